@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/text/Text.h"
+
+#include <QHashFunctions>
+
+#include <cstddef>
+#include <functional>
+
+namespace pennwick {
+
+// Feeds values one after another into a running hash, in a fixed order.
+class Hasher {
+public:
+    explicit Hasher(std::size_t seed = 0) : h_(seed) {}
+
+    Hasher& add(std::size_t value)
+    {
+        h_ ^= value + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2);
+        return *this;
+    }
+    Hasher& addText(QStringView s) { return add(text::hash(s)); }
+    template <typename T>
+    Hasher& addValue(const T& value) { return add(std::hash<T>{}(value)); }
+
+    std::size_t result() const { return h_; }
+
+private:
+    std::size_t h_;
+};
+
+}  // namespace pennwick
+
+// Gives std::hash<T> to every type with a member `std::size_t hash() const`.
+#define PENNWICK_STD_HASH(Type)                                                 \
+    template <>                                                                 \
+    struct std::hash<Type> {                                                    \
+        std::size_t operator()(const Type& v) const noexcept { return v.hash(); } \
+    }

@@ -1,0 +1,281 @@
+#include "core/text/Text.h"
+
+#include <QHashFunctions>
+#include <QTextBoundaryFinder>
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <functional>
+#include <vector>
+
+namespace pennwick::text {
+namespace {
+
+const UChar* icu(QStringView s) { return reinterpret_cast<const UChar*>(s.utf16()); }
+
+// Below U+0300 every character is already composed and combines with nothing.
+bool trivialForNfc(QStringView s)
+{
+    for (QChar c : s)
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
+const icu::Normalizer2& nfcNormalizer()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static const icu::Normalizer2* n = icu::Normalizer2::getNFCInstance(status);
+    return *n;
+}
+
+const icu::Normalizer2& nfdNormalizer()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static const icu::Normalizer2* n = icu::Normalizer2::getNFDInstance(status);
+    return *n;
+}
+
+const icu::Normalizer2& nfkdNormalizer()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    static const icu::Normalizer2* n = icu::Normalizer2::getNFKDInstance(status);
+    return *n;
+}
+
+QString normalize(const icu::Normalizer2& n, QStringView s)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
+    icu::UnicodeString out = n.normalize(src, status);
+    if (U_FAILURE(status))
+        return s.toString();
+    return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
+}
+
+}  // namespace
+
+QString nfc(QStringView s)
+{
+    if (trivialForNfc(s))
+        return s.toString();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
+    if (nfcNormalizer().isNormalized(src, status) && U_SUCCESS(status))
+        return s.toString();
+    return normalize(nfcNormalizer(), s);
+}
+
+QString nfd(QStringView s) { return normalize(nfdNormalizer(), s); }
+
+char32_t scalarAt(QStringView s, qsizetype i, int* units)
+{
+    const char16_t c = s[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+        if (units)
+            *units = 2;
+        return QChar::surrogateToUcs4(c, s[i + 1].unicode());
+    }
+    if (units)
+        *units = 1;
+    return c;
+}
+
+char32_t scalarBefore(QStringView s, qsizetype i, int* units)
+{
+    const char16_t c = s[i - 1].unicode();
+    if (QChar::isLowSurrogate(c) && i >= 2 && QChar::isHighSurrogate(s[i - 2].unicode())) {
+        if (units)
+            *units = 2;
+        return QChar::surrogateToUcs4(s[i - 2].unicode(), c);
+    }
+    if (units)
+        *units = 1;
+    return c;
+}
+
+int compareScalars(QStringView a, QStringView b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i] == b[j] && !a[i].isSurrogate()) {
+            ++i;
+            ++j;
+            continue;
+        }
+        int ua = 0, ub = 0;
+        const char32_t ca = scalarAt(a, i, &ua);
+        const char32_t cb = scalarAt(b, j, &ub);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        i += ua;
+        j += ub;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+bool equal(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    if (trivialForNfc(a) && trivialForNfc(b))
+        return false;
+    return nfc(a) == nfc(b);
+}
+
+int compare(QStringView a, QStringView b)
+{
+    if (trivialForNfc(a) && trivialForNfc(b))
+        return compareScalars(a, b);
+    return compareScalars(nfc(a), nfc(b));
+}
+
+std::size_t hash(QStringView s, std::size_t seed)
+{
+    if (trivialForNfc(s))
+        return qHash(s, seed);
+    return qHash(nfc(s), seed);
+}
+
+QString caseFold(QStringView s)
+{
+    if (s.isEmpty())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> out(static_cast<size_t>(s.size()) * 3 + 4);
+    int32_t len = u_strFoldCase(out.data(), static_cast<int32_t>(out.size()), icu(s),
+                                static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.resize(static_cast<size_t>(len));
+        len = u_strFoldCase(out.data(), len, icu(s), static_cast<int32_t>(s.size()),
+                            U_FOLD_CASE_DEFAULT, &status);
+    }
+    if (U_FAILURE(status))
+        return nfc(s);
+    return nfc(QStringView(reinterpret_cast<const QChar*>(out.data()), len));
+}
+
+bool equalIgnoringCase(QStringView a, QStringView b) { return caseFold(a) == caseFold(b); }
+
+QString lowercased(QStringView s)
+{
+    if (s.isEmpty())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::vector<UChar> out(static_cast<size_t>(s.size()) * 3 + 4);
+    int32_t len = u_strToLower(out.data(), static_cast<int32_t>(out.size()), icu(s),
+                               static_cast<int32_t>(s.size()), "", &status);
+    if (status == U_BUFFER_OVERFLOW_ERROR) {
+        status = U_ZERO_ERROR;
+        out.resize(static_cast<size_t>(len));
+        len = u_strToLower(out.data(), len, icu(s), static_cast<int32_t>(s.size()), "", &status);
+    }
+    if (U_FAILURE(status))
+        return s.toString();
+    return QString(reinterpret_cast<const QChar*>(out.data()), len);
+}
+
+QString foldCaseDiacriticsWidth(QStringView s)
+{
+    const QString decomposed = nfd(s);
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (qsizetype i = 0; i < decomposed.size();) {
+        int units = 0;
+        const char32_t c = scalarAt(decomposed, i, &units);
+        const QStringView unit = QStringView(decomposed).mid(i, units);
+        i += units;
+        if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK)
+            continue;
+        const int type = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE);
+        if (type == U_DT_WIDE || type == U_DT_NARROW) {
+            icu::UnicodeString d;
+            if (nfkdNormalizer().getDecomposition(static_cast<UChar32>(c), d)) {
+                kept.append(QStringView(reinterpret_cast<const QChar*>(d.getBuffer()), d.length()));
+                continue;
+            }
+        }
+        kept.append(unit);
+    }
+    return caseFold(kept);
+}
+
+qsizetype graphemeCount(QStringView s)
+{
+    if (s.isEmpty())
+        return 0;
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < s.size(); i = nextGraphemeBoundary(s, i))
+        ++count;
+    return count;
+}
+
+qsizetype nextGraphemeBoundary(QStringView s, qsizetype from)
+{
+    if (from >= s.size())
+        return s.size();
+    // ASCII other than CR before ASCII is always a boundary.
+    if (s[from].unicode() < 0x80 && s[from].unicode() != u'\r' &&
+        (from + 1 >= s.size() || s[from + 1].unicode() < 0x80))
+        return from + 1;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
+    finder.setPosition(from);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? s.size() : next;
+}
+
+bool isAlphabetic(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC); }
+
+bool isNumeric(char32_t c)
+{
+    return u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+
+int generalCategory(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
+
+bool isControl(char32_t c) { return generalCategory(c) == U_CONTROL_CHAR; }
+bool isFormat(char32_t c) { return generalCategory(c) == U_FORMAT_CHAR; }
+bool isNonspacingMark(char32_t c) { return generalCategory(c) == U_NON_SPACING_MARK; }
+
+bool isWhitespaceOrNewline(char32_t c)
+{
+    if (c == u'\t' || (c >= 0x0A && c <= 0x0D) || c == 0x85)
+        return true;
+    const int cat = generalCategory(c);
+    return cat == U_SPACE_SEPARATOR || cat == U_LINE_SEPARATOR || cat == U_PARAGRAPH_SEPARATOR;
+}
+
+bool isWhitespaceNoNewline(char32_t c)
+{
+    return c == u'\t' || generalCategory(c) == U_SPACE_SEPARATOR;
+}
+
+QString trimmedWhitespaceAndNewlines(QStringView s)
+{
+    qsizetype start = 0, end = s.size();
+    while (start < end) {
+        int units = 0;
+        if (!isWhitespaceOrNewline(scalarAt(s, start, &units)))
+            break;
+        start += units;
+    }
+    while (end > start) {
+        int units = 0;
+        if (!isWhitespaceOrNewline(scalarBefore(s, end, &units)))
+            break;
+        end -= units;
+    }
+    return s.mid(start, end - start).toString();
+}
+
+}  // namespace pennwick::text

@@ -1,0 +1,168 @@
+#include "core/text/Hashing.h"
+#include "core/text/Json.h"
+#include "core/text/LocalizedOrder.h"
+#include "core/text/ParagraphRange.h"
+#include "core/text/PathExtension.h"
+#include "core/text/Text.h"
+#include "testing/QtPrinters.h"
+
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace pennwick;
+using namespace pennwick::text;
+
+namespace {
+const QString cafeComposed = QStringLiteral("caf\u00e9");
+const QString cafeDecomposed = QStringLiteral("cafe\u0301");
+}  // namespace
+
+TEST(TextEquality, CanonicalEquivalentsAreEqualAndHashAlike)
+{
+    EXPECT_NE(cafeComposed, cafeDecomposed);  // what QString alone says
+    EXPECT_TRUE(equal(cafeComposed, cafeDecomposed));
+    EXPECT_EQ(hash(cafeComposed), hash(cafeDecomposed));
+    EXPECT_EQ(compare(cafeComposed, cafeDecomposed), 0);
+    EXPECT_FALSE(equal(u"Cafe", u"cafe"));
+}
+
+TEST(TextOrder, IsScalarOrderNotUtf16Order)
+{
+    // U+FF21 is one UTF-16 unit above the surrogates of U+1F600, yet the smaller scalar.
+    const QString fullwidthA = QStringLiteral("\uff21");
+    const QString emoji = QString::fromUcs4(U"\U0001F600");
+    EXPECT_GT(QString::compare(fullwidthA, emoji), 0);
+    EXPECT_LT(compare(fullwidthA, emoji), 0);
+
+    struct Case { const char16_t* a; const char16_t* b; int sign; };
+    const Case cases[] = {
+        {u"B/a.md", u"a.md", -1},  // upper case first
+        {u"x.md", u"x/a.md", -1},  // "." (U+002E) before "/" (U+002F)
+        {u"ab", u"abc", -1},       // a proper prefix first
+        {u"", u"", 0},
+    };
+    for (const auto& c : cases) {
+        const int r = compare(QStringView(c.a), QStringView(c.b));
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << QString::fromUtf16(c.a).toStdString();
+    }
+}
+
+TEST(CaseFolding, IsFullFoldingFollowedByComposition)
+{
+    EXPECT_EQ(caseFold(u"Stra\u00dfe"), u"strasse");
+    EXPECT_EQ(QStringLiteral("Stra\u00dfe").toCaseFolded(), QStringLiteral("stra\u00dfe"));  // why ICU is needed
+    EXPECT_EQ(caseFold(cafeDecomposed.toUpper()), cafeComposed);
+    EXPECT_TRUE(equalIgnoringCase(u"NOTE.md", u"note.MD"));
+}
+
+TEST(Folding, IgnoresCaseDiacriticsAndWidth)
+{
+    EXPECT_EQ(foldCaseDiacriticsWidth(u"\u00c9t\u00e9"), u"ete");
+    EXPECT_EQ(foldCaseDiacriticsWidth(u"\uff21\uff42c"), u"abc");     // fullwidth forms
+    EXPECT_EQ(foldCaseDiacriticsWidth(u"\uff76"), u"\u30ab");          // halfwidth katakana
+    EXPECT_EQ(foldCaseDiacriticsWidth(u"\u00df"), u"ss");
+}
+
+TEST(Graphemes, CountClustersNotUnits)
+{
+    struct Case { QString text; qsizetype count; };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("abc"), 3},
+        {cafeDecomposed, 4},
+        {QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1},  // family
+        {QStringLiteral("\r\n"), 1},
+        {QString::fromUcs4(U"\U0001F1E9\U0001F1EA"), 1},  // flag
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(graphemeCount(c.text), c.count) << c.text.toStdString();
+}
+
+TEST(Properties, FollowUnicodeNotQChar)
+{
+    EXPECT_TRUE(isAlphabetic(U'\u2160'));   // ROMAN NUMERAL ONE is Alphabetic
+    EXPECT_TRUE(isAlphabetic(U'\u0345'));   // a combining mark that is Alphabetic
+    EXPECT_FALSE(QChar(0x0345).isLetter());
+    EXPECT_TRUE(isNumeric(U'\u00bd'));      // VULGAR FRACTION ONE HALF
+    EXPECT_TRUE(isNumeric(U'\u4e09'));      // CJK "three" has a numeric type
+    EXPECT_FALSE(isNumeric(U'a'));
+    EXPECT_TRUE(isWhiteSpace(U'\u00a0'));
+    EXPECT_FALSE(isWhiteSpace(U'\u200b'));
+}
+
+TEST(Trimming, RemovesWhitespaceAndLineBreaksAtBothEnds)
+{
+    EXPECT_EQ(trimmedWhitespaceAndNewlines(u" \t\n\u00a0Plan 2.0\u2028\u0085 "), u"Plan 2.0");
+    EXPECT_EQ(trimmedWhitespaceAndNewlines(u"   "), u"");
+    EXPECT_EQ(trimmedWhitespaceAndNewlines(u"a  b"), u"a  b");
+}
+
+TEST(PathExtension, LeadingPeriodStartsNoExtension)
+{
+    struct Case { const char16_t* name; const char16_t* ext; const char16_t* base; };
+    const Case cases[] = {
+        {u"Ideas.md", u"md", u"Ideas"},
+        {u".md", u"", u".md"},
+        {u".Ideas.md", u"md", u".Ideas"},
+        {u"Report.final.md", u"md", u"Report.final"},
+        {u"README", u"", u"README"},
+        {u"Notes.", u"", u"Notes"},
+        {u"archive.tar.gz", u"gz", u"archive.tar"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pathExtension(c.name).toString(), QString::fromUtf16(c.ext)) << QString::fromUtf16(c.name).toStdString();
+        EXPECT_EQ(deletingPathExtension(c.name).toString(), QString::fromUtf16(c.base));
+    }
+}
+
+TEST(LocalizedOrder, IgnoresCaseComparesDigitsByValueAndIsTotal)
+{
+    const QString locale = QStringLiteral("en_US");
+    QStringList names{u"Note 10"_qs, u"note 2"_qs, u"Note 1"_qs, u"diary"_qs, u"Diary"_qs, u"apple"_qs};
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return localizedStandardLess(a, b, locale); });
+    EXPECT_EQ(names, (QStringList{u"apple"_qs, u"Diary"_qs, u"diary"_qs, u"Note 1"_qs, u"note 2"_qs, u"Note 10"_qs}));
+    EXPECT_EQ(localizedStandardCompare(cafeComposed, cafeDecomposed, locale), 0);
+}
+
+TEST(LocalizedOrder, SystemLocaleUnderCStillSortsNumerically)
+{
+    // CI runs under C.UTF-8, where Qt's collator would put "10" before "2".
+    EXPECT_LT(localizedStandardCompare(u"Note 2", u"Note 10"), 0);
+}
+
+TEST(ParagraphRange, FollowsTheTextSystemsRules)
+{
+    struct Case { QString text; TextRange in; TextRange out; };
+    const QString crlf = QStringLiteral("ab\r\ncd");
+    const Case cases[] = {
+        {QStringLiteral("ab\ncd"), {0, 0}, {0, 3}},
+        {QStringLiteral("ab\ncd"), {4, 0}, {3, 2}},
+        {QStringLiteral("ab\ncd"), {2, 0}, {0, 3}},   // on the terminator
+        {QStringLiteral("ab\ncd"), {1, 3}, {0, 5}},   // spans two paragraphs
+        {QStringLiteral("ab\ncd"), {0, 3}, {0, 3}},   // ends right after a terminator
+        {crlf, {3, 0}, {0, 4}},                       // between CR and LF
+        {crlf, {4, 0}, {4, 2}},
+        {QStringLiteral("ab\n"), {3, 0}, {3, 0}},     // the empty last paragraph
+        {QStringLiteral("ab"), {2, 0}, {0, 2}},       // location equal to the length
+        {QStringLiteral("a\rb\u2029c"), {2, 0}, {2, 2}},
+        {QString(), {0, 0}, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(paragraphRange(c.text, c.in), c.out)
+            << c.text.toStdString() << " @" << c.in.location << "+" << c.in.length;
+}
+
+TEST(Json, IntegersAreStrict)
+{
+    const auto doc = QJsonDocument::fromJson(R"({"a": 1, "b": 1.5, "c": "1", "d": 1e300})");
+    const QJsonObject o = doc.object();
+    EXPECT_EQ(*json::integer(o, u"a"_qs), 1);
+    EXPECT_FALSE(json::integer(o, u"b"_qs));
+    EXPECT_FALSE(json::integer(o, u"c"_qs));
+    EXPECT_FALSE(json::integer(o, u"d"_qs));
+    EXPECT_EQ(json::integer(o, u"e"_qs).error().kind, DecodingError::Kind::keyNotFound);
+}
