@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHashFunctions>
+#include <QTimeZone>
 
 #include <compare>
 #include <cstdint>
@@ -26,7 +27,7 @@ struct Instant {
         std::int64_t ms = nanoseconds / 1'000'000;
         if (nanoseconds % 1'000'000 < 0)
             --ms;
-        return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::UTC);
+        return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
     }
 
     friend constexpr auto operator<=>(const Instant&, const Instant&) = default;

@@ -1,0 +1,60 @@
+#include "core/project-model/NoteEntry.h"
+
+#include "core/text/Text.h"
+
+namespace pennwick {
+
+const std::array<NoteColor, 8>& NoteColors::allCases()
+{
+    static const std::array<NoteColor, 8> cases{NoteColor::none,   NoteColor::gray, NoteColor::green,
+                                                NoteColor::purple, NoteColor::blue, NoteColor::yellow,
+                                                NoteColor::red,    NoteColor::orange};
+    return cases;
+}
+
+std::optional<NoteColor> NoteColors::fromRaw(std::int64_t raw)
+{
+    if (raw < 0 || raw > 7)
+        return std::nullopt;
+    return static_cast<NoteColor>(raw);
+}
+
+NoteColor NoteColors::fromLabel(std::int64_t label) { return fromRaw(label).value_or(NoteColor::none); }
+
+void NotePreview::feed(Hasher& h) const
+{
+    h.add(static_cast<std::size_t>(kind_));
+    if (kind_ == Kind::text)
+        h.addText(text_);
+}
+
+std::size_t NotePreview::hash() const
+{
+    Hasher h;
+    feed(h);
+    return h.result();
+}
+
+bool operator==(const NotePreview& a, const NotePreview& b)
+{
+    return a.kind_ == b.kind_ && (a.kind_ != NotePreview::Kind::text || text::equal(a.text_, b.text_));
+}
+
+std::size_t NoteEntry::hash() const
+{
+    Hasher h;
+    path.feed(h);
+    h.add(static_cast<std::size_t>(modified.nanoseconds));
+    h.add(static_cast<std::size_t>(created.nanoseconds));
+    preview.feed(h);
+    h.add(static_cast<std::size_t>(color));
+    return h.result();
+}
+
+bool operator==(const NoteEntry& a, const NoteEntry& b)
+{
+    return a.path == b.path && a.modified == b.modified && a.created == b.created && a.preview == b.preview &&
+           a.color == b.color;
+}
+
+}  // namespace pennwick

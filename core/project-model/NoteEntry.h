@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+#include "core/text/Instant.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace pennwick {
+
+// The file's Finder-style label number, 0 to 7 in this order.
+enum class NoteColor : std::uint8_t { none = 0, gray, green, purple, blue, yellow, red, orange };
+
+namespace NoteColors {
+const std::array<NoteColor, 8>& allCases();
+std::optional<NoteColor> fromRaw(std::int64_t raw);  // none outside 0 to 7
+NoteColor fromLabel(std::int64_t label);             // any other number reads as none
+inline std::int64_t raw(NoteColor c) { return static_cast<std::int64_t>(c); }
+}  // namespace NoteColors
+
+// What rows and cards show under a note's title.
+class NotePreview {
+public:
+    enum class Kind { text, cloudOnly, unreadable };
+
+    static NotePreview text(QString excerpt) { return NotePreview(Kind::text, std::move(excerpt)); }
+    static NotePreview cloudOnly() { return NotePreview(Kind::cloudOnly, {}); }
+    static NotePreview unreadable() { return NotePreview(Kind::unreadable, {}); }
+
+    Kind kind() const { return kind_; }
+    bool isText() const { return kind_ == Kind::text; }
+    // The excerpt; empty unless the case is text.
+    const QString& excerpt() const { return text_; }
+
+    std::size_t hash() const;
+    void feed(Hasher& h) const;
+    friend bool operator==(const NotePreview& a, const NotePreview& b);
+
+private:
+    NotePreview(Kind k, QString t) : kind_(k), text_(std::move(t)) {}
+    Kind kind_;
+    QString text_;
+};
+
+// What every list knows of one note without opening it. Its identity is the path.
+struct NoteEntry {
+    NotePath path;
+    Instant modified;
+    Instant created;
+    NotePreview preview = NotePreview::text({});
+    NoteColor color = NoteColor::none;
+
+    NoteEntry() = default;
+    // Without a creation date the modification date stands in.
+    NoteEntry(NotePath p, Instant modified, std::optional<Instant> created, NotePreview preview, NoteColor color)
+        : path(std::move(p)), modified(modified), created(created.value_or(modified)),
+          preview(std::move(preview)), color(color)
+    {
+    }
+
+    const NotePath& id() const { return path; }
+    std::size_t hash() const;
+    friend bool operator==(const NoteEntry& a, const NoteEntry& b);
+};
+
+}  // namespace pennwick
+
+PENNWICK_STD_HASH(pennwick::NotePreview);
+PENNWICK_STD_HASH(pennwick::NoteEntry);

@@ -1,0 +1,59 @@
+#include "core/project-model/NoteFile.h"
+
+#include "core/text/PathExtension.h"
+#include "core/text/Text.h"
+
+namespace pennwick {
+namespace {
+
+QString lowerExtension(QStringView filename) { return text::lowercased(text::pathExtension(filename)); }
+
+}  // namespace
+
+const QSet<QString>& NoteFile::noteExtensions()
+{
+    static const QSet<QString> set{QStringLiteral("md"), QStringLiteral("markdown")};
+    return set;
+}
+
+const QSet<QString>& ImageAttachment::imageExtensions()
+{
+    static const QSet<QString> set{QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
+                                   QStringLiteral("gif"),  QStringLiteral("heic"), QStringLiteral("heif"),
+                                   QStringLiteral("tif"),  QStringLiteral("tiff")};
+    return set;
+}
+
+bool NoteFile::isVisible(QStringView filename) { return !filename.startsWith(u'.'); }
+
+bool NoteFile::isNote(QStringView filename)
+{
+    return isVisible(filename) && noteExtensions().contains(lowerExtension(filename));
+}
+
+bool NoteFile::isImage(QStringView filename)
+{
+    return isVisible(filename) && ImageAttachment::imageExtensions().contains(lowerExtension(filename));
+}
+
+bool NoteFile::isAttachmentsFolder(QStringView name) { return text::equalIgnoringCase(name, u"Attachments"); }
+
+std::optional<ItemKind> ItemKinds::forEntry(QStringView name, const ItemFacts& facts)
+{
+    if (!facts.isPlain())
+        return std::nullopt;
+    if (facts.isDirectory) {
+        if (name.startsWith(u'.'))
+            return std::nullopt;
+        return ItemKind::folder;
+    }
+    if (!facts.isRegularFile)
+        return std::nullopt;
+    if (NoteFile::isNote(name))
+        return ItemKind::note;
+    if (NoteFile::isImage(name))
+        return ItemKind::image;
+    return std::nullopt;
+}
+
+}  // namespace pennwick

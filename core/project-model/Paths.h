@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/text/Hashing.h"
+#include "core/text/Json.h"
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// A folder inside the project as its name components; the project folder itself is the
+// empty list. Components are kept exactly as given: the name rules live in ItemName.
+struct FolderPath {
+    QStringList components;
+
+    FolderPath() = default;
+    explicit FolderPath(QStringList c) : components(std::move(c)) {}
+
+    static const FolderPath& root();
+    bool isRoot() const { return components.isEmpty(); }
+
+    std::optional<QString> name() const;
+    std::optional<FolderPath> parent() const;
+    std::vector<FolderPath> ancestors() const;  // the root first, this path last
+    FolderPath appending(const QString& name) const;
+    bool contains(const FolderPath& other) const;  // other is this folder or below it
+    bool isInTrash() const;  // its first component is exactly ".trash"
+
+    QString description() const;
+    std::size_t hash() const;
+    void feed(Hasher& h) const;
+    friend bool operator==(const FolderPath& a, const FolderPath& b);
+
+    QJsonObject toJson() const;
+    // A path from outside (a drop, a stored record) must not escape the project:
+    // components "", ".", ".." and names holding "/" or NUL are refused.
+    static Decoded<FolderPath> fromJson(const QJsonValue& v);
+};
+
+// A note as the folder that holds it and its file name with the extension.
+struct NotePath {
+    FolderPath folder;
+    QString filename;
+
+    NotePath() = default;
+    NotePath(FolderPath f, QString name) : folder(std::move(f)), filename(std::move(name)) {}
+
+    QString title() const;  // the file name without its extension, or the whole name
+    QString description() const;
+    std::size_t hash() const;
+    void feed(Hasher& h) const;
+    friend bool operator==(const NotePath& a, const NotePath& b);
+    // Plain text order of the descriptions; the final tie-break of every note sort.
+    friend bool operator<(const NotePath& a, const NotePath& b);
+    friend bool operator>(const NotePath& a, const NotePath& b) { return b < a; }
+    friend bool operator<=(const NotePath& a, const NotePath& b) { return !(b < a); }
+    friend bool operator>=(const NotePath& a, const NotePath& b) { return !(a < b); }
+
+    QJsonObject toJson() const;
+    static Decoded<NotePath> fromJson(const QJsonValue& v);
+};
+
+// An image file of the project. Same equality, hashing and description as NotePath;
+// no order and no encoded form.
+struct ImageFile {
+    FolderPath folder;
+    QString filename;
+
+    ImageFile() = default;
+    ImageFile(FolderPath f, QString name) : folder(std::move(f)), filename(std::move(name)) {}
+
+    QString description() const;
+    std::size_t hash() const;
+    friend bool operator==(const ImageFile& a, const ImageFile& b);
+};
+
+// Whether a component read from outside may be used as a name inside the project.
+bool isSafeComponent(QStringView component);
+
+}  // namespace pennwick
+
+PENNWICK_STD_HASH(pennwick::FolderPath);
+PENNWICK_STD_HASH(pennwick::NotePath);
+PENNWICK_STD_HASH(pennwick::ImageFile);
