@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project-model/WriteFailure.h"
+#include "core/text/Expected.h"
 #include "core/text/Hashing.h"
 #include "core/text/Json.h"
 
@@ -31,6 +33,11 @@ struct FolderPath {
     bool contains(const FolderPath& other) const;  // other is this folder or below it
     bool isInTrash() const;  // its first component is exactly ".trash"
 
+    // The parent's components and the new name after ItemName::validate; the root refuses.
+    Expected<FolderPath, WriteFailure> rename(QStringView newName) const;
+    // The target's components and this folder's name; the root refuses.
+    Expected<FolderPath, WriteFailure> movedInto(const FolderPath& target) const;
+
     QString description() const;
     std::size_t hash() const;
     void feed(Hasher& h) const;
@@ -51,6 +58,8 @@ struct NotePath {
     NotePath(FolderPath f, QString name) : folder(std::move(f)), filename(std::move(name)) {}
 
     QString title() const;  // the file name without its extension, or the whole name
+    // The validated new name, followed by the old name's extension in its letter case.
+    Expected<NotePath, WriteFailure> rename(QStringView newName) const;
     QString description() const;
     std::size_t hash() const;
     void feed(Hasher& h) const;

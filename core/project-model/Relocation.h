@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/Paths.h"
+#include "core/project-model/WriteAction.h"
 
 #include <unordered_map>
 #include <variant>
@@ -24,6 +25,9 @@ public:
     bool isFolder() const { return !isNotes(); }
     const NoteMap& noteMoves() const { return std::get<NoteMap>(value_); }
     const FolderMove& folderMove() const { return std::get<FolderMove>(value_); }
+
+    // The write action that names this relocation's undo and its failure.
+    WriteAction action() const;
 
     std::size_t hash() const;
     friend bool operator==(const Relocation& a, const Relocation& b) { return a.value_ == b.value_; }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/file-error/FileError.h"
+
+#include <cstdint>
+#include <variant>
+
+namespace pennwick {
+
+// Why a write of the project failed; the only failure that leaves a write.
+enum class WriteFailure { nameTaken, invalidName, intoItself, missing, notPermitted, tooLarge, tooManyPixels, failed };
+
+// Any error a write may meet: one of ours already, or one the platform reported.
+using AnyError = std::variant<WriteFailure, PlatformError>;
+
+namespace WriteFailures {
+WriteFailure forCode(std::int64_t fileErrorCode);
+WriteFailure from(const AnyError& error);
+}  // namespace WriteFailures
+
+}  // namespace pennwick

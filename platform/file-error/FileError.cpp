@@ -1,0 +1,47 @@
+#include "platform/file-error/FileError.h"
+
+#include <cerrno>
+
+namespace pennwick::FileError {
+
+PlatformError fromErrno(int error, Operation operation, QString message)
+{
+    const bool reading = operation == Operation::reading;
+    Code code = reading ? fileReadUnknown : fileWriteUnknown;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        code = reading ? fileReadNoSuchFile : fileNoSuchFile;
+        break;
+    case EEXIST:
+    case ENOTEMPTY:
+        code = reading ? fileReadUnknown : fileWriteFileExists;
+        break;
+    case EACCES:
+    case EPERM:
+        code = reading ? fileReadNoPermission : fileWriteNoPermission;
+        break;
+    case EROFS:
+        code = fileWriteVolumeReadOnly;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        code = fileWriteOutOfSpace;
+        break;
+    case ENAMETOOLONG:
+    case EILSEQ:
+        code = reading ? fileReadUnknown : fileWriteInvalidFileName;
+        break;
+    case EFBIG:
+        code = reading ? fileReadTooLarge : fileWriteUnknown;
+        break;
+    case EWOULDBLOCK:
+        code = fileLocking;
+        break;
+    default:
+        break;
+    }
+    return PlatformError{domain(), code, std::move(message)};
+}
+
+}  // namespace pennwick::FileError

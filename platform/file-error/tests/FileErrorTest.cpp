@@ -1,0 +1,30 @@
+#include "platform/file-error/FileError.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace pennwick;
+
+TEST(FileError, FromErrnoKeepsTheMeaning)
+{
+    using Op = FileError::Operation;
+    struct Case { int error; Op op; std::int64_t code; };
+    const Case cases[] = {
+        {EEXIST, Op::writing, FileError::fileWriteFileExists},
+        {ENOENT, Op::writing, FileError::fileNoSuchFile},
+        {ENOENT, Op::reading, FileError::fileReadNoSuchFile},
+        {EACCES, Op::writing, FileError::fileWriteNoPermission},
+        {EPERM, Op::reading, FileError::fileReadNoPermission},
+        {EROFS, Op::writing, FileError::fileWriteVolumeReadOnly},
+        {ENOSPC, Op::writing, FileError::fileWriteOutOfSpace},
+        {ENAMETOOLONG, Op::writing, FileError::fileWriteInvalidFileName},
+        {EIO, Op::writing, FileError::fileWriteUnknown},
+        {EIO, Op::reading, FileError::fileReadUnknown},
+    };
+    for (const auto& c : cases) {
+        const PlatformError e = FileError::fromErrno(c.error, c.op);
+        EXPECT_EQ(e.domain, FileError::domain());
+        EXPECT_EQ(e.code, c.code) << c.error;
+    }
+}
