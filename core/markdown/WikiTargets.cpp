@@ -1,0 +1,207 @@
+#include "core/markdown/WikiTargets.h"
+
+#include "core/project-model/NoteFile.h"
+#include "core/text/PathExtension.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+
+namespace pennwick {
+namespace {
+
+template <typename Path>
+void addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path,
+           const QString& name)
+{
+    if (path.folder.isInTrash())
+        return;
+    if (!set.insert(path).second)
+        return;
+    byName[WikiTargets::fold(name)].push_back(path);
+}
+
+template <typename Path>
+void removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName,
+                const Path& path, const QString& name)
+{
+    if (set.erase(path) == 0)
+        return;
+    const auto it = byName.find(WikiTargets::fold(name));
+    if (it == byName.end())
+        return;
+    std::erase(it->second, path);
+    if (it->second.empty())
+        byName.erase(it);
+}
+
+// The platform's white space without line breaks: space separators and the tab.
+QString trimSpaces(QStringView piece)
+{
+    qsizetype start = 0, end = piece.size();
+    while (start < end) {
+        int units = 0;
+        if (!text::isWhitespaceNoNewline(text::scalarAt(piece, start, &units)))
+            break;
+        start += units;
+    }
+    while (end > start) {
+        int units = 0;
+        if (!text::isWhitespaceNoNewline(text::scalarBefore(piece, end, &units)))
+            break;
+        end -= units;
+    }
+    return piece.mid(start, end - start).toString();
+}
+
+template <typename Path>
+std::optional<Path> pick(const std::vector<Path>& candidates, const std::optional<QStringList>& folders,
+                         const FolderPath& linkingFolder)
+{
+    std::vector<const Path*> filtered;
+    for (const Path& c : candidates) {
+        if (folders) {
+            if (c.folder.components.size() != folders->size())
+                continue;
+            bool same = true;
+            for (qsizetype i = 0; same && i < folders->size(); ++i)
+                same = WikiTargets::fold(c.folder.components[i]) == (*folders)[i];
+            if (!same)
+                continue;
+        }
+        filtered.push_back(&c);
+    }
+    std::vector<const Path*> own;
+    for (const Path* c : filtered)
+        if (c->folder == linkingFolder)
+            own.push_back(c);
+    const std::vector<const Path*>& pool = own.empty() ? filtered : own;
+    if (pool.empty())
+        return std::nullopt;
+    const Path* best = pool.front();
+    for (const Path* c : pool) {
+        const qsizetype depth = c->folder.components.size();
+        const qsizetype bestDepth = best->folder.components.size();
+        if (depth < bestDepth || (depth == bestDepth && text::less(c->description(), best->description())))
+            best = c;
+    }
+    return *best;
+}
+
+}  // namespace
+
+WikiTargets::WikiTargets(const std::vector<NotePath>& noteList, const std::unordered_set<ImageFile>& imageSet)
+{
+    for (const NotePath& n : noteList)
+        addNote(n);
+    for (const ImageFile& i : imageSet)
+        addImage(i);
+}
+
+const WikiTargets& WikiTargets::empty()
+{
+    static const WikiTargets e;
+    return e;
+}
+
+QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
+
+void WikiTargets::addNote(const NotePath& note) { addTo(notes, notesByName, note, note.title()); }
+void WikiTargets::addImage(const ImageFile& image) { addTo(images, imagesByName, image, image.filename); }
+void WikiTargets::removeNote(const NotePath& note) { removeFrom(notes, notesByName, note, note.title()); }
+void WikiTargets::removeImage(const ImageFile& image) { removeFrom(images, imagesByName, image, image.filename); }
+
+WikiTargets WikiTargets::applying(const Relocation& relocation) const
+{
+    WikiTargets copy = *this;
+    if (relocation.isNotes()) {
+        for (const auto& [from, to] : relocation.noteMoves())
+            copy.removeNote(from);
+        for (const auto& [from, to] : relocation.noteMoves())
+            copy.addNote(to);
+        return copy;
+    }
+    const FolderPath& from = relocation.folderMove().from;
+    const FolderPath& to = relocation.folderMove().to;
+    const auto moved = [&](const FolderPath& folder) {
+        FolderPath result = to;
+        result.components.append(folder.components.mid(from.components.size()));
+        return result;
+    };
+    // Sorted so the re-added order does not depend on hashing.
+    std::vector<NotePath> movedNotes;
+    for (const NotePath& n : notes)
+        if (from.contains(n.folder))
+            movedNotes.push_back(n);
+    std::sort(movedNotes.begin(), movedNotes.end());
+    std::vector<ImageFile> movedImages;
+    for (const ImageFile& i : images)
+        if (from.contains(i.folder))
+            movedImages.push_back(i);
+    std::sort(movedImages.begin(), movedImages.end(),
+              [](const ImageFile& a, const ImageFile& b) { return text::less(a.description(), b.description()); });
+    for (const NotePath& n : movedNotes)
+        copy.removeNote(n);
+    for (const ImageFile& i : movedImages)
+        copy.removeImage(i);
+    for (const NotePath& n : movedNotes)
+        copy.addNote(NotePath(moved(n.folder), n.filename));
+    for (const ImageFile& i : movedImages)
+        copy.addImage(ImageFile(moved(i.folder), i.filename));
+    return copy;
+}
+
+std::optional<WikiTargets::Target> WikiTargets::parseTarget(QStringView target)
+{
+    QStringList pieces;
+    for (QStringView piece : target.split(u'/', Qt::SkipEmptyParts))
+        pieces.append(trimSpaces(piece));
+    if (pieces.isEmpty() || pieces.last().isEmpty())
+        return std::nullopt;
+    Target result;
+    result.name = pieces.takeLast();
+    if (target.contains(u'/')) {
+        QStringList folded;
+        for (const QString& p : pieces)
+            folded.append(fold(p));
+        result.folders = folded;
+    }
+    return result;
+}
+
+QString WikiTargets::noteName(const QString& name)
+{
+    if (NoteFile::noteExtensions().contains(text::lowercased(text::pathExtension(name)))) {
+        const QStringView base = text::deletingPathExtension(name);
+        if (!base.isEmpty())
+            return base.toString();
+    }
+    return name;
+}
+
+std::optional<NotePath> WikiTargets::pickNote(const std::vector<NotePath>& candidates,
+                                              const std::optional<QStringList>& folders,
+                                              const FolderPath& linkingFolder)
+{
+    return pick(candidates, folders, linkingFolder);
+}
+
+std::optional<ImageFile> WikiTargets::pickImage(const std::vector<ImageFile>& candidates,
+                                                const std::optional<QStringList>& folders,
+                                                const FolderPath& linkingFolder)
+{
+    return pick(candidates, folders, linkingFolder);
+}
+
+const std::vector<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const
+{
+    const auto it = notesByName.find(foldedName);
+    return it == notesByName.end() ? nullptr : &it->second;
+}
+
+const std::vector<ImageFile>* WikiTargets::imagesNamed(const QString& foldedName) const
+{
+    const auto it = imagesByName.find(foldedName);
+    return it == imagesByName.end() ? nullptr : &it->second;
+}
+
+}  // namespace pennwick

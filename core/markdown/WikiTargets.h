@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+#include "core/project-model/Relocation.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pennwick {
+
+// Every note and image of the project outside the trash, keyed by a folded name, so a
+// wiki link's name resolves with one lookup.
+struct WikiTargets {
+    std::unordered_set<NotePath> notes;
+    std::unordered_set<ImageFile> images;
+    std::unordered_map<QString, std::vector<NotePath>> notesByName;
+    std::unordered_map<QString, std::vector<ImageFile>> imagesByName;
+
+    WikiTargets() = default;
+    WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);
+    static const WikiTargets& empty();
+
+    void addNote(const NotePath& note);
+    void addImage(const ImageFile& image);
+    void removeNote(const NotePath& note);
+    void removeImage(const ImageFile& image);
+    WikiTargets applying(const Relocation& relocation) const;
+
+    // Letter case, diacritics and width do not count; the result is composed.
+    static QString fold(QStringView name);
+
+    struct Target {
+        std::optional<QStringList> folders;  // folded; absent when the target has no "/"
+        QString name;
+        friend bool operator==(const Target&, const Target&) = default;
+    };
+    static std::optional<Target> parseTarget(QStringView target);
+    // The name without a note extension.
+    static QString noteName(const QString& name);
+    static std::optional<NotePath> pickNote(const std::vector<NotePath>& candidates,
+                                            const std::optional<QStringList>& folders,
+                                            const FolderPath& linkingFolder);
+    static std::optional<ImageFile> pickImage(const std::vector<ImageFile>& candidates,
+                                              const std::optional<QStringList>& folders,
+                                              const FolderPath& linkingFolder);
+
+    const std::vector<NotePath>* notesNamed(const QString& foldedName) const;
+    const std::vector<ImageFile>* imagesNamed(const QString& foldedName) const;
+
+    // Only the two sets count: the dictionaries follow from them.
+    friend bool operator==(const WikiTargets& a, const WikiTargets& b)
+    {
+        return a.notes == b.notes && a.images == b.images;
+    }
+};
+
+}  // namespace pennwick

@@ -1,0 +1,115 @@
+#include "core/markdown/WikiTargets.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+FolderPath F(QStringList c) { return FolderPath(std::move(c)); }
+NotePath N(QStringList folder, QString name) { return NotePath(F(std::move(folder)), std::move(name)); }
+
+std::optional<NotePath> resolveNote(const WikiTargets& t, const QString& target, const FolderPath& from)
+{
+    const auto parsed = WikiTargets::parseTarget(target);
+    if (!parsed)
+        return std::nullopt;
+    const auto* candidates = t.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
+    return candidates ? WikiTargets::pickNote(*candidates, parsed->folders, from) : std::nullopt;
+}
+
+}  // namespace
+
+TEST(WikiTargets, FoldIgnoresCaseDiacriticsAndWidth)
+{
+    const QString key = WikiTargets::fold(u"Idea");
+    for (const char16_t* name : {u"IDEA", u"Id\u00e9a", u"Ide\u0301a", u"\uff29\uff44\uff45\uff41"})
+        EXPECT_EQ(WikiTargets::fold(name), key) << QString::fromUtf16(name).toStdString();
+}
+
+TEST(WikiTargets, ParsesTargetsAndNoteNames)
+{
+    using T = WikiTargets::Target;
+    EXPECT_EQ(WikiTargets::parseTarget(u"Idea"), (T{std::nullopt, u"Idea"_qs}));
+    EXPECT_EQ(WikiTargets::parseTarget(u" Inbox / Idea "), (T{QStringList{u"inbox"_qs}, u"Idea"_qs}));
+    EXPECT_EQ(WikiTargets::parseTarget(u"/Idea"), (T{QStringList{}, u"Idea"_qs}));
+    EXPECT_EQ(WikiTargets::parseTarget(u"a//b"), (T{QStringList{u"a"_qs}, u"b"_qs}));
+    EXPECT_EQ(WikiTargets::parseTarget(u"a/ /b"), (T{QStringList{u"a"_qs, u""_qs}, u"b"_qs}));
+    EXPECT_FALSE(WikiTargets::parseTarget(u""));
+    EXPECT_FALSE(WikiTargets::parseTarget(u"///"));
+    EXPECT_FALSE(WikiTargets::parseTarget(u"a/ "));
+
+    EXPECT_EQ(WikiTargets::noteName(u"Idea.md"_qs), u"Idea");
+    EXPECT_EQ(WikiTargets::noteName(u"Idea.MARKDOWN"_qs), u"Idea");
+    EXPECT_EQ(WikiTargets::noteName(u"Report.final"_qs), u"Report.final");
+    EXPECT_EQ(WikiTargets::noteName(u".md"_qs), u".md");
+}
+
+TEST(WikiTargets, ResolvesWithTheTieBreaks)
+{
+    const WikiTargets t({N({}, u"Idea.md"_qs), N({u"Inbox"_qs}, u"Idea.md"_qs)}, {});
+    struct Case { const char16_t* target; FolderPath from; std::optional<NotePath> note; };
+    const Case cases[] = {
+        {u"Idea", F({u"Projects"_qs}), N({}, u"Idea.md"_qs)},
+        {u"Idea", F({u"Inbox"_qs}), N({u"Inbox"_qs}, u"Idea.md"_qs)},
+        {u"Inbox/Idea", F({}), N({u"Inbox"_qs}, u"Idea.md"_qs)},
+        {u"inbox/IDEA", F({u"Projects"_qs}), N({u"Inbox"_qs}, u"Idea.md"_qs)},
+        {u"/Idea", F({u"Inbox"_qs}), N({}, u"Idea.md"_qs)},
+        {u"Id\u00e9a", F({}), N({}, u"Idea.md"_qs)},
+        {u"Idea.MARKDOWN", F({}), N({}, u"Idea.md"_qs)},
+        {u"Idea.txt", F({}), std::nullopt},
+        {u"Other/Idea", F({}), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(resolveNote(t, QString::fromUtf16(c.target), c.from), c.note)
+            << QString::fromUtf16(c.target).toStdString();
+
+    // Fewer folders first, then plain text order of the paths.
+    EXPECT_EQ(resolveNote(WikiTargets({N({u"A"_qs, u"x"_qs}, u"Idea.md"_qs), N({u"B"_qs}, u"Idea.md"_qs)}, {}),
+                          u"Idea"_qs, F({})),
+              N({u"B"_qs}, u"Idea.md"_qs));
+    EXPECT_EQ(resolveNote(WikiTargets({N({u"B"_qs}, u"Idea.md"_qs), N({u"A"_qs}, u"Idea.md"_qs)}, {}), u"Idea"_qs,
+                          F({})),
+              N({u"A"_qs}, u"Idea.md"_qs));
+}
+
+TEST(WikiTargets, KeepsTheTrashOutAndStaysConsistent)
+{
+    WikiTargets t({N({u".trash"_qs}, u"Idea.md"_qs)}, {ImageFile(F({u".trash"_qs}), u"a.png"_qs)});
+    EXPECT_EQ(t, WikiTargets::empty());
+
+    const NotePath idea = N({}, u"Idea.md"_qs);
+    t.addNote(idea);
+    t.addNote(idea);
+    ASSERT_EQ(t.notesNamed(u"idea"_qs)->size(), 1u);
+    t.removeNote(N({}, u"Other.md"_qs));
+    EXPECT_EQ(t.notes.size(), 1u);
+    t.removeNote(idea);
+    EXPECT_TRUE(t.notesByName.empty());
+
+    const ImageFile photo(F({}), u"photo.PNG"_qs);
+    t.addImage(photo);
+    const auto* images = t.imagesNamed(WikiTargets::fold(u"Photo.png"));
+    ASSERT_TRUE(images);
+    EXPECT_EQ(WikiTargets::pickImage(*images, std::nullopt, F({})), photo);
+}
+
+TEST(WikiTargets, FollowsMovesOnACopy)
+{
+    const NotePath a = N({u"Inbox"_qs}, u"Idea.md"_qs);
+    const NotePath b = N({u"Inbox"_qs, u"Old"_qs}, u"Idea.md"_qs);
+    const NotePath c = N({u"Inboxes"_qs}, u"Idea.md"_qs);
+    const ImageFile pic(F({u"Inbox"_qs, u"Attachments"_qs}), u"P.png"_qs);
+    const WikiTargets before({a, b, c}, {pic});
+
+    const WikiTargets after = before.applying(Relocation::folder(F({u"Inbox"_qs}), F({u"Archive"_qs, u"Inbox"_qs})));
+    EXPECT_EQ(after, WikiTargets({N({u"Archive"_qs, u"Inbox"_qs}, u"Idea.md"_qs),
+                                  N({u"Archive"_qs, u"Inbox"_qs, u"Old"_qs}, u"Idea.md"_qs), c},
+                                 {ImageFile(F({u"Archive"_qs, u"Inbox"_qs, u"Attachments"_qs}), u"P.png"_qs)}));
+    EXPECT_EQ(before, WikiTargets({c, b, a}, {pic}));  // untouched, and order does not matter
+
+    const WikiTargets renamed = before.applying(Relocation::notes({{a, N({u"Inbox"_qs}, u"Plan.md"_qs)}}));
+    EXPECT_TRUE(renamed.notesNamed(u"plan"_qs));
+    EXPECT_EQ(renamed.notesNamed(u"idea"_qs)->size(), 2u);
+}
