@@ -1,0 +1,114 @@
+#include "core/markdown/Utf8.h"
+
+namespace pennwick::utf8 {
+
+std::optional<QString> decode(QByteArrayView bytes)
+{
+    // A UTF-8 sequence never takes fewer bytes than its UTF-16 form takes units.
+    QString out(bytes.size(), Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
+    qsizetype n = 0;
+    while (p < end) {
+        const unsigned lead = *p++;
+        if (lead < 0x80) {
+            d[n++] = static_cast<char16_t>(lead);
+            continue;
+        }
+        // Well-formed sequences, as the Unicode standard tables them: the range of
+        // the second byte depends on the lead; later bytes are always 80..BF.
+        int more = 0;
+        char32_t c = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            more = 1;
+            c = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            more = 2;
+            c = lead & 0x0F;
+            if (lead == 0xE0)
+                low = 0xA0;  // overlong below
+            else if (lead == 0xED)
+                high = 0x9F;  // surrogates above
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            more = 3;
+            c = lead & 0x07;
+            if (lead == 0xF0)
+                low = 0x90;  // overlong below
+            else if (lead == 0xF4)
+                high = 0x8F;  // beyond U+10FFFF above
+        } else {
+            return std::nullopt;
+        }
+        if (end - p < more)
+            return std::nullopt;
+        for (int i = 0; i < more; ++i) {
+            const unsigned b = *p++;
+            if (b < low || b > high)
+                return std::nullopt;
+            low = 0x80;
+            high = 0xBF;
+            c = (c << 6) | (b & 0x3F);
+        }
+        if (c >= 0x10000) {
+            d[n++] = static_cast<char16_t>(0xD7C0 + (c >> 10));
+            d[n++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+        } else {
+            d[n++] = static_cast<char16_t>(c);
+        }
+    }
+    out.truncate(n);
+    return out;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const auto put = [&out](unsigned b) { out.append(static_cast<char>(b)); };
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            put(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            const bool pair = c <= 0xDBFF && i + 1 < size && text[i + 1].isLowSurrogate();
+            if (pair) {
+                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                ++i;
+            } else
+                c = 0xFFFD;
+        }
+        if (c < 0x800) {
+            put(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            put(0xE0 | (c >> 12));
+            put(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            put(0xF0 | (c >> 18));
+            put(0x80 | ((c >> 12) & 0x3F));
+            put(0x80 | ((c >> 6) & 0x3F));
+        }
+        put(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+bool isWellFormed(QStringView text)
+{
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isLowSurrogate() || i + 1 == size || !text[i + 1].isLowSurrogate())
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+}  // namespace pennwick::utf8

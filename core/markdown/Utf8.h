@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// Exact conversions between UTF-8 bytes and UTF-16 text. Qt's own conversions drop a
+// leading byte-order mark and quietly replace ill-formed input, which must never
+// happen to the bytes of a user's file.
+namespace pennwick::utf8 {
+
+// The text of well-formed UTF-8 (no overlong forms, no surrogates, nothing above
+// U+10FFFF, no cut-off sequence); none otherwise. Every byte is kept, a BOM included.
+std::optional<QString> decode(QByteArrayView bytes);
+
+// The UTF-8 bytes of the text. A lone surrogate, which UTF-8 cannot carry, becomes
+// U+FFFD rather than the "?" Qt would write.
+QByteArray encode(QStringView text);
+
+// Whether the text is well-formed UTF-16 (every surrogate in a pair).
+bool isWellFormed(QStringView text);
+
+}  // namespace pennwick::utf8

@@ -1,0 +1,72 @@
+#include "core/markdown/Utf8.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+QByteArray B(std::initializer_list<unsigned char> bytes)
+{
+    QByteArray b;
+    for (unsigned char c : bytes)
+        b.append(static_cast<char>(c));
+    return b;
+}
+}  // namespace
+
+TEST(Utf8, DecodesWellFormedBytesUnchanged)
+{
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {{}, {}},
+        {B({0xEF, 0xBB, 0xBF, 'a'}), QStringLiteral("\uFEFFa")},  // the BOM stays
+        {QByteArray("a\r\nb\rc\n"), u"a\r\nb\rc\n"_qs},
+        {B({0xC2, 0x80}), QString(QChar(0x80))},
+        {B({0xE0, 0xA0, 0x80}), QString(QChar(0x800))},
+        {B({0xED, 0x9F, 0xBF}), QString(QChar(0xD7FF))},
+        {B({0xEE, 0x80, 0x80}), QString(QChar(0xE000))},
+        {B({0xF0, 0x9F, 0x98, 0x80}), QStringLiteral("\U0001F600")},
+        {B({0xF4, 0x8F, 0xBF, 0xBF}), QString::fromUcs4(U"\U0010FFFF", 1)},
+        {B({'x', 0x00, 'y'}), QString::fromUtf16(u"x\0y", 3)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> text = utf8::decode(c.bytes);
+        ASSERT_TRUE(text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(*text, c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(utf8::encode(*text), c.bytes);
+    }
+}
+
+TEST(Utf8, RefusesIllFormedBytes)
+{
+    const std::vector<QByteArray> cases{
+        B({0x80}),                    // a lone continuation byte
+        B({'a', 0xC0, 0xAF}),         // overlong "/"
+        B({0xC1, 0xBF}),              // overlong
+        B({0xE0, 0x9F, 0xBF}),        // overlong three-byte form
+        B({0xF0, 0x8F, 0xBF, 0xBF}),  // overlong four-byte form
+        B({0xED, 0xA0, 0x80}),        // an encoded surrogate
+        B({0xF4, 0x90, 0x80, 0x80}),  // above U+10FFFF
+        B({0xF5, 0x80, 0x80, 0x80}),
+        B({0xFF}),
+        B({'a', 0xE2, 0x82}),         // cut off at the end
+        B({0xE2, 'a', 0xAC}),         // a continuation missing inside
+    };
+    for (const QByteArray& bytes : cases)
+        EXPECT_FALSE(utf8::decode(bytes)) << bytes.toHex().toStdString();
+}
+
+TEST(Utf8, LoneSurrogatesEncodeAsReplacementCharacters)
+{
+    const QString lone = QString::fromUtf16(u"a\xD83D" "b\xDE00", 4);
+    EXPECT_FALSE(utf8::isWellFormed(lone));
+    EXPECT_EQ(utf8::encode(lone), B({'a', 0xEF, 0xBF, 0xBD, 'b', 0xEF, 0xBF, 0xBD}));
+    const QString trailing = QString::fromUtf16(u"a\xD83D", 2);
+    EXPECT_FALSE(utf8::isWellFormed(trailing));
+    EXPECT_EQ(utf8::encode(trailing), B({'a', 0xEF, 0xBF, 0xBD}));
+    EXPECT_TRUE(utf8::isWellFormed(QStringLiteral("a\U0001F600")));
+}
