@@ -3,6 +3,7 @@
 #include "core/project-model/Paths.h"
 #include "core/project-model/WriteAction.h"
 
+#include <optional>
 #include <unordered_map>
 #include <variant>
 
@@ -23,11 +24,23 @@ public:
 
     bool isNotes() const { return std::holds_alternative<NoteMap>(value_); }
     bool isFolder() const { return !isNotes(); }
-    const NoteMap& noteMoves() const { return std::get<NoteMap>(value_); }
+    // The notes payload; empty for a folder relocation.
+    const NoteMap& noteMoves() const;
     const FolderMove& folderMove() const { return std::get<FolderMove>(value_); }
 
     // The write action that names this relocation's undo and its failure.
     WriteAction action() const;
+
+    // Nothing changes place; an empty notes map is an identity.
+    bool isIdentity() const;
+    // The relocation that undoes this one; none for an identity. The values of a notes
+    // map are distinct (every plan makes them so), which lets the map be turned around.
+    std::optional<Relocation> inverted() const;
+    // Where a note is afterwards; none when it does not move.
+    std::optional<NotePath> movedPath(const NotePath& note) const;
+    // Where a folder is after a folder relocation (the folder moved or one below it);
+    // none when it does not move. A notes relocation moves no folder.
+    std::optional<FolderPath> movedFolder(const FolderPath& folder) const;
 
     std::size_t hash() const;
     friend bool operator==(const Relocation& a, const Relocation& b) { return a.value_ == b.value_; }
