@@ -1,0 +1,45 @@
+#include "core/markdown/EditorRequest.h"
+
+namespace pennwick {
+
+std::optional<FindAction> FindActions::fromRaw(std::int64_t raw)
+{
+    for (FindAction a : allCases)
+        if (FindActions::raw(a) == raw)
+            return a;
+    return std::nullopt;
+}
+
+bool operator==(const EditorRequest::Step& a, const EditorRequest::Step& b)
+{
+    using K = EditorRequest::Step::Kind;
+    if (a.kind_ != b.kind_)
+        return false;
+    if (a.kind_ == K::takeFocus)
+        return a.focus_ == b.focus_;
+    if (a.kind_ == K::find)
+        return a.action_ == b.action_;
+    return true;
+}
+
+bool operator==(const EditorRequest& a, const EditorRequest& b)
+{
+    if (a.kind_ != b.kind_)
+        return false;
+    if (a.kind_ == EditorRequest::Kind::find)
+        return a.action_ == b.action_;
+    return a.note_ == b.note_ && a.start_ == b.start_;
+}
+
+EditorRequest::Step EditorRequest::step(bool textHidden, std::optional<NoteFocus> focus, bool titleEditable) const
+{
+    if (textHidden)
+        return Step::showText();
+    if (kind_ == Kind::find)
+        return focus == NoteFocus::text ? Step::find(action_) : Step::takeFocus(NoteFocus::text);
+    if (start_ == NoteStart::title && titleEditable)
+        return focus == NoteFocus::title ? Step::selectTitle() : Step::takeFocus(NoteFocus::title);
+    return focus == NoteFocus::text ? Step::cursorAtEnd() : Step::takeFocus(NoteFocus::text);
+}
+
+}  // namespace pennwick
