@@ -1,0 +1,62 @@
+#include "core/markdown/NoteText.h"
+
+#include "core/markdown/Utf8.h"
+
+namespace pennwick {
+namespace {
+
+// The platform's code for text whose encoding could not be told.
+constexpr std::int64_t fileReadUnknownStringEncoding = 262;
+
+}  // namespace
+
+Expected<void, PlatformError> NoteText::checkSize(std::int64_t size)
+{
+    if (size > maximumSize)
+        return Unexpected{FileError::make(FileError::fileReadTooLarge)};
+    return {};
+}
+
+Expected<QString, PlatformError> NoteText::decode(QByteArrayView bytes)
+{
+    std::optional<QString> text = utf8::decode(bytes);
+    if (!text)
+        return Unexpected{FileError::make(FileError::fileReadInapplicableStringEncoding)};
+    return std::move(*text);
+}
+
+QByteArray NoteText::encode(QStringView text) { return utf8::encode(text); }
+
+NoteFailure NoteFailures::from(const PlatformError& error)
+{
+    const bool encoding = error.code == FileError::fileReadInapplicableStringEncoding
+                          || error.code == fileReadUnknownStringEncoding;
+    return error.domain == FileError::domain() && encoding ? NoteFailure::notText : NoteFailure::unavailable;
+}
+
+NoteOpening NoteOpenings::forFile(bool isCloudItem, bool isDownloaded)
+{
+    return isCloudItem && !isDownloaded ? NoteOpening::downloading : NoteOpening::reading;
+}
+
+NoteChange NoteChanges::from(std::optional<Instant> documentDate, std::optional<Instant> fileDate,
+                             bool hasUnsavedChanges, bool isSaving)
+{
+    if (isSaving || !fileDate)
+        return NoteChange::none;
+    if (documentDate && *fileDate <= *documentDate)
+        return NoteChange::none;
+    return hasUnsavedChanges ? NoteChange::conflict : NoteChange::reload;
+}
+
+NoteAccess NoteAccesses::fromWritability(bool fileWritable, bool folderWritable)
+{
+    return fileWritable && folderWritable ? NoteAccess::editable : NoteAccess::readOnly;
+}
+
+NoteAccess NoteAccesses::forPath(const NotePath& note, NoteAccess access)
+{
+    return note.folder.isInTrash() ? NoteAccess::inTrash : access;
+}
+
+}  // namespace pennwick
