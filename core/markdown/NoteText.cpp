@@ -3,12 +3,6 @@
 #include "core/markdown/Utf8.h"
 
 namespace pennwick {
-namespace {
-
-// The platform's code for text whose encoding could not be told.
-constexpr std::int64_t fileReadUnknownStringEncoding = 262;
-
-}  // namespace
 
 Expected<void, PlatformError> NoteText::checkSize(std::int64_t size)
 {
@@ -30,7 +24,7 @@ QByteArray NoteText::encode(QStringView text) { return utf8::encode(text); }
 NoteFailure NoteFailures::from(const PlatformError& error)
 {
     const bool encoding = error.code == FileError::fileReadInapplicableStringEncoding
-                          || error.code == fileReadUnknownStringEncoding;
+                          || error.code == FileError::fileReadUnknownStringEncoding;
     return error.domain == FileError::domain() && encoding ? NoteFailure::notText : NoteFailure::unavailable;
 }
 

@@ -40,6 +40,7 @@ enum Code : std::int64_t {
     fileReadCorruptFile = 259,
     fileReadNoSuchFile = 260,
     fileReadInapplicableStringEncoding = 261,
+    fileReadUnknownStringEncoding = 262,
     fileReadTooLarge = 263,
     fileWriteUnknown = 512,
     fileWriteNoPermission = 513,
