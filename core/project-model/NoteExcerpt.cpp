@@ -100,19 +100,20 @@ bool startsWithRun(const Characters& cs, char16_t ch, size_t count)
 
 bool isThematicBreak(const Characters& cs)
 {
-    Characters kept;
-    for (QStringView c : cs)
-        if (!isWhitespace(c))
-            kept.push_back(c);
-    if (kept.size() < 3)
-        return false;
-    const QStringView first = kept.front();
-    if (!is(first, u'-') && !is(first, u'*') && !is(first, u'_'))
-        return false;
-    for (QStringView c : kept)
-        if (!is(c, first[0].unicode()))
+    size_t count = 0;
+    char16_t mark = 0;
+    for (QStringView c : cs) {
+        if (isWhitespace(c))
+            continue;
+        if (count++ == 0) {
+            if (!is(c, u'-') && !is(c, u'*') && !is(c, u'_'))
+                return false;
+            mark = c[0].unicode();
+        } else if (!is(c, mark)) {
             return false;
-    return true;
+        }
+    }
+    return count >= 3;
 }
 
 bool isTableDelimiterRow(const Characters& cs)
@@ -156,57 +157,57 @@ size_t skipWhitespace(const Characters& cs, size_t i)
     return i;
 }
 
-// Where one pass of block-prefix stripping leaves the line to start.
-size_t afterBlockPrefix(const Characters& cs)
+// Where one pass of block-prefix stripping, begun at `i`, leaves the line to start.
+size_t afterBlockPrefix(const Characters& cs, size_t i)
 {
-    if (cs.empty())
-        return 0;
-    size_t i = 0;
-    if (is(cs[0], u'>')) {
-        i = 1;
-    } else if (is(cs[0], u'#')) {
-        size_t run = 0;
-        while (run < cs.size() && is(cs[run], u'#'))
+    const size_t n = cs.size();
+    if (i >= n)
+        return i;
+    if (is(cs[i], u'>')) {
+        ++i;
+    } else if (is(cs[i], u'#')) {
+        size_t run = i;
+        while (run < n && is(cs[run], u'#'))
             ++run;
-        if (run == cs.size() || isWhitespace(cs[run]))
+        if (run == n || isWhitespace(cs[run]))
             i = run;  // a heading mark; "#tag" keeps its "#"
-    } else if ((is(cs[0], u'-') || is(cs[0], u'*') || is(cs[0], u'+')) && cs.size() > 1 && isWhitespace(cs[1])) {
-        i = 1;
+    } else if ((is(cs[i], u'-') || is(cs[i], u'*') || is(cs[i], u'+')) && i + 1 < n && isWhitespace(cs[i + 1])) {
+        ++i;
     } else {
-        size_t digits = 0;
-        while (digits < cs.size() && isAsciiDigit(cs[digits]))
+        size_t digits = i;
+        while (digits < n && isAsciiDigit(cs[digits]))
             ++digits;
-        if (digits > 0 && digits + 1 < cs.size() && (is(cs[digits], u'.') || is(cs[digits], u')')) &&
+        if (digits > i && digits + 1 < n && (is(cs[digits], u'.') || is(cs[digits], u')')) &&
             isWhitespace(cs[digits + 1]))
             i = digits + 1;
     }
     i = skipWhitespace(cs, i);
     for (const char16_t mark : {u' ', u'x', u'X'}) {
-        if (i + 2 < cs.size() && is(cs[i], u'[') && is(cs[i + 1], mark) && is(cs[i + 2], u']'))
+        if (i + 2 < n && is(cs[i], u'[') && is(cs[i + 1], mark) && is(cs[i + 2], u']'))
             i = skipWhitespace(cs, i + 3);
     }
     return i;
 }
 
-QString withoutBlockPrefixes(QString line)
+// Passes repeat until one removes nothing. Removing whole leading characters leaves the
+// boundaries of the rest as they were, so the line is segmented only once.
+size_t afterBlockPrefixes(const Characters& cs)
 {
-    for (;;) {
-        const Characters cs = characters(line);
-        const size_t start = afterBlockPrefix(cs);
-        if (start == 0)
-            return line;
-        line = line.mid(offsetOf(line, cs, start));
-    }
+    size_t start = 0;
+    for (size_t next = afterBlockPrefix(cs, 0); next != start; next = afterBlockPrefix(cs, next))
+        start = next;
+    return start;
 }
 
 // Inline markup of one line. Brackets are matched once up front, so a line full of
 // unclosed "[" stays linear.
 class InlineStripper {
 public:
-    explicit InlineStripper(const Characters& cs) : cs_(cs), match_(cs.size(), none), nextParen_(cs.size() + 1, none)
+    InlineStripper(const Characters& cs, size_t from)
+        : cs_(cs), match_(cs.size(), none), nextParen_(cs.size() + 1, none)
     {
         std::vector<size_t> open;
-        for (size_t i = 0; i < cs.size(); ++i) {
+        for (size_t i = from; i < cs.size(); ++i) {
             if (is(cs[i], u'['))
                 open.push_back(i);
             else if (is(cs[i], u']') && !open.empty()) {
@@ -214,7 +215,7 @@ public:
                 open.pop_back();
             }
         }
-        for (size_t i = cs.size(); i-- > 0;)
+        for (size_t i = cs.size(); i-- > from;)
             nextParen_[i] = is(cs[i], u')') ? i : nextParen_[i + 1];
     }
 
@@ -322,10 +323,13 @@ QString cleanLine(QStringView line)
         return {};
     if (isThematicBreak(cs) || isTableDelimiterRow(cs))
         return {};
-    QString text = !cs.empty() && is(cs[0], u'|') ? tableCells(cs) : trimmed.toString();
-    text = withoutBlockPrefixes(std::move(text));
-    cs = characters(text);
-    const QString stripped = InlineStripper(cs).strip(0, cs.size());
+    QString cells;
+    if (!cs.empty() && is(cs[0], u'|')) {
+        cells = tableCells(cs);
+        cs = characters(cells);
+    }
+    const size_t start = afterBlockPrefixes(cs);
+    const QString stripped = InlineStripper(cs, start).strip(start, cs.size());
     return trimmedSpaces(stripped).toString();
 }
 
