@@ -19,6 +19,18 @@ std::optional<NoteColor> NoteColors::fromRaw(std::int64_t raw)
     return static_cast<NoteColor>(raw);
 }
 
+Decoded<NoteColor> NoteColors::fromJson(const QJsonValue& v)
+{
+    const auto raw = json::integer(v);
+    if (!raw)
+        return Unexpected(raw.error());
+    const auto color = fromRaw(*raw);
+    if (!color)
+        return json::failure(DecodingError::Kind::dataCorrupted,
+                             QStringLiteral("No colour has the label number %1.").arg(*raw));
+    return *color;
+}
+
 NoteColor NoteColors::fromLabel(std::int64_t label) { return fromRaw(label).value_or(NoteColor::none); }
 
 void NotePreview::feed(Hasher& h) const

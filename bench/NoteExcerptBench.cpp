@@ -1,0 +1,99 @@
+// The excerpt runs for every note each time the project folder reads it. Reference: the
+// same text split into lines, the least any excerpt has to do.
+#include "core/project-model/NoteExcerpt.h"
+#include "core/project-model/NoteSort.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennwick;
+
+namespace {
+
+// About 4096 bytes of a typical note: a title, prose with inline markup, a list.
+QString typicalNote()
+{
+    QString text = QStringLiteral("# Weekly review\n\n");
+    while (text.size() < 4000)
+        text += QStringLiteral("- [x] Read **the draft** of [the plan](notes/plan.md) and `fix` the _typos_ "
+                               "\u2014 caf\u00e9\nSome plain prose that goes on for a while, as notes do.\n\n");
+    return text;
+}
+
+// A prefix that keeps no line, so all of it is read.
+QString markupOnlyNote()
+{
+    QString text;
+    while (text.size() < 4000)
+        text += QStringLiteral("---\n| --- | :-: |\n```\n");
+    return text;
+}
+
+void BM_SplitLinesReference(benchmark::State& state)
+{
+    const QString text = markupOnlyNote();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text.split(u'\n'));
+}
+BENCHMARK(BM_SplitLinesReference);
+
+void BM_ExcerptTypical(benchmark::State& state)
+{
+    const QString text = typicalNote();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteExcerpt::fromText(text, u"Weekly review"));
+}
+BENCHMARK(BM_ExcerptTypical);
+
+void BM_ExcerptMarkupOnly(benchmark::State& state)
+{
+    const QString text = markupOnlyNote();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteExcerpt::fromText(text, u"x"));
+}
+BENCHMARK(BM_ExcerptMarkupOnly);
+
+// One line of unclosed brackets and lone backticks: must stay close to linear.
+void BM_ExcerptBracketLine(benchmark::State& state)
+{
+    const QString text = QString(2000, u'[') + QString(2000, u'`');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteExcerpt::cleanLine(text));
+}
+BENCHMARK(BM_ExcerptBracketLine);
+
+std::vector<NoteEntry> manyNotes()
+{
+    std::vector<NoteEntry> notes;
+    for (int i = 0; i < 2000; ++i)
+        notes.emplace_back(NotePath(FolderPath({QStringLiteral("f%1").arg(i % 7)}),
+                                    QStringLiteral("Note %1.md").arg(i * 7919 % 2000)),
+                           Instant::fromSeconds(i % 13), std::nullopt, NotePreview::text({}),
+                           NoteColors::fromLabel(i % 8));
+    return notes;
+}
+
+// Reference for sorting: the plain path order, no titles or collation.
+void BM_SortByPathReference(benchmark::State& state)
+{
+    const std::vector<NoteEntry> notes = manyNotes();
+    for (auto _ : state) {
+        std::vector<NoteEntry> copy = notes;
+        std::stable_sort(copy.begin(), copy.end(),
+                         [](const NoteEntry& a, const NoteEntry& b) { return a.path < b.path; });
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SortByPathReference);
+
+void BM_SortByName(benchmark::State& state)
+{
+    const std::vector<NoteEntry> notes = manyNotes();
+    const NoteSort sort{NoteSort::Key::name, NoteSort::Direction::ascending};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(sort.sorted(notes, QStringLiteral("en_US")));
+}
+BENCHMARK(BM_SortByName);
+
+}  // namespace

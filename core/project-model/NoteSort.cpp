@@ -1,0 +1,196 @@
+#include "core/project-model/NoteSort.h"
+
+#include "core/text/LocalizedOrder.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace pennwick {
+namespace {
+
+using Key = NoteSort::Key;
+using Direction = NoteSort::Direction;
+
+// Red first, grey last; no colour has no rank.
+std::optional<int> colorRank(NoteColor color)
+{
+    switch (color) {
+    case NoteColor::red: return 0;
+    case NoteColor::orange: return 1;
+    case NoteColor::yellow: return 2;
+    case NoteColor::green: return 3;
+    case NoteColor::blue: return 4;
+    case NoteColor::purple: return 5;
+    case NoteColor::gray: return 6;
+    case NoteColor::none: break;
+    }
+    return std::nullopt;
+}
+
+// The comparator with the titles already taken from the paths.
+bool precedes(const NoteSort& s, const NoteEntry& a, const QString& titleA, const NoteEntry& b,
+              const QString& titleB, const QString& locale)
+{
+    const bool ascending = s.direction == Direction::ascending;
+    const auto laterEditedFirst = [&] {
+        if (a.modified != b.modified)
+            return a.modified > b.modified;
+        return a.path < b.path;
+    };
+    switch (s.key) {
+    case Key::dateEdited:
+    case Key::dateCreated: {
+        const Instant da = s.key == Key::dateEdited ? a.modified : a.created;
+        const Instant db = s.key == Key::dateEdited ? b.modified : b.created;
+        if (da != db)
+            return ascending ? da < db : da > db;
+        const int titles = text::localizedStandardCompare(titleA, titleB, locale);
+        if (titles != 0)
+            return titles < 0;
+        return a.path < b.path;
+    }
+    case Key::name: {
+        const int titles = text::localizedStandardCompare(titleA, titleB, locale);
+        if (titles != 0)
+            return ascending ? titles < 0 : titles > 0;
+        return laterEditedFirst();
+    }
+    case Key::color: {
+        const auto ra = colorRank(a.color);
+        const auto rb = colorRank(b.color);
+        if (ra.has_value() != rb.has_value())
+            return ra.has_value();  // colourless notes stay last in both directions
+        if (ra && *ra != *rb)
+            return ascending ? *ra < *rb : *ra > *rb;
+        return laterEditedFirst();
+    }
+    }
+    return a.path < b.path;
+}
+
+}  // namespace
+
+QString NoteSort::Keys::raw(Key key)
+{
+    switch (key) {
+    case Key::dateEdited: return QStringLiteral("dateEdited");
+    case Key::dateCreated: return QStringLiteral("dateCreated");
+    case Key::name: return QStringLiteral("name");
+    case Key::color: return QStringLiteral("color");
+    }
+    return {};
+}
+
+std::optional<Key> NoteSort::Keys::fromRaw(QStringView raw)
+{
+    for (Key key : allCases)
+        if (text::equal(raw, Keys::raw(key)))
+            return key;
+    return std::nullopt;
+}
+
+std::array<Direction, 2> NoteSort::Keys::directions(Key key)
+{
+    if (isDate(key))
+        return {Direction::descending, Direction::ascending};
+    return {Direction::ascending, Direction::descending};
+}
+
+QString NoteSort::Directions::raw(Direction direction)
+{
+    return direction == Direction::ascending ? QStringLiteral("ascending") : QStringLiteral("descending");
+}
+
+std::optional<Direction> NoteSort::Directions::fromRaw(QStringView raw)
+{
+    for (Direction direction : allCases)
+        if (text::equal(raw, Directions::raw(direction)))
+            return direction;
+    return std::nullopt;
+}
+
+NoteSort NoteSort::choosingKey(Key picked) const
+{
+    if (picked == key)
+        return *this;
+    return {picked, Keys::isDate(picked) ? Direction::descending : Direction::ascending};
+}
+
+bool NoteSort::areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, const QString& locale) const
+{
+    return precedes(*this, a, a.path.title(), b, b.path.title(), locale);
+}
+
+std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QString& locale) const
+{
+    std::vector<QString> titles;
+    titles.reserve(entries.size());
+    for (const NoteEntry& e : entries)
+        titles.push_back(e.path.title());
+    std::vector<size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+        return precedes(*this, entries[i], titles[i], entries[j], titles[j], locale);
+    });
+    std::vector<NoteEntry> result;
+    result.reserve(entries.size());
+    for (size_t i : order)
+        result.push_back(std::move(entries[i]));
+    return result;
+}
+
+std::size_t NoteSort::hash() const
+{
+    Hasher h;
+    h.addText(Keys::raw(key));
+    h.addText(Directions::raw(direction));
+    return h.result();
+}
+
+StoredNoteSort StoredNoteSort::from(const NoteSort& sort)
+{
+    return {currentVersion, NoteSort::Keys::raw(sort.key), NoteSort::Directions::raw(sort.direction)};
+}
+
+NoteSort StoredNoteSort::noteSort() const
+{
+    if (version != currentVersion)
+        return NoteSort::standard();
+    const auto k = NoteSort::Keys::fromRaw(key);
+    const auto d = NoteSort::Directions::fromRaw(direction);
+    if (!k || !d)
+        return NoteSort::standard();
+    return {*k, *d};
+}
+
+QJsonObject StoredNoteSort::toJson() const
+{
+    return QJsonObject{{QStringLiteral("version"), static_cast<qint64>(version)},
+                       {QStringLiteral("key"), key},
+                       {QStringLiteral("direction"), direction}};
+}
+
+Decoded<StoredNoteSort> StoredNoteSort::fromJson(const QJsonValue& v)
+{
+    const auto o = json::object(v);
+    if (!o)
+        return Unexpected(o.error());
+    const auto version = json::integer(*o, QStringLiteral("version"));
+    if (!version)
+        return Unexpected(version.error());
+    const auto key = json::string(*o, QStringLiteral("key"));
+    if (!key)
+        return Unexpected(key.error());
+    const auto direction = json::string(*o, QStringLiteral("direction"));
+    if (!direction)
+        return Unexpected(direction.error());
+    return StoredNoteSort{*version, *key, *direction};
+}
+
+bool operator==(const StoredNoteSort& a, const StoredNoteSort& b)
+{
+    return a.version == b.version && text::equal(a.key, b.key) && text::equal(a.direction, b.direction);
+}
+
+}  // namespace pennwick

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/project-model/NoteEntry.h"
+#include "core/text/Hashing.h"
+#include "core/text/Json.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// The one order in which every list of notes is shown: a key and a direction. The
+// direction only reverses the key; tie-breaks keep one fixed order and end in the
+// path's order, so two different notes never tie.
+struct NoteSort {
+    enum class Key { dateEdited, dateCreated, name, color };
+    enum class Direction { ascending, descending };
+
+    struct Keys {
+        static constexpr std::array<Key, 4> allCases{Key::dateEdited, Key::dateCreated, Key::name, Key::color};
+        static QString raw(Key key);
+        // Only the exact raw texts, letter case included.
+        static std::optional<Key> fromRaw(QStringView raw);
+        static bool isDate(Key key) { return key == Key::dateEdited || key == Key::dateCreated; }
+        // The order in which the menu lists the directions of a key: newest first for dates.
+        static std::array<Direction, 2> directions(Key key);
+    };
+
+    struct Directions {
+        static constexpr std::array<Direction, 2> allCases{Direction::ascending, Direction::descending};
+        static QString raw(Direction direction);
+        static std::optional<Direction> fromRaw(QStringView raw);
+    };
+
+    Key key = Key::dateEdited;
+    Direction direction = Direction::descending;
+
+    // Most recently edited first; also what a default-made sort is.
+    static NoteSort standard() { return {}; }
+
+    // Picking the current key keeps the direction; another key starts newest first for
+    // dates and from the top for names and colours.
+    NoteSort choosingKey(Key picked) const;
+    NoteSort choosingDirection(Direction picked) const { return {key, picked}; }
+
+    // Titles compare in the file manager's order for `locale` (empty: the system's).
+    bool areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, const QString& locale = {}) const;
+    std::vector<NoteEntry> sorted(std::vector<NoteEntry> entries, const QString& locale = {}) const;
+
+    std::size_t hash() const;
+    friend bool operator==(const NoteSort&, const NoteSort&) = default;
+};
+
+// The note sort as the preferences store it. Unknown versions, keys and directions read
+// as the standard sort; a record of the wrong shape does not decode at all.
+struct StoredNoteSort {
+    static constexpr std::int64_t currentVersion = 1;
+
+    std::int64_t version = currentVersion;
+    QString key;
+    QString direction;
+
+    static StoredNoteSort from(const NoteSort& sort);
+    NoteSort noteSort() const;
+
+    QJsonObject toJson() const;
+    // All three keys are required, "version" a whole number and the others texts;
+    // other keys are ignored.
+    static Decoded<StoredNoteSort> fromJson(const QJsonValue& v);
+
+    friend bool operator==(const StoredNoteSort& a, const StoredNoteSort& b);
+};
+
+}  // namespace pennwick
+
+PENNWICK_STD_HASH(pennwick::NoteSort);
