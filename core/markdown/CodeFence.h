@@ -12,6 +12,13 @@ namespace pennwick {
 
 struct FenceMapEntry;
 
+// Whether an edit report fits the text after the edit: the replacement lies inside it
+// and the replaced text had no negative length.
+inline bool isConsistentEdit(qsizetype textLength, text::TextRange edited, qsizetype delta)
+{
+    return edited.location >= 0 && edited.length >= 0 && edited.end() <= textLength && edited.length - delta >= 0;
+}
+
 // The character and run length of a code fence ("```" or "~~~", three or more).
 struct CodeFence {
     char16_t character = u'`';
@@ -94,6 +101,9 @@ private:
         Entry entry() const { return {start, line}; }
         friend bool operator==(const Slot&, const Slot&) = default;
     };
+
+    static std::optional<CodeFence> nextOpen(const std::optional<CodeFence>& open, const CodeFence::Line& line);
+    static std::vector<Slot> slotsFor(const std::vector<Entry>& entries, std::optional<CodeFence> open);
 
     // The open state just before entry k (after entry k - 1).
     std::optional<CodeFence> openBefore(qsizetype k) const { return k == 0 ? std::nullopt : slots_[k - 1].open; }

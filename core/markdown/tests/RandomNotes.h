@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/text/ParagraphRange.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <vector>
+
+namespace pennwick::text {
+inline void PrintTo(const TextRange& r, std::ostream* os) { *os << "(" << r.location << ", " << r.length << ")"; }
+}  // namespace pennwick::text
+
+// Small random notes and single edits for comparing incremental updates with fresh
+// builds. Every choice comes from one seeded generator, so a run is repeatable.
+namespace pennwick::notes {
+
+struct Edit {
+    text::TextRange replaced;  // in the text before the edit
+    QString replacement;
+
+    text::TextRange edited() const { return {replaced.location, replacement.size()}; }
+    qsizetype delta() const { return replacement.size() - replaced.length; }
+    QString applied(const QString& before) const
+    {
+        QString after = before;
+        after.replace(replaced.location, replaced.length, replacement);
+        return after;
+    }
+};
+
+class RandomNotes {
+public:
+    explicit RandomNotes(std::uint32_t seed) : random_(seed) {}
+
+    std::size_t below(std::size_t n) { return n == 0 ? 0 : random_() % n; }
+    template <typename T, std::size_t N>
+    const T& pick(const T (&items)[N]) { return items[below(N)]; }
+
+    QString note()
+    {
+        static const char16_t* const lines[] = {
+            u"# Title", u"## Sub", u"  ### three", u"#nospace", u"Plain words", u"more text here", u"===", u"---",
+            u"-", u"= =", u"- item", u"* star", u"+ plus", u"1. first", u"2) second", u"-", u"1.", u"> quote",
+            u"| a | b |", u"|---|---|", u"a | b", u":-: | ---", u"| x |", u"|-|", u"c \\| d", u"```", u"```js",
+            u"~~~", u"~~~ info `x`", u"````", u"  ```", u"    ```", u"\t~~~", u"", u"   ", u"\t", u"    code",
+            u"***", u"_ _ _", u"title: x", u"tags: [a, b]", u"---  ",
+        };
+        static const char16_t* const ends[] = {u"\n", u"\n", u"\n", u"\r\n", u"\r", u"\u2029"};
+        QString s;
+        if (below(4) == 0)
+            s += QStringLiteral("---\ntitle: t\n") + (below(3) ? QStringLiteral("---\n") : QString());
+        const std::size_t count = below(24);
+        for (std::size_t i = 0; i < count; ++i) {
+            s += QString::fromUtf16(pick(lines));
+            if (i + 1 < count || below(2))
+                s += QString::fromUtf16(pick(ends));
+        }
+        return s;
+    }
+
+    Edit edit(const QString& text)
+    {
+        static const char16_t* const insertions[] = {
+            u"",  u"\n", u"\r", u"\r\n", u"\u2029", u"=", u"-", u"|", u"`", u"```", u"~~~", u"---", u"#", u" ",
+            u"x", u"| a |", u"\n---\n", u"---\n", u"\n\n", u"\t", u"1. ", u"> ", u"|-|-|", u"```\n", u"\u2028",
+        };
+        const auto n = qsizetype(text.size());
+        const auto location = qsizetype(below(std::size_t(n) + 1));
+        const auto removed = std::min<qsizetype>(n - location, qsizetype(below(4) == 0 ? below(8) : 0));
+        QString replacement = QString::fromUtf16(pick(insertions));
+        if (removed == 0 && replacement.isEmpty())
+            replacement = u"x"_qs;
+        return {{location, removed}, replacement};
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// A text with its line ends made visible, for failure messages.
+inline std::string shown(const QString& text)
+{
+    QString s = text;
+    s.replace(u"\r"_qs, u"\\r"_qs).replace(u"\n"_qs, u"\\n"_qs).replace(u"\u2029"_qs, u"\\P"_qs);
+    s.replace(u"\u2028"_qs, u"\\L"_qs).replace(u"\t"_qs, u"\\t"_qs);
+    return s.toStdString();
+}
+
+// The starts of the editor's lines (paragraphs) of a text.
+inline std::vector<qsizetype> paragraphStarts(QStringView text)
+{
+    std::vector<qsizetype> starts{0};
+    for (qsizetype s = 0; (s = text::paragraphEnd(text, s)) < text.size();)
+        starts.push_back(s);
+    if (!text.isEmpty() && text::isParagraphSeparator(text.back().unicode()))
+        starts.push_back(text.size());
+    return starts;
+}
+
+}  // namespace pennwick::notes
