@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/project-model/LibraryState.h"
+#include "core/project-model/Paths.h"
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pennwick {
+
+// What the folder sidebar shows of the project: the tree, the folders that cannot be
+// listed and how many notes each folder holds of its own.
+class FolderOverview {
+public:
+    static FolderOverview empty() { return FolderOverview(); }
+    static FolderOverview from(const LibraryState& state);
+
+    const std::vector<FolderNode>& tree() const;
+    const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
+    // Only folders with notes of their own have an entry.
+    const std::unordered_map<FolderPath, std::int64_t>& counts() const { return counts_; }
+
+    // The folder's own notes; none, not 0, when it holds none.
+    std::optional<std::int64_t> noteCount(const FolderPath& folder) const;
+
+    friend bool operator==(const FolderOverview& a, const FolderOverview& b);
+
+private:
+    FolderOverview() = default;
+
+    FolderNode::Nodes tree_;
+    std::unordered_set<FolderPath> unreadable_;
+    std::unordered_map<FolderPath, std::int64_t> counts_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,42 @@
+#include "core/project-model/LibraryEvent.h"
+
+#include "core/text/Text.h"
+
+namespace pennwick {
+
+bool operator==(const FolderContents& a, const FolderContents& b)
+{
+    if (a.folders.size() != b.folders.size())
+        return false;
+    for (qsizetype i = 0; i < a.folders.size(); ++i)
+        if (!text::equal(a.folders[i], b.folders[i]))
+            return false;
+    return a.notes == b.notes && a.images == b.images;
+}
+
+LibraryEvent LibraryEvent::folderRead(FolderPath folder, FolderContents contents)
+{
+    return {Kind::folderRead, FolderListing{std::move(folder), std::move(contents)}};
+}
+
+const FolderPath& LibraryEvent::folder() const
+{
+    if (const auto* listing = std::get_if<FolderListing>(&payload_))
+        return listing->folder;
+    return std::get<FolderPath>(payload_);
+}
+
+const FolderContents& LibraryEvent::contents() const { return std::get<FolderListing>(payload_).contents; }
+const NoteEntry& LibraryEvent::entry() const { return std::get<NoteEntry>(payload_); }
+const NotePath& LibraryEvent::notePath() const { return std::get<NotePath>(payload_); }
+const ImageFile& LibraryEvent::image() const { return std::get<ImageFile>(payload_); }
+LibraryFailure LibraryEvent::failure() const { return std::get<LibraryFailure>(payload_); }
+const TrashContents& LibraryEvent::trashContents() const { return std::get<TrashContents>(payload_); }
+const std::vector<LibraryEvent>& LibraryEvent::events() const { return std::get<std::vector<LibraryEvent>>(payload_); }
+
+bool operator==(const LibraryEvent& a, const LibraryEvent& b)
+{
+    return a.kind_ == b.kind_ && a.payload_ == b.payload_;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/project-model/NoteEntry.h"
+#include "core/project-model/Paths.h"
+#include "core/project-model/Trash.h"
+
+#include <QStringList>
+
+#include <variant>
+#include <vector>
+
+namespace pennwick {
+
+// Why the project folder as a whole cannot be read.
+enum class LibraryFailure { accessLost, missing, unreadable };
+
+// One listing of a folder, as the project folder read it. It may name hidden folders
+// and files of other kinds; the library state drops them.
+struct FolderContents {
+    QStringList folders;  // names of the direct subfolders
+    std::vector<NoteEntry> notes;
+    std::vector<ImageFile> images;
+
+    friend bool operator==(const FolderContents& a, const FolderContents& b);
+};
+
+// One change of the project as seen on disk. Events may arrive more than once: a write
+// sends its own at once, and the file-system events of the same change come later.
+class LibraryEvent {
+public:
+    enum class Kind {
+        folderRead,
+        noteRead,
+        noteGone,
+        imageRead,
+        imageGone,
+        folderGone,        // for the root: the project folder itself is missing
+        folderUnreadable,  // for the root: the project folder cannot be read
+        failed,
+        trashRead,
+        batch,  // several events, applied in order as one change
+        loaded,  // the first full read of the tree has finished
+    };
+
+    static LibraryEvent folderRead(FolderPath folder, FolderContents contents);
+    static LibraryEvent noteRead(NoteEntry entry) { return {Kind::noteRead, std::move(entry)}; }
+    static LibraryEvent noteGone(NotePath path) { return {Kind::noteGone, std::move(path)}; }
+    static LibraryEvent imageRead(ImageFile image) { return {Kind::imageRead, std::move(image)}; }
+    static LibraryEvent imageGone(ImageFile image) { return {Kind::imageGone, std::move(image)}; }
+    static LibraryEvent folderGone(FolderPath folder) { return {Kind::folderGone, std::move(folder)}; }
+    static LibraryEvent folderUnreadable(FolderPath folder) { return {Kind::folderUnreadable, std::move(folder)}; }
+    static LibraryEvent failed(LibraryFailure failure) { return {Kind::failed, failure}; }
+    static LibraryEvent trashRead(TrashContents contents) { return {Kind::trashRead, std::move(contents)}; }
+    static LibraryEvent batch(std::vector<LibraryEvent> events) { return {Kind::batch, std::move(events)}; }
+    static LibraryEvent loaded() { return {Kind::loaded, std::monostate{}}; }
+
+    Kind kind() const { return kind_; }
+
+    // The folder of folderRead, folderGone and folderUnreadable.
+    const FolderPath& folder() const;
+    const FolderContents& contents() const;  // folderRead
+    const NoteEntry& entry() const;          // noteRead
+    const NotePath& notePath() const;        // noteGone
+    const ImageFile& image() const;          // imageRead, imageGone
+    LibraryFailure failure() const;          // failed
+    const TrashContents& trashContents() const;
+    const std::vector<LibraryEvent>& events() const;  // batch
+
+    friend bool operator==(const LibraryEvent& a, const LibraryEvent& b);
+
+private:
+    struct FolderListing {
+        FolderPath folder;
+        FolderContents contents;
+        friend bool operator==(const FolderListing&, const FolderListing&) = default;
+    };
+    using Payload = std::variant<std::monostate, FolderListing, NoteEntry, NotePath, ImageFile, FolderPath,
+                                 LibraryFailure, TrashContents, std::vector<LibraryEvent>>;
+
+    LibraryEvent(Kind k, Payload p) : kind_(k), payload_(std::move(p)) {}
+
+    Kind kind_;
+    Payload payload_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,530 @@
+#include "core/project-model/LibraryState.h"
+
+#include "core/project-model/NoteFile.h"
+#include "core/text/LocalizedOrder.h"
+
+namespace pennwick {
+
+namespace {
+
+const std::vector<FolderNode>& noNodes()
+{
+    static const std::vector<FolderNode> none;
+    return none;
+}
+
+FolderNode::Nodes shared(std::vector<FolderNode> nodes)
+{
+    if (nodes.empty())
+        return nullptr;
+    return std::make_shared<const std::vector<FolderNode>>(std::move(nodes));
+}
+
+FolderPath parentOf(const FolderPath& folder) { return *folder.parent(); }
+
+// Calls `remove` for each item listed under `folder` that `keep` refuses; the list is
+// copied first, since removing changes the index.
+template <typename Item, typename Keep, typename Remove>
+void removeUnkept(const LibraryState::FolderIndex<Item>& index, const FolderPath& folder, Keep keep, Remove remove)
+{
+    auto listed = index.find(folder);
+    if (listed == index.end())
+        return;
+    std::vector<Item> gone;
+    for (const Item& item : listed->second)
+        if (!keep(item))
+            gone.push_back(item);
+    for (const Item& item : gone)
+        remove(item);
+}
+
+}  // namespace
+
+// Folder nodes
+
+FolderNode::FolderNode(FolderPath path, std::vector<FolderNode> children)
+    : path_(std::move(path)), children_(shared(std::move(children)))
+{
+}
+
+FolderNode::FolderNode(FolderPath path, Nodes children) : path_(std::move(path)), children_(std::move(children))
+{
+    if (children_ && children_->empty())
+        children_ = nullptr;
+}
+
+const std::vector<FolderNode>& FolderNode::children() const { return children_ ? *children_ : noNodes(); }
+
+std::size_t FolderNode::hash() const
+{
+    Hasher h;
+    path_.feed(h);
+    h.add(children_ ? 1 : 0);
+    for (const FolderNode& child : children())
+        h.add(child.hash());
+    return h.result();
+}
+
+bool equalNodes(const FolderNode::Nodes& a, const FolderNode::Nodes& b)
+{
+    if (a == b)
+        return true;
+    if (!a || !b)
+        return false;
+    return *a == *b;
+}
+
+bool operator==(const FolderNode& a, const FolderNode& b)
+{
+    return a.path_ == b.path_ && equalNodes(a.children_, b.children_);
+}
+
+// Name tests
+
+bool LibraryNames::isHidden(QStringView name) { return name.startsWith(u'.'); }
+
+bool LibraryNames::isShownFolder(const FolderPath& folder)
+{
+    return std::none_of(folder.components.begin(), folder.components.end(),
+                        [](const QString& c) { return isHidden(c); });
+}
+
+bool LibraryNames::isAttachmentsPath(const FolderPath& folder)
+{
+    return std::any_of(folder.components.begin(), folder.components.end(),
+                       [](const QString& c) { return NoteFile::isAttachmentsFolder(c); });
+}
+
+// Library state
+
+std::optional<LibraryFailure> LibraryState::Phase::failure() const
+{
+    if (kind_ != Kind::failed)
+        return std::nullopt;
+    return failure_;
+}
+
+LibraryState::LibraryState(QString collationLocale) : locale_(std::move(collationLocale))
+{
+    folders_.insert(FolderPath::root());
+    shapes_.emplace(FolderPath::root(), Shape{});
+}
+
+const std::vector<FolderNode>& LibraryState::tree() const
+{
+    const FolderNode::Nodes& nodes = sharedTree();
+    return nodes ? *nodes : noNodes();
+}
+
+const FolderNode::Nodes& LibraryState::sharedTree() const { return shapes_.at(FolderPath::root()).nodes; }
+
+bool operator==(const LibraryState& a, const LibraryState& b)
+{
+    return a.phase_ == b.phase_ && a.folders_ == b.folders_ && a.notes_ == b.notes_ &&
+           a.unreadable_ == b.unreadable_ && a.images_ == b.images_;
+}
+
+bool LibraryState::apply(const LibraryEvent& event)
+{
+    Flags flags;
+    applyEvent(event, flags);
+    if (flags.treeChanged)
+        refresh(shapes_.at(FolderPath::root()));
+    return flags.changed;
+}
+
+void LibraryState::applyEvent(const LibraryEvent& event, Flags& flags)
+{
+    using Kind = LibraryEvent::Kind;
+    switch (event.kind()) {
+    case Kind::folderRead:
+        readFolder(event.folder(), event.contents(), flags);
+        break;
+    case Kind::noteRead: {
+        const NoteEntry& entry = event.entry();
+        if (!NoteFile::isNote(entry.path.filename) || !LibraryNames::isShownFolder(entry.path.folder))
+            break;
+        ensureFolder(entry.path.folder, flags);
+        putNote(entry, flags);
+        break;
+    }
+    case Kind::noteGone:
+        removeNote(event.notePath(), flags);
+        break;
+    case Kind::imageRead: {
+        const ImageFile& image = event.image();
+        if (!NoteFile::isImage(image.filename) || !LibraryNames::isShownFolder(image.folder))
+            break;
+        ensureFolder(image.folder, flags);
+        addImage(image, flags);
+        break;
+    }
+    case Kind::imageGone:
+        removeImage(event.image(), flags);
+        break;
+    case Kind::folderGone:
+        if (event.folder().isRoot())
+            setPhase(Phase::failed(LibraryFailure::missing), flags);
+        else
+            removeFolder(event.folder(), flags);
+        break;
+    case Kind::folderUnreadable:
+        markUnreadable(event.folder(), flags);
+        break;
+    case Kind::failed:
+        setPhase(Phase::failed(event.failure()), flags);
+        break;
+    case Kind::trashRead:
+        break;
+    case Kind::batch:
+        for (const LibraryEvent& inner : event.events())
+            applyEvent(inner, flags);
+        break;
+    case Kind::loaded:
+        setPhase(Phase::ready(), flags);
+        break;
+    }
+}
+
+void LibraryState::setPhase(Phase phase, Flags& flags)
+{
+    if (phase_ == phase)
+        return;
+    phase_ = phase;
+    flags.changed = true;
+}
+
+void LibraryState::markUnreadable(const FolderPath& folder, Flags& flags)
+{
+    if (folder.isRoot()) {
+        setPhase(Phase::failed(LibraryFailure::unreadable), flags);
+        return;
+    }
+    // A hidden folder, the trash among them, never enters the project, not even as a
+    // folder that cannot be listed.
+    if (!LibraryNames::isShownFolder(folder))
+        return;
+    ensureFolder(folder, flags);
+    if (unreadable_.insert(folder).second)
+        flags.changed = true;
+}
+
+void LibraryState::readFolder(const FolderPath& folder, const FolderContents& contents, Flags& flags)
+{
+    if (!LibraryNames::isShownFolder(folder))
+        return;
+    ensureFolder(folder, flags);
+    if (unreadable_.erase(folder) > 0)
+        flags.changed = true;
+
+    // Child folders.
+    std::unordered_set<FolderPath> children;
+    children.reserve(static_cast<std::size_t>(contents.folders.size()));
+    for (const QString& name : contents.folders)
+        if (!LibraryNames::isHidden(name))
+            children.insert(folder.appending(name));
+    removeUnkept(
+        foldersIn_, folder, [&](const FolderPath& c) { return children.contains(c); },
+        [&](const FolderPath& c) { removeFolder(c, flags); });
+    for (const FolderPath& child : children)
+        if (!folders_.contains(child))
+            addSubfolder(child, flags);
+
+    // Notes. The listing speaks only for its own folder, and names each note once; should
+    // it name a path twice, the last entry stands, as it would after reading them in turn.
+    std::unordered_map<NotePath, const NoteEntry*> kept;
+    kept.reserve(contents.notes.size());
+    for (const NoteEntry& entry : contents.notes)
+        if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
+            kept[entry.path] = &entry;
+    removeUnkept(
+        notesIn_, folder, [&](const NotePath& p) { return kept.contains(p); },
+        [&](const NotePath& p) { removeNote(p, flags); });
+    for (const NoteEntry& entry : contents.notes) {
+        auto it = kept.find(entry.path);
+        if (it != kept.end() && it->second == &entry)
+            putNote(entry, flags);
+    }
+
+    // Images.
+    std::unordered_set<ImageFile> images;
+    images.reserve(contents.images.size());
+    for (const ImageFile& image : contents.images)
+        if (NoteFile::isImage(image.filename) && image.folder == folder)
+            images.insert(image);
+    removeUnkept(
+        imagesIn_, folder, [&](const ImageFile& i) { return images.contains(i); },
+        [&](const ImageFile& i) { removeImage(i, flags); });
+    for (const ImageFile& image : contents.images)
+        if (images.contains(image))
+            addImage(image, flags);
+}
+
+void LibraryState::ensureFolder(const FolderPath& folder, Flags& flags)
+{
+    // Known folders have known ancestors.
+    if (folders_.contains(folder))
+        return;
+    for (const FolderPath& ancestor : folder.ancestors()) {
+        if (folders_.contains(ancestor))
+            continue;
+        insertFolder(ancestor);
+        flags.changed = true;
+        flags.treeChanged = true;
+    }
+}
+
+void LibraryState::addSubfolder(const FolderPath& child, Flags& flags)
+{
+    if (folders_.contains(child))
+        return;
+    insertFolder(child);
+    flags.changed = true;
+    flags.treeChanged = true;
+}
+
+// A new folder below a known parent (or the root itself).
+void LibraryState::insertFolder(const FolderPath& folder)
+{
+    folders_.insert(folder);
+    Shape& shape = shapes_[folder];
+    shape = Shape{};
+    if (folder.isRoot())
+        return;
+    shape.attachmentsName = NoteFile::isAttachmentsFolder(folder.components.last());
+    const FolderPath parent = parentOf(folder);
+    foldersIn_[parent].insert(folder);
+    shapes_[parent].added.push_back(folder);
+    markDirty(folder);
+}
+
+void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool parentGoing)
+{
+    if (!folders_.contains(folder))
+        return;
+    if (auto children = foldersIn_.find(folder); children != foldersIn_.end()) {
+        const std::unordered_set<FolderPath> below = children->second;
+        for (const FolderPath& child : below)
+            removeFolder(child, flags, true);
+    }
+    if (auto own = notesIn_.find(folder); own != notesIn_.end()) {
+        for (const NotePath& path : own->second)
+            notes_.erase(path);
+        notesIn_.erase(own);
+    }
+    if (auto own = imagesIn_.find(folder); own != imagesIn_.end()) {
+        for (const ImageFile& image : own->second)
+            images_.erase(image);
+        imagesIn_.erase(own);
+    }
+    foldersIn_.erase(folder);
+    folders_.erase(folder);
+    unreadable_.erase(folder);
+    shapes_.erase(folder);
+    flags.changed = true;
+    flags.treeChanged = true;
+    if (folder.isRoot())
+        return;
+
+    const FolderPath parent = parentOf(folder);
+    if (auto siblings = foldersIn_.find(parent); siblings != foldersIn_.end()) {
+        siblings->second.erase(folder);
+        if (siblings->second.empty())
+            foldersIn_.erase(siblings);
+    }
+    // A parent on its way out drops its whole shape; only the top of a removal
+    // needs its place in the order undone.
+    if (parentGoing)
+        return;
+    Shape& shape = shapes_.at(parent);
+    for (std::vector<FolderPath>* list : {&shape.children, &shape.added}) {
+        auto it = std::find(list->begin(), list->end(), folder);
+        if (it != list->end())
+            list->erase(it);
+    }
+    markDirty(parent);
+}
+
+void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
+{
+    auto [it, inserted] = notes_.try_emplace(entry.path, entry);
+    if (!inserted) {
+        if (it->second == entry)
+            return;
+        it->second = entry;
+    }
+    const FolderPath& folder = entry.path.folder;
+    auto own = notesIn_.find(folder);
+    if (own == notesIn_.end()) {
+        own = notesIn_.try_emplace(folder).first;
+        if (LibraryNames::isAttachmentsPath(folder)) {
+            flags.treeChanged = true;
+            markDirty(folder);
+        }
+    }
+    own->second.insert(entry.path);
+    flags.changed = true;
+}
+
+void LibraryState::removeNote(const NotePath& path, Flags& flags)
+{
+    auto it = notes_.find(path);
+    if (it == notes_.end())
+        return;
+    notes_.erase(it);
+    if (auto own = notesIn_.find(path.folder); own != notesIn_.end()) {
+        own->second.erase(path);
+        if (own->second.empty()) {
+            notesIn_.erase(own);
+            if (LibraryNames::isAttachmentsPath(path.folder)) {
+                flags.treeChanged = true;
+                markDirty(path.folder);
+            }
+        }
+    }
+    flags.changed = true;
+}
+
+void LibraryState::addImage(const ImageFile& image, Flags& flags)
+{
+    if (!images_.insert(image).second)
+        return;
+    imagesIn_[image.folder].insert(image);
+    flags.changed = true;
+}
+
+void LibraryState::removeImage(const ImageFile& image, Flags& flags)
+{
+    if (images_.erase(image) == 0)
+        return;
+    if (auto own = imagesIn_.find(image.folder); own != imagesIn_.end()) {
+        own->second.erase(image);
+        if (own->second.empty())
+            imagesIn_.erase(own);
+    }
+    flags.changed = true;
+}
+
+// The folders whose shape must be worked out again: this one and every ancestor. The
+// marks always reach the root, so the walk stops at the first folder already marked.
+void LibraryState::markDirty(const FolderPath& folder)
+{
+    FolderPath path = folder;
+    while (true) {
+        auto it = shapes_.find(path);
+        if (it != shapes_.end()) {
+            if (it->second.dirty)
+                return;
+            it->second.dirty = true;
+        }
+        if (path.isRoot())
+            return;
+        path.components.removeLast();
+    }
+}
+
+bool LibraryState::precedes(const FolderPath& a, const FolderPath& b) const
+{
+    return text::localizedStandardCompare(a.components.last(), b.components.last(), locale_) < 0;
+}
+
+void LibraryState::putInOrder(Shape& shape) const
+{
+    if (shape.added.empty())
+        return;
+    const auto less = [this](const FolderPath& a, const FolderPath& b) { return precedes(a, b); };
+    // A few new names find their places; many (a folder's first listing) sort at once.
+    if (shape.added.size() <= 8) {
+        for (FolderPath& child : shape.added) {
+            auto at = std::upper_bound(shape.children.begin(), shape.children.end(), child, less);
+            shape.children.insert(at, std::move(child));
+        }
+    } else {
+        shape.children.insert(shape.children.end(), std::make_move_iterator(shape.added.begin()),
+                              std::make_move_iterator(shape.added.end()));
+        std::stable_sort(shape.children.begin(), shape.children.end(), less);
+    }
+    shape.added.clear();
+}
+
+// An "Attachments" folder (in any letter case) is left out of the tree unless it, or a
+// folder below it, holds a note. Only notes inside such a folder can change what is
+// shown, so only they mark the tree; elsewhere holdsNotesBelow may lag, but nothing
+// reads it there.
+void LibraryState::refresh(Shape& shape)
+{
+    putInOrder(shape);
+    std::vector<FolderNode> nodes;
+    nodes.reserve(shape.children.size());
+    bool holdsNotes = false;
+    for (const FolderPath& child : shape.children) {
+        Shape& below = shapes_.at(child);
+        if (below.dirty)
+            refresh(below);
+        bool shown = !below.attachmentsName;
+        if (below.holdsNotesBelow || notesIn_.contains(child)) {
+            holdsNotes = true;
+            shown = true;
+        }
+        if (shown)
+            nodes.emplace_back(child, below.nodes);
+    }
+    shape.nodes = shared(std::move(nodes));
+    shape.holdsNotesBelow = holdsNotes;
+    shape.dirty = false;
+}
+
+std::vector<FolderPath> LibraryState::subfolders(const FolderPath& of) const
+{
+    auto it = shapes_.find(of);
+    if (it == shapes_.end())
+        return {};
+    return it->second.children;
+}
+
+std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of) const
+{
+    std::vector<NoteEntry> result;
+    switch (of.kind()) {
+    case FolderSelection::Kind::allNotes:
+        result.reserve(notes_.size());
+        for (const auto& [path, entry] : notes_)
+            result.push_back(entry);
+        break;
+    case FolderSelection::Kind::trash:
+        break;
+    case FolderSelection::Kind::folder:
+        if (auto own = notesIn_.find(*of.folderPath()); own != notesIn_.end()) {
+            result.reserve(own->second.size());
+            for (const NotePath& path : own->second)
+                if (auto entry = notes_.find(path); entry != notes_.end())
+                    result.push_back(entry->second);
+        }
+        break;
+    }
+    return result;
+}
+
+std::int64_t LibraryState::noteCount(const FolderSelection& of) const
+{
+    switch (of.kind()) {
+    case FolderSelection::Kind::allNotes:
+        return static_cast<std::int64_t>(notes_.size());
+    case FolderSelection::Kind::trash:
+        return 0;
+    case FolderSelection::Kind::folder:
+        if (auto own = notesIn_.find(*of.folderPath()); own != notesIn_.end())
+            return static_cast<std::int64_t>(own->second.size());
+        return 0;
+    }
+    return 0;
+}
+
+std::unordered_set<NotePath> LibraryState::notePaths(const FolderPath& in) const
+{
+    if (auto own = notesIn_.find(in); own != notesIn_.end())
+        return own->second;
+    return {};
+}
+
+}  // namespace pennwick
