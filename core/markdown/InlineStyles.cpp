@@ -13,19 +13,12 @@ namespace {
 using Kind = MarkdownStyle::Kind;
 
 bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
-bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
 
 qsizetype trimmedEnd(QStringView units, qsizetype lower, qsizetype end)
 {
     while (end > lower && isSpaceOrTab(units[end - 1].unicode()))
         --end;
     return end;
-}
-
-// A closing fence line for `fence`: the same character, a run at least as long, no info.
-bool closes(const std::optional<CodeFence::Line>& line, const CodeFence& fence)
-{
-    return line && line->fence.character == fence.character && line->fence.length >= fence.length && !line->hasInfo;
 }
 
 }  // namespace
@@ -91,6 +84,22 @@ bool MarkdownLine::isThematicBreak(QStringView units, qsizetype start, qsizetype
     return count >= 3;
 }
 
+QStringView MarkdownLine::withoutLineBreaks(QStringView line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && (line[end - 1] == u'\n' || line[end - 1] == u'\r' || line[end - 1] == QChar(0x2029)))
+        --end;
+    return line.first(end);
+}
+
+std::optional<CodeFence::Line> MarkdownLine::closingFence(QStringView line, const CodeFence& open)
+{
+    auto parsed = CodeFence::Line::parse(line);
+    if (parsed && parsed->fence.character == open.character && parsed->fence.length >= open.length && !parsed->hasInfo)
+        return parsed;
+    return std::nullopt;
+}
+
 std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s)
 {
     static const char* const names[] = {"heading",  "taskBox",     "strong", "emphasis", "strikethrough",
@@ -106,10 +115,9 @@ std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s)
 
 // ---- scanner
 
-InlineScanner::InlineScanner(QStringView units)
-    : units_(units), taken_(std::size_t(units.size()), 0), partner_(std::size_t(units.size()), -1)
-{
-}
+InlineScanner::InlineScanner(QStringView units) : units_(units) {}
+
+bool InlineScanner::isTaken(qsizetype offset) const { return !taken_.empty() && taken_[offset] != 0; }
 
 void InlineScanner::add(Kind kind, qsizetype lower, qsizetype upper)
 {
@@ -233,6 +241,10 @@ void InlineScanner::scanSpan(qsizetype start, qsizetype end)
 {
     if (start >= end)
         return;
+    if (taken_.empty()) {
+        taken_.assign(std::size_t(units_.size()), 0);
+        partner_.assign(std::size_t(units_.size()), -1);
+    }
     scanEscapesAndCode(start, end);
     pairBrackets(start, end);
 
@@ -524,9 +536,7 @@ std::vector<MarkdownStyle> MarkdownStyle::styles(QStringView line, const std::op
     if (line.isEmpty())
         return {};
     const qsizetype length = line.size();
-    qsizetype end = length;
-    while (end > 0 && isLineBreak(line[end - 1].unicode()))
-        --end;
+    const qsizetype end = MarkdownLine::withoutLineBreaks(line).size();
 
     InlineScanner scanner(line);
     const auto fenceStyles = [&](qsizetype runStart) {
@@ -538,12 +548,12 @@ std::vector<MarkdownStyle> MarkdownStyle::styles(QStringView line, const std::op
 
     if (role.kind() == LineRole::Kind::frontMatter)
         return {{Kind::mark(), {0, length}}};
-    const auto fenceLine = CodeFence::Line::parse(line.first(end));
     if (fence) {
-        if (closes(fenceLine, *fence))
-            return fenceStyles(fenceLine->start);
+        if (const auto closing = MarkdownLine::closingFence(line.first(end), *fence))
+            return fenceStyles(closing->start);
         return {{Kind::codeBlock(), {0, length}}};
     }
+    const auto fenceLine = CodeFence::Line::parse(line.first(end));
     switch (role.kind()) {
     case LineRole::Kind::setextHeading:
         scanner.scanSetextHeading(*role.headingLevel(), end);

@@ -95,6 +95,11 @@ bool isAsciiPunctuation(char16_t unit);
 // After at most 3 spaces a '*', '-' or '_', then up to `end` only that character, spaces
 // and tabs, with at least 3 of the character.
 bool isThematicBreak(QStringView units, qsizetype start, qsizetype end);
+// The line without the LF, CR and U+2029 units at its end, however many.
+QStringView withoutLineBreaks(QStringView line);
+// The line (without its line break) as the closing fence line of `open`: the same
+// character, a run at least as long, no info string.
+std::optional<CodeFence::Line> closingFence(QStringView line, const CodeFence& open);
 }  // namespace MarkdownLine
 
 // Where a line's text starts after its quote, heading or list markup.
@@ -133,7 +138,7 @@ public:
     const std::vector<MarkdownStyle>& styles() const { return styles_; }
     std::vector<MarkdownStyle> takeStyles() { return std::move(styles_); }
     // Units of escapes and code spans, invisible to every later rule.
-    bool isTaken(qsizetype offset) const { return taken_[offset] != 0; }
+    bool isTaken(qsizetype offset) const;
 
 private:
     void add(MarkdownStyle::Kind kind, qsizetype lower, qsizetype upper);
@@ -149,7 +154,7 @@ private:
 
     QStringView units_;
     std::vector<MarkdownStyle> styles_;
-    std::vector<char> taken_;
+    std::vector<char> taken_;  // made by the first span scan
     std::vector<qsizetype> partner_;  // an untaken '[' or '(' to its closer, else -1
 };
 
