@@ -1,0 +1,195 @@
+#include "core/markdown/InlineStyles.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace pennwick;
+
+namespace {
+
+std::string render(const std::vector<MarkdownStyle>& styles)
+{
+    std::ostringstream out;
+    for (std::size_t i = 0; i < styles.size(); ++i)
+        out << (i ? ", " : "") << styles[i];
+    return out.str();
+}
+
+struct Case {
+    const char16_t* line;
+    const char* styles;
+};
+
+void expectStyles(const std::vector<Case>& cases, const std::optional<CodeFence>& fence, LineRole role)
+{
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        EXPECT_EQ(render(MarkdownStyle::styles(line, fence, role)), c.styles) << line.toStdString();
+    }
+}
+
+const LineRole plain = LineRole::plain();
+
+}  // namespace
+
+TEST(InlineStyles, EmphasisPairsByTheDelimiterRules)
+{
+    expectStyles(
+        {
+            {u"**bold** and *em*", "strong 2..<6, mark 0..<2, mark 6..<8, emphasis 14..<16, mark 13..<14, mark 16..<17"},
+            {u"***a***", "strong 3..<4, mark 1..<3, mark 4..<6, emphasis 1..<6, mark 0..<1, mark 6..<7"},
+            {u"snake_case_name", ""},
+            {u"*a*b", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"_a_b", ""},
+            {u"__a__", "strong 2..<3, mark 0..<2, mark 3..<5"},
+            {u"~a~", ""},
+            {u"~~~a~~~", ""},
+            {u"~~a~~", "strikethrough 2..<3, mark 0..<2, mark 3..<5"},
+            {u"a * b *", ""},
+            // the rule of 3: a run that can open and close pairs only when the lengths allow it
+            {u"*foo**bar*", "emphasis 1..<9, mark 0..<1, mark 9..<10"},
+            {u"*foo**bar**baz*", "strong 6..<9, mark 4..<6, mark 9..<11, emphasis 1..<14, mark 0..<1, mark 14..<15"},
+            {u"**foo*", "emphasis 2..<5, mark 1..<2, mark 5..<6"},
+            // punctuation that Unicode calls a symbol does not help a run flank
+            {u"*\u00a9*a", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*\u00a7*a", ""},
+            {u"\u00ab*a*\u00bb", "emphasis 2..<3, mark 1..<2, mark 3..<4"},
+        },
+        std::nullopt, plain);
+}
+
+TEST(InlineStyles, CodeSpansAndEscapesHideTheirUnits)
+{
+    expectStyles(
+        {
+            {u"`code` `", "mark 0..<1, code 1..<5, mark 5..<6"},
+            {u"``a`b``", "mark 0..<2, code 2..<5, mark 5..<7"},
+            {u"`` ``", "mark 0..<2, code 2..<3, mark 3..<5"},
+            {u"``", ""},
+            {u"`*a*` *b*", "mark 0..<1, code 1..<4, mark 4..<5, emphasis 7..<8, mark 6..<7, mark 8..<9"},
+            {u"\\*not em\\*", "mark 0..<1, mark 8..<9"},
+            {u"\\\\*a*", "mark 0..<1, emphasis 3..<4, mark 2..<3, mark 4..<5"},
+            {u"\\a \\", ""},
+            {u"\\`a`", "mark 0..<1"},
+        },
+        std::nullopt, plain);
+}
+
+TEST(InlineStyles, LinksImagesAndWikiLinks)
+{
+    expectStyles(
+        {
+            {u"[text](addr)", "link 0..<12, mark 0..<1, linkText 1..<5, mark 5..<7, linkAddress 7..<11, mark 11..<12"},
+            {u"![alt](pic.png)", "mark 0..<2, linkText 2..<5, mark 5..<7, linkAddress 7..<14, mark 14..<15"},
+            {u"[](x)", "link 0..<5, mark 0..<1, mark 1..<3, linkAddress 3..<4, mark 4..<5"},
+            {u"[a](b", ""},
+            {u"[a] (b)", ""},
+            {u"[*a*](b)", "link 0..<8, mark 0..<1, linkText 1..<4, mark 4..<6, linkAddress 6..<7, mark 7..<8, "
+                          "emphasis 2..<3, mark 1..<2, mark 3..<4"},
+            {u"*[a*](b)", "link 1..<8, mark 1..<2, linkText 2..<4, mark 4..<6, linkAddress 6..<7, mark 7..<8"},
+            {u"[`]`](x)", "mark 1..<2, code 2..<3, mark 3..<4, link 0..<8, mark 0..<1, linkText 1..<4, mark 4..<6, "
+                          "linkAddress 6..<7, mark 7..<8"},
+            {u"[[Note.md]]", "wikiLink 0..<11, mark 0..<2, linkText 2..<6, mark 6..<9, mark 9..<11"},
+            {u"[[Note.MD  ]]", "wikiLink 0..<13, mark 0..<2, linkText 2..<6, mark 6..<9, mark 11..<13"},
+            {u"[[ .md]]", "wikiLink 0..<8, mark 0..<2, linkText 2..<6, mark 6..<8"},
+            {u"[[Note|Shown]]", "wikiLink 0..<14, mark 0..<2, mark 2..<6, mark 6..<7, linkText 7..<12, mark 12..<14"},
+            {u"[[Note#Part|x]]", "wikiLink 0..<15, mark 0..<2, mark 2..<11, mark 11..<12, linkText 12..<13, mark 13..<15"},
+            {u"[[Note#Part]]", "wikiLink 0..<13, mark 0..<2, linkText 2..<6, mark 6..<11, mark 11..<13"},
+            {u"[[a|]]", "wikiLink 0..<6, mark 0..<2, linkText 2..<3, mark 3..<4, mark 4..<6"},
+            {u"![[pic.png|300]]", "wikiLink 0..<16, mark 0..<3, linkText 3..<10, mark 10..<14, mark 14..<16"},
+            {u"[[a\\|b]]", "mark 3..<4, wikiLink 0..<8, mark 0..<2, mark 2..<3, mark 4..<5, linkText 5..<6, mark 6..<8"},
+            {u"`[[a]]`", "mark 0..<1, code 1..<6, mark 6..<7"},
+            {u"[[a]] *b* [c](d)", "wikiLink 0..<5, mark 0..<2, linkText 2..<3, mark 3..<5, link 10..<16, mark 10..<11, "
+                                  "linkText 11..<12, mark 12..<14, linkAddress 14..<15, mark 15..<16, "
+                                  "emphasis 7..<8, mark 6..<7, mark 8..<9"},
+            // flanking sees the bracket and parenthesis outside the link text, which forbid this pair
+            {u"[__(x_](y)", "link 0..<10, mark 0..<1, linkText 1..<6, mark 6..<8, linkAddress 8..<9, mark 9..<10"},
+        },
+        std::nullopt, plain);
+}
+
+TEST(InlineStyles, LinePrefixes)
+{
+    expectStyles(
+        {
+            {u"# Title #", "heading(h1) 0..<9, mark 0..<1, mark 8..<9"},
+            {u"## *a*\n", "heading(h2) 0..<7, mark 0..<2, emphasis 4..<5, mark 3..<4, mark 5..<6"},
+            {u"   ###### a ##  ", "heading(h6) 3..<16, mark 3..<9, mark 12..<14"},
+            {u"# Note#", "heading(h1) 0..<7, mark 0..<1"},
+            {u"#", "heading(h1) 0..<1, mark 0..<1"},
+            {u"####### x", ""},
+            {u"#tag", ""},
+            {u"    # a", ""},
+            {u"- [ ] task", "mark 0..<1, taskBox(open) 2..<5"},
+            {u"- [x]", "mark 0..<1, taskBox(done) 2..<5"},
+            {u"  * [X]\t*a*", "mark 2..<3, taskBox(done) 4..<7, emphasis 9..<10, mark 8..<9, mark 10..<11"},
+            {u"-[ ] x", ""},
+            {u"-     [ ] x", "mark 0..<1"},
+            {u"- [ ]x", "mark 0..<1"},
+            {u"1234567890. x", ""},
+            {u"123456789) x", "mark 0..<10"},
+            {u"- - -", "mark 0..<5"},
+            {u"  * * *\n", "mark 2..<7"},
+            {u">> x", "mark 0..<1, mark 1..<2"},
+            {u"> - [ ] *a*", "mark 0..<1, mark 2..<3, taskBox(open) 4..<7, emphasis 9..<10, mark 8..<9, mark 10..<11"},
+            {u"> # a", "mark 0..<1, heading(h1) 2..<5, mark 2..<3"},
+            {u"    > x", ""},
+        },
+        std::nullopt, plain);
+}
+
+TEST(InlineStyles, LineRolesAndFences)
+{
+    const auto table = [](LineRole::TablePart part) { return LineRole::table(part); };
+    struct RoleCase {
+        const char16_t* line;
+        std::optional<CodeFence> fence;
+        LineRole role;
+        const char* styles;
+    };
+    const CodeFence backticks{u'`', 3};
+    const RoleCase cases[] = {
+        {u"| a | *b* |", std::nullopt, table(LineRole::TablePart::row),
+         "tableRow 0..<11, emphasis 7..<8, mark 6..<7, mark 8..<9, mark 0..<1, mark 4..<5, mark 10..<11"},
+        {u"a \\| b", std::nullopt, table(LineRole::TablePart::header), "tableRow 0..<6, mark 2..<3"},
+        {u"`a|b`", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<5, mark 2..<3"},
+        {u"|__(x_|", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<7, mark 0..<1, mark 6..<7"},
+        {u"|---|---|\n", std::nullopt, table(LineRole::TablePart::delimiter), "tableRow 0..<10, mark 0..<10"},
+        {u"  Title *a*\n", std::nullopt, LineRole::setextHeading(HeadingLevel::h1),
+         "heading(h1) 0..<12, emphasis 9..<10, mark 8..<9, mark 10..<11"},
+        {u"---\n", std::nullopt, LineRole::setextUnderline(), "mark 0..<4"},
+        {u"---\n", std::nullopt, LineRole::frontMatter(LineRole::FrontMatterPart::opening), "mark 0..<4"},
+        {u"- [ ] a\r\n", backticks, LineRole::frontMatter(LineRole::FrontMatterPart::property), "mark 0..<9"},
+        {u"- [ ] *a*\n", backticks, plain, "codeBlock 0..<10"},
+        {u"``` x\n", backticks, plain, "codeBlock 0..<6"},
+        {u"~~~\n", backticks, plain, "codeBlock 0..<4"},
+        {u"\n\n", std::nullopt, plain, ""},
+        {u"", std::nullopt, plain, ""},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        EXPECT_EQ(render(MarkdownStyle::styles(line, c.fence, c.role)), c.styles) << line.toStdString();
+    }
+}
+
+TEST(MarkdownLineClasses, WhitespaceAndPunctuationAreTheEditorsOwn)
+{
+    struct Case { std::optional<char16_t> unit; bool whitespace; bool punctuation; };
+    const Case cases[] = {
+        {std::nullopt, true, false},
+        {u'\t', true, false}, {u'\n', true, false}, {u'\r', true, false}, {u' ', true, false},
+        {u'\f', false, false}, {u'\v', false, false},
+        {0x00A0, true, false}, {0x0085, true, false}, {0x3000, true, false}, {0x2029, true, false},
+        {0xD83D, false, false}, {0xDE00, false, false},
+        {u'$', false, true}, {u'+', false, true}, {u'<', false, true}, {u'=', false, true}, {u'>', false, true},
+        {u'^', false, true}, {u'`', false, true}, {u'|', false, true}, {u'~', false, true}, {u'!', false, true},
+        {0x00A7, false, true}, {0x2014, false, true}, {0x00AB, false, true}, {0x300C, false, true},
+        {0x00A9, false, false}, {0x20AC, false, false}, {u'a', false, false}, {u'0', false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MarkdownLine::isWhitespace(c.unit), c.whitespace) << int(c.unit.value_or(0xFFFF));
+        EXPECT_EQ(MarkdownLine::isPunctuation(c.unit), c.punctuation) << int(c.unit.value_or(0xFFFF));
+    }
+}

@@ -1,0 +1,139 @@
+#include "core/markdown/ListEditing.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+constexpr QChar caret(0x2038);  // ‸ marks the selection: one for a caret, two around a range
+
+struct Marked {
+    QString text;
+    text::TextRange selection;
+};
+
+Marked unmark(QStringView marked)
+{
+    Marked m{marked.toString(), {}};
+    const qsizetype first = m.text.indexOf(caret);
+    m.text.remove(first, 1);
+    const qsizetype second = m.text.indexOf(caret);
+    if (second >= 0)
+        m.text.remove(second, 1);
+    m.selection = {first, second >= 0 ? second - first : 0};
+    return m;
+}
+
+QString mark(const Marked& m)
+{
+    QString out = m.text;
+    if (m.selection.length > 0)
+        out.insert(m.selection.end(), caret);
+    out.insert(m.selection.location, caret);
+    return out;
+}
+
+using Key = std::optional<TextChange> (*)(QStringView, text::TextRange, const FenceMap&);
+
+// The text after the key, with its selection marked; "none" when the key does its ordinary work.
+QString press(Key key, QStringView marked)
+{
+    const Marked before = unmark(marked);
+    const auto change = key(before.text, before.selection, FenceMap(before.text, std::nullopt));
+    if (!change)
+        return QStringLiteral("none");
+    Marked after{before.text, change->selection};
+    after.text.replace(change->range.location, change->range.length, change->replacement);
+    return mark(after);
+}
+
+struct Case {
+    const char16_t* before;
+    const char16_t* after;
+};
+
+void expectKey(Key key, std::initializer_list<Case> cases)
+{
+    for (const auto& c : cases) {
+        const QString before = QString::fromUtf16(c.before);
+        EXPECT_EQ(press(key, before), QString::fromUtf16(c.after)) << before.toStdString();
+    }
+}
+
+}  // namespace
+
+TEST(ListEditing, ReturnContinuesOrEndsTheList)
+{
+    expectKey(ListEditing::newline, {
+        {u"9. nine‸", u"9. nine\n10. ‸"},
+        {u"3) c‸", u"3) c\n4) ‸"},
+        {u"- [x] done‸", u"- [x] done\n- [ ] ‸"},
+        {u"  *   a‸", u"  *   a\n  *   ‸"},
+        {u"+\ta‸", u"+\ta\n+\t‸"},
+        {u"- a‸b", u"- a\n- ‸b"},
+        {u"- ‸ab‸", u"- \n- ‸"},
+        {u"a\n- b‸\r\nc", u"a\n- b\n- ‸\r\nc"},
+        {u"999999999. x‸", u"999999999. x\n1000000000. ‸"},
+        {u"> quoted‸", u"> quoted\n> ‸"},
+        {u">> - [ ] a‸", u">> - [ ] a\n>> - [ ] ‸"},
+        // an empty item ends the list; a quote keeps its markers
+        {u"- ‸", u"‸"},
+        {u"-‸", u"‸"},
+        {u"- [ ]  ‸", u"‸"},
+        {u"1. \t‸", u"‸"}, {u"1.‸ \t", u"none"},
+        {u"> - ‸", u"> ‸"},
+        {u"> ‸", u"‸"},
+        {u"a\n  - ‸\nb", u"a\n‸\nb"},
+        // ordinary newlines
+        {u"-‸ a", u"none"},
+        {u"plain‸", u"none"},
+        {u"1234567890. x‸", u"none"},
+        {u"-a‸", u"none"},
+        {u"- a‸b\nc‸", u"none"},
+    });
+}
+
+TEST(ListEditing, TabAndBacktabMoveTheMarker)
+{
+    expectKey(ListEditing::indent, {
+        {u"- a‸", u"    - a‸"},
+        {u"‸- a", u"    ‸- a"},
+        {u"\t- a‸", u"\t\t- a‸"},
+        {u" \t1. a‸", u" \t\t1. a‸"},
+        {u"x\n- ‸a‸", u"x\n    - ‸a‸"},
+        {u"> - a‸", u"none"},
+        {u"a‸", u"none"},
+    });
+    expectKey(ListEditing::outdent, {
+        {u"      - a‸", u"  - a‸"},
+        {u"  - a‸", u"- a‸"},
+        {u"\t\t- a‸", u"\t- a‸"},
+        {u" \t- a‸", u"\t- a‸"},
+        {u"  ‸  - a", u"‸- a"},
+        {u"‸  - ‸a", u"‸- ‸a"},
+        {u"- a‸", u"none"},
+        {u"> - a‸", u"none"},
+        {u"  text‸", u"none"},
+    });
+}
+
+TEST(ListEditing, ChangeCarriesTheSelection)
+{
+    struct Case { text::TextRange range; const char16_t* replacement; text::TextRange selection; text::TextRange moved; };
+    const Case cases[] = {
+        {{4, 0}, u"    ", {2, 0}, {2, 0}},   // before the insertion
+        {{4, 0}, u"    ", {4, 0}, {8, 0}},   // at it: moves with the text
+        {{4, 0}, u"    ", {2, 5}, {2, 9}},
+        {{0, 4}, u"", {2, 0}, {0, 0}},       // inside removed units
+        {{0, 4}, u"", {2, 6}, {0, 4}},
+        {{0, 4}, u"", {4, 1}, {0, 1}},
+    };
+    for (const auto& c : cases) {
+        const TextChange change = ListEditing::change(c.range, QString::fromUtf16(c.replacement), c.selection);
+        EXPECT_EQ(change.range, c.range);
+        EXPECT_EQ(change.replacement, QString::fromUtf16(c.replacement));
+        EXPECT_EQ(change.selection, c.moved) << c.selection.location << "+" << c.selection.length;
+    }
+}
