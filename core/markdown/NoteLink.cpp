@@ -1,5 +1,7 @@
 #include "core/markdown/NoteLink.h"
 
+#include "core/markdown/ImageReference.h"
+#include "core/project-model/NoteFile.h"
 #include "core/text/Text.h"
 
 #include <array>
@@ -246,6 +248,14 @@ std::optional<QUrl> NoteLink::url(QStringView destination)
     if (!result.isValid())
         return std::nullopt;
     return result;
+}
+
+std::optional<NotePath> NoteLink::notePath(const QUrl& url, const FolderPath& from)
+{
+    std::optional<ImageFile> file = ImageAddress::file(url, from);
+    if (!file || !NoteFile::isNote(file->filename))
+        return std::nullopt;
+    return NotePath(std::move(file->folder), std::move(file->filename));
 }
 
 }  // namespace pennwick

@@ -41,6 +41,10 @@ std::optional<QUrl> url(QStringView destination);
 // Whether `encoded` (only ASCII, as `url` makes it) is a URI reference by RFC 3986.
 bool isUriReference(QStringView encoded);
 
+// The note a relative URL names from a note in `from`: resolved as image addresses are;
+// none unless the file name is a visible note name ("md" or "markdown", any case).
+std::optional<NotePath> notePath(const QUrl& url, const FolderPath& from);
+
 }  // namespace NoteLink
 
 }  // namespace pennwick

@@ -119,3 +119,26 @@ TEST(NoteLink, UrlOfAWrittenPathNamesTheSameFile)
         EXPECT_EQ(url->path(QUrl::FullyDecoded), u"../Ideas/Été/"_qs + name);
     }
 }
+
+TEST(NoteLink, NotePathsOfRelativeUrls)
+{
+    struct Case {
+        const char16_t* url;
+        const char16_t* from;
+        std::optional<NotePath> note;
+    };
+    const Case cases[] = {
+        {u"../Plan.md", u"", std::nullopt},
+        {u"Sub/.hidden.md", u"", std::nullopt},
+        {u"Sub/Plan.MARKDOWN", u"", NotePath(folder(u"Sub"_qs), u"Plan.MARKDOWN"_qs)},
+        {u"../Projects/My%20Plan.md#goals", u"Notes", NotePath(folder(u"Projects"_qs), u"My Plan.md"_qs)},
+        {u"./x.md", u"A/B", NotePath(folder(u"A/B"_qs), u"x.md"_qs)},
+        {u"picture.png", u"", std::nullopt},
+        {u"https://example.com/x.md", u"", std::nullopt},
+        {u"/x.md", u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const QString url = QString::fromUtf16(c.url);
+        EXPECT_EQ(NoteLink::notePath(QUrl(url), folder(QString::fromUtf16(c.from))), c.note) << url.toStdString();
+    }
+}
