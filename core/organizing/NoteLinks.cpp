@@ -1,0 +1,52 @@
+#include "core/organizing/NoteLinks.h"
+
+#include "core/organizing/ProjectTrash.h"
+#include "core/text/PathExtension.h"
+#include "core/text/Text.h"
+
+namespace pennwick {
+namespace {
+
+bool wantsSpace(std::optional<char16_t> neighbour)
+{
+    return neighbour && !QChar::isSurrogate(*neighbour) && !text::isWhiteSpace(*neighbour);
+}
+
+}  // namespace
+
+QString NoteLink::markdownLink(const FolderPath& folder, const QString& filename, const FolderPath& from)
+{
+    const QStringView base = text::deletingPathExtension(filename);
+    const QString title = base.isEmpty() ? filename : base.toString();
+    return u'[' + escapedTitle(title) + QStringLiteral("](") + relativePath(folder, filename, from) + u')';
+}
+
+std::optional<QString> NoteLink::markdownLinks(const std::vector<ProjectItem>& items, const FolderPath& from,
+                                               const QString& ownFilename)
+{
+    const NotePath own(from, ownFilename);
+    QStringList links;
+    for (const ProjectItem& item : items) {
+        const NotePath* note = item.noteIf();
+        if (!note || *note == own || ProjectTrash::contains(note->folder))
+            continue;
+        links.append(markdownLink(note->folder, note->filename, from));
+    }
+    if (links.isEmpty())
+        return std::nullopt;
+    return links.join(u' ');
+}
+
+QString NoteLink::spacedInsertion(const QString& text, std::optional<char16_t> before, std::optional<char16_t> after)
+{
+    QString result;
+    result.reserve(text.size() + 2);
+    if (wantsSpace(before))
+        result += u' ';
+    result += text;
+    if (wantsSpace(after))
+        result += u' ';
+    return result;
+}
+
+}  // namespace pennwick

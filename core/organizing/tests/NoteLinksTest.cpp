@@ -1,0 +1,68 @@
+#include "core/organizing/NoteLinks.h"
+#include "core/organizing/tests/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using namespace pennwick::testpaths;
+
+TEST(NoteLinks, MarkdownLinkToANote)
+{
+    struct Case {
+        const char16_t* target;
+        const char16_t* from;
+        const char16_t* link;
+    };
+    const Case cases[] = {
+        {u"A/My Plan (old).md", u"A", u"[My Plan (old)](My%20Plan%20%28old%29.md)"},
+        {u"A/[x] done.md", u"A", u"[\\[x\\] done](%5Bx%5D%20done.md)"},
+        {u"Projects/Plan.md", u"Notes/Daily", u"[Plan](../../Projects/Plan.md)"},
+        {u"README", u"", u"[README](README)"},
+        {u".md", u"", u"[.md](.md)"},
+    };
+    for (const Case& c : cases) {
+        const NotePath target = note(QString::fromUtf16(c.target));
+        EXPECT_EQ(NoteLink::markdownLink(target.folder, target.filename, folder(QString::fromUtf16(c.from))),
+                  QString::fromUtf16(c.link));
+    }
+}
+
+TEST(NoteLinks, DroppedItemsBecomeLinksToOtherNotes)
+{
+    struct Case {
+        const char* name;
+        std::vector<ProjectItem> items;
+        std::optional<QString> links;
+    };
+    const Case cases[] = {
+        {"only the other note",
+         {folderItem(u"A"_qs), noteItem(u"A/self.md"_qs), noteItem(u".trash/A/old.md"_qs), noteItem(u"B/other.md"_qs)},
+         u"[other](../B/other.md)"_qs},
+        {"in item order", {noteItem(u"A/z.md"_qs), noteItem(u"A/a.md"_qs)}, u"[z](z.md) [a](a.md)"_qs},
+        {"only itself", {noteItem(u"A/self.md"_qs)}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NoteLink::markdownLinks(c.items, folder(u"A"_qs), u"self.md"_qs), c.links);
+    }
+}
+
+TEST(NoteLinks, SpacesAroundAnInsertion)
+{
+    struct Case {
+        std::optional<char16_t> before;
+        std::optional<char16_t> after;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u'a', u'b', u" L "},
+        {std::nullopt, u'b', u"L "},
+        {u' ', std::nullopt, u"L"},
+        {u'\n', u'\t', u"L"},
+        {u'\u00A0', u'.', u"L "},
+        {u'\xDE00', u'\xD83D', u"L"},  // the halves of an emoji on either side
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoteLink::spacedInsertion(u"L"_qs, c.before, c.after), QString::fromUtf16(c.result));
+}
