@@ -1,6 +1,22 @@
 #include "core/project-model/Selection.h"
 
 namespace pennwick {
+namespace {
+
+// The one folder that holds all of the notes; none for no notes or several folders.
+std::optional<FolderPath> soleFolder(const std::unordered_set<NotePath>& notes)
+{
+    if (notes.empty())
+        return std::nullopt;
+    const FolderPath& first = notes.begin()->folder;
+    if (!std::all_of(notes.begin(), notes.end(), [&](const NotePath& n) { return n.folder == first; }))
+        return std::nullopt;
+    return first;
+}
+
+bool isRootRow(const FolderSelection& folder) { return folder.folderPath() && folder.folderPath()->isRoot(); }
+
+}  // namespace
 
 AwaitedWrite::Kind AwaitedWrite::kind() const
 {
@@ -61,8 +77,7 @@ Selection Selection::withNote(FolderSelection folder, std::optional<NotePath> no
 
 Selection Selection::make(FolderSelection folder, std::unordered_set<NotePath> notes, std::optional<NotePath> pinned)
 {
-    const bool rootSelected = folder.folderPath() && folder.folderPath()->isRoot();
-    if (pinned && rootSelected && notes.contains(*pinned)) {
+    if (pinned && isRootRow(folder) && notes.contains(*pinned)) {
         const bool othersInRoot = std::all_of(notes.begin(), notes.end(), [&](const NotePath& n) {
             return n == *pinned || n.folder.isRoot();
         });
@@ -74,10 +89,8 @@ Selection Selection::make(FolderSelection folder, std::unordered_set<NotePath> n
     if (fits)
         return Selection(std::move(folder), std::move(notes));
 
-    const FolderPath& first = notes.begin()->folder;
-    const bool oneFolder = std::all_of(notes.begin(), notes.end(), [&](const NotePath& n) { return n.folder == first; });
-    FolderSelection fitted = oneFolder ? FolderSelection::folder(first) : FolderSelection::allNotes();
-    return Selection(std::move(fitted), std::move(notes));
+    const std::optional<FolderPath> one = soleFolder(notes);
+    return Selection(one ? FolderSelection::folder(*one) : FolderSelection::allNotes(), std::move(notes));
 }
 
 std::optional<NotePath> Selection::singleNote() const
@@ -105,9 +118,18 @@ std::unordered_set<NotePath> Selection::choosing(const NotePath& note) const
 Selection Selection::pinning(const NotePath& note) const
 {
     Selection s = *this;
-    if (folder.folderPath() && folder.folderPath()->isRoot())
+    if (isRootRow(folder))
         s.pinned = note;
     return s;
+}
+
+Selection Selection::afterSearch(bool hasWords, const Selection& selection)
+{
+    if (hasWords || selection.folder != FolderSelection::allNotes())
+        return selection;
+    if (const std::optional<FolderPath> one = soleFolder(selection.notes))
+        return Selection(FolderSelection::folder(*one), selection.notes);
+    return Selection(FolderSelection::folder(FolderPath::root()));
 }
 
 std::optional<NotePath> Selection::shownNote(NotesLayout layout) const

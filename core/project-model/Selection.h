@@ -84,6 +84,11 @@ struct Selection {
     // Pins `note` while the project folder itself is selected.
     Selection pinning(const NotePath& note) const;
 
+    // The selection when the search words change: ending a search while All Notes
+    // shows results selects the one folder that holds the selected notes, or the
+    // project folder.
+    static Selection afterSearch(bool hasWords, const Selection& selection);
+
     // The note the detail pane opens in `layout`.
     std::optional<NotePath> shownNote(NotesLayout layout) const;
 
