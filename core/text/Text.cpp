@@ -183,7 +183,11 @@ QString lowercased(QStringView s)
     return QString(reinterpret_cast<const QChar*>(out.data()), len);
 }
 
-QString foldCaseDiacriticsWidth(QStringView s)
+namespace {
+
+// NFD, nonspacing marks dropped, wide and narrow forms decomposed when asked, full case
+// fold, NFC.
+QString foldMarks(QStringView s, bool width)
 {
     const QString decomposed = nfd(s);
     QString kept;
@@ -195,7 +199,7 @@ QString foldCaseDiacriticsWidth(QStringView s)
         i += units;
         if (u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK)
             continue;
-        const int type = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE);
+        const int type = width ? u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_DECOMPOSITION_TYPE) : U_DT_NONE;
         if (type == U_DT_WIDE || type == U_DT_NARROW) {
             icu::UnicodeString d;
             if (nfkdNormalizer().getDecomposition(static_cast<UChar32>(c), d)) {
@@ -207,6 +211,12 @@ QString foldCaseDiacriticsWidth(QStringView s)
     }
     return caseFold(kept);
 }
+
+}  // namespace
+
+QString foldCaseDiacriticsWidth(QStringView s) { return foldMarks(s, true); }
+
+QString foldCaseDiacritics(QStringView s) { return foldMarks(s, false); }
 
 qsizetype graphemeCount(QStringView s)
 {

@@ -36,6 +36,8 @@ QString lowercased(QStringView s);
 // Folding that ignores case, diacritics and character width, then composes:
 // NFD, nonspacing marks dropped, wide and narrow forms decomposed, full case fold, NFC.
 QString foldCaseDiacriticsWidth(QStringView s);
+// The same without the width fold: a wide letter stays wide.
+QString foldCaseDiacritics(QStringView s);
 
 // Extended grapheme clusters.
 qsizetype graphemeCount(QStringView s);

@@ -1,0 +1,182 @@
+#include "core/project-model/Search.h"
+
+#include "core/text/FoldedText.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+
+namespace pennwick {
+namespace {
+
+bool isLetterOrNumber(char32_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+    return text::isAlphabetic(c) || text::isNumeric(c);
+}
+
+bool isRemovedScalar(char32_t c) { return c == 0 || c == 0xFFFE || c == 0xFFFF; }
+
+// Pieces between whitespace characters: characters whose first scalar is White_Space,
+// so a combining mark on a space goes with it.
+std::vector<QString> piecesBetweenWhitespace(QStringView s)
+{
+    std::vector<QString> pieces;
+    QString piece;
+    text::forEachCharacter(s, [&](qsizetype start, qsizetype end) {
+        if (text::isWhiteSpace(text::scalarAt(s, start))) {
+            if (!piece.isEmpty())
+                pieces.push_back(std::exchange(piece, {}));
+        } else {
+            piece.append(s.mid(start, end - start));
+        }
+    });
+    if (!piece.isEmpty())
+        pieces.push_back(std::move(piece));
+    return pieces;
+}
+
+QString withoutRemovedScalars(const QString& s)
+{
+    QString kept;
+    kept.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        int units = 0;
+        const char32_t c = text::scalarAt(s, i, &units);
+        if (!isRemovedScalar(c))
+            kept.append(QStringView(s).mid(i, units));
+        i += units;
+    }
+    return kept;
+}
+
+}  // namespace
+
+SearchQuery::SearchQuery(std::vector<QString> words) : words_(std::move(words))
+{
+    folded_.reserve(words_.size());
+    for (const QString& w : words_)
+        folded_.push_back(text::foldCaseDiacritics(w));
+}
+
+SearchQuery SearchQuery::parse(QStringView input)
+{
+    std::vector<QString> words;
+    std::vector<QString> folded;
+    for (const QString& piece : piecesBetweenWhitespace(input)) {
+        QString word = withoutRemovedScalars(piece);
+        if (word.isEmpty())
+            continue;
+        QString f = text::foldCaseDiacritics(word);
+        if (std::find(folded.begin(), folded.end(), f) != folded.end())
+            continue;
+        words.push_back(std::move(word));
+        folded.push_back(std::move(f));
+    }
+    SearchQuery q;
+    q.words_ = std::move(words);
+    q.folded_ = std::move(folded);
+    return q;
+}
+
+bool SearchWords::occursAtWordStart(const QString& foldedWord, const text::FoldedText& text)
+{
+    if (foldedWord.isEmpty())
+        return false;
+    const QString& folded = text.folded();
+    for (qsizetype from = 0;;) {
+        const qsizetype at = folded.indexOf(foldedWord, from);
+        if (at < 0)
+            return false;
+        // Only an occurrence that covers whole characters of the text counts; after
+        // any other, the search goes on one character further.
+        const std::optional<qsizetype> character = text.characterStartingAt(at);
+        if (character && text.isBoundary(at + foldedWord.size())) {
+            if (*character == 0)
+                return true;
+            if (!isLetterOrNumber(text::scalarAt(text.source(), text.sourceStart(*character - 1))))
+                return true;
+        }
+        from = at + 1;
+    }
+}
+
+bool SearchQuery::wordMatches(QStringView word, QStringView text)
+{
+    return SearchWords::occursAtWordStart(text::foldCaseDiacritics(word), text::FoldedText(text.toString()));
+}
+
+bool SearchQuery::matches(QStringView title, QStringView text) const
+{
+    if (words_.empty())
+        return true;
+    const text::FoldedText foldedTitle(title.toString());
+    // The text, the long one, is folded only when a word is not in the title.
+    std::optional<text::FoldedText> foldedText;
+    for (const QString& word : folded_) {
+        if (SearchWords::occursAtWordStart(word, foldedTitle))
+            continue;
+        if (!foldedText)
+            foldedText.emplace(text.toString());
+        if (!SearchWords::occursAtWordStart(word, *foldedText))
+            return false;
+    }
+    return true;
+}
+
+bool SearchQuery::matches(const text::FoldedText& title, const text::FoldedText& text) const
+{
+    return std::all_of(folded_.begin(), folded_.end(), [&](const QString& word) {
+        return SearchWords::occursAtWordStart(word, title) || SearchWords::occursAtWordStart(word, text);
+    });
+}
+
+bool SearchWords::equal(const std::vector<QString>& a, const std::vector<QString>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const QString& x, const QString& y) { return text::equal(x, y); });
+}
+
+bool operator==(const SearchQuery& a, const SearchQuery& b) { return SearchWords::equal(a.words_, b.words_); }
+
+bool operator==(const OpenNoteText& a, const OpenNoteText& b)
+{
+    return a.path == b.path && text::equal(a.text, b.text);
+}
+
+void ProjectSearch::settingText(QStringView text)
+{
+    SearchQuery parsed = SearchQuery::parse(text);
+    if (parsed == query)
+        return;
+    query = std::move(parsed);
+    hits.reset();
+    openNote.reset();
+}
+
+void ProjectSearch::receivingResults(const std::vector<QString>& words, std::unordered_set<NotePath> notes,
+                                     const std::optional<OpenNoteText>& open)
+{
+    if (!SearchWords::equal(words, query.words()))
+        return;
+    hits = SearchHits{query, std::move(notes)};
+    if (open)
+        openNote = OpenNoteMatch{open->path, query.matches(open->path.title(), open->text)};
+    else
+        openNote.reset();
+}
+
+FolderSelection ProjectSearch::unlessSearching(const FolderSelection& selected) const
+{
+    return query.isActive() ? FolderSelection::allNotes() : selected;
+}
+
+std::optional<FolderSelection> ProjectSearch::changedSelection(const FolderSelection& picked,
+                                                               const FolderSelection& current) const
+{
+    if (picked == unlessSearching(current))
+        return std::nullopt;
+    return picked;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,175 @@
+#include "core/project-model/Search.h"
+#include "core/project-model/Selection.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using namespace std::string_view_literals;
+
+namespace {
+
+std::vector<QString> words(std::initializer_list<const char16_t*> list)
+{
+    std::vector<QString> result;
+    for (const char16_t* w : list)
+        result.push_back(QString::fromUtf16(w));
+    return result;
+}
+
+const NotePath tripNote(FolderPath({u"A"_qs}), u"Trip.md"_qs);
+const NotePath planNote(FolderPath({u"B"_qs}), u"Plan.md"_qs);
+
+}  // namespace
+
+TEST(SearchQuery, ParsesWordsAsTyped)
+{
+    struct Case {
+        std::u16string_view text;
+        std::vector<QString> expected;
+    } cases[] = {
+        {u"  Trip   plan ", words({u"Trip", u"plan"})},
+        {u"Caf\u00e9 cafe CAFE", words({u"Caf\u00e9"})},
+        {u"Stra\u00dfe STRASSE strasse", words({u"Stra\u00dfe"})},
+        {u"   ", {}},
+        {u"", {}},
+        {u"one\ttwo\r\nthree\u00a0four\u3000five", words({u"one", u"two", u"three", u"four", u"five"})},
+        {u"a\u0000b \uffff \ufffe\u0000 c\ufffed"sv, words({u"ab", u"cd"})},
+        {u"x \u0301y", words({u"x", u"y"})},  // a mark on a space goes with the space
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchQuery::parse(QStringView(c.text)).words(), c.expected)
+            << QStringView(c.text).toString().toStdString();
+
+    EXPECT_EQ(SearchQuery::parse(u"Caf\u00e9 Stra\u00dfe").foldedWords(), words({u"cafe", u"strasse"}));
+    EXPECT_FALSE(SearchQuery::parse(u" ").isActive());
+    EXPECT_EQ(SearchQuery::parse(u"trip  plan"), SearchQuery::parse(u"trip plan "));
+    EXPECT_NE(SearchQuery::parse(u"trip plan"), SearchQuery::parse(u"plan trip"));
+}
+
+TEST(SearchQuery, WordsMatchAtWordStarts)
+{
+    struct Case {
+        const char16_t* word;
+        const char16_t* text;
+        bool expected;
+    } cases[] = {
+        {u"rep", u"Report", true},
+        {u"rep", u"My report", true},
+        {u"port", u"Report", false},
+        {u"port", u"Report, port 8080", true},  // searched again past the first occurrence
+        {u"port", u"port-wine", true},
+        {u"port", u"my port", true},
+        {u"port", u"", false},
+        {u"ecole", u"\u00c9cole", true},
+        {u"cafe", u"Caf\u00e9", true},
+        {u"caf\u00e9", u"CAFE", true},
+        {u"cafe", u"Cafe\u0301s", true},  // a decomposed accent folds with its letter
+        {u"strasse", u"Stra\u00dfe", true},
+        {u"\u00df", u"STRASSE", false},  // "ss" inside a word
+        {u"\u00df", u"SS", true},
+        {u"s", u"\u00df", false},  // half of a character is no match
+        {u"\u03bf\u03b4\u03bf\u03c3", u"\u039f\u0394\u039f\u03a3", true},
+        {u"ive", u"na\u00efve", false},  // after a letter with an accent
+        {u"2024", u"a2024", false},      // after a letter
+        {u"24", u"2024", false},         // after a number
+        {u"2024", u"x-2024", true},
+        {u"port", u"\U0001F600port", true},  // an emoji is neither letter nor number
+        {u"port", u"a\r\nport", true},
+        {u"port", u"\u0301port", true},
+        {u"\u0301", u"e\u0301", false},  // a word that folds to nothing matches nothing
+        {u"aa", u"baaa aa", true},
+        {u"aa", u"baaa", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SearchQuery::wordMatches(c.word, c.text), c.expected)
+            << QString::fromUtf16(c.word).toStdString() << " in " << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(SearchQuery, EveryWordMatchesTheTitleOrTheText)
+{
+    const SearchQuery query = SearchQuery::parse(u"trip plan");
+    EXPECT_TRUE(query.matches(u"Plan", u"Notes on the trip"));
+    EXPECT_TRUE(query.matches(u"Trip plan", u""));
+    EXPECT_FALSE(query.matches(u"Trip", u"a trip"));
+    EXPECT_TRUE(query.matches(u"Planning", u"a trip"));
+    EXPECT_FALSE(query.matches(u"Explanation", u"a trip"));
+    EXPECT_TRUE(SearchQuery().matches(u"Anything", u""));
+}
+
+TEST(ProjectSearch, KeepsHitsOnlyForTheCurrentQuery)
+{
+    ProjectSearch search;
+    EXPECT_FALSE(search.query.isActive());
+    search.settingText(u"trip");
+    EXPECT_TRUE(search.isWaiting());
+
+    search.receivingResults(words({u"trip"}), {tripNote}, OpenNoteText{planNote, u"A trip to the sea"_qs});
+    ASSERT_TRUE(search.hits);
+    EXPECT_EQ(search.hits->notes, std::unordered_set<NotePath>{tripNote});
+    EXPECT_EQ(search.openNote, (ProjectSearch::OpenNoteMatch{planNote, true}));
+
+    search.settingText(u" trip  ");  // same words: the answer stays
+    EXPECT_TRUE(search.hits);
+
+    search.settingText(u"trip plan");
+    EXPECT_FALSE(search.hits);
+    EXPECT_FALSE(search.openNote);
+
+    search.receivingResults(words({u"trip"}), {tripNote}, std::nullopt);  // an older answer
+    EXPECT_FALSE(search.hits);
+
+    search.receivingResults(words({u"trip", u"plan"}), {}, OpenNoteText{tripNote, u"Nothing here"_qs});
+    EXPECT_EQ(search.openNote, (ProjectSearch::OpenNoteMatch{tripNote, false}));  // the title has "trip" only
+    search.receivingResults(words({u"trip", u"plan"}), {}, std::nullopt);
+    EXPECT_FALSE(search.openNote);
+}
+
+TEST(ProjectSearch, SidebarRowWhileSearching)
+{
+    const FolderSelection a = FolderSelection::folder(FolderPath({u"A"_qs}));
+    ProjectSearch idle;
+    ProjectSearch searching;
+    searching.settingText(u"trip");
+
+    EXPECT_EQ(idle.unlessSearching(a), a);
+    EXPECT_EQ(searching.unlessSearching(a), FolderSelection::allNotes());
+
+    struct Case {
+        const ProjectSearch& search;
+        FolderSelection picked;
+        std::optional<FolderSelection> expected;
+    } cases[] = {
+        {idle, a, std::nullopt},
+        {idle, FolderSelection::trash(), FolderSelection::trash()},
+        {searching, a, a},  // any folder ends the search
+        {searching, FolderSelection::allNotes(), std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.search.changedSelection(c.picked, a), c.expected);
+}
+
+TEST(Selection, AfterSearch)
+{
+    const FolderPath A({u"A"_qs});
+    const NotePath inA(A, u"a.md"_qs);
+    const NotePath inA2(A, u"a2.md"_qs);
+    const FolderSelection rootRow = FolderSelection::folder(FolderPath::root());
+    struct Case {
+        const char* why;
+        bool hasWords;
+        Selection selection;
+        Selection expected;
+    } cases[] = {
+        {"still searching", true, Selection(FolderSelection::allNotes(), {inA, planNote}),
+         Selection(FolderSelection::allNotes(), {inA, planNote})},
+        {"a folder row stays", false, Selection(FolderSelection::folder(A), {inA}, inA),
+         Selection(FolderSelection::folder(A), {inA}, inA)},
+        {"notes of one folder", false, Selection(FolderSelection::allNotes(), {inA, inA2}),
+         Selection(FolderSelection::folder(A), {inA, inA2})},
+        {"notes of two folders", false, Selection(FolderSelection::allNotes(), {inA, planNote}), Selection(rootRow)},
+        {"no notes", false, Selection(FolderSelection::allNotes()), Selection(rootRow)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Selection::afterSearch(c.hasWords, c.selection), c.expected) << c.why;
+}
