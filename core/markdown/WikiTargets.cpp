@@ -1,5 +1,7 @@
 #include "core/markdown/WikiTargets.h"
 
+#include "core/markdown/InlineStyles.h"
+#include "core/markdown/NoteLink.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
@@ -190,6 +192,81 @@ std::optional<ImageFile> WikiTargets::pickImage(const std::vector<ImageFile>& ca
                                                 const FolderPath& linkingFolder)
 {
     return pick(candidates, folders, linkingFolder);
+}
+
+namespace {
+
+bool hasImageExtension(QStringView name)
+{
+    return ImageAttachment::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
+}
+
+}  // namespace
+
+QString WikiTargets::destination(const WikiLink& link, QStringView text, const FolderPath& linkingFolder) const
+{
+    const QString t = link.targetText(text).value_or(QString());
+    QStringList parts;
+    for (QStringView piece : QStringView(t).split(u'/', Qt::SkipEmptyParts)) {
+        QString trimmed = trimSpaces(piece);
+        if (!trimmed.isEmpty())
+            parts.append(std::move(trimmed));
+    }
+    const QString last = parts.isEmpty() ? t : parts.last();
+
+    const auto resolved = [&]() -> std::optional<std::pair<FolderPath, QString>> {
+        const auto target = parseTarget(t);
+        if (!target)
+            return std::nullopt;
+        if (hasImageExtension(last)) {
+            if (!hasImageExtension(target->name))
+                return std::nullopt;
+            const auto* candidates = imagesNamed(fold(target->name));
+            if (!candidates)
+                return std::nullopt;
+            if (auto image = pickImage(*candidates, target->folders, linkingFolder))
+                return std::pair(image->folder, image->filename);
+            return std::nullopt;
+        }
+        // A target that names a picture is never resolved as a note.
+        if (hasImageExtension(target->name))
+            return std::nullopt;
+        const auto* candidates = notesNamed(fold(noteName(target->name)));
+        if (!candidates)
+            return std::nullopt;
+        if (auto note = pickNote(*candidates, target->folders, linkingFolder))
+            return std::pair(note->folder, note->filename);
+        return std::nullopt;
+    }();
+    if (resolved)
+        return NoteLink::relativePath(resolved->first, resolved->second, linkingFolder);
+
+    FolderPath folder = linkingFolder;
+    if (t.contains(u'/'))
+        folder = FolderPath(parts.mid(0, std::max<qsizetype>(parts.size() - 1, 0)));
+    const QString filename = text::hasPathExtension(last) ? last : last + QStringLiteral(".md");
+    return NoteLink::relativePath(folder, filename, linkingFolder);
+}
+
+std::vector<WikiLink> WikiLinks::links(QStringView line, const std::optional<CodeFence>& fence)
+{
+    std::vector<WikiLink> result;
+    for (const MarkdownStyle& style : MarkdownStyle::styles(line, fence, LineRole::plain())) {
+        if (style.kind.kind() != MarkdownStyle::Kind::Case::wikiLink)
+            continue;
+        if (auto link = WikiLink::parse(line, style.range.lower, style.range.upper))
+            result.push_back(*link);
+    }
+    return result;
+}
+
+std::optional<QUrl> WikiLinks::url(qsizetype location, QStringView line, const std::optional<CodeFence>& fence,
+                                   const FolderPath& noteFolder, const WikiTargets& targets)
+{
+    for (const WikiLink& link : links(line, fence))
+        if (link.range.contains(location))
+            return NoteLink::url(targets.destination(link, line, noteFolder));
+    return std::nullopt;
 }
 
 const std::vector<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const

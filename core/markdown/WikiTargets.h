@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/markdown/CodeFence.h"
+#include "core/markdown/WikiLink.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/Relocation.h"
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <optional>
 #include <unordered_map>
@@ -49,6 +52,10 @@ struct WikiTargets {
                                               const std::optional<QStringList>& folders,
                                               const FolderPath& linkingFolder);
 
+    // The relative, percent-encoded destination of a wiki link parsed from `text`, written
+    // in a note of `linkingFolder`. A link that names nothing still gets one.
+    QString destination(const WikiLink& link, QStringView text, const FolderPath& linkingFolder) const;
+
     const std::vector<NotePath>* notesNamed(const QString& foldedName) const;
     const std::vector<ImageFile>* imagesNamed(const QString& foldedName) const;
 
@@ -58,5 +65,13 @@ struct WikiTargets {
         return a.notes == b.notes && a.images == b.images;
     }
 };
+
+namespace WikiLinks {
+// Every wiki link of one line, in line order; none inside fenced code.
+std::vector<WikiLink> links(QStringView line, const std::optional<CodeFence>& fence);
+// The link URL under a click at `location` of the line, when a wiki link holds it.
+std::optional<QUrl> url(qsizetype location, QStringView line, const std::optional<CodeFence>& fence,
+                        const FolderPath& noteFolder, const WikiTargets& targets);
+}  // namespace WikiLinks
 
 }  // namespace pennwick

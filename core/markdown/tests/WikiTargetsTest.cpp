@@ -113,3 +113,55 @@ TEST(WikiTargets, FollowsMovesOnACopy)
     EXPECT_TRUE(renamed.notesNamed(u"plan"_qs));
     EXPECT_EQ(renamed.notesNamed(u"idea"_qs)->size(), 2u);
 }
+
+namespace {
+
+QString destinationOf(const WikiTargets& t, const QString& line, const FolderPath& from)
+{
+    const auto links = WikiLinks::links(line, std::nullopt);
+    return links.empty() ? QStringLiteral("<no link>") : t.destination(links.front(), line, from);
+}
+
+}  // namespace
+
+TEST(WikiTargets, DestinationsOfResolvedAndUnresolvedLinks)
+{
+    const WikiTargets t({N({}, u"Idea.md"_qs), N({u"Inbox"_qs}, u"Idea.md"_qs), N({u"A"_qs}, u"Report.final.md"_qs),
+                         N({}, u"Photo.png.md"_qs)},
+                        {ImageFile(F({u"Pics"_qs}), u"photo.PNG"_qs)});
+    const FolderPath inbox = F({u"Inbox"_qs});
+    struct Case { const char16_t* line; FolderPath from; const char16_t* destination; };
+    const Case cases[] = {
+        {u"[[Idea]]", inbox, u"Idea.md"},
+        {u"[[Idea]]", F({u"Projects"_qs}), u"../Idea.md"},
+        {u"see [[/Idea|the idea]] now", inbox, u"../Idea.md"},
+        {u"[[Idea.txt]]", inbox, u"Idea.txt"},
+        {u"[[Report.final]]", F({}), u"A/Report.final.md"},
+        {u"[[Missing.final]]", F({}), u"Missing.final"},
+        {u"![[Photo.png]]", inbox, u"../Pics/photo.PNG"},
+        {u"[[Photo.png]]", F({}), u"Pics/photo.PNG"},  // a picture's name never finds the note
+        {u"[[Plans/Next]]", inbox, u"../Plans/Next.md"},
+        {u"[[Next]]", inbox, u"Next.md"},
+        {u"[[Plans/photo.png]]", inbox, u"../Plans/photo.png"},
+        {u"[[My Idea#Goals]]", F({}), u"My%20Idea.md"},
+        {u"[[.trash/Idea]]", F({}), u".trash/Idea.md"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(destinationOf(t, QString::fromUtf16(c.line), c.from), QString::fromUtf16(c.destination))
+            << QString::fromUtf16(c.line).toStdString();
+}
+
+TEST(WikiLinks, LinksOfALineAndTheUrlUnderAClick)
+{
+    const QString line = QStringLiteral("a [[One]] and ![[two.png]] `[[code]]`");
+    const auto links = WikiLinks::links(line, std::nullopt);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_LT(links[0].range.lower, links[1].range.lower);
+    EXPECT_TRUE(links[1].isEmbed);
+    EXPECT_TRUE(WikiLinks::links(u"[[Idea]]", CodeFence{u'`', 3}).empty());
+
+    const WikiTargets t({N({}, u"One.md"_qs)}, {});
+    EXPECT_EQ(WikiLinks::url(4, line, std::nullopt, F({}), t), QUrl(u"One.md"_qs));
+    EXPECT_EQ(WikiLinks::url(links[0].range.upper, line, std::nullopt, F({}), t), std::nullopt);
+    EXPECT_EQ(WikiLinks::url(0, line, std::nullopt, F({}), t), std::nullopt);
+}
