@@ -31,6 +31,19 @@ bool operator==(const EditorRequest& a, const EditorRequest& b)
     return a.note_ == b.note_ && a.start_ == b.start_;
 }
 
+std::optional<EditorRequest> EditorRequest::forOpenNote(const std::optional<AwaitedWrite>& awaited,
+                                                        const std::optional<PendingFind>& pendingFind,
+                                                        const std::optional<NotePath>& openNote)
+{
+    if (!openNote)
+        return std::nullopt;
+    if (awaited && awaited->kind() == AwaitedWrite::Kind::focusing && *awaited->note() == *openNote)
+        return focus(*openNote, *awaited->start());
+    if (pendingFind && pendingFind->note == *openNote)
+        return find(pendingFind->action);
+    return std::nullopt;
+}
+
 EditorRequest::Step EditorRequest::step(bool textHidden, std::optional<NoteFocus> focus, bool titleEditable) const
 {
     if (textHidden)

@@ -3,6 +3,7 @@
 #include "core/markdown/NoteMode.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/PreferenceValues.h"
+#include "core/project-model/Selection.h"
 
 #include <array>
 #include <cstdint>
@@ -55,6 +56,16 @@ public:
         NoteFocus focus_ = NoteFocus::title;
         FindAction action_ = FindAction::show;
     };
+
+    // A find command waiting for the note it was chosen in.
+    struct PendingFind {
+        FindAction action;
+        NotePath note;
+    };
+    // Which waiting wish applies to the note that is open now.
+    static std::optional<EditorRequest> forOpenNote(const std::optional<AwaitedWrite>& awaited,
+                                                    const std::optional<PendingFind>& pendingFind,
+                                                    const std::optional<NotePath>& openNote);
 
     Step step(bool textHidden, std::optional<NoteFocus> focus, bool titleEditable) const;
 

@@ -55,3 +55,26 @@ TEST(EditorRequest, Equality)
     EXPECT_NE(EditorRequest::find(FindAction::show), EditorRequest::find(FindAction::next));
     EXPECT_NE(EditorRequest::find(FindAction::show), EditorRequest::focus(note, NoteStart::text));
 }
+
+TEST(EditorRequest, WhichWishAppliesToTheOpenNote)
+{
+    const NotePath other(FolderPath(), u"Other.md"_qs);
+    using Find = EditorRequest::PendingFind;
+    struct Case {
+        std::optional<AwaitedWrite> awaited;
+        std::optional<Find> find;
+        std::optional<NotePath> open;
+        std::optional<EditorRequest> request;
+    };
+    const Case cases[] = {
+        {AwaitedWrite::focusing(note, NoteStart::text), Find{FindAction::show, note}, std::nullopt, std::nullopt},
+        {AwaitedWrite::focusing(note, NoteStart::text), Find{FindAction::show, note}, note,
+         EditorRequest::focus(note, NoteStart::text)},
+        {AwaitedWrite::focusing(other, NoteStart::text), Find{FindAction::next, note}, note,
+         EditorRequest::find(FindAction::next)},
+        {AwaitedWrite::created(note, NoteStart::title), std::nullopt, note, std::nullopt},
+        {std::nullopt, Find{FindAction::show, other}, note, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EditorRequest::forOpenNote(c.awaited, c.find, c.open), c.request);
+}
