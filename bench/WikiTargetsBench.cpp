@@ -1,0 +1,69 @@
+// The library rebuilds the wiki targets whenever note paths or images change, and every
+// styled line and reading view resolves links against them.
+#include "core/markdown/WikiTargets.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+using namespace pennwick;
+
+namespace {
+
+struct Project {
+    std::vector<NotePath> notes;
+    std::unordered_set<ImageFile> images;
+    std::vector<QString> targets;
+};
+
+const Project& project()
+{
+    static const Project p = [] {
+        Project r;
+        std::mt19937 random(7);
+        for (int i = 0; i < 20000; ++i) {
+            const FolderPath folder({QStringLiteral("Area %1").arg(i % 40), QStringLiteral("Topic %1").arg(i % 500)});
+            r.notes.emplace_back(folder, QStringLiteral("Note %1.md").arg(i % 7000));
+        }
+        for (int i = 0; i < 5000; ++i)
+            r.images.emplace(FolderPath({QStringLiteral("Area %1").arg(i % 40), QStringLiteral("Attachments")}),
+                             QStringLiteral("IMG-%1.png").arg(i));
+        for (int i = 0; i < 10000; ++i)
+            r.targets.push_back(i % 4 == 0 ? QStringLiteral("IMG-%1.png").arg(random() % 6000)
+                                           : QStringLiteral("note %1").arg(random() % 8000));
+        return r;
+    }();
+    return p;
+}
+
+void BM_WikiTargetsBuild20kNotes5kImages(benchmark::State& state)
+{
+    const Project& p = project();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WikiTargets(p.notes, p.images));
+}
+BENCHMARK(BM_WikiTargetsBuild20kNotes5kImages)->Unit(benchmark::kMillisecond);
+
+void BM_WikiTargetsResolve10kLinks(benchmark::State& state)
+{
+    const Project& p = project();
+    const WikiTargets targets(p.notes, p.images);
+    const FolderPath from({QStringLiteral("Area 3"), QStringLiteral("Topic 3")});
+    const QString open = QStringLiteral("[[");
+    const QString close = QStringLiteral("]]");
+    for (auto _ : state) {
+        int resolved = 0;
+        for (const QString& target : p.targets) {
+            const QString line = open + target + close;
+            const auto link = WikiLink::parse(line, 0, line.size());
+            resolved += targets.destination(*link, line, from).size() > 0;
+        }
+        benchmark::DoNotOptimize(resolved);
+    }
+    state.counters["per link (us)"] =
+        benchmark::Counter(double(p.targets.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WikiTargetsResolve10kLinks)->Unit(benchmark::kMillisecond);
+
+}  // namespace
