@@ -199,8 +199,10 @@ std::optional<text::TextRange> FenceMap::changedRange(const FenceMap& old, const
 {
     const qsizetype length = text.size();
     const qsizetype oldEditEnd = edited.end() - delta;
-    std::vector<qsizetype> positions;
-    positions.reserve(std::size_t(old.size() + now.size()));
+    // The text's start and the edit's location are compared too: fence lines inside the
+    // replaced text leave no position of their own, yet change the old states after them.
+    std::vector<qsizetype> positions{0, edited.location};
+    positions.reserve(std::size_t(old.size() + now.size() + 2));
     for (qsizetype k = 0; k < now.size(); ++k)
         positions.push_back(now.slots_.startAt(k));
     for (qsizetype k = 0; k < old.size(); ++k) {
