@@ -159,16 +159,16 @@ HeadingLevel HeadingLevels::clamped(std::int64_t number) { return HeadingLevel(s
 
 // Lines
 
-BlockLine::BlockLine(QStringView u, qsizetype s) : units(u), start(s)
+BlockLine::BlockLine(QStringView u, qsizetype s) : units(u), start(std::clamp<qsizetype>(s, 0, u.size()))
 {
     const qsizetype n = units.size();
     const char16_t* p = units.utf16();
-    qsizetype i = s;
+    qsizetype i = start;
     while (i < n && !text::isParagraphSeparator(p[i]))
         ++i;
     end = i;
     next = std::min(n, (i + 1 < n && p[i] == u'\r' && p[i + 1] == u'\n') ? i + 2 : i + 1);
-    for (words = s; words < end && isSpaceOrTab(p[words]); ++words)
+    for (words = start; words < end && isSpaceOrTab(p[words]); ++words)
         indent = p[words] == u'\t' ? (indent / 4 + 1) * 4 : indent + 1;
 }
 

@@ -136,7 +136,8 @@ private:
     qsizetype linesRead_ = 0;
 };
 
-// Reads a stretch of lines in order and collects the roles they take.
+// Reads a stretch of lines in order and collects the roles they take. It keeps a
+// reference to `fences`, which must outlive it.
 class BlockReader {
 public:
     BlockReader(QStringView units, qsizetype offset, const FenceMap& fences, std::optional<text::TextRange> frontMatter);

@@ -93,6 +93,12 @@ TEST(CodeFenceLines, FindsFenceLinesAtLineStarts)
     // A range that starts at a line start and ends without a line end.
     EXPECT_EQ(CodeFence::lines(text, 9, 3).size(), 1u);
     EXPECT_TRUE(CodeFence::lines(text, 9, 2).empty());
+
+    // Ranges reaching outside the text are cut to it.
+    EXPECT_EQ(CodeFence::lines(text, -4, 1000), lines);
+    EXPECT_TRUE(CodeFence::lines(text, 100, 5).empty());
+    EXPECT_EQ(CodeFence::line(text, 2, 1000), std::nullopt);  // the line runs on past its end
+    EXPECT_EQ(CodeFence::line(text, 9, 12), (FenceMapEntry{9, {{u'~', 3}, 0, false}}));
 }
 
 TEST(CodeFenceLines, CrLfGivesTheSameEntriesAsLf)
