@@ -398,11 +398,51 @@ LineContext BlockMap::context(qsizetype location) const
     return c;
 }
 
+qsizetype BlockMap::readingStart(QStringView text, qsizetype location) const
+{
+    qsizetype at = location;
+    for (qsizetype taken = 0; taken < readingBudget && at > 0; ++taken) {
+        const TextRange before = paragraphBefore(text, at);
+        at = before.location;
+        if (at == 0 || isBoundary(text, fences_, before))
+            return at;
+    }
+    // Out of budget: go on back over lines that a later line gave a shape.
+    while (at > 0) {
+        const qsizetype before = paragraphBefore(text, at).location;
+        const qsizetype k = entries_.lowerBound(before);
+        if (k == entries_.size() || entries_.startAt(k) != before)
+            break;
+        const LineRole::Kind kind = entries_[k].role.kind();
+        if (kind != LineRole::Kind::setextHeading && kind != LineRole::Kind::table)
+            break;
+        at = before;
+    }
+    return at;
+}
+
+qsizetype BlockMap::readingEnd(QStringView text, qsizetype from, qsizetype editEnd, bool& budgetSpent) const
+{
+    budgetSpent = false;
+    qsizetype u = std::min(from, text.size());
+    for (qsizetype taken = 0; u < text.size(); ++taken) {
+        if (taken == readingBudget) {
+            budgetSpent = true;
+            break;
+        }
+        const TextRange next = paragraphAt(text, u);
+        u = next.end();
+        if (next.location > editEnd && isBoundary(text, fences_, next))
+            break;
+    }
+    return u;
+}
+
 std::optional<text::TextRange> BlockMap::update(QStringView text, text::TextRange edited, qsizetype delta)
 {
     const qsizetype length = text.size();
     if (!isConsistentEdit(length, edited, delta)) {
-        // A report that does not fit the text cannot be applied piecewise.
+        // A report that does not fit the text cannot be applied in place.
         *this = BlockMap(text);
         return length > 0 ? std::optional(TextRange{0, length}) : std::nullopt;
     }
@@ -438,49 +478,11 @@ std::optional<text::TextRange> BlockMap::update(QStringView text, text::TextRang
     qsizetype v = 0;
     if (!mayStartAfterFrontMatter) {
         u = std::max(u, floor);
-    } else if (p.location > 0) {
-        qsizetype at = p.location;
-        bool found = false;
-        for (qsizetype taken = 0; taken < readingBudget && at > 0; ++taken) {
-            const TextRange before = paragraphBefore(text, at);
-            at = before.location;
-            if (at == 0 || isBoundary(text, fences_, before)) {
-                found = true;
-                break;
-            }
-        }
-        v = at;
-        if (!found) {
-            // Out of budget: keep going back over lines that a later line gave a shape.
-            while (v > 0) {
-                const qsizetype before = paragraphBefore(text, v).location;
-                const qsizetype k = entries_.lowerBound(before);
-                if (k == entries_.size() || entries_.startAt(k) != before)
-                    break;
-                const LineRole::Kind kind = entries_[k].role.kind();
-                if (kind != LineRole::Kind::setextHeading && kind != LineRole::Kind::table)
-                    break;
-                v = before;
-            }
-        }
+    } else {
+        v = readingStart(text, p.location);
     }
     bool forwardBudgetSpent = false;
-    if (u >= length) {
-        u = length;
-    } else {
-        qsizetype taken = 0;
-        while (u < length) {
-            if (taken == readingBudget) {
-                forwardBudgetSpent = true;
-                break;
-            }
-            const TextRange next = paragraphAt(text, u);
-            ++taken;
-            u = next.end();
-            if (next.location > edited.end() && isBoundary(text, fences_, next))
-                break;
-        }
-    }
+    u = readingEnd(text, u, edited.end(), forwardBudgetSpent);
 
     BlockReader reader(text.sliced(v, u - v), v, fences_, frontMatter_);
     reader.readAll();

@@ -130,6 +130,11 @@ public:
     }
 
 private:
+    // Where re-reading starts before the paragraph at `location`, and where it ends after
+    // `from`; both walk at most the reading budget of paragraphs.
+    qsizetype readingStart(QStringView text, qsizetype location) const;
+    qsizetype readingEnd(QStringView text, qsizetype from, qsizetype editEnd, bool& budgetSpent) const;
+
     FenceMap fences_;
     StartList<Entry> entries_;
     std::optional<text::TextRange> frontMatter_;

@@ -78,7 +78,7 @@ public:
         const auto removed = std::min<qsizetype>(n - location, qsizetype(below(4) == 0 ? below(below(4) ? 8 : 40) : 0));
         QString replacement = QString::fromUtf16(pick(insertions));
         if (below(8) == 0 && n > 0) {
-            // A piece of the note itself, as a paste would bring.
+            // Some of the note's own text, as a paste would bring.
             const auto from = qsizetype(below(std::size_t(n)));
             replacement = text.sliced(from, std::min<qsizetype>(n - from, qsizetype(below(30))));
         }
