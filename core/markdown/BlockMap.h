@@ -130,13 +130,19 @@ public:
     }
 
 private:
+    // Where re-reading starts before the paragraph at `location`, and where it ends after
+    // `from`; both walk at most the reading budget of paragraphs.
+    qsizetype readingStart(QStringView text, qsizetype location) const;
+    qsizetype readingEnd(QStringView text, qsizetype from, qsizetype editEnd, bool& budgetSpent) const;
+
     FenceMap fences_;
     StartList<Entry> entries_;
     std::optional<text::TextRange> frontMatter_;
     qsizetype linesRead_ = 0;
 };
 
-// Reads a stretch of lines in order and collects the roles they take.
+// Reads a stretch of lines in order and collects the roles they take. It keeps a
+// reference to `fences`, which must outlive it.
 class BlockReader {
 public:
     BlockReader(QStringView units, qsizetype offset, const FenceMap& fences, std::optional<text::TextRange> frontMatter);

@@ -49,6 +49,8 @@ std::optional<CodeFence::Line> CodeFence::Line::parse(QStringView line)
 
 std::optional<FenceMapEntry> CodeFence::line(QStringView text, qsizetype start, qsizetype end)
 {
+    start = std::clamp<qsizetype>(start, 0, text.size());
+    end = std::clamp<qsizetype>(end, start, text.size());
     if (end - start < 3)
         return std::nullopt;
     // Only a line with a fence character among its first four units is read whole.
@@ -63,7 +65,8 @@ std::optional<FenceMapEntry> CodeFence::line(QStringView text, qsizetype start, 
 std::vector<FenceMapEntry> CodeFence::lines(QStringView text, qsizetype location, qsizetype length)
 {
     std::vector<FenceMapEntry> found;
-    const qsizetype end = std::min(text.size(), location + length);
+    location = std::clamp<qsizetype>(location, 0, text.size());
+    const qsizetype end = std::clamp<qsizetype>(location + length, location, text.size());
     const char16_t* units = text.utf16();
     qsizetype lineStart = location;
     for (qsizetype i = location; i < end; ++i) {
@@ -199,8 +202,10 @@ std::optional<text::TextRange> FenceMap::changedRange(const FenceMap& old, const
 {
     const qsizetype length = text.size();
     const qsizetype oldEditEnd = edited.end() - delta;
-    std::vector<qsizetype> positions;
-    positions.reserve(std::size_t(old.size() + now.size()));
+    // The text's start and the edit's location are compared too: fence lines inside the
+    // replaced text leave no position of their own, yet change the old states after them.
+    std::vector<qsizetype> positions{0, edited.location};
+    positions.reserve(std::size_t(old.size() + now.size() + 2));
     for (qsizetype k = 0; k < now.size(); ++k)
         positions.push_back(now.slots_.startAt(k));
     for (qsizetype k = 0; k < old.size(); ++k) {

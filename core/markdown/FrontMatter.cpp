@@ -45,7 +45,7 @@ bool isPropertyLineBreak(char16_t c)
 }
 
 // The block's text cut at every line break (CR LF once), empty lines kept; the empty
-// piece after the closing line's line end is left out.
+// text after the closing line's line end is left out.
 std::vector<QStringView> propertyLines(QStringView block)
 {
     std::vector<QStringView> lines;

@@ -93,6 +93,12 @@ TEST(CodeFenceLines, FindsFenceLinesAtLineStarts)
     // A range that starts at a line start and ends without a line end.
     EXPECT_EQ(CodeFence::lines(text, 9, 3).size(), 1u);
     EXPECT_TRUE(CodeFence::lines(text, 9, 2).empty());
+
+    // Ranges reaching outside the text are cut to it.
+    EXPECT_EQ(CodeFence::lines(text, -4, 1000), lines);
+    EXPECT_TRUE(CodeFence::lines(text, 100, 5).empty());
+    EXPECT_EQ(CodeFence::line(text, 2, 1000), std::nullopt);  // the line runs on past its end
+    EXPECT_EQ(CodeFence::line(text, 9, 12), (FenceMapEntry{9, {{u'~', 3}, 0, false}}));
 }
 
 TEST(CodeFenceLines, CrLfGivesTheSameEntriesAsLf)
@@ -152,13 +158,7 @@ TEST(FenceMap, LooksForFencesOnlyAfterTheFrontMatter)
 TEST(FenceMapUpdate, ReportsTheLinesWhoseFenceStateChanged)
 {
     using notes::Edit;
-    struct Case {
-        const char* name;
-        QString before;
-        Edit edit;
-        std::optional<TextRange> changed;
-    };
-    const Case cases[] = {
+    const notes::UpdateCase cases[] = {
         {"typing inside code changes nothing else", u"```\nab\n```\nc\n"_qs, Edit{{5, 0}, u"x"_qs}, std::nullopt},
         {"removing the closing fence opens the rest", u"```\na\n```\nb\nc"_qs, Edit{{6, 3}, u""_qs},
          TextRange{7, 3}},
@@ -175,43 +175,14 @@ TEST(FenceMapUpdate, ReportsTheLinesWhoseFenceStateChanged)
         {"an edit at the end of the text", u"a\n```"_qs, Edit{{5, 0}, u"\nx"_qs}, std::nullopt},
         {"deleting everything", u"```\na\n```"_qs, Edit{{0, 9}, u""_qs}, std::nullopt},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        FenceMap map(c.before, std::nullopt);
-        const QString after = c.edit.applied(c.before);
-        EXPECT_EQ(map.update(after, c.edit.edited(), c.edit.delta()), c.changed);
-        EXPECT_EQ(map, FenceMap(after, std::nullopt));
-    }
+    notes::expectUpdates(cases, [](const QString& text) { return FenceMap(text, std::nullopt); });
 }
 
 TEST(FenceMapUpdate, MatchesAFreshMapAndCoversEveryChangedLine)
 {
-    notes::RandomNotes random(20240611);
-    for (int round = 0; round < 3000; ++round) {
-        QString text = random.note();
-        FenceMap map(text, std::nullopt);
-        for (int step = 0; step < 4; ++step) {
-            const notes::Edit edit = random.edit(text);
-            const QString after = edit.applied(text);
-            const FenceMap old = map;
-            const std::optional<TextRange> changed = map.update(after, edit.edited(), edit.delta());
-            ASSERT_EQ(map, FenceMap(after, std::nullopt)) << notes::shown(text) << " -> " << notes::shown(after);
-            // The editor restyles the edited lines; the result must name every other line
-            // whose fence state changed.
-            const TextRange edited = text::paragraphRange(after, edit.edited());
-            for (qsizetype start : notes::paragraphStarts(after)) {
-                // An empty last line has no characters to restyle.
-                if ((start >= edited.location && start < edited.end()) || start == after.size())
-                    continue;
-                const qsizetype was = start < edited.location ? start : start - edit.delta();
-                if (old.fence(was) == map.fence(start))
-                    continue;
-                ASSERT_TRUE(changed && start >= changed->location && start < changed->end())
-                    << notes::shown(text) << " -> " << notes::shown(after) << " line " << start;
-            }
-            text = after;
-        }
-    }
+    notes::checkRandomEdits(
+        20240611, 3000, 6, [](const QString& text) { return FenceMap(text, std::nullopt); },
+        [](const FenceMap& map, qsizetype location) { return map.fence(location); });
 }
 
 TEST(FenceMapUpdate, RefusesNothingAndRebuildsOnAReportThatDoesNotFit)
@@ -233,4 +204,12 @@ TEST(FenceMapChangedRange, ComparesTwoMapsAcrossAnEdit)
     // From the old opening line to the end: "---" and "a" left the fence, "b" entered one.
     EXPECT_EQ(FenceMap::changedRange(old, now, after, edit.edited(), edit.delta()), (TextRange{4, 15}));
     EXPECT_EQ(FenceMap::changedRange(old, old, before, TextRange{0, 0}, 0), std::nullopt);
+
+    // The only fence line went with the replaced text: the lines after it left the fence.
+    const QString opened = u"x\n```\na\nb"_qs;
+    const notes::Edit removal{{2, 4}, u""_qs};
+    const QString closed = removal.applied(opened);
+    EXPECT_EQ(FenceMap::changedRange(FenceMap(opened, std::nullopt), FenceMap(closed, std::nullopt), closed,
+                                     removal.edited(), removal.delta()),
+              (TextRange{2, 3}));
 }
