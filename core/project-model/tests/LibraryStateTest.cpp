@@ -239,7 +239,7 @@ TEST(LibraryState, NotesOfASelection)
     const LibraryState s = stateAfter({LibraryEvent::noteRead(note("r.md", 3)), LibraryEvent::noteRead(note("a/x.md", 1)),
                                        LibraryEvent::noteRead(note("a/y.md", 2)),
                                        LibraryEvent::noteRead(note("a/b/z.md", 4))});
-    const auto byDate = [](const NoteEntry& a, const NoteEntry& b) { return a.modified < b.modified; };
+    const NoteSort byDate{NoteSort::Key::dateEdited, NoteSort::Direction::ascending};
     const auto paths = [](const std::vector<NoteEntry>& entries) {
         QStringList out;
         for (const NoteEntry& e : entries)
