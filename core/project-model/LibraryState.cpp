@@ -3,6 +3,8 @@
 #include "core/project-model/NoteFile.h"
 #include "core/text/LocalizedOrder.h"
 
+#include <algorithm>
+
 namespace pennwick {
 
 namespace {
@@ -503,6 +505,11 @@ std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of) const
         break;
     }
     return result;
+}
+
+std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of, const NoteSort& sortedBy) const
+{
+    return sortedBy.sorted(notes(of), locale_);
 }
 
 std::int64_t LibraryState::noteCount(const FolderSelection& of) const

@@ -3,11 +3,11 @@
 #include "core/project-model/FolderSelection.h"
 #include "core/project-model/LibraryEvent.h"
 #include "core/project-model/NoteEntry.h"
+#include "core/project-model/NoteSort.h"
 #include "core/project-model/Paths.h"
 
 #include <QString>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,14 +82,8 @@ public:
     // The notes of a selection in no particular order: all of them, a folder's own, or none
     // for the Trash, whose notes the trash state holds.
     std::vector<NoteEntry> notes(const FolderSelection& of) const;
-    // The same ordered by `less`, which must be a strict total order over entries.
-    template <typename Less>
-    std::vector<NoteEntry> notes(const FolderSelection& of, Less less) const
-    {
-        std::vector<NoteEntry> result = notes(of);
-        std::stable_sort(result.begin(), result.end(), less);
-        return result;
-    }
+    // The same in the order of the note sort, titles compared for the state's locale.
+    std::vector<NoteEntry> notes(const FolderSelection& of, const NoteSort& sortedBy) const;
     std::int64_t noteCount(const FolderSelection& of) const;
     std::unordered_set<NotePath> notePaths(const FolderPath& in) const;
 

@@ -10,6 +10,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -61,6 +63,14 @@ inline std::string treeText(const std::vector<FolderNode>& nodes)
     return out;
 }
 
+}  // namespace pennwick::fixtures
+
+namespace pennwick {
+inline void PrintTo(const FolderNode& node, std::ostream* os) { *os << fixtures::treeText({node}); }
+}  // namespace pennwick
+
+namespace pennwick::fixtures {
+
 // The folder tree worked out from scratch from the folders and notes alone, the slow
 // and obvious way, to hold the state's own tree against.
 inline std::pair<std::vector<FolderNode>, bool> recomputedNodes(const LibraryState& state, const FolderPath& parent)
@@ -94,6 +104,53 @@ inline std::vector<FolderNode> recomputedTree(const LibraryState& state)
     return recomputedNodes(state, FolderPath::root()).first;
 }
 
+// Every key of the per-folder indexes stands for a known item, and every known item is
+// listed under its folder.
+inline void expectIndexesAgree(const LibraryState& s)
+{
+    std::size_t indexedNotes = 0;
+    for (const auto& [folder, paths] : s.notesIn()) {
+        EXPECT_FALSE(paths.empty()) << folder.description().toStdString();
+        for (const NotePath& p : paths) {
+            EXPECT_EQ(p.folder, folder);
+            EXPECT_TRUE(s.notes().contains(p)) << p.description().toStdString();
+        }
+        indexedNotes += paths.size();
+    }
+    EXPECT_EQ(indexedNotes, s.notes().size());
+    std::size_t indexedImages = 0;
+    for (const auto& [folder, images] : s.imagesIn()) {
+        EXPECT_FALSE(images.empty());
+        for (const ImageFile& i : images)
+            EXPECT_TRUE(s.images().contains(i) && i.folder == folder);
+        indexedImages += images.size();
+    }
+    EXPECT_EQ(indexedImages, s.images().size());
+    std::size_t indexedFolders = 0;
+    for (const auto& [folder, children] : s.foldersIn()) {
+        EXPECT_FALSE(children.empty());
+        EXPECT_TRUE(s.folders().contains(folder));
+        for (const FolderPath& c : children)
+            EXPECT_TRUE(s.folders().contains(c) && *c.parent() == folder);
+        indexedFolders += children.size();
+    }
+    EXPECT_EQ(indexedFolders + 1, s.folders().size());
+    for (const auto& [path, entry] : s.notes())
+        EXPECT_TRUE(s.folders().contains(path.folder)) << path.description().toStdString();
+    for (const FolderPath& f : s.unreadable())
+        EXPECT_TRUE(s.folders().contains(f));
+    for (const FolderPath& f : s.folders()) {
+        std::vector<FolderPath> children;
+        if (auto it = s.foldersIn().find(f); it != s.foldersIn().end())
+            children.assign(it->second.begin(), it->second.end());
+        std::sort(children.begin(), children.end(), [&](const FolderPath& a, const FolderPath& b) {
+            return text::localizedStandardCompare(a.components.last(), b.components.last(), s.collationLocale()) < 0;
+        });
+        EXPECT_EQ(s.subfolders(f), children) << f.description().toStdString();
+    }
+    EXPECT_EQ(s.tree(), recomputedTree(s));
+}
+
 inline LibraryState stateAfter(const std::vector<LibraryEvent>& events)
 {
     LibraryState state = LibraryState::initial(QStringLiteral("en_US"));
@@ -104,6 +161,3 @@ inline LibraryState stateAfter(const std::vector<LibraryEvent>& events)
 
 }  // namespace pennwick::fixtures
 
-namespace pennwick {
-inline void PrintTo(const FolderNode& node, std::ostream* os) { *os << fixtures::treeText({node}); }
-}  // namespace pennwick

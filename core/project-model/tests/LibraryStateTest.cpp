@@ -54,44 +54,6 @@ std::string snapshot(const LibraryState& s)
            " | tree: " + treeText(s.tree()) + " | " + phaseText(s.phase());
 }
 
-// Every key of the per-folder indexes stands for a known item, and every known item is
-// listed under its folder.
-void expectIndexesAgree(const LibraryState& s)
-{
-    std::size_t indexedNotes = 0;
-    for (const auto& [folder, paths] : s.notesIn()) {
-        EXPECT_FALSE(paths.empty()) << folder.description().toStdString();
-        for (const NotePath& p : paths) {
-            EXPECT_EQ(p.folder, folder);
-            EXPECT_TRUE(s.notes().contains(p)) << p.description().toStdString();
-        }
-        indexedNotes += paths.size();
-    }
-    EXPECT_EQ(indexedNotes, s.notes().size());
-    std::size_t indexedImages = 0;
-    for (const auto& [folder, images] : s.imagesIn()) {
-        EXPECT_FALSE(images.empty());
-        for (const ImageFile& i : images)
-            EXPECT_TRUE(s.images().contains(i) && i.folder == folder);
-        indexedImages += images.size();
-    }
-    EXPECT_EQ(indexedImages, s.images().size());
-    std::size_t indexedFolders = 0;
-    for (const auto& [folder, children] : s.foldersIn()) {
-        EXPECT_FALSE(children.empty());
-        EXPECT_TRUE(s.folders().contains(folder));
-        for (const FolderPath& c : children)
-            EXPECT_TRUE(s.folders().contains(c) && *c.parent() == folder);
-        indexedFolders += children.size();
-    }
-    EXPECT_EQ(indexedFolders + 1, s.folders().size());
-    for (const auto& [path, entry] : s.notes())
-        EXPECT_TRUE(s.folders().contains(path.folder)) << path.description().toStdString();
-    for (const FolderPath& f : s.unreadable())
-        EXPECT_TRUE(s.folders().contains(f));
-    EXPECT_EQ(s.tree(), recomputedTree(s));
-}
-
 struct Case {
     const char* name;
     std::vector<LibraryEvent> before;
@@ -277,7 +239,7 @@ TEST(LibraryState, NotesOfASelection)
     const LibraryState s = stateAfter({LibraryEvent::noteRead(note("r.md", 3)), LibraryEvent::noteRead(note("a/x.md", 1)),
                                        LibraryEvent::noteRead(note("a/y.md", 2)),
                                        LibraryEvent::noteRead(note("a/b/z.md", 4))});
-    const auto byDate = [](const NoteEntry& a, const NoteEntry& b) { return a.modified < b.modified; };
+    const NoteSort byDate{NoteSort::Key::dateEdited, NoteSort::Direction::ascending};
     const auto paths = [](const std::vector<NoteEntry>& entries) {
         QStringList out;
         for (const NoteEntry& e : entries)

@@ -1,0 +1,99 @@
+#include "core/project-model/FolderReading.h"
+
+#include "platform/file-error/FileError.h"
+
+#include <QStringDecoder>
+
+#include <utility>
+
+namespace pennwick {
+
+LibraryFailure FolderReading::failure(std::int64_t code)
+{
+    if (isMissing(code))
+        return LibraryFailure::missing;
+    if (code == FileError::fileReadNoPermission)
+        return LibraryFailure::accessLost;
+    return LibraryFailure::unreadable;
+}
+
+bool FolderReading::isMissing(std::int64_t code)
+{
+    return code == FileError::fileNoSuchFile || code == FileError::fileReadNoSuchFile;
+}
+
+LibraryEvent FolderReading::failureEvent(const FolderPath& folder, LibraryFailure failure)
+{
+    if (folder.isRoot())
+        return LibraryEvent::failed(failure);
+    if (failure == LibraryFailure::missing)
+        return LibraryEvent::folderGone(folder);
+    return LibraryEvent::folderUnreadable(folder);
+}
+
+bool ReadingPace::isDue(const FolderPath& folder, Duration elapsed) { return folder.isRoot() || elapsed >= interval; }
+
+FolderPath ReadingPace::pacedFolder(const LibraryEvent& event)
+{
+    switch (event.kind()) {
+    case LibraryEvent::Kind::folderRead:
+    case LibraryEvent::Kind::folderGone:
+    case LibraryEvent::Kind::folderUnreadable:
+        return event.folder();
+    default:
+        return FolderPath::root();
+    }
+}
+
+std::optional<LibraryEvent> ReadingPace::Pending::add(LibraryEvent event, Instant now)
+{
+    const bool due = isDue(pacedFolder(event), now - lastSent_);
+    events_.push_back(std::move(event));
+    if (!due)
+        return std::nullopt;
+    lastSent_ = now;
+    return LibraryEvent::batch(std::exchange(events_, {}));
+}
+
+CloudCopy CloudCopies::fromStatus(std::optional<QStringView> status)
+{
+    if (!status)
+        return CloudCopy::local;
+    if (*status == statusCurrent)
+        return CloudCopy::current;
+    if (*status == statusDownloaded)
+        return CloudCopy::downloaded;
+    return CloudCopy::notDownloaded;
+}
+
+bool CloudCopies::isOnDisk(CloudCopy copy) { return copy != CloudCopy::notDownloaded; }
+
+namespace {
+
+// Every byte kept, a leading byte-order mark included; none for anything ill-formed,
+// overlong, a surrogate, above U+10FFFF or cut off at the end.
+std::optional<QString> strictUtf8(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::optional<QString> NotePrefix::text(QByteArrayView bytes)
+{
+    if (auto whole = strictUtf8(bytes))
+        return whole;
+    // A shorter read was the whole file: it is not UTF-8 text.
+    if (bytes.size() < length)
+        return std::nullopt;
+    for (qsizetype cut = 1; cut <= 3; ++cut)
+        if (auto text = strictUtf8(bytes.first(bytes.size() - cut)))
+            return text;
+    return std::nullopt;
+}
+
+}  // namespace pennwick
