@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/markdown/AttributedText.h"
+
+#include <QString>
+#include <QStringView>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// One block of a parsed note: a paragraph, a heading, a list and its items, a quote, a
+// table with its rows and cells, code, HTML or a rule.
+struct BlockComponent {
+    enum class Kind : std::uint8_t {
+        paragraph,
+        header,
+        codeBlock,
+        htmlBlock,
+        thematicBreak,
+        blockQuote,
+        orderedList,
+        unorderedList,
+        listItem,
+        table,
+        tableHeaderRow,
+        tableRow,
+        tableCell,
+    };
+    enum class Alignment : std::uint8_t { none, left, center, right };
+
+    Kind kind = Kind::paragraph;
+    // Unique within one parse, from 1 in the order of the text; the same for every run
+    // inside the block.
+    std::int64_t identity = 0;
+    // The index of the enclosing component, -1 for a block of the note itself.
+    std::int32_t parent = -1;
+    // header: the level; listItem: the ordinal (an ordered list counts on from its start
+    // number, a bullet list from 1); tableRow: the body row, from 1; tableCell: the column,
+    // from 0.
+    std::int64_t number = 0;
+    // codeBlock: the first word of a fenced block's info string, none when it has none.
+    std::optional<QString> language;
+    // table: one alignment per column of the delimiter row.
+    std::vector<Alignment> columns;
+};
+
+// A note as the Markdown parser reads it: the characters of its blocks one after
+// another with their inline attributes, and the stretches each innermost block holds.
+struct ParsedMarkdown {
+    struct Run {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        std::int32_t block = -1;  // the innermost component, -1 for none
+    };
+
+    AttributedText text;
+    std::vector<BlockComponent> components;
+    // In the order of the text, contiguous, one per block that holds no other block. A
+    // block without characters (a rule, an empty heading, cell or list item) has an
+    // empty run, so it is never lost.
+    std::vector<Run> runs;
+};
+
+// The reading side's Markdown parser: CommonMark with tables and "~~" strikethrough.
+//
+// Soft breaks read as a space with the soft-break intent, hard breaks as a line feed with
+// the line-break intent. A picture's characters are its alternative text, or U+FFFC when
+// it has none, each carrying the picture's address. An HTML block reads as its source
+// with the block-HTML intent.
+namespace MarkdownParser {
+
+// Larger texts are refused rather than handed to the parser, whose buffers stop at 1 GiB.
+inline constexpr qsizetype maxInputBytes = qsizetype(256) << 20;
+
+// None only when the text is beyond what the parser can take.
+std::optional<ParsedMarkdown> parse(QStringView text);
+
+// The address of every Markdown picture of a note, in the order of the text. Wiki embeds
+// are no Markdown pictures.
+std::vector<QString> imageAddresses(QStringView text);
+
+// The URL an address of the note names; relative when it has no scheme.
+QUrl url(const QString& address);
+
+}  // namespace MarkdownParser
+
+}  // namespace pennwick

@@ -1,0 +1,173 @@
+#include "core/markdown/MarkdownParser.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+const char* name(BlockComponent::Kind kind)
+{
+    using K = BlockComponent::Kind;
+    switch (kind) {
+    case K::paragraph: return "p";
+    case K::header: return "h";
+    case K::codeBlock: return "code";
+    case K::htmlBlock: return "html";
+    case K::thematicBreak: return "hr";
+    case K::blockQuote: return "quote";
+    case K::orderedList: return "ol";
+    case K::unorderedList: return "ul";
+    case K::listItem: return "li";
+    case K::table: return "table";
+    case K::tableHeaderRow: return "head";
+    case K::tableRow: return "row";
+    case K::tableCell: return "cell";
+    }
+    return "?";
+}
+
+// One line per run: its components innermost first, then its characters.
+std::vector<std::string> describe(const ParsedMarkdown& parsed)
+{
+    std::vector<std::string> lines;
+    for (const ParsedMarkdown::Run& run : parsed.runs) {
+        std::string line;
+        for (std::int32_t c = run.block; c >= 0; c = parsed.components[std::size_t(c)].parent) {
+            const BlockComponent& component = parsed.components[std::size_t(c)];
+            line += line.empty() ? "" : "/";
+            line += name(component.kind);
+            if (component.number != 0)
+                line += std::to_string(component.number);
+            if (component.language)
+                line += "(" + component.language->toStdString() + ")";
+        }
+        line += ": " + parsed.text.string().sliced(run.start, run.end - run.start).toStdString();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> parsed(const char* text) { return describe(*MarkdownParser::parse(QString::fromUtf8(text))); }
+
+}  // namespace
+
+TEST(MarkdownParser, ReportsEveryBlockWithItsEnclosingBlocks)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> runs;
+    };
+    const std::vector<Case> cases{
+        {"", {}},
+        {"# Title\n\nSome *text*", {"h1: Title", "p: Some text"}},
+        {"Setext\n===", {"h1: Setext"}},
+        // Ordinals count on from an ordered list's start number.
+        {"3. a\n4. b\n\n- c", {"p/li3/ol: a", "p/li4/ol: b", "p/li1/ul: c"}},
+        {"- a\n  - b\n> q", {"p/li1/ul: a", "p/li1/ul/li1/ul: b", "p/quote: q"}},
+        // The first word of the info string; none for an indented block.
+        {"```swift title\nx\n```\n\n    y", {"code(swift): x\n", "code: y\n"}},
+        // Blocks without characters still have their run.
+        {"#\n\n-\n\n>\n\n---\n\n```\n```", {"h1: ", "li1/ul: ", "quote: ", "hr: ", "code: "}},
+        {"<div>\nhi\n</div>", {"html: <div>\nhi\n</div>\n"}},
+        // Body rows count from 1, cells from 0; the parser pads short rows.
+        {"| a | b |\n|---|---|\n| 1 |\n| 2 | 3 |",
+         {"cell/head/table: a", "cell1/head/table: b", "cell/row1/table: 1", "cell1/row1/table: ",
+          "cell/row2/table: 2", "cell1/row2/table: 3"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parsed(c.text), c.runs) << c.text;
+}
+
+TEST(MarkdownParser, GivesEveryBlockItsOwnIdentityInTextOrder)
+{
+    const ParsedMarkdown p = *MarkdownParser::parse(u"- a\n- b\n\npara"_qs);
+    std::vector<std::int64_t> identities;
+    for (const BlockComponent& c : p.components)
+        identities.push_back(c.identity);
+    EXPECT_EQ(identities, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+    // Both items lie in the same list.
+    const auto listOf = [&](const ParsedMarkdown::Run& run) {
+        return p.components[std::size_t(p.components[std::size_t(run.block)].parent)].parent;
+    };
+    EXPECT_EQ(listOf(p.runs[0]), listOf(p.runs[1]));
+}
+
+TEST(MarkdownParser, ReadsTableAlignments)
+{
+    const ParsedMarkdown p = *MarkdownParser::parse(u"| a | b | c | d |\n|:--|:-:|--:|---|"_qs);
+    using A = BlockComponent::Alignment;
+    EXPECT_EQ(p.components.front().kind, BlockComponent::Kind::table);
+    EXPECT_EQ(p.components.front().columns, (std::vector<A>{A::left, A::center, A::right, A::none}));
+}
+
+TEST(MarkdownParser, CarriesInlineIntentsAndAddresses)
+{
+    const ParsedMarkdown p =
+        *MarkdownParser::parse(u"a\nb  \n*e* **s** ~~d~~ ~x~ `c` <i> [l](u%20v \"t\") ![](p.png) ![alt *x*](q.png)"_qs);
+    struct Expected {
+        const char16_t* characters;
+        InlineAttributes attributes;
+    };
+    const std::vector<Expected> expected{
+        {u"a", {}},
+        {u" ", {InlineIntent::softBreak, {}, {}}},
+        {u"b", {}},
+        {u"\n", {InlineIntent::lineBreak, {}, {}}},
+        {u"e", {InlineIntent::emphasized, {}, {}}},
+        {u" ", {}},
+        {u"s", {InlineIntent::stronglyEmphasized, {}, {}}},
+        {u" ", {}},
+        {u"d", {InlineIntent::strikethrough, {}, {}}},
+        // One tilde is no strikethrough here.
+        {u" ~x~ ", {}},
+        {u"c", {InlineIntent::code, {}, {}}},
+        {u" ", {}},
+        {u"<i>", {InlineIntent::inlineHTML, {}, {}}},
+        {u" ", {}},
+        {u"l", {{}, u"u%20v"_qs, {}}},
+        {u" ", {}},
+        // A picture without alternative text still has a character.
+        {u"\uFFFC", {{}, {}, u"p.png"_qs}},
+        {u" ", {}},
+        {u"alt ", {{}, {}, u"q.png"_qs}},
+        {u"x", {InlineIntent::emphasized, {}, u"q.png"_qs}},
+    };
+    ASSERT_EQ(p.text.runs().size(), expected.size()) << p.text;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const AttributedText::Run& run = p.text.runs()[i];
+        EXPECT_EQ(p.text.string().sliced(run.start, run.length()), QString::fromUtf16(expected[i].characters)) << i;
+        EXPECT_EQ(run.attributes, expected[i].attributes) << i;
+    }
+}
+
+TEST(MarkdownParser, TakesAnyTextWithoutLosingCharacters)
+{
+    QString text = u"a\u0000b \u00e9 \U0001F600 "_qs;
+    text += QChar(0xD800);  // a lone surrogate
+    text += u" \r\nc\u2029d"_qs;
+    const ParsedMarkdown p = *MarkdownParser::parse(text);
+    ASSERT_EQ(p.runs.size(), 1u);
+    // NUL and the lone surrogate read as U+FFFD; U+2029 is no line end to Markdown.
+    EXPECT_EQ(p.text.string(), u"a\uFFFDb \u00e9 \U0001F600 \uFFFD c\u2029d"_qs);
+}
+
+TEST(MarkdownParser, FindsPictureAddressesInTextOrder)
+{
+    struct Case {
+        const char* text;
+        std::vector<QString> addresses;
+    };
+    const std::vector<Case> cases{
+        {"no pictures [a](b.png)", {}},
+        {"![a](x.png) and ![b](<y z.png>)\n\n> - ![](../w.jpg)", {u"x.png"_qs, u"y z.png"_qs, u"../w.jpg"_qs}},
+        {"![[embed.png]] `![c](code.png)`\n\n    ![d](indented.png)", {}},
+        {"[![inner](i.png)](link)", {u"i.png"_qs}},
+        {"![a][ref]\n\n[ref]: r%20s.png", {u"r%20s.png"_qs}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkdownParser::imageAddresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
+    EXPECT_EQ(MarkdownParser::url(u"a b.png"_qs).path(), u"a b.png");
+    EXPECT_TRUE(MarkdownParser::url(u"a b.png"_qs).isRelative());
+}

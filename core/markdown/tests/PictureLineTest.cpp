@@ -1,0 +1,43 @@
+#include "core/markdown/PictureLine.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+const FolderPath notes(QStringList{u"Notes"_qs});
+
+ImageFile inNotes(const char* name) { return ImageFile(notes, QString::fromUtf8(name)); }
+
+}  // namespace
+
+TEST(PictureLine, ShowsThePictureOfALineHoldingOnlyOneImage)
+{
+    struct Case {
+        const char* line;
+        bool fenceOpen;
+        std::optional<ImageFile> file;
+    };
+    const std::vector<Case> cases{
+        {"![a](x.png)", false, inNotes("x.png")},
+        {"  ![a b](x%20y.png)\t\r\n", false, inNotes("x y.png")},
+        {"    ![deep](x.png)", false, inNotes("x.png")},
+        {"![a](x.png)", true, std::nullopt},
+        {"> ![a](x.png)", false, std::nullopt},
+        {"- ![a](x.png)", false, std::nullopt},
+        {"1. ![a](x.png)", false, std::nullopt},
+        {"![a](x.png) and text", false, std::nullopt},
+        {"text ![a](x.png)", false, std::nullopt},
+        {"![a](x.png) ![b](y.png)", false, std::nullopt},
+        {"![a](https://example.com/x.png)", false, std::nullopt},
+        {"![a](notes.txt)", false, std::nullopt},
+        {"`![a](x.png)`", false, std::nullopt},
+        {"![a](x.png", false, std::nullopt},
+        {"![[x.png]]", false, std::nullopt},
+        {"", false, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MarkdownImages::lineImage(QString::fromUtf8(c.line), c.fenceOpen, notes), c.file) << c.line;
+}
