@@ -1,4 +1,5 @@
 #include "core/markdown/InlineWrap.h"
+#include "core/markdown/tests/MarkedText.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,23 +8,11 @@ using namespace pennwick;
 
 namespace {
 
-constexpr QChar caret(0x2038);  // ‸ marks the selection: one for a caret, two around a range
-
 // Applies the toggle to a text whose selection is marked, and marks the selection after it.
 QString toggled(InlineMark mark, QStringView marked)
 {
-    QString text = marked.toString();
-    const qsizetype first = text.indexOf(caret);
-    text.remove(first, 1);
-    const qsizetype second = text.indexOf(caret);
-    if (second >= 0)
-        text.remove(second, 1);
-    const TextChange change = InlineWrap::toggle(mark, text, {first, second >= 0 ? second - first : 0});
-    text.replace(change.range.location, change.range.length, change.replacement);
-    if (change.selection.length > 0)
-        text.insert(change.selection.end(), caret);
-    text.insert(change.selection.location, caret);
-    return text;
+    const auto before = MarkedText::parse(marked);
+    return before.applying(InlineWrap::toggle(mark, before.text, before.selection));
 }
 
 }  // namespace
