@@ -61,6 +61,9 @@ TEST(ListEditing, ReturnContinuesOrEndsTheList)
         {u"1234567890. x‸", u"none"},
         {u"-a‸", u"none"},
         {u"- a‸b\nc‸", u"none"},
+        {u"```\n- a‸\n```", u"none"},
+        {u"~~~\n> a‸", u"none"},
+        {u"```\n```\n- a‸", u"```\n```\n- a\n- ‸"},
     });
 }
 
@@ -74,6 +77,7 @@ TEST(ListEditing, TabAndBacktabMoveTheMarker)
         {u"x\n- ‸a‸", u"x\n    - ‸a‸"},
         {u"> - a‸", u"none"},
         {u"a‸", u"none"},
+        {u"```\n- a‸", u"none"},
     });
     expectKey(ListEditing::outdent, {
         {u"      - a‸", u"  - a‸"},
@@ -85,6 +89,7 @@ TEST(ListEditing, TabAndBacktabMoveTheMarker)
         {u"- a‸", u"none"},
         {u"> - a‸", u"none"},
         {u"  text‸", u"none"},
+        {u"```\n  - a‸", u"none"},
     });
 }
 
