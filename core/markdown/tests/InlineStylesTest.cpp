@@ -45,7 +45,8 @@ TEST(InlineStyles, EmphasisPairsByTheDelimiterRules)
             {u"_a_b", ""},
             {u"__a__", "strong 2..<3, mark 0..<2, mark 3..<5"},
             {u"~a~", ""},
-            {u"~~~a~~~", ""},
+            {u"~~~a~~~", "codeBlock 0..<7, mark 0..<7"},  // a tilde fence takes any info
+            {u"b ~~~a~~~", ""},
             {u"~~a~~", "strikethrough 2..<3, mark 0..<2, mark 3..<5"},
             {u"a * b *", ""},
             // the rule of 3: a run that can open and close pairs only when the lengths allow it
@@ -163,8 +164,11 @@ TEST(InlineStyles, LineRolesAndFences)
         {u"---\n", std::nullopt, LineRole::frontMatter(LineRole::FrontMatterPart::opening), "mark 0..<4"},
         {u"- [ ] a\r\n", backticks, LineRole::frontMatter(LineRole::FrontMatterPart::property), "mark 0..<9"},
         {u"- [ ] *a*\n", backticks, plain, "codeBlock 0..<10"},
+        {u"```  \n", backticks, plain, "codeBlock 0..<6, mark 0..<3"},
+        {u" ````\n", backticks, plain, "codeBlock 0..<6, mark 1..<5"},
         {u"``` x\n", backticks, plain, "codeBlock 0..<6"},
         {u"~~~\n", backticks, plain, "codeBlock 0..<4"},
+        {u"```swift \n", std::nullopt, plain, "codeBlock 0..<10, mark 0..<8"},
         {u"\n\n", std::nullopt, plain, ""},
         {u"", std::nullopt, plain, ""},
     };

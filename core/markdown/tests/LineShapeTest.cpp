@@ -44,3 +44,26 @@ TEST(LineShape, SpacesHeadingsAndIndentsQuotes)
         EXPECT_EQ(LineShape(line, c.context, c.isFirst, false), c.shape) << line.toStdString();
     }
 }
+
+TEST(LineShape, PlacesCodeLinesInTheirBlock)
+{
+    const LineRole plain = LineRole::plain();
+    const LineShape top{12, 0, 0, 0, 12, Edge::top};
+    const LineShape middle{0, 0, 0, 0, 12, Edge::middle};
+    const LineShape bottom{0, 12, 0, 0, 12, Edge::bottom};
+    struct Case { const char16_t* line; std::optional<CodeFence> fence; bool isFirst; bool isLast; LineShape shape; };
+    const Case cases[] = {
+        {u"```swift\n", std::nullopt, true, false, top},
+        {u"# code\n", backticks, false, false, middle},
+        {u"``` info\n", backticks, false, false, middle},
+        {u"~~~\n", backticks, false, false, middle},
+        {u"````  \n", backticks, false, false, bottom},
+        {u"```", backticks, false, true, bottom},
+        {u"still code", backticks, false, true, bottom},
+        {u"```", std::nullopt, false, true, {12, 12, 0, 0, 12, Edge::single}},
+    };
+    for (const auto& c : cases) {
+        const QString line = QString::fromUtf16(c.line);
+        EXPECT_EQ(LineShape(line, context(plain, plain, c.fence), c.isFirst, c.isLast), c.shape) << line.toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "core/markdown/ListEditing.h"
+#include "core/markdown/tests/MarkedText.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,46 +8,14 @@ using namespace pennwick;
 
 namespace {
 
-constexpr QChar caret(0x2038);  // ‸ marks the selection: one for a caret, two around a range
-
-struct Marked {
-    QString text;
-    text::TextRange selection;
-};
-
-Marked unmark(QStringView marked)
-{
-    Marked m{marked.toString(), {}};
-    const qsizetype first = m.text.indexOf(caret);
-    m.text.remove(first, 1);
-    const qsizetype second = m.text.indexOf(caret);
-    if (second >= 0)
-        m.text.remove(second, 1);
-    m.selection = {first, second >= 0 ? second - first : 0};
-    return m;
-}
-
-QString mark(const Marked& m)
-{
-    QString out = m.text;
-    if (m.selection.length > 0)
-        out.insert(m.selection.end(), caret);
-    out.insert(m.selection.location, caret);
-    return out;
-}
-
 using Key = std::optional<TextChange> (*)(QStringView, text::TextRange, const FenceMap&);
 
 // The text after the key, with its selection marked; "none" when the key does its ordinary work.
 QString press(Key key, QStringView marked)
 {
-    const Marked before = unmark(marked);
+    const auto before = MarkedText::parse(marked);
     const auto change = key(before.text, before.selection, FenceMap(before.text, std::nullopt));
-    if (!change)
-        return QStringLiteral("none");
-    Marked after{before.text, change->selection};
-    after.text.replace(change->range.location, change->range.length, change->replacement);
-    return mark(after);
+    return change ? before.applying(*change) : QStringLiteral("none");
 }
 
 struct Case {
@@ -92,6 +61,9 @@ TEST(ListEditing, ReturnContinuesOrEndsTheList)
         {u"1234567890. x‸", u"none"},
         {u"-a‸", u"none"},
         {u"- a‸b\nc‸", u"none"},
+        {u"```\n- a‸\n```", u"none"},
+        {u"~~~\n> a‸", u"none"},
+        {u"```\n```\n- a‸", u"```\n```\n- a\n- ‸"},
     });
 }
 
@@ -105,6 +77,7 @@ TEST(ListEditing, TabAndBacktabMoveTheMarker)
         {u"x\n- ‸a‸", u"x\n    - ‸a‸"},
         {u"> - a‸", u"none"},
         {u"a‸", u"none"},
+        {u"```\n- a‸", u"none"},
     });
     expectKey(ListEditing::outdent, {
         {u"      - a‸", u"  - a‸"},
@@ -116,6 +89,7 @@ TEST(ListEditing, TabAndBacktabMoveTheMarker)
         {u"- a‸", u"none"},
         {u"> - a‸", u"none"},
         {u"  text‸", u"none"},
+        {u"```\n  - a‸", u"none"},
     });
 }
 
