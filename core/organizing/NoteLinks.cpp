@@ -1,8 +1,11 @@
 #include "core/organizing/NoteLinks.h"
 
+#include "core/markdown/InlineStyles.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
+
+#include <algorithm>
 
 namespace pennwick {
 namespace {
@@ -47,6 +50,28 @@ QString NoteLink::spacedInsertion(const QString& text, std::optional<char16_t> b
     if (wantsSpace(after))
         result += u' ';
     return result;
+}
+
+std::optional<QUrl> NoteLink::urlAt(qsizetype offset, QStringView line, const std::optional<CodeFence>& fence)
+{
+    const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(line, fence);
+    std::vector<UnitRange> texts;
+    for (const MarkdownStyle& style : styles)
+        if (style.kind.kind() == MarkdownStyle::Kind::Case::linkText)
+            texts.push_back(style.range);
+    if (texts.empty())
+        return std::nullopt;
+    for (const MarkdownStyle& style : styles) {
+        if (style.kind.kind() != MarkdownStyle::Kind::Case::linkAddress)
+            continue;
+        const UnitRange address = style.range;
+        // The text whose "](" leads into this address.
+        const auto text = std::find_if(texts.begin(), texts.end(),
+                                       [&](const UnitRange& t) { return t.upper == address.lower - 2; });
+        if (text != texts.end() && offset >= text->lower - 1 && offset <= address.upper)
+            return url(line.mid(address.lower, address.length()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace pennwick

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/markdown/CodeFence.h"
 #include "core/markdown/NoteLink.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
 
 #include <QString>
+#include <QStringView>
+#include <QUrl>
 
 #include <optional>
 #include <vector>
@@ -22,5 +25,9 @@ std::optional<QString> markdownLinks(const std::vector<ProjectItem>& items, cons
 // The text with a space on each side that touches a character other than white space.
 // Half of a surrogate pair counts as no character: an emoji neighbour gets no space.
 QString spacedInsertion(const QString& text, std::optional<char16_t> before, std::optional<char16_t> after);
+
+// The destination of the Markdown link (or image) whose text or address holds the
+// UTF-16 offset of the line, from its "[" up to the end of its address.
+std::optional<QUrl> urlAt(qsizetype offset, QStringView line, const std::optional<CodeFence>& fence);
 
 }  // namespace pennwick::NoteLink

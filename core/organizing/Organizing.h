@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/FolderSelection.h"
+#include "core/project-model/LibraryState.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
@@ -84,6 +85,35 @@ namespace ProjectItems {
 // The note is the item, or lies in the folder item or below it.
 bool matches(const ProjectItem& item, const NotePath& note);
 }  // namespace ProjectItems
+
+// Plans of the organizing commands. Each tests everything before it answers, and a
+// refusal changes nothing.
+namespace Organizing {
+
+// The names used in a folder: its child folders, then the notes the library lists there.
+QStringList takenNames(const FolderPath& folder, const LibraryState& state);
+
+// Each note that does not already lie in `destination`, to the same name there. Refuses
+// a missing destination and a name taken there or by another moving note (letter case
+// ignored).
+Expected<std::unordered_map<NotePath, NotePath>, WriteFailure>
+moveNotes(const std::unordered_set<NotePath>& notes, const FolderPath& destination, const LibraryState& state);
+
+// The folder's new path inside `destination`; none when it already lies there.
+Expected<std::optional<FolderPath>, WriteFailure>
+moveFolder(const FolderPath& folder, const FolderPath& destination, const LibraryState& state);
+
+// The plan of a drop; none when nothing can or needs to move.
+std::optional<Relocation> moveItems(const std::vector<ProjectItem>& items, const FolderSelection& target,
+                                    const LibraryState& state);
+
+// None for nothing to trash, or anything already in the Trash.
+std::optional<TrashStep> trashStep(const std::vector<ProjectItem>& items, const LibraryState& state);
+
+// The colour every listed note among `notes` has; none when they differ or none is listed.
+std::optional<NoteColor> sharedColor(const std::unordered_set<NotePath>& notes, const LibraryState& state);
+
+}  // namespace Organizing
 
 }  // namespace pennwick
 

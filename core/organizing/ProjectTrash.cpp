@@ -119,6 +119,44 @@ std::optional<DeletionQuestion> ProjectTrash::deletionQuestion(const std::unorde
     return DeletionQuestion::notes(count);
 }
 
+std::optional<FolderPath> ProjectTrash::originalFolder(const NotePath& note, const ProjectSearch& search)
+{
+    if (contains(note.folder))
+        return FolderPath(note.folder.components.mid(1));
+    if (search.query.isActive())
+        return note.folder;
+    return std::nullopt;
+}
+
+bool ProjectTrash::showsFolders(const ProjectSearch& search, const FolderSelection& selected)
+{
+    return search.query.isActive() || selected.kind() == FolderSelection::Kind::trash;
+}
+
+bool TrashStates::applying(TrashState& trash, const LibraryEvent& event)
+{
+    if (event.kind() == LibraryEvent::Kind::batch) {
+        bool changed = false;
+        for (const LibraryEvent& inner : event.events())
+            changed = applying(trash, inner) || changed;
+        return changed;
+    }
+    if (event.kind() != LibraryEvent::Kind::trashRead)
+        return false;
+    const TrashContents& contents = event.trashContents();
+    TrashState read;
+    for (const NoteEntry& entry : contents.notes)
+        if (ProjectTrash::contains(entry.path.folder))
+            read.notes.insert_or_assign(entry.path, entry);
+    for (const FolderPath& folder : contents.folders)
+        if (ProjectTrash::contains(folder) && folder.components.size() > 1)
+            read.folders.insert(folder);
+    if (read == trash)
+        return false;
+    trash = std::move(read);
+    return true;
+}
+
 std::optional<DeletionQuestion> TrashStates::emptyTrashQuestion(const TrashState& trash)
 {
     if (trash.notes.empty() && trash.folders.empty())

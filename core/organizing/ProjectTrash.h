@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/project-model/LibraryEvent.h"
 #include "core/project-model/Paths.h"
+#include "core/project-model/FolderSelection.h"
 #include "core/project-model/ProjectItem.h"
+#include "core/project-model/Search.h"
 #include "core/project-model/Trash.h"
 
 #include <QString>
@@ -72,9 +75,18 @@ std::vector<TrashedItem> itemsToPutBack(const std::unordered_set<NotePath>& sele
 std::optional<DeletionQuestion> deletionQuestion(const std::unordered_set<NotePath>& selected,
                                                  const TrashState& trash);
 
+// The folder a listed note is labelled with: where a trashed note came from, or while
+// searching the note's own folder; none otherwise.
+std::optional<FolderPath> originalFolder(const NotePath& note, const ProjectSearch& search);
+// Whether the note list shows each note's folder: while searching, and in the Trash.
+bool showsFolders(const ProjectSearch& search, const FolderSelection& selected);
+
 }  // namespace ProjectTrash
 
 namespace TrashStates {
+// Follows a trashRead (each one replaces the whole state; paths outside ".trash" are
+// ignored) and the trashRead events of a batch; whether the state changed.
+bool applying(TrashState& trash, const LibraryEvent& event);
 // Asked before emptying; none when there is nothing to empty.
 std::optional<DeletionQuestion> emptyTrashQuestion(const TrashState& trash);
 }  // namespace TrashStates

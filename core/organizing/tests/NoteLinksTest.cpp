@@ -66,3 +66,38 @@ TEST(NoteLinks, SpacesAroundAnInsertion)
     for (const Case& c : cases)
         EXPECT_EQ(NoteLink::spacedInsertion(u"L"_qs, c.before, c.after), QString::fromUtf16(c.result));
 }
+
+TEST(NoteLinks, UrlUnderAnOffsetOfALine)
+{
+    //                      0         1         2         3
+    //                      0123456789012345678901234567890123456
+    const QString line = u"See [Plan](Plan.md) and ![p](a%20b.png) x"_qs;
+    struct Case {
+        qsizetype offset;
+        std::optional<QString> url;
+    };
+    const Case cases[] = {
+        {3, std::nullopt},             // before the "["
+        {4, u"Plan.md"_qs},            // the "["
+        {7, u"Plan.md"_qs},            // in the text
+        {14, u"Plan.md"_qs},           // in the address
+        {18, u"Plan.md"_qs},           // the end of the address, before ")"
+        {19, std::nullopt},            // past it
+        {24, std::nullopt},            // the "!" of the image
+        {25, u"a%20b.png"_qs},         // the image's "["
+        {32, u"a%20b.png"_qs},
+        {41, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto url = NoteLink::urlAt(c.offset, line, std::nullopt);
+        EXPECT_EQ(url ? std::optional(url->toString(QUrl::FullyEncoded)) : std::nullopt, c.url) << c.offset;
+    }
+    EXPECT_EQ(NoteLink::urlAt(1, u"[[Plan]] and plain text", std::nullopt), std::nullopt);
+    EXPECT_EQ(NoteLink::urlAt(2, u"[x](<>)", std::nullopt), std::nullopt);
+}
+
+TEST(NoteLinks, NoUrlInsideOpenCodeFence)
+{
+    EXPECT_EQ(NoteLink::urlAt(4, u"see [x](x.md)", CodeFence{u'`', 3}), std::nullopt);
+    EXPECT_TRUE(NoteLink::urlAt(4, u"see [x](x.md)", std::nullopt));
+}

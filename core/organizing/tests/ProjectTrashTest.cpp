@@ -123,3 +123,65 @@ TEST(ProjectTrash, PutBackAndDeletionQuestionsOfASelection)
     EXPECT_EQ(TrashStates::emptyTrashQuestion(trashWith({}, {u".trash/Empty"})), DeletionQuestion::emptyTrash(0));
     EXPECT_EQ(TrashStates::emptyTrashQuestion(TrashState()), std::nullopt);
 }
+
+TEST(TrashStates, EachTrashReadReplacesTheState)
+{
+    auto read = [](std::vector<const char16_t*> notes, std::vector<const char16_t*> folders) {
+        TrashContents contents;
+        for (const char16_t* n : notes)
+            contents.notes.push_back(entry(QString::fromUtf16(n)));
+        for (const char16_t* f : folders)
+            contents.folders.insert(folder(QString::fromUtf16(f)));
+        return LibraryEvent::trashRead(std::move(contents));
+    };
+    const LibraryEvent first = read({u".trash/a.md", u"outside.md", u".trash/Old/b.md"}, {u".trash/Old", u".trash", u"Elsewhere"});
+    const LibraryEvent second = read({u".trash/c.md"}, {});
+
+    TrashState state;
+    EXPECT_TRUE(TrashStates::applying(state, first));
+    EXPECT_EQ(state, trashWith({u".trash/a.md", u".trash/Old/b.md"}, {u".trash/Old"}));
+    EXPECT_FALSE(TrashStates::applying(state, first));
+    EXPECT_FALSE(TrashStates::applying(state, LibraryEvent::noteGone(note(u".trash/a.md"_qs))));
+    EXPECT_FALSE(TrashStates::applying(state, LibraryEvent::loaded()));
+
+    EXPECT_TRUE(TrashStates::applying(state, LibraryEvent::batch({second, LibraryEvent::loaded(), first})));
+    EXPECT_EQ(state, trashWith({u".trash/a.md", u".trash/Old/b.md"}, {u".trash/Old"}));
+    EXPECT_TRUE(TrashStates::applying(state, LibraryEvent::batch({first, second})));
+    EXPECT_EQ(state, trashWith({u".trash/c.md"}));
+    EXPECT_TRUE(TrashStates::applying(state, LibraryEvent::trashRead(TrashContents::empty())));
+    EXPECT_EQ(state, TrashState());
+
+    // A later entry for the same path stands.
+    TrashContents twice;
+    twice.notes = {entry(u".trash/a.md"_qs), entry(u".trash/a.md"_qs)};
+    twice.notes.back().color = NoteColor::red;
+    EXPECT_TRUE(TrashStates::applying(state, LibraryEvent::trashRead(twice)));
+    EXPECT_EQ(state.notes.at(note(u".trash/a.md"_qs)).color, NoteColor::red);
+}
+
+TEST(ProjectTrash, FoldersShownBesideListedNotes)
+{
+    ProjectSearch idle;
+    ProjectSearch searching;
+    searching.settingText(u"plan");
+    ASSERT_TRUE(searching.query.isActive());
+    struct Case {
+        const char16_t* note;
+        const ProjectSearch* search;
+        std::optional<FolderPath> folder;
+    };
+    const Case cases[] = {
+        {u"Ideas/Plan.md", &idle, std::nullopt},
+        {u"Ideas/Plan.md", &searching, folder(u"Ideas"_qs)},
+        {u".trash/Ideas/Plan.md", &idle, folder(u"Ideas"_qs)},
+        {u".trash/Ideas/Plan.md", &searching, folder(u"Ideas"_qs)},
+        {u".trash/Plan.md", &idle, FolderPath::root()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ProjectTrash::originalFolder(note(QString::fromUtf16(c.note)), *c.search), c.folder);
+
+    EXPECT_FALSE(ProjectTrash::showsFolders(idle, FolderSelection::allNotes()));
+    EXPECT_FALSE(ProjectTrash::showsFolders(idle, FolderSelection::folder(folder(u"A"_qs))));
+    EXPECT_TRUE(ProjectTrash::showsFolders(idle, FolderSelection::trash()));
+    EXPECT_TRUE(ProjectTrash::showsFolders(searching, FolderSelection::folder(folder(u"A"_qs))));
+}
