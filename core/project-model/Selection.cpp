@@ -1,5 +1,7 @@
 #include "core/project-model/Selection.h"
 
+#include "core/project-model/LibraryState.h"
+
 namespace pennwick {
 namespace {
 
@@ -15,6 +17,69 @@ std::optional<FolderPath> soleFolder(const std::unordered_set<NotePath>& notes)
 }
 
 bool isRootRow(const FolderSelection& folder) { return folder.folderPath() && folder.folderPath()->isRoot(); }
+
+const TrashNotes& emptyTrash()
+{
+    static const TrashNotes none;
+    return none;
+}
+
+// X moved along with its ancestor `from` to `to`.
+FolderPath rebased(const FolderPath& x, const FolderPath& from, const FolderPath& to)
+{
+    return FolderPath(to.components + x.components.mid(from.components.size()));
+}
+
+// Whether the row is a folder that `from` contains: it moves along.
+const FolderPath* movingRow(const FolderSelection& row, const FolderPath& from)
+{
+    const FolderPath* x = row.folderPath();
+    return x && from.contains(*x) ? x : nullptr;
+}
+
+Reconciliation folderMove(const Selection& requested, const LibraryState& library, const FolderPath& from,
+                          const FolderPath& to)
+{
+    const bool arrived = !library.folders().contains(from) && library.folders().contains(to);
+    const FolderPath* moving = movingRow(requested.folder, from);
+
+    if (!arrived) {
+        // The old place may vanish before the new one is read: stay inside the moving
+        // folder meanwhile rather than fall back to an ancestor.
+        const Selection normalized = requested.normalized(library, emptyTrash());
+        Selection waiting(moving ? requested.folder : normalized.folder, {}, normalized.pinned);
+        for (const NotePath& n : requested.notes)
+            if (waiting.folder.covers(n.folder) && (library.notes().contains(n) || from.contains(n.folder)))
+                waiting.notes.insert(n);
+        return {std::move(waiting), AwaitedWrite::moved(Relocation::folder(from, to))};
+    }
+
+    Selection moved(moving ? FolderSelection::folder(rebased(*moving, from, to)) : requested.folder, {},
+                    requested.pinned);
+    for (const NotePath& n : requested.notes)
+        moved.notes.insert(from.contains(n.folder) ? NotePath(rebased(n.folder, from, to), n.filename) : n);
+    return {moved.normalized(library, emptyTrash()), std::nullopt};
+}
+
+Reconciliation noteMoves(const Selection& requested, const LibraryState& library, const Relocation::NoteMap& moves)
+{
+    Relocation::NoteMap pending;
+    std::unordered_set<NotePath> notes = requested.notes;
+    for (const auto& [from, to] : moves) {
+        if (library.notes().contains(from) || !library.notes().contains(to))
+            pending.emplace(from, to);
+        else if (notes.erase(from))
+            notes.insert(to);
+    }
+    Selection normalized = Selection(requested.folder, std::move(notes), requested.pinned).normalized(library, emptyTrash());
+    // A selected note whose move has not arrived yet stays selected under its old path.
+    for (const auto& [from, to] : pending)
+        if (requested.notes.contains(from) && normalized.folder.covers(from.folder))
+            normalized.notes.insert(from);
+    if (pending.empty())
+        return {std::move(normalized), std::nullopt};
+    return {std::move(normalized), AwaitedWrite::moved(Relocation::notes(std::move(pending)))};
+}
 
 }  // namespace
 
@@ -121,6 +186,70 @@ Selection Selection::pinning(const NotePath& note) const
     if (isRootRow(folder))
         s.pinned = note;
     return s;
+}
+
+Selection Selection::normalized(const LibraryState& library, const TrashNotes& trash) const
+{
+    FolderSelection row = folder;
+    if (const FolderPath* f = folder.folderPath(); f && !library.folders().contains(*f)) {
+        FolderPath known = FolderPath::root();
+        const std::vector<FolderPath> ancestors = f->ancestors();
+        for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+            if (library.folders().contains(*it)) {
+                known = *it;
+                break;
+            }
+        }
+        row = FolderSelection::folder(std::move(known));
+    }
+
+    const std::optional<NotePath> pin = isRootRow(row) ? pinned : std::nullopt;
+    std::unordered_set<NotePath> kept;
+    for (const NotePath& n : notes) {
+        const bool known = library.notes().contains(n) || trash.contains(n);
+        if (known && (row.covers(n.folder) || n == pin))
+            kept.insert(n);
+    }
+    return Selection(std::move(row), std::move(kept), pin);
+}
+
+Reconciliation Selection::reconciled(const LibraryState& library, const TrashNotes& trash,
+                                     const std::optional<AwaitedWrite>& awaited) const
+{
+    if (!awaited)
+        return {normalized(library, trash), std::nullopt};
+
+    switch (awaited->kind()) {
+    case AwaitedWrite::Kind::created: {
+        const NotePath& note = *awaited->note();
+        Selection n = normalized(library, trash);
+        if (!library.notes().contains(note))
+            return {std::move(n), awaited};
+        Selection made = make(n.folder, {note}, n.pinned).normalized(library, emptyTrash());
+        if (made.singleNote() == note)
+            return {std::move(made), AwaitedWrite::focusing(note, *awaited->start())};
+        return {std::move(made), std::nullopt};
+    }
+    case AwaitedWrite::Kind::createdFolder: {
+        const FolderPath& created = *awaited->folder();
+        if (library.folders().contains(created))
+            return {Selection(FolderSelection::folder(created)), std::nullopt};
+        return {normalized(library, trash), awaited};
+    }
+    case AwaitedWrite::Kind::focusing: {
+        Selection n = normalized(library, trash);
+        if (n.singleNote() == *awaited->note())
+            return {std::move(n), awaited};
+        return {std::move(n), std::nullopt};
+    }
+    case AwaitedWrite::Kind::moved: {
+        const Relocation& relocation = *awaited->relocation();
+        if (relocation.isFolder())
+            return folderMove(*this, library, relocation.folderMove().from, relocation.folderMove().to);
+        return noteMoves(*this, library, relocation.noteMoves());
+    }
+    }
+    return {normalized(library, trash), std::nullopt};
 }
 
 Selection Selection::afterSearch(bool hasWords, const Selection& selection)

@@ -16,6 +16,7 @@
 namespace pennwick {
 
 class LibraryState;
+struct Reconciliation;
 
 // The notes of the trash by their paths inside ".trash", as the trash state holds them.
 using TrashNotes = std::unordered_map<NotePath, NoteEntry>;
@@ -84,6 +85,16 @@ struct Selection {
     // Pins `note` while the project folder itself is selected.
     Selection pinning(const NotePath& note) const;
 
+    // The selection brought in line with the library and the trash: a vanished folder
+    // gives way to its nearest known ancestor, notes that are gone or lie outside the
+    // folder row are dropped, and a pin stays only under the project folder.
+    Selection normalized(const LibraryState& library, const TrashNotes& trash) const;
+    // This requested selection normalised, with the awaited write completed once the
+    // library shows its result: a new note or folder gets selected, moved notes are
+    // followed to their new places.
+    Reconciliation reconciled(const LibraryState& library, const TrashNotes& trash,
+                              const std::optional<AwaitedWrite>& awaited) const;
+
     // The selection when the search words change: ending a search while All Notes
     // shows results selects the one folder that holds the selected notes, or the
     // project folder.
@@ -93,6 +104,13 @@ struct Selection {
     std::optional<NotePath> shownNote(NotesLayout layout) const;
 
     friend bool operator==(const Selection& a, const Selection& b) = default;
+};
+
+// A selection and the awaited write that remains after reconciling.
+struct Reconciliation {
+    Selection selection;
+    std::optional<AwaitedWrite> awaited;
+    friend bool operator==(const Reconciliation&, const Reconciliation&) = default;
 };
 
 }  // namespace pennwick
