@@ -36,24 +36,7 @@ void removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::
         byName.erase(it);
 }
 
-// The platform's white space without line breaks: space separators and the tab.
-QString trimSpaces(QStringView piece)
-{
-    qsizetype start = 0, end = piece.size();
-    while (start < end) {
-        int units = 0;
-        if (!text::isWhitespaceNoNewline(text::scalarAt(piece, start, &units)))
-            break;
-        start += units;
-    }
-    while (end > start) {
-        int units = 0;
-        if (!text::isWhitespaceNoNewline(text::scalarBefore(piece, end, &units)))
-            break;
-        end -= units;
-    }
-    return piece.mid(start, end - start).toString();
-}
+QString trimSpaces(QStringView piece) { return text::trimmedWhitespace(piece).toString(); }
 
 template <typename Path>
 std::optional<Path> pick(const std::vector<Path>& candidates, const std::optional<QStringList>& folders,

@@ -270,22 +270,31 @@ bool isWhitespaceNoNewline(char32_t c)
     return c == u'\t' || generalCategory(c) == U_SPACE_SEPARATOR;
 }
 
-QString trimmedWhitespaceAndNewlines(QStringView s)
+namespace {
+
+template <typename Pred>
+QStringView trimmed(QStringView s, Pred isTrimmed)
 {
     qsizetype start = 0, end = s.size();
     while (start < end) {
         int units = 0;
-        if (!isWhitespaceOrNewline(scalarAt(s, start, &units)))
+        if (!isTrimmed(scalarAt(s, start, &units)))
             break;
         start += units;
     }
     while (end > start) {
         int units = 0;
-        if (!isWhitespaceOrNewline(scalarBefore(s, end, &units)))
+        if (!isTrimmed(scalarBefore(s, end, &units)))
             break;
         end -= units;
     }
-    return s.mid(start, end - start).toString();
+    return s.mid(start, end - start);
 }
+
+}  // namespace
+
+QString trimmedWhitespaceAndNewlines(QStringView s) { return trimmed(s, isWhitespaceOrNewline).toString(); }
+
+QStringView trimmedWhitespace(QStringView s) { return trimmed(s, isWhitespaceNoNewline); }
 
 }  // namespace pennwick::text

@@ -64,5 +64,7 @@ bool isWhitespaceOrNewline(char32_t c);
 // The platform's "white space" set without line breaks: category Zs and tab.
 bool isWhitespaceNoNewline(char32_t c);
 QString trimmedWhitespaceAndNewlines(QStringView s);
+// Trimmed of the white space without line breaks at both ends.
+QStringView trimmedWhitespace(QStringView s);
 
 }  // namespace pennwick::text
