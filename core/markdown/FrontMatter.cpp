@@ -20,24 +20,6 @@ QStringView trimmedTrailingSpacesAndTabs(QStringView s)
     return s;
 }
 
-// Spaces, tabs and the other space separators, at both ends.
-QStringView trimmedWhite(QStringView s)
-{
-    qsizetype from = 0, to = s.size();
-    while (from < to) {
-        int units = 1;
-        if (!text::isWhitespaceNoNewline(text::scalarAt(s, from, &units)))
-            break;
-        from += units;
-    }
-    while (to > from) {
-        int units = 1;
-        if (!text::isWhitespaceNoNewline(text::scalarBefore(s, to, &units)))
-            break;
-        to -= units;
-    }
-    return s.sliced(from, to - from);
-}
 
 bool isPropertyLineBreak(char16_t c)
 {
@@ -100,7 +82,7 @@ QString flowItems(QStringView list)
     items.push_back(inner.sliced(start));
     QStringList kept;
     for (QStringView item : items) {
-        const QString value = scalarValue(trimmedWhite(item));
+        const QString value = scalarValue(text::trimmedWhitespace(item));
         if (!value.isEmpty())
             kept.push_back(value);
     }
@@ -131,10 +113,10 @@ std::optional<KeyValue> keyValue(QStringView line)
         colon = line.size() - 1;
     else
         return std::nullopt;
-    QString name = unquote(trimmedWhite(line.first(colon)));
+    QString name = unquote(text::trimmedWhitespace(line.first(colon)));
     if (name.isEmpty())
         return std::nullopt;
-    return KeyValue{std::move(name), trimmedWhite(value)};
+    return KeyValue{std::move(name), text::trimmedWhitespace(value)};
 }
 
 bool isBlockTextIndicator(QStringView v)
@@ -159,7 +141,7 @@ struct Reading {
     void readLine(QStringView line)
     {
         const bool indented = !line.isEmpty() && isSpaceOrTab(line.front());
-        const QStringView trimmed = trimmedWhite(line);
+        const QStringView trimmed = text::trimmedWhitespace(line);
         if (trimmed.isEmpty())
             return;
         if (indented && blockTextOpen) {
@@ -170,7 +152,7 @@ struct Reading {
         if (trimmed.startsWith(u'#'))
             return;
         if (trimmed == u"-" || trimmed.startsWith(u"- ") || trimmed.startsWith(u"-\t")) {
-            append(scalarValue(trimmedWhite(trimmed.sliced(1))), u", ");
+            append(scalarValue(text::trimmedWhitespace(trimmed.sliced(1))), u", ");
             return;
         }
         const std::optional<KeyValue> kv = keyValue(trimmed);
