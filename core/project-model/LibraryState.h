@@ -102,7 +102,8 @@ public:
     const FolderIndex<FolderPath>& foldersIn() const { return foldersIn_; }
 
     // How many notes each folder holds of its own, for folders that hold any. Worked out
-    // again only after notes came or went, and shared until then.
+    // again only after notes came or went, and shared until then. Reading them fills a
+    // cache: like every value of the library, a state belongs to one thread at a time.
     using NoteCounts = std::unordered_map<FolderPath, std::int64_t>;
     const std::shared_ptr<const NoteCounts>& noteCounts() const;
 
