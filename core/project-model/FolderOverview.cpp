@@ -7,11 +7,7 @@ FolderOverview FolderOverview::from(const LibraryState& state)
     FolderOverview overview;
     overview.tree_ = state.sharedTree();
     overview.unreadable_ = state.unreadable();
-    // The index holds only folders with notes, usually far fewer than all folders.
-    overview.counts_.reserve(state.notesIn().size());
-    for (const auto& [folder, paths] : state.notesIn())
-        if (!paths.empty() && state.folders().contains(folder))
-            overview.counts_.emplace(folder, static_cast<std::int64_t>(paths.size()));
+    overview.counts_ = state.noteCounts();
     return overview;
 }
 
@@ -21,16 +17,23 @@ const std::vector<FolderNode>& FolderOverview::tree() const
     return tree_ ? *tree_ : none;
 }
 
+const LibraryState::NoteCounts& FolderOverview::counts() const
+{
+    static const LibraryState::NoteCounts none;
+    return counts_ ? *counts_ : none;
+}
+
 std::optional<std::int64_t> FolderOverview::noteCount(const FolderPath& folder) const
 {
-    if (auto it = counts_.find(folder); it != counts_.end())
+    if (auto it = counts().find(folder); it != counts().end())
         return it->second;
     return std::nullopt;
 }
 
 bool operator==(const FolderOverview& a, const FolderOverview& b)
 {
-    return equalNodes(a.tree_, b.tree_) && a.unreadable_ == b.unreadable_ && a.counts_ == b.counts_;
+    return equalNodes(a.tree_, b.tree_) && a.unreadable_ == b.unreadable_ &&
+           (a.counts_ == b.counts_ || a.counts() == b.counts());
 }
 
 }  // namespace pennwick

@@ -21,7 +21,7 @@ public:
     const std::vector<FolderNode>& tree() const;
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
     // Only folders with notes of their own have an entry.
-    const std::unordered_map<FolderPath, std::int64_t>& counts() const { return counts_; }
+    const LibraryState::NoteCounts& counts() const;
 
     // The folder's own notes; none, not 0, when it holds none.
     std::optional<std::int64_t> noteCount(const FolderPath& folder) const;
@@ -33,7 +33,7 @@ private:
 
     FolderNode::Nodes tree_;
     std::unordered_set<FolderPath> unreadable_;
-    std::unordered_map<FolderPath, std::int64_t> counts_;
+    std::shared_ptr<const LibraryState::NoteCounts> counts_;
 };
 
 }  // namespace pennwick

@@ -1,5 +1,7 @@
 #include "core/project-model/FolderReading.h"
 
+#include "core/project-model/NoteExcerpt.h"
+
 #include "platform/file-error/FileError.h"
 
 #include <QStringDecoder>
@@ -94,6 +96,18 @@ std::optional<QString> NotePrefix::text(QByteArrayView bytes)
         if (auto text = strictUtf8(bytes.first(bytes.size() - cut)))
             return text;
     return std::nullopt;
+}
+
+NotePreview NotePrefix::preview(CloudCopy copy, std::optional<QByteArrayView> bytes, QStringView title)
+{
+    if (!CloudCopies::isOnDisk(copy))
+        return NotePreview::cloudOnly();
+    if (!bytes)
+        return NotePreview::unreadable();
+    std::optional<QString> prefix = text(*bytes);
+    if (!prefix)
+        return NotePreview::unreadable();
+    return NotePreview::text(NoteExcerpt::fromText(*prefix, title));
 }
 
 }  // namespace pennwick

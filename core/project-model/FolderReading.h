@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/LibraryEvent.h"
+#include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
 #include "core/text/Instant.h"
 
@@ -70,6 +71,11 @@ inline constexpr qsizetype length = 4096;
 // None when the bytes are not UTF-8, except for a character that the read cut in two
 // at the end of a full-length prefix, which is left out.
 std::optional<QString> text(QByteArrayView bytes);
+
+// What rows show of a note: nothing read when its copy is not on this computer, the
+// excerpt of its first bytes, or unreadable when there are none (the file could not be
+// read) or they are not UTF-8.
+NotePreview preview(CloudCopy copy, std::optional<QByteArrayView> bytes, QStringView title);
 }  // namespace NotePrefix
 
 }  // namespace pennwick

@@ -313,6 +313,7 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
         for (const NotePath& path : own->second)
             notes_.erase(path);
         notesIn_.erase(own);
+        counts_.reset();
     }
     if (auto own = imagesIn_.find(folder); own != imagesIn_.end()) {
         for (const ImageFile& image : own->second)
@@ -353,8 +354,12 @@ void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
     if (!inserted) {
         if (it->second == entry)
             return;
+        // Already listed under its folder.
         it->second = entry;
+        flags.changed = true;
+        return;
     }
+    counts_.reset();
     const FolderPath& folder = entry.path.folder;
     auto own = notesIn_.find(folder);
     if (own == notesIn_.end()) {
@@ -374,6 +379,7 @@ void LibraryState::removeNote(const NotePath& path, Flags& flags)
     if (it == notes_.end())
         return;
     notes_.erase(it);
+    counts_.reset();
     if (auto own = notesIn_.find(path.folder); own != notesIn_.end()) {
         own->second.erase(path);
         if (own->second.empty()) {
@@ -525,6 +531,19 @@ std::int64_t LibraryState::noteCount(const FolderSelection& of) const
         return 0;
     }
     return 0;
+}
+
+const std::shared_ptr<const LibraryState::NoteCounts>& LibraryState::noteCounts() const
+{
+    if (!counts_) {
+        auto counts = std::make_shared<NoteCounts>();
+        counts->reserve(notesIn_.size());
+        for (const auto& [folder, paths] : notesIn_)
+            if (!paths.empty() && folders_.contains(folder))
+                counts->emplace(folder, static_cast<std::int64_t>(paths.size()));
+        counts_ = std::move(counts);
+    }
+    return counts_;
 }
 
 std::unordered_set<NotePath> LibraryState::notePaths(const FolderPath& in) const

@@ -101,6 +101,12 @@ public:
     const FolderIndex<ImageFile>& imagesIn() const { return imagesIn_; }
     const FolderIndex<FolderPath>& foldersIn() const { return foldersIn_; }
 
+    // How many notes each folder holds of its own, for folders that hold any. Worked out
+    // again only after notes came or went, and shared until then. Reading them fills a
+    // cache: like every value of the library, a state belongs to one thread at a time.
+    using NoteCounts = std::unordered_map<FolderPath, std::int64_t>;
+    const std::shared_ptr<const NoteCounts>& noteCounts() const;
+
     const QString& collationLocale() const { return locale_; }
 
     // Compares what the state knows; the tree and the indexes follow from it.
@@ -150,6 +156,7 @@ private:
     FolderIndex<ImageFile> imagesIn_;
     FolderIndex<FolderPath> foldersIn_;
     std::unordered_map<FolderPath, Shape> shapes_;
+    mutable std::shared_ptr<const NoteCounts> counts_;
     QString locale_;
 };
 

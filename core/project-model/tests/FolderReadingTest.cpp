@@ -123,3 +123,13 @@ TEST(NotePrefix, DecodesStrictlyAndForgivesOnlyACutAtTheEnd)
     for (const Case& c : cases)
         EXPECT_EQ(NotePrefix::text(c.bytes), c.text) << c.name;
 }
+
+TEST(NotePrefix, PreviewOfWhatWasRead)
+{
+    const QByteArray note = "# Plan\nBuy **milk**\n";
+    EXPECT_EQ(NotePrefix::preview(CloudCopy::local, note, u"Plan"), NotePreview::text(QStringLiteral("Buy milk")));
+    EXPECT_EQ(NotePrefix::preview(CloudCopy::current, QByteArray(), u"Plan"), NotePreview::text(QString()));
+    EXPECT_EQ(NotePrefix::preview(CloudCopy::notDownloaded, note, u"Plan"), NotePreview::cloudOnly());
+    EXPECT_EQ(NotePrefix::preview(CloudCopy::local, std::nullopt, u"Plan"), NotePreview::unreadable());
+    EXPECT_EQ(NotePrefix::preview(CloudCopy::downloaded, QByteArray("a\xFFz"), u"Plan"), NotePreview::unreadable());
+}

@@ -149,6 +149,10 @@ inline void expectIndexesAgree(const LibraryState& s)
         EXPECT_EQ(s.subfolders(f), children) << f.description().toStdString();
     }
     EXPECT_EQ(s.tree(), recomputedTree(s));
+    LibraryState::NoteCounts counts;
+    for (const auto& [path, entry] : s.notes())
+        ++counts[path.folder];
+    EXPECT_EQ(*s.noteCounts(), counts);
 }
 
 inline LibraryState stateAfter(const std::vector<LibraryEvent>& events)
