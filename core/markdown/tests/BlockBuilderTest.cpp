@@ -224,6 +224,21 @@ TEST(BlockBuilder, KeepsCodeAndBreaks)
     });
 }
 
+TEST(BlockBuilder, PutsThePropertiesFirst)
+{
+    const std::vector<NoteProperty> properties{{u"title"_qs, u"Trip"_qs}, {u"tags"_qs, u"a, b"_qs}};
+    expectBlocks({
+        {"---\ntitle: \"Trip\"\ntags: [a, b]\n---\n# Day one",
+         {block(0, Kind::properties(properties), {}, S::none),
+          block(1, Kind::heading(HeadingLevel::h1), plain("Day one"), S::section)}},
+        {"---\ntitle: Trip\ntags:\n  - a\n  - b\n---\n", {block(0, Kind::properties(properties), {}, S::none)}},
+        {"---\n# only a comment\n---\n", {}},
+        // The front matter is not read as Markdown.
+        {"---\na: b\n---\n- x", {block(0, Kind::properties({{u"a"_qs, u"b"_qs}}), {}, S::none),
+                                 paragraph(3, "x", S::paragraph, bullet())}},
+    });
+}
+
 TEST(BlockBuilder, KeepsTheBodyAsOnePlainParagraphWhenItCannotBeParsed)
 {
     const std::vector<NoteProperty> properties{{u"a"_qs, u"b"_qs}};
