@@ -20,10 +20,12 @@ bool operator==(const InlineAttributes& a, const InlineAttributes& b)
     return a.intents == b.intents && equalAddresses(a.link, b.link) && equalAddresses(a.image, b.image);
 }
 
-AttributedText::AttributedText(QString plain) : string_(std::move(plain))
+AttributedText::AttributedText(QString plain) : AttributedText(std::move(plain), {}) {}
+
+AttributedText::AttributedText(QString characters, InlineAttributes attributes) : string_(std::move(characters))
 {
     if (!string_.isEmpty())
-        runs_.push_back({0, string_.size(), {}});
+        runs_.push_back({0, string_.size(), std::move(attributes)});
 }
 
 std::size_t AttributedText::runIndexAt(qsizetype position) const

@@ -70,6 +70,8 @@ public:
     AttributedText() = default;
     // Characters without any attribute.
     explicit AttributedText(QString plain);
+    // Characters that all carry the same attributes.
+    AttributedText(QString characters, InlineAttributes attributes);
 
     const QString& string() const { return string_; }
     const std::vector<Run>& runs() const { return runs_; }
@@ -81,7 +83,11 @@ public:
     // The characters [from, to) with their attributes; clamped to the text.
     AttributedText sliced(qsizetype from, qsizetype to) const;
 
-    void reserve(qsizetype units) { string_.reserve(units); }
+    void reserve(qsizetype units, std::size_t runs = 0)
+    {
+        string_.reserve(units);
+        runs_.reserve(runs);
+    }
     void append(QStringView characters, const InlineAttributes& attributes);
     void append(const AttributedText& other);
 

@@ -4,6 +4,7 @@
 #include "core/text/Text.h"
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <unordered_set>
@@ -72,6 +73,19 @@ public:
     {
         const char16_t u = text_[pos].unicode();
         return u < 0x80 ? isAsciiWhiteSpace(u) : text::isWhiteSpace(text::scalarAt(text_, pos));
+    }
+
+    // Whether the cluster that ends at `pos` can start with white space: only when the
+    // scalar before `pos` is white space or continues a cluster.
+    bool mayEndWhiteSpaceCluster(qsizetype pos) const
+    {
+        const char32_t c = text::scalarBefore(text_, pos);
+        if (c < 0x80)
+            return isAsciiWhiteSpace(char16_t(c));
+        if (text::isWhiteSpace(c))
+            return true;
+        const auto kind = UGraphemeClusterBreak(u_getIntPropertyValue(UChar32(c), UCHAR_GRAPHEME_CLUSTER_BREAK));
+        return kind == U_GCB_EXTEND || kind == U_GCB_ZWJ || kind == U_GCB_SPACING_MARK;
     }
 
     QStringView cluster(qsizetype from, qsizetype to) const { return text_.sliced(from, to - from); }
@@ -166,7 +180,7 @@ public:
             const Place p = place(0);
             MarkdownBlock block;
             block.id = innermost.identity;
-            block.kind = MarkdownBlock::Kind::code(innermost.language);
+            block.kind = MarkdownBlock::Kind::code(parsed_->language(innermost));
             block.text = codeText(run.start, run.end);
             block.quoteLevel = p.quoteLevel;
             block.list = p.list;
@@ -385,11 +399,18 @@ private:
     // Soft breaks become plain line feeds.
     AttributedText cleaned(qsizetype start, qsizetype end) const
     {
-        AttributedText out;
         if (start >= end)
-            return out;
+            return {};
         const auto& runs = parsed_->text.runs();
-        for (std::size_t i = parsed_->text.runIndexAt(start); i < runs.size() && runs[i].start < end; ++i) {
+        const std::size_t first = parsed_->text.runIndexAt(start);
+        std::size_t last = first;
+        while (last + 1 < runs.size() && runs[last + 1].start < end)
+            ++last;
+        if (first == last && !runs[first].attributes.intents.contains(InlineIntent::softBreak))
+            return AttributedText(characters().sliced(start, end - start).toString(), runs[first].attributes);
+        AttributedText out;
+        out.reserve(end - start, last - first + 1);
+        for (std::size_t i = first; i <= last; ++i) {
             const AttributedText::Run& r = runs[i];
             if (r.attributes.intents.contains(InlineIntent::softBreak)) {
                 out.append(u"\n", {});
@@ -414,6 +435,8 @@ private:
             lo = clusters_.next(lo);
         qsizetype hi = clusters_.size();
         while (hi > lo) {
+            if (!clusters_.mayEndWhiteSpaceCluster(hi))
+                break;
             const qsizetype last = clusters_.previous(hi);
             if (!clusters_.isWhiteSpaceAt(last))
                 break;
@@ -440,7 +463,7 @@ private:
             finishTable();
             PendingTable pending;
             pending.id = tableComponent.identity;
-            for (const BlockComponent::Alignment a : tableComponent.columns) {
+            for (const BlockComponent::Alignment a : parsed_->columns(tableComponent)) {
                 pending.table.columns.push_back(a == BlockComponent::Alignment::center  ? MarkdownTable::Alignment::center
                                                 : a == BlockComponent::Alignment::right ? MarkdownTable::Alignment::trailing
                                                                                         : MarkdownTable::Alignment::leading);
@@ -503,6 +526,7 @@ std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringVi
         builder.finishTable();
         return std::move(builder.blocks);
     }
+    builder.blocks.reserve(parsed->runs.size() + 1);
     for (const ParsedMarkdown::Run& run : parsed->runs)
         builder.addRun(run);
     builder.finishTable();

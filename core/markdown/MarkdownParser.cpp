@@ -5,6 +5,7 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -39,12 +40,16 @@ bool isBlock(cmark_node_type type) { return (type & CMARK_NODE_TYPE_MASK) == CMA
 // Appends UTF-8 bytes as UTF-16; anything ill-formed becomes U+FFFD.
 void appendUtf8(std::u16string& out, const char* bytes, std::size_t size)
 {
+    // Never more units than bytes.
+    const std::size_t base = out.size();
+    out.resize(base + size);
+    char16_t* put = out.data() + base;
     const auto* s = reinterpret_cast<const unsigned char*>(bytes);
     std::size_t i = 0;
     while (i < size) {
         const unsigned char b = s[i];
         if (b < 0x80) {
-            out.push_back(b);
+            *put++ = b;
             ++i;
             continue;
         }
@@ -57,18 +62,19 @@ void appendUtf8(std::u16string& out, const char* bytes, std::size_t size)
         }
         const char32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
         if (!ok || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            out.push_back(u'\uFFFD');
+            *put++ = u'\uFFFD';
             ++i;
             continue;
         }
         if (c >= 0x10000) {
-            out.push_back(QChar::highSurrogate(c));
-            out.push_back(QChar::lowSurrogate(c));
+            *put++ = QChar::highSurrogate(c);
+            *put++ = QChar::lowSurrogate(c);
         } else {
-            out.push_back(char16_t(c));
+            *put++ = char16_t(c);
         }
         i += std::size_t(extra) + 1;
     }
+    out.resize(std::size_t(put - out.data()));
 }
 
 std::unique_ptr<cmark_parser, ParserFree> newParser()
@@ -121,7 +127,15 @@ private:
 
 class TreeWalk {
 public:
-    explicit TreeWalk(qsizetype sizeHint) { parsed_.text.reserve(sizeHint); }
+    // Room for about what a note of this many units and lines holds, so that nothing
+    // grows by copying; memory reserved and never written costs nothing.
+    TreeWalk(qsizetype units, qsizetype lines)
+    {
+        const auto blocks = std::size_t(lines) + 8;
+        parsed_.text.reserve(units, 2 * blocks);
+        parsed_.components.reserve(blocks);
+        parsed_.runs.reserve(blocks);
+    }
 
     ParsedMarkdown take(cmark_node* document)
     {
@@ -151,7 +165,7 @@ private:
         const cmark_node_type type = cmark_node_get_type(node);
         switch (type) {
         case CMARK_NODE_TEXT:
-            appendLiteral(node, inline_.empty() ? InlineAttributes{} : inline_.back());
+            appendLiteral(node, current());
             return;
         case CMARK_NODE_CODE:
             appendLiteral(node, with(InlineIntent::code));
@@ -239,7 +253,10 @@ private:
             break;
         case CMARK_NODE_CODE_BLOCK: {
             c.kind = BlockComponent::Kind::codeBlock;
-            c.language = languageHint(node);
+            if (std::optional<QString> language = languageHint(node)) {
+                c.detail = std::int32_t(parsed_.languages.size());
+                parsed_.languages.push_back(std::move(*language));
+            }
             leaf = true;
             break;
         }
@@ -271,7 +288,8 @@ private:
             switch (types_.of(node)) {
             case Extended::table:
                 c.kind = BlockComponent::Kind::table;
-                c.columns = alignments(node);
+                c.detail = std::int32_t(parsed_.tableColumns.size());
+                parsed_.tableColumns.push_back(alignments(node));
                 break;
             case Extended::tableRow:
                 if (cmark_gfm_extensions_get_table_row_is_header(node)) {
@@ -344,7 +362,11 @@ private:
         return columns;
     }
 
-    InlineAttributes current() const { return inline_.empty() ? InlineAttributes{} : inline_.back(); }
+    const InlineAttributes& current() const
+    {
+        static const InlineAttributes none;
+        return inline_.empty() ? none : inline_.back();
+    }
     InlineAttributes with(InlineIntent intent) const
     {
         InlineAttributes a = current();
@@ -381,6 +403,22 @@ private:
 
 }  // namespace
 
+std::optional<QString> ParsedMarkdown::language(const BlockComponent& codeBlock) const
+{
+    if (codeBlock.kind != BlockComponent::Kind::codeBlock || codeBlock.detail < 0 ||
+        std::size_t(codeBlock.detail) >= languages.size())
+        return std::nullopt;
+    return languages[std::size_t(codeBlock.detail)];
+}
+
+std::vector<BlockComponent::Alignment> ParsedMarkdown::columns(const BlockComponent& table) const
+{
+    if (table.kind != BlockComponent::Kind::table || table.detail < 0 ||
+        std::size_t(table.detail) >= tableColumns.size())
+        return {};
+    return tableColumns[std::size_t(table.detail)];
+}
+
 namespace MarkdownParser {
 
 std::optional<ParsedMarkdown> parse(QStringView text)
@@ -391,7 +429,8 @@ std::optional<ParsedMarkdown> parse(QStringView text)
     const NodePtr document = parseDocument(bytes);
     if (!document)
         return std::nullopt;
-    return TreeWalk(text.size()).take(document.get());
+    const auto lines = qsizetype(std::count(bytes.cbegin(), bytes.cend(), '\n'));
+    return TreeWalk(text.size(), lines).take(document.get());
 }
 
 std::vector<QString> imageAddresses(QStringView text)

@@ -33,19 +33,18 @@ struct BlockComponent {
     enum class Alignment : std::uint8_t { none, left, center, right };
 
     Kind kind = Kind::paragraph;
+    // The index of the enclosing component, -1 for a block of the note itself.
+    std::int32_t parent = -1;
+    // codeBlock: its language in the parse's `languages`, -1 for none; table: its columns
+    // in the parse's `tableColumns`.
+    std::int32_t detail = -1;
     // Unique within one parse, from 1 in the order of the text; the same for every run
     // inside the block.
     std::int64_t identity = 0;
-    // The index of the enclosing component, -1 for a block of the note itself.
-    std::int32_t parent = -1;
     // header: the level; listItem: the ordinal (an ordered list counts on from its start
     // number, a bullet list from 1); tableRow: the body row, from 1; tableCell: the column,
     // from 0.
     std::int64_t number = 0;
-    // codeBlock: the first word of a fenced block's info string, none when it has none.
-    std::optional<QString> language;
-    // table: one alignment per column of the delimiter row.
-    std::vector<Alignment> columns;
 };
 
 // A note as the Markdown parser reads it: the characters of its blocks one after
@@ -63,6 +62,13 @@ struct ParsedMarkdown {
     // block without characters (a rule, an empty heading, cell or list item) has an
     // empty run, so it is never lost.
     std::vector<Run> runs;
+    // A fenced code block's language hint: the first word of its info string.
+    std::vector<QString> languages;
+    // A table's alignment of each column of its delimiter row.
+    std::vector<std::vector<BlockComponent::Alignment>> tableColumns;
+
+    std::optional<QString> language(const BlockComponent& codeBlock) const;
+    std::vector<BlockComponent::Alignment> columns(const BlockComponent& table) const;
 };
 
 // The reading side's Markdown parser: CommonMark with tables and "~~" strikethrough.

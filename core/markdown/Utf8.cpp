@@ -64,35 +64,50 @@ std::optional<QString> decode(QByteArrayView bytes)
 
 QByteArray encode(QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    const auto put = [&out](unsigned b) { out.append(static_cast<char>(b)); };
+    // Count the bytes first, then write them in place.
     const qsizetype size = text.size();
+    const char16_t* units = text.utf16();
+    qsizetype length = 0;
     for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = text[i].unicode();
+        const char16_t u = units[i];
+        if (u < 0x80) {
+            length += 1;
+        } else if (u < 0x800) {
+            length += 2;
+        } else if (QChar::isHighSurrogate(u) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            length += 4;
+            ++i;
+        } else {
+            length += 3;
+        }
+    }
+    QByteArray out(length, Qt::Uninitialized);
+    auto* put = reinterpret_cast<unsigned char*>(out.data());
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = units[i];
         if (c < 0x80) {
-            put(c);
+            *put++ = static_cast<unsigned char>(c);
             continue;
         }
         if (c >= 0xD800 && c <= 0xDFFF) {
-            const bool pair = c <= 0xDBFF && i + 1 < size && text[i + 1].isLowSurrogate();
+            const bool pair = c <= 0xDBFF && i + 1 < size && QChar::isLowSurrogate(units[i + 1]);
             if (pair) {
-                c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+                c = QChar::surrogateToUcs4(units[i], units[i + 1]);
                 ++i;
             } else
                 c = 0xFFFD;
         }
         if (c < 0x800) {
-            put(0xC0 | (c >> 6));
+            *put++ = static_cast<unsigned char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            put(0xE0 | (c >> 12));
-            put(0x80 | ((c >> 6) & 0x3F));
+            *put++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+            *put++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            put(0xF0 | (c >> 18));
-            put(0x80 | ((c >> 12) & 0x3F));
-            put(0x80 | ((c >> 6) & 0x3F));
+            *put++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+            *put++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+            *put++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
         }
-        put(0x80 | (c & 0x3F));
+        *put++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
     }
     return out;
 }

@@ -224,6 +224,21 @@ TEST(BlockBuilder, KeepsCodeAndBreaks)
     });
 }
 
+TEST(BlockBuilder, PutsThePropertiesFirst)
+{
+    const std::vector<NoteProperty> properties{{u"title"_qs, u"Trip"_qs}, {u"tags"_qs, u"a, b"_qs}};
+    expectBlocks({
+        {"---\ntitle: \"Trip\"\ntags: [a, b]\n---\n# Day one",
+         {block(0, Kind::properties(properties), {}, S::none),
+          block(1, Kind::heading(HeadingLevel::h1), plain("Day one"), S::section)}},
+        {"---\ntitle: Trip\ntags:\n  - a\n  - b\n---\n", {block(0, Kind::properties(properties), {}, S::none)}},
+        {"---\n# only a comment\n---\n", {}},
+        // The front matter is not read as Markdown.
+        {"---\na: b\n---\n- x", {block(0, Kind::properties({{u"a"_qs, u"b"_qs}}), {}, S::none),
+                                 paragraph(3, "x", S::paragraph, bullet())}},
+    });
+}
+
 TEST(BlockBuilder, KeepsTheBodyAsOnePlainParagraphWhenItCannotBeParsed)
 {
     const std::vector<NoteProperty> properties{{u"a"_qs, u"b"_qs}};
@@ -240,10 +255,10 @@ TEST(BlockBuilder, TakesRunsThatDoNotFitTheUsualNesting)
     // Characters outside any block, and a cell that arrives twice for one column.
     ParsedMarkdown parsed;
     parsed.text = AttributedText(u"loosecell1cell2after"_qs);
-    BlockComponent table{BlockComponent::Kind::table, 1, -1, 0, std::nullopt, {}};
-    BlockComponent row{BlockComponent::Kind::tableRow, 2, 0, 2, std::nullopt, {}};
-    BlockComponent cell{BlockComponent::Kind::tableCell, 3, 1, 1, std::nullopt, {}};
-    BlockComponent again{BlockComponent::Kind::tableCell, 4, 1, 1, std::nullopt, {}};
+    const BlockComponent table{BlockComponent::Kind::table, -1, -1, 1, 0};
+    const BlockComponent row{BlockComponent::Kind::tableRow, 0, -1, 2, 2};
+    const BlockComponent cell{BlockComponent::Kind::tableCell, 1, -1, 3, 1};
+    const BlockComponent again{BlockComponent::Kind::tableCell, 1, -1, 4, 1};
     parsed.components = {table, row, cell, again};
     parsed.runs = {{0, 5, -1}, {5, 10, 2}, {10, 15, 3}, {15, 20, -1}};
     const std::vector<MarkdownBlock> blocks = BlockBuilding::build({}, u"ignored"_qs, &parsed, notes);

@@ -40,8 +40,8 @@ std::vector<std::string> describe(const ParsedMarkdown& parsed)
             line += name(component.kind);
             if (component.number != 0)
                 line += std::to_string(component.number);
-            if (component.language)
-                line += "(" + component.language->toStdString() + ")";
+            if (const std::optional<QString> language = parsed.language(component))
+                line += "(" + language->toStdString() + ")";
         }
         line += ": " + parsed.text.string().sliced(run.start, run.end - run.start).toStdString();
         lines.push_back(line);
@@ -99,7 +99,7 @@ TEST(MarkdownParser, ReadsTableAlignments)
     const ParsedMarkdown p = *MarkdownParser::parse(u"| a | b | c | d |\n|:--|:-:|--:|---|"_qs);
     using A = BlockComponent::Alignment;
     EXPECT_EQ(p.components.front().kind, BlockComponent::Kind::table);
-    EXPECT_EQ(p.components.front().columns, (std::vector<A>{A::left, A::center, A::right, A::none}));
+    EXPECT_EQ(p.columns(p.components.front()), (std::vector<A>{A::left, A::center, A::right, A::none}));
 }
 
 TEST(MarkdownParser, CarriesInlineIntentsAndAddresses)
