@@ -29,8 +29,9 @@ const QString& largeNote()
             "| Task | Owner |\n| --- | --- |\n| Import | *Ben* |\n\n"
             "```swift\nlet x = \"**not bold**\"\n```\n\n"
             "Setext heading\n==============\n\n");
+        const qsizetype blockBytes = block.toUtf8().size();
         QString note;
-        while (note.toUtf8().size() < (1 << 20))
+        for (qsizetype bytes = 0; bytes < (1 << 20); bytes += blockBytes)
             note += block;
         return note;
     }();
