@@ -29,8 +29,9 @@ const QString& largeNote()
             "| Task | Owner |\n| --- | --- |\n| Import | *Ben* |\n\n"
             "```swift\nlet x = \"**not bold**\"\n```\n\n"
             "Setext heading\n==============\n\n");
+        const qsizetype blockBytes = block.toUtf8().size();
         QString note;
-        while (note.toUtf8().size() < (1 << 20))
+        for (qsizetype bytes = 0; bytes < (1 << 20); bytes += blockBytes)
             note += block;
         return note;
     }();
@@ -43,6 +44,16 @@ std::vector<qsizetype> lineStarts(const QString& text)
     for (qsizetype start = 0; start < text.size(); start = text::paragraphEnd(text, start))
         starts.push_back(start);
     return starts;
+}
+
+// Calls `f`(index, start, line) for every line of the note.
+template <typename F>
+void forEachLine(const QString& text, const std::vector<qsizetype>& starts, F&& f)
+{
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
+        f(i, starts[i], QStringView(text).sliced(starts[i], end - starts[i]));
+    }
 }
 
 void perLine(benchmark::State& state, std::size_t lines)
@@ -66,11 +77,9 @@ void BM_StyleEveryLine(benchmark::State& state)
     const BlockMap map(text);
     const std::vector<qsizetype> starts = lineStarts(text);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-            benchmark::DoNotOptimize(MarkdownStyle::styles(QStringView(text).sliced(starts[i], end - starts[i]),
-                                                           map.context(starts[i])));
-        }
+        forEachLine(text, starts, [&](std::size_t, qsizetype start, QStringView line) {
+            benchmark::DoNotOptimize(MarkdownStyle::styles(line, map.context(start)));
+        });
     }
     perLine(state, starts.size());
 }
@@ -84,16 +93,14 @@ void BM_StyleDisplayAndShapeEveryLine(benchmark::State& state)
     const std::vector<qsizetype> starts = lineStarts(text);
     for (auto _ : state) {
         LineRole above;
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : text.size();
-            const QStringView line = QStringView(text).sliced(starts[i], end - starts[i]);
-            LineContext context = map.context(starts[i]);
+        forEachLine(text, starts, [&](std::size_t i, qsizetype start, QStringView line) {
+            LineContext context = map.context(start);
             context.roleAbove = above;
             const auto styles = MarkdownStyle::styles(line, context);
             benchmark::DoNotOptimize(LineDisplay(line, styles));
             benchmark::DoNotOptimize(LineShape(line, context, i == 0, i + 1 == starts.size()));
             above = context.role;
-        }
+        });
     }
     perLine(state, starts.size());
 }

@@ -197,3 +197,28 @@ TEST(MarkdownLineClasses, WhitespaceAndPunctuationAreTheEditorsOwn)
         EXPECT_EQ(MarkdownLine::isPunctuation(c.unit), c.punctuation) << int(c.unit.value_or(0xFFFF));
     }
 }
+
+TEST(InlineStyles, EveryRangeLiesInsideItsLine)
+{
+    // Lines built from markup characters in every order a small generator reaches.
+    const QString alphabet = QStringLiteral("*_~`\\[]()!|#>-+1. x\t\n\u3000") + QChar(0xD83D);
+    const std::vector<LineRole> roles{LineRole::plain(), LineRole::table(LineRole::TablePart::row),
+                                      LineRole::setextHeading(HeadingLevel::h2)};
+    std::uint32_t seed = 7;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 16) % below;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString line;
+        for (auto length = next(24); line.size() < qsizetype(length);)
+            line += alphabet[qsizetype(next(std::uint32_t(alphabet.size())))];
+        for (const LineRole& role : roles) {
+            for (const MarkdownStyle& style : MarkdownStyle::styles(line, std::nullopt, role)) {
+                ASSERT_TRUE(0 <= style.range.lower && style.range.lower < style.range.upper
+                            && style.range.upper <= line.size())
+                    << line.toStdString() << ": " << style;
+            }
+        }
+    }
+}

@@ -111,3 +111,29 @@ TEST(ListEditing, ChangeCarriesTheSelection)
         EXPECT_EQ(change.selection, c.moved) << c.selection.location << "+" << c.selection.length;
     }
 }
+
+TEST(ListEditing, ChangesStayInsideTheText)
+{
+    const QString alphabet = QStringLiteral("-*+1.)> \t[x]a\n\r`");
+    std::uint32_t seed = 11;
+    const auto next = [&](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return qsizetype((seed >> 16) % below);
+    };
+    for (int n = 0; n < 3000; ++n) {
+        QString text;
+        for (qsizetype length = next(16); text.size() < length;)
+            text += alphabet[next(std::uint32_t(alphabet.size()))];
+        const qsizetype location = next(std::uint32_t(text.size() + 2));
+        const text::TextRange selection{location, next(3)};
+        const FenceMap fences(text, std::nullopt);
+        for (Key key : {Key(ListEditing::newline), Key(ListEditing::indent), Key(ListEditing::outdent)}) {
+            const auto change = key(text, selection, fences);
+            if (!change)
+                continue;
+            ASSERT_TRUE(change->range.location >= 0 && change->range.end() <= text.size()) << text.toStdString();
+            const qsizetype after = text.size() - change->range.length + change->replacement.size();
+            ASSERT_TRUE(change->selection.location >= 0 && change->selection.end() <= after) << text.toStdString();
+        }
+    }
+}

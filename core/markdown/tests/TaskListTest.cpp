@@ -14,6 +14,11 @@ TEST(TaskList, FindsTheBoxesOfListItems)
         {u"[ ] x\n-[ ] y\n- [ ]z", {}},
         {u"> 1. [ ] quoted\r\n\r\n  * [x]", {{{5, 3}, false}, {{23, 3}, true}}},
         {u"", {}},
+        // only where the editor draws them: not in fenced code, front matter or setext headings
+        {u"```\n- [ ] code\n```\n- [ ] a", {{{21, 3}, false}}},
+        {u"---\ntodo: - [ ] x\n- [x] y\n---\n- [ ] a", {{{32, 3}, false}}},
+        {u"Title\n2. [ ] x\n===\n\n2. [ ] y", {{{23, 3}, false}}},
+        {u"~~~\n- [ ] never closed", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TaskList::boxes(QString::fromUtf16(c.text)), c.boxes) << QString::fromUtf16(c.text).toStdString();
