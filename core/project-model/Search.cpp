@@ -106,18 +106,18 @@ bool SearchQuery::wordMatches(QStringView word, QStringView text)
     return SearchWords::occursAtWordStart(text::foldCaseDiacritics(word), text::FoldedText(text.toString()));
 }
 
-bool SearchQuery::matches(QStringView title, QStringView text) const
+bool SearchQuery::matches(const QString& title, const QString& text) const
 {
     if (words_.empty())
         return true;
-    const text::FoldedText foldedTitle(title.toString());
+    const text::FoldedText foldedTitle(title);
     // The text, the long one, is folded only when a word is not in the title.
     std::optional<text::FoldedText> foldedText;
     for (const QString& word : folded_) {
         if (SearchWords::occursAtWordStart(word, foldedTitle))
             continue;
         if (!foldedText)
-            foldedText.emplace(text.toString());
+            foldedText.emplace(text);
         if (!SearchWords::occursAtWordStart(word, *foldedText))
             return false;
     }

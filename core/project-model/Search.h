@@ -37,7 +37,7 @@ public:
     // nor a number.
     static bool wordMatches(QStringView word, QStringView text);
     // Every word matches the title or the text; a query without words matches all.
-    bool matches(QStringView title, QStringView text) const;
+    bool matches(const QString& title, const QString& text) const;
     // The same on texts already folded, which is how a search of many notes folds
     // each text once.
     bool matches(const text::FoldedText& title, const text::FoldedText& text) const;

@@ -1,5 +1,7 @@
 #include "core/project-model/TodaysNote.h"
 
+#include "core/project-model/DailyNote.h"
+#include "core/project-model/LibraryState.h"
 #include "core/text/Text.h"
 
 #include <limits>
@@ -24,6 +26,20 @@ std::optional<Instant> instantOf(const QDateTime& t)
 bool operator==(const TodaysNote& a, const TodaysNote& b)
 {
     return a.folder == b.folder && text::equal(a.title, b.title);
+}
+
+std::optional<TodayRow> TodayRow::forListing(const std::optional<TodaysNote>& today, const FolderSelection& selected,
+                                             const std::vector<QString>& searchWords, const LibraryState& library)
+{
+    const bool rootSelected = selected.folderPath() && selected.folderPath()->isRoot();
+    if (!today || !today->folder || !rootSelected || !searchWords.empty() ||
+        library.phase().kind() != LibraryState::Phase::Kind::ready)
+        return std::nullopt;
+    const DailyNote::Step step = DailyNote::step(today->folder, today->title, {}, library);
+    if (const NotePath* p = step.note())
+        if (const auto found = library.notes().find(*p); found != library.notes().end())
+            return TodayRow::note(found->second);
+    return TodayRow::start();
 }
 
 std::optional<NotePath> TodayRow::path() const

@@ -15,6 +15,9 @@
 
 namespace pennwick {
 
+class LibraryState;
+struct TodaysNote;
+
 // The row above the notes while the project folder itself is selected: today's note,
 // or an invitation to start it.
 class TodayRow {
@@ -23,6 +26,12 @@ public:
 
     static TodayRow note(NoteEntry entry) { return TodayRow(std::move(entry)); }
     static TodayRow start() { return TodayRow(std::monostate{}); }
+
+    // The row above the notes: only while a daily folder is chosen, the project folder
+    // itself is selected, no search runs and the library is ready. It shows today's
+    // note once the library holds it.
+    static std::optional<TodayRow> forListing(const std::optional<TodaysNote>& today, const FolderSelection& selected,
+                                              const std::vector<QString>& searchWords, const LibraryState& library);
 
     Kind kind() const { return value_.index() == 0 ? Kind::note : Kind::start; }
     bool isStart() const { return kind() == Kind::start; }

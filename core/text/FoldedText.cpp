@@ -2,108 +2,189 @@
 
 #include "core/text/Text.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace pennwick::text {
 namespace {
 
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+// Below U+0300 no character combines with another (no marks, joiners or prefixes), so
+// two such units are two characters, except CR LF.
+constexpr char16_t simpleEnd = 0x300;
 
-// Latin letters with accents fill most non-ASCII text; their folds are computed once.
-constexpr char16_t cachedFirst = 0x80;
-constexpr char16_t cachedEnd = 0x250;
+// The folds of the characters below U+0300: `unit` when the fold is one unit (most
+// are), otherwise 0 and the fold in `text`.
+struct SimpleFolds {
+    std::array<char16_t, simpleEnd> unit{};
+    std::array<QString, simpleEnd> text;
+};
 
-const std::array<QString, cachedEnd - cachedFirst>& latinFolds()
+const SimpleFolds& simpleFolds()
 {
-    static const auto table = [] {
-        std::array<QString, cachedEnd - cachedFirst> t;
-        for (char16_t c = cachedFirst; c < cachedEnd; ++c)
-            t[c - cachedFirst] = foldCaseDiacritics(QStringView(&c, 1));
+    static const SimpleFolds table = [] {
+        SimpleFolds t;
+        for (char16_t c = 0; c < simpleEnd; ++c) {
+            t.text[c] = foldCaseDiacritics(QStringView(&c, 1));
+            if (t.text[c].size() == 1)
+                t.unit[c] = t.text[c][0].unicode();
+        }
         return t;
     }();
     return table;
 }
 
-void appendFoldedCharacter(QStringView character, QString& out)
-{
-    if (character.size() == 1) {
-        const char16_t c = character[0].unicode();
-        if (c < cachedFirst) {
-            out.append(QChar(asciiLower(c)));
-            return;
-        }
-        if (c < cachedEnd) {
-            out.append(latinFolds()[c - cachedFirst]);
-            return;
-        }
+// Character boundaries past the simple range, from ICU, which finds them lazily.
+class CharacterBreaks {
+public:
+    explicit CharacterBreaks(QStringView s) : s_(s) {}
+    ~CharacterBreaks()
+    {
+        if (text_)
+            utext_close(text_);
     }
-    out.append(foldCaseDiacritics(character));
-}
+    CharacterBreaks(const CharacterBreaks&) = delete;
+    CharacterBreaks& operator=(const CharacterBreaks&) = delete;
 
-// ASCII without a CR LF pair: every unit is a character of its own and folds to one
-// unit.
-bool foldsUnitForUnit(QStringView s)
-{
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80 || (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n'))
-            return false;
+    qsizetype following(qsizetype i)
+    {
+        icu::BreakIterator* breaks = iterator();
+        if (!breaks)
+            return i + 1;
+        if (!text_) {
+            UErrorCode status = U_ZERO_ERROR;
+            text_ = utext_openUChars(nullptr, reinterpret_cast<const UChar*>(s_.utf16()), s_.size(), &status);
+            breaks->setText(text_, status);
+            if (U_FAILURE(status))
+                return i + 1;
+        }
+        const int32_t next = breaks->following(static_cast<int32_t>(i));
+        return next == icu::BreakIterator::DONE || next <= i ? s_.size() : next;
     }
-    return true;
-}
+
+private:
+    // One iterator per thread: opening one costs more than a note's whole fold.
+    static icu::BreakIterator* iterator()
+    {
+        thread_local std::unique_ptr<icu::BreakIterator> breaks = [] {
+            UErrorCode status = U_ZERO_ERROR;
+            std::unique_ptr<icu::BreakIterator> b(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            return U_SUCCESS(status) ? std::move(b) : nullptr;
+        }();
+        return breaks.get();
+    }
+
+    QStringView s_;
+    UText* text_ = nullptr;
+};
+
+// Writes the fold into a buffer sized for the common case, growing it when folds
+// lengthen the text.
+class FoldWriter {
+public:
+    explicit FoldWriter(qsizetype expected) { out_.resize(expected); }
+
+    qsizetype size() const { return size_; }
+    void put(char16_t c)
+    {
+        if (size_ == out_.size())
+            out_.resize(out_.size() * 2 + 16);
+        out_.data()[size_++] = QChar(c);
+    }
+    void put(QStringView s)
+    {
+        for (QChar c : s)
+            put(c.unicode());
+    }
+    QString take()
+    {
+        out_.truncate(size_);
+        return std::move(out_);
+    }
+
+private:
+    QString out_;
+    qsizetype size_ = 0;
+};
 
 }  // namespace
 
 FoldedText::FoldedText(QString source) : source_(std::move(source))
 {
     const QStringView s = source_;
-    if (foldsUnitForUnit(s)) {
-        folded_.resize(s.size());
-        char16_t* out = reinterpret_cast<char16_t*>(folded_.data());
-        for (qsizetype i = 0; i < s.size(); ++i)
-            out[i] = asciiLower(s[i].unicode());
-        return;
-    }
+    const auto& simple = simpleFolds();
+    CharacterBreaks breaks(s);
+    FoldWriter out(s.size());
+    qsizetype character = 0;
 
-    folded_.reserve(s.size());
-    forEachCharacter(s, [&](qsizetype start, qsizetype end) {
-        sourceStarts_.push_back(start);
-        foldedStarts_.push_back(folded_.size());
-        appendFoldedCharacter(s.mid(start, end - start), folded_);
-    });
-    sourceStarts_.push_back(s.size());
-    foldedStarts_.push_back(folded_.size());
+    bool inOneToOne = false;
+    const auto startRun = [&](qsizetype at, bool oneToOne) {
+        if (!(oneToOne && inOneToOne))
+            runs_.push_back(Run{at, out.size(), character, oneToOne});
+        inOneToOne = oneToOne;
+    };
+
+    for (qsizetype i = 0; i < s.size();) {
+        const char16_t c = s[i].unicode();
+        const char16_t next = i + 1 < s.size() ? s[i + 1].unicode() : 0;
+        if (c < simpleEnd && next < simpleEnd && !(c == u'\r' && next == u'\n')) {
+            if (const char16_t unit = simple.unit[c]) {
+                if (!inOneToOne)
+                    startRun(i, true);
+                out.put(unit);
+            } else {
+                startRun(i, false);
+                out.put(simple.text[c]);
+            }
+            ++i;
+        } else {
+            const qsizetype end = c == u'\r' && next == u'\n' ? i + 2 : breaks.following(i);
+            const QString f = foldCaseDiacritics(s.mid(i, end - i));
+            startRun(i, end - i == 1 && f.size() == 1);
+            out.put(f);
+            i = end;
+        }
+        ++character;
+    }
+    folded_ = out.take();
+    runs_.push_back(Run{s.size(), folded_.size(), character, false});
 }
 
-qsizetype FoldedText::characterCount() const
+const FoldedText::Run& FoldedText::runAtFolded(qsizetype offset) const
 {
-    return foldedStarts_.empty() ? source_.size() : static_cast<qsizetype>(foldedStarts_.size()) - 1;
+    // The last run that starts at or before the offset; runs before it at the same
+    // place fold to nothing.
+    const auto after = std::upper_bound(runs_.begin(), runs_.end() - 1, offset,
+                                        [](qsizetype o, const Run& r) { return o < r.folded; });
+    return *(after - 1);
 }
 
 std::optional<qsizetype> FoldedText::characterStartingAt(qsizetype offset) const
 {
     if (offset < 0 || offset >= folded_.size())
         return std::nullopt;
-    if (foldedStarts_.empty())
-        return offset;
-    // The last character that starts here: those before it fold to nothing.
-    const auto last = std::upper_bound(foldedStarts_.begin(), foldedStarts_.end() - 1, offset);
-    if (last == foldedStarts_.begin() || *(last - 1) != offset)
-        return std::nullopt;
-    return static_cast<qsizetype>(last - foldedStarts_.begin()) - 1;
+    const Run& run = runAtFolded(offset);
+    if (run.oneToOne)
+        return run.character + (offset - run.folded);
+    if (offset == run.folded)
+        return run.character;
+    return std::nullopt;
 }
 
 bool FoldedText::isBoundary(qsizetype offset) const
 {
-    if (offset == folded_.size())
-        return true;
-    return characterStartingAt(offset).has_value();
+    return offset == folded_.size() || characterStartingAt(offset).has_value();
 }
 
 qsizetype FoldedText::sourceStart(qsizetype index) const
 {
-    return sourceStarts_.empty() ? index : sourceStarts_[static_cast<size_t>(index)];
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), index,
+                                        [](qsizetype i, const Run& r) { return i < r.character; });
+    const Run& run = *(after - 1);
+    return run.source + (run.oneToOne ? index - run.character : 0);
 }
 
 }  // namespace pennwick::text

@@ -26,16 +26,16 @@ void forEachCharacter(QStringView s, F f)
 
 // A text folded by foldCaseDiacritics (Text.h) that remembers which character (extended
 // grapheme cluster) of the source each part of the fold came from. Folding changes
-// lengths, so a match in the folded copy is mapped back through this to whole
-// characters of the source. Each character is folded on its own; the folded text equals
-// foldCaseDiacritics of the whole source.
+// lengths ("ß" becomes "ss", a decomposed accent vanishes), so a match in the folded
+// copy is mapped back through this to whole characters of the source. Each character is
+// folded on its own; the folded text equals foldCaseDiacritics of the whole source.
 class FoldedText {
 public:
     explicit FoldedText(QString source);
 
     const QString& source() const { return source_; }
     const QString& folded() const { return folded_; }
-    qsizetype characterCount() const;
+    qsizetype characterCount() const { return runs_.back().character; }
 
     // The character whose folded form begins at `offset` in the folded text: the last
     // of them when characters before it fold to nothing; none when `offset` falls
@@ -44,17 +44,26 @@ public:
     // Whether `offset` in the folded text lies between two characters' folded forms
     // (or at either end).
     bool isBoundary(qsizetype offset) const;
-    // Where the character `index` begins in the source, in UTF-16 units.
+    // Where the character `index` begins in the source, in UTF-16 units; the source's
+    // length for the character count.
     qsizetype sourceStart(qsizetype index) const;
 
 private:
+    // Where a stretch of characters begins in the source, in the fold and in the count
+    // of characters. In a stretch that is `oneToOne` every character is one unit that
+    // folds to one unit; any other stretch is a single character. The last run marks
+    // the ends. Plain text in a Latin script makes a single run.
+    struct Run {
+        qsizetype source;
+        qsizetype folded;
+        qsizetype character;
+        bool oneToOne;
+    };
+    const Run& runAtFolded(qsizetype offset) const;
+
     QString source_;
     QString folded_;
-    // The i-th character begins at sourceStarts_[i] in the source and at
-    // foldedStarts_[i] in the fold; both end with the lengths. Empty while the two texts
-    // correspond unit for unit (ASCII without CR LF), which is the common case.
-    std::vector<qsizetype> sourceStarts_;
-    std::vector<qsizetype> foldedStarts_;
+    std::vector<Run> runs_;
 };
 
 }  // namespace pennwick::text

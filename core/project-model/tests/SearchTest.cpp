@@ -89,12 +89,12 @@ TEST(SearchQuery, WordsMatchAtWordStarts)
 TEST(SearchQuery, EveryWordMatchesTheTitleOrTheText)
 {
     const SearchQuery query = SearchQuery::parse(u"trip plan");
-    EXPECT_TRUE(query.matches(u"Plan", u"Notes on the trip"));
-    EXPECT_TRUE(query.matches(u"Trip plan", u""));
-    EXPECT_FALSE(query.matches(u"Trip", u"a trip"));
-    EXPECT_TRUE(query.matches(u"Planning", u"a trip"));
-    EXPECT_FALSE(query.matches(u"Explanation", u"a trip"));
-    EXPECT_TRUE(SearchQuery().matches(u"Anything", u""));
+    EXPECT_TRUE(query.matches(u"Plan"_qs, u"Notes on the trip"_qs));
+    EXPECT_TRUE(query.matches(u"Trip plan"_qs, u""_qs));
+    EXPECT_FALSE(query.matches(u"Trip"_qs, u"a trip"_qs));
+    EXPECT_TRUE(query.matches(u"Planning"_qs, u"a trip"_qs));
+    EXPECT_FALSE(query.matches(u"Explanation"_qs, u"a trip"_qs));
+    EXPECT_TRUE(SearchQuery().matches(u"Anything"_qs, u""_qs));
 }
 
 TEST(ProjectSearch, KeepsHitsOnlyForTheCurrentQuery)

@@ -1,5 +1,5 @@
 #include "core/project-model/Selection.h"
-#include "core/project-model/tests/LibraryFixtures.h"
+#include "core/project-model/tests/BrowsingFixtures.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,11 @@ const NotePath inA2(A, u"a2.md"_qs);
 const NotePath inB(B, u"b.md"_qs);
 const NotePath trashed(FolderPath({u".trash"_qs}), u"t.md"_qs);
 
+using fixtures::libraryOf;
 using fixtures::notePath;
-
-// A library of the given notes; `folders` adds empty ones.
-LibraryState libraryOf(std::initializer_list<const char16_t*> notes, std::initializer_list<const char16_t*> folders = {})
-{
-    std::vector<LibraryEvent> events;
-    for (const char16_t* n : notes)
-        events.push_back(LibraryEvent::noteRead(fixtures::note(QString::fromUtf16(n))));
-    for (const char16_t* f : folders)
-        events.push_back(LibraryEvent::folderUnreadable(fixtures::folder(QString::fromUtf16(f))));
-    events.push_back(LibraryEvent::loaded());
-    return fixtures::stateAfter(events);
-}
+using fixtures::row;
 
 FolderPath folder(const char16_t* path) { return fixtures::folder(QString::fromUtf16(path)); }
-FolderSelection row(const char16_t* path) { return FolderSelection::folder(fixtures::folder(QString::fromUtf16(path))); }
 
 }  // namespace
 
