@@ -4,7 +4,7 @@
 #include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/ReadingPiece.h"
-#include "core/markdown/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>

@@ -1,6 +1,6 @@
 #include "core/markdown/ImageReference.h"
 
-#include "core/markdown/Utf8.h"
+#include "core/text/Utf8.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"

@@ -1,6 +1,6 @@
 #include "core/markdown/MarkdownParser.h"
 
-#include "core/markdown/Utf8.h"
+#include "core/text/Utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>

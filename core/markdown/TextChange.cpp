@@ -1,6 +1,6 @@
 #include "core/markdown/TextChange.h"
 
-#include "core/markdown/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace pennwick {
 namespace {

@@ -1,10 +1,8 @@
 #include "core/project-model/FolderReading.h"
 
 #include "core/project-model/NoteExcerpt.h"
-
+#include "core/text/Utf8.h"
 #include "platform/file-error/FileError.h"
-
-#include <QStringDecoder>
 
 #include <utility>
 
@@ -70,30 +68,16 @@ CloudCopy CloudCopies::fromStatus(std::optional<QStringView> status)
 
 bool CloudCopies::isOnDisk(CloudCopy copy) { return copy != CloudCopy::notDownloaded; }
 
-namespace {
-
-// Every byte kept, a leading byte-order mark included; none for anything ill-formed,
-// overlong, a surrogate, above U+10FFFF or cut off at the end.
-std::optional<QString> strictUtf8(QByteArrayView bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-}  // namespace
 
 std::optional<QString> NotePrefix::text(QByteArrayView bytes)
 {
-    if (auto whole = strictUtf8(bytes))
+    if (auto whole = utf8::decode(bytes))
         return whole;
     // A shorter read was the whole file: it is not UTF-8 text.
     if (bytes.size() < length)
         return std::nullopt;
     for (qsizetype cut = 1; cut <= 3; ++cut)
-        if (auto text = strictUtf8(bytes.first(bytes.size() - cut)))
+        if (auto text = utf8::decode(bytes.first(bytes.size() - cut)))
             return text;
     return std::nullopt;
 }

@@ -1,4 +1,4 @@
-#include "core/markdown/Utf8.h"
+#include "core/text/Utf8.h"
 
 namespace pennwick::utf8 {
 
