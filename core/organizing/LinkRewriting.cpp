@@ -1,0 +1,647 @@
+#include "core/organizing/LinkRewriting.h"
+
+#include "core/markdown/FrontMatter.h"
+#include "core/markdown/ImageReference.h"
+#include "core/markdown/InlineStyles.h"
+#include "core/markdown/NoteLink.h"
+#include "core/organizing/ImageRelocation.h"
+#include "core/project-model/NoteFile.h"
+#include "core/text/ParagraphRange.h"
+#include "core/text/PathExtension.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+
+namespace pennwick {
+namespace {
+
+bool isPictureName(QStringView name)
+{
+    return ImageAttachment::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
+}
+
+// "#", "|", "[" and "]" would end or split a wiki link's target.
+bool isWikiSafe(QStringView s)
+{
+    return !s.contains(u'#') && !s.contains(u'|') && !s.contains(u'[') && !s.contains(u']');
+}
+
+bool hasLoneSurrogate(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            ++i;
+        else if (s[i].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+// Spaces and tabs (and the other non-breaking white space) at both ends.
+QStringView trimmedSpaces(QStringView s)
+{
+    qsizetype start = 0, end = s.size();
+    int units = 0;
+    while (start < end && text::isWhitespaceNoNewline(text::scalarAt(s, start, &units)))
+        start += units;
+    while (end > start && text::isWhitespaceNoNewline(text::scalarBefore(s, end, &units)))
+        end -= units;
+    return s.sliced(start, end - start);
+}
+
+qsizetype leadingWhitespace(QStringView s)
+{
+    qsizetype i = 0;
+    int units = 0;
+    while (i < s.size() && text::isWhiteSpace(text::scalarAt(s, i, &units)))
+        i += units;
+    return i;
+}
+
+qsizetype firstWhitespace(QStringView s)
+{
+    qsizetype i = 0;
+    int units = 0;
+    while (i < s.size() && !text::isWhiteSpace(text::scalarAt(s, i, &units)))
+        i += units;
+    return i;
+}
+
+bool foldedEqual(QStringView a, QStringView b) { return WikiTargets::fold(a) == WikiTargets::fold(b); }
+
+// `folder` re-rooted from `from` (which holds it) at `to`.
+FolderPath rerooted(const FolderPath& folder, const FolderPath& from, const FolderPath& to)
+{
+    FolderPath result = to;
+    result.components.append(folder.components.mid(from.components.size()));
+    return result;
+}
+
+bool imageOrder(const ImageFile& a, const ImageFile& b) { return text::less(a.description(), b.description()); }
+
+// The destination written back in angle brackets: readable, with only what the brackets
+// cannot hold encoded. "%" is encoded too, since the link is read with its escapes
+// decoded; a literal "%" would otherwise name another file or no file at all.
+QString angledComponent(QStringView component)
+{
+    QString out;
+    out.reserve(component.size());
+    for (qsizetype i = 0; i < component.size();) {
+        int units = 0;
+        const char32_t c = text::scalarAt(component, i, &units);
+        const QStringView piece = component.sliced(i, units);
+        i += units;
+        if (c == u'<')
+            out += QStringLiteral("%3C");
+        else if (c == u'>')
+            out += QStringLiteral("%3E");
+        else if (c == u'%')
+            out += QStringLiteral("%25");
+        else if (text::isControl(c) || c == 0x2028 || c == 0x2029)
+            out += NoteLink::encodedComponent(piece);  // a line break would cut the link in two
+        else
+            out += piece;
+    }
+    return out;
+}
+
+struct Replacement {
+    UnitRange range;
+    QString text;
+};
+
+}  // namespace
+
+// Targets after the move.
+
+std::shared_ptr<const LinkRewriting::TargetsAfter::Arrivals> LinkRewriting::TargetsAfter::arrivals(
+    const Relocation& relocation)
+{
+    auto result = std::make_shared<Arrivals>();
+    for (const auto& [from, to] : relocation.noteMoves())
+        if (!to.folder.isInTrash())
+            result->notesByName[WikiTargets::fold(to.title())].push_back(to);
+    return result;
+}
+
+LinkRewriting::TargetsAfter::TargetsAfter(const WikiTargets& before, const Relocation& relocation,
+                                          std::shared_ptr<const Arrivals> arrivals,
+                                          const std::vector<std::pair<ImageFile, ImageFile>>& carried)
+    : before_(&before), relocation_(&relocation), arrivals_(std::move(arrivals))
+{
+    // All old places leave before any new one arrives, so that a picture carried onto
+    // the old place of another is not taken away with it.
+    for (const auto& [from, to] : carried)
+        if (holdsMoved(from))
+            gone_.insert(from);
+    for (const auto& [from, to] : carried) {
+        if (!gone_.contains(from) || to.folder.isInTrash())
+            continue;
+        if ((holdsMoved(to) && !gone_.contains(to)) || std::find(arrived_.begin(), arrived_.end(), to) != arrived_.end())
+            continue;
+        arrived_.push_back(to);
+    }
+}
+
+bool LinkRewriting::TargetsAfter::holdsMoved(const ImageFile& image) const
+{
+    if (relocation_->isNotes())
+        return before_->images.contains(image);
+    const Relocation::FolderMove& move = relocation_->folderMove();
+    if (!move.from.contains(image.folder) && before_->images.contains(image))
+        return true;
+    return move.to.contains(image.folder) && !image.folder.isInTrash()
+        && before_->images.contains(ImageFile(rerooted(image.folder, move.to, move.from), image.filename));
+}
+
+std::vector<NotePath> LinkRewriting::TargetsAfter::notesNamed(const QString& foldedName) const
+{
+    std::vector<NotePath> result;
+    if (!before_)
+        return result;
+    const std::vector<NotePath>* named = before_->notesNamed(foldedName);
+    if (relocation_->isNotes()) {
+        if (named) {
+            for (const NotePath& n : *named)
+                if (!relocation_->noteMoves().contains(n))
+                    result.push_back(n);
+        }
+        if (const auto it = arrivals_->notesByName.find(foldedName); it != arrivals_->notesByName.end())
+            result.insert(result.end(), it->second.begin(), it->second.end());
+        return result;
+    }
+    if (named) {
+        const Relocation::FolderMove& move = relocation_->folderMove();
+        for (const NotePath& n : *named) {
+            if (!move.from.contains(n.folder))
+                result.push_back(n);
+            else if (FolderPath moved = rerooted(n.folder, move.from, move.to); !moved.isInTrash())
+                result.emplace_back(std::move(moved), n.filename);
+        }
+    }
+    return result;
+}
+
+std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& foldedName) const
+{
+    std::vector<ImageFile> result;
+    if (!before_)
+        return result;
+    if (const std::vector<ImageFile>* named = before_->imagesNamed(foldedName)) {
+        for (const ImageFile& i : *named) {
+            ImageFile moved = i;
+            if (relocation_->isFolder() && relocation_->folderMove().from.contains(i.folder)) {
+                moved.folder = rerooted(i.folder, relocation_->folderMove().from, relocation_->folderMove().to);
+                if (moved.folder.isInTrash())
+                    continue;
+            }
+            if (!gone_.contains(moved))
+                result.push_back(std::move(moved));
+        }
+    }
+    for (const ImageFile& i : arrived_)
+        if (WikiTargets::fold(i.filename) == foldedName)
+            result.push_back(i);
+    return result;
+}
+
+// The rewriting.
+
+LinkRewriting::LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping,
+                             NoteSet unindexed)
+    : relocation_(std::move(relocation)),
+      targets_(std::move(targets)),
+      notes_(std::move(notes)),
+      skipping_(std::move(skipping)),
+      unindexed_(std::move(unindexed))
+{
+}
+
+std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& rewriting,
+                                                          const std::unordered_set<ProjectItem>& unmoved)
+{
+    const Relocation& relocation = rewriting.relocation();
+    std::optional<Relocation> moved;
+    if (relocation.isFolder()) {
+        if (unmoved.contains(ProjectItem::folder(relocation.folderMove().from)))
+            return std::nullopt;
+        moved = relocation;
+    } else {
+        Relocation::NoteMap kept;
+        for (const auto& [from, to] : relocation.noteMoves())
+            if (!unmoved.contains(ProjectItem::note(from)))
+                kept.emplace(from, to);
+        moved = Relocation::notes(std::move(kept));
+    }
+    if (moved->isIdentity())
+        return std::nullopt;
+    return LinkRewriting(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
+                         rewriting.unindexed());
+}
+
+QStringList LinkRewriting::searchTerms(const Relocation& relocation)
+{
+    QStringList names;
+    if (relocation.isFolder()) {
+        names.append(relocation.folderMove().from.name().value_or(QString()));
+    } else {
+        for (const auto& [from, to] : relocation.noteMoves()) {
+            const QStringView base = text::deletingPathExtension(from.filename);
+            names.append(base.isEmpty() ? from.filename : base.toString());
+        }
+    }
+    // A letter or number as a character: judged by its first scalar, with the marks
+    // that follow it kept in the word.
+    const auto isWordCharacter = [](QStringView name, qsizetype at) {
+        const char32_t c = text::scalarAt(name, at);
+        return text::isAlphabetic(c) || text::isNumeric(c);
+    };
+    QStringList words;
+    for (const QString& name : names) {
+        qsizetype start = 0;
+        while (start < name.size() && !isWordCharacter(name, start))
+            start = text::nextGraphemeBoundary(name, start);
+        qsizetype end = start;
+        while (end < name.size() && isWordCharacter(name, end))
+            end = text::nextGraphemeBoundary(name, end);
+        if (end == start)
+            return {};
+        words.append(name.sliced(start, end - start));
+    }
+    std::sort(words.begin(), words.end(), [](const QString& a, const QString& b) { return text::less(a, b); });
+    words.erase(std::unique(words.begin(), words.end(), [](const QString& a, const QString& b) { return text::equal(a, b); }),
+                words.end());
+    return words;
+}
+
+bool LinkRewriting::isCandidate(const NotePath& note, const std::optional<NoteSet>& found,
+                                const LinkRewriting& rewriting)
+{
+    if (rewriting.skipping().contains(note))
+        return false;
+    if (!found || found->contains(note) || rewriting.unindexed().contains(note))
+        return true;
+    return rewriting.relocation().movedPath(note).has_value();
+}
+
+std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& found, const LinkRewriting& rewriting)
+{
+    std::vector<NotePath> notes;
+    for (const NotePath& n : rewriting.notes())
+        if (isCandidate(n, found, rewriting))
+            notes.push_back(n);
+    std::sort(notes.begin(), notes.end());
+    std::vector<NoteMove> moves;
+    moves.reserve(notes.size());
+    for (NotePath& n : notes) {
+        NotePath to = rewriting.relocation().movedPath(n).value_or(n);
+        moves.push_back(NoteMove{std::move(n), std::move(to)});
+    }
+    return moves;
+}
+
+// Rewriting one note.
+
+LinkRewriting::Rewriter::Rewriter(const Relocation& relocation, const WikiTargets& targets)
+    : relocation_(relocation), targets_(targets)
+{
+}
+
+std::shared_ptr<const LinkRewriting::TargetsAfter::Arrivals> LinkRewriting::Rewriter::arrivals() const
+{
+    std::call_once(indexed_, [this] { arrivals_ = TargetsAfter::arrivals(relocation_); });
+    return arrivals_;
+}
+
+std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const NoteMove& move) const
+{
+    const bool hasWikiLinks = text.contains(u"[[");
+    if (!hasWikiLinks && !text.contains(u"]("))
+        return std::nullopt;
+
+    std::unordered_set<ImageFile> going;
+    if (!(move.from.folder == move.to.folder))
+        going = ImageRelocation::references(text, move.from.folder);
+
+    TargetsAfter after;
+    if (hasWikiLinks) {
+        std::vector<ImageFile> carriedPictures;
+        for (const ImageFile& picture : going) {
+            if (relocation_.isFolder() && relocation_.folderMove().from.contains(picture.folder))
+                continue;  // the folder's own move already carried it
+            carriedPictures.push_back(picture);
+        }
+        std::sort(carriedPictures.begin(), carriedPictures.end(), imageOrder);
+        std::vector<std::pair<ImageFile, ImageFile>> carried;
+        for (const ImageFile& picture : carriedPictures)
+            carried.emplace_back(picture,
+                                 ImageFile(rerooted(picture.folder, move.from.folder, move.to.folder), picture.filename));
+        after = TargetsAfter(targets_, relocation_, arrivals(), carried);
+    }
+
+    const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after)};
+
+    const std::optional<text::TextRange> front = FrontMatter::range(text);
+    const qsizetype fencesFrom = front ? front->end() : 0;
+    const std::vector<FenceMapEntry> fenceLines = CodeFence::lines(text, fencesFrom, text.size() - fencesFrom);
+    const std::vector<std::optional<CodeFence>> openFences = FenceMap::openFences(fenceLines);
+
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = text::paragraphEnd(text, start);
+        const QStringView paragraph = text.sliced(start, end - start);
+        if (paragraph.contains(u"](") || paragraph.contains(u"[[")) {
+            std::optional<CodeFence> fence;
+            if (!front || start >= front->end()) {
+                const auto after = std::partition_point(fenceLines.begin(), fenceLines.end(),
+                                                        [&](const FenceMapEntry& e) { return e.start < start; });
+                if (after != fenceLines.begin())
+                    fence = openFences[std::size_t(after - fenceLines.begin()) - 1];
+            }
+            if (std::optional<QString> changed = rewriteParagraph(rewrite, paragraph, fence)) {
+                result += text.sliced(copied, start - copied);
+                result += *changed;
+                copied = end;
+            }
+        }
+        start = end;
+    }
+    if (copied == 0)
+        return std::nullopt;
+    result += text.sliced(copied);
+    return result;
+}
+
+std::optional<QString> LinkRewriting::rewrite(QStringView text, const NoteMove& move, const Relocation& relocation,
+                                              const WikiTargets& targets)
+{
+    return Rewriter(relocation, targets).rewrite(text, move);
+}
+
+std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, QStringView paragraph,
+                                                       const std::optional<CodeFence>& fence)
+{
+    // The editor's styles see the outermost link only; a picture or link inside a link's
+    // text (a linked badge) is styled again on its own so that it is not left behind.
+    struct Span {
+        qsizetype offset;
+        QStringView units;
+        std::optional<CodeFence> fence;
+        int depth;
+    };
+    constexpr int innermost = 4;
+    std::vector<Span> spans{{0, paragraph, fence, 0}};
+    std::vector<Replacement> replacements;
+    while (!spans.empty()) {
+        const Span span = spans.back();
+        spans.pop_back();
+        const auto shifted = [&](UnitRange r) { return UnitRange{r.lower + span.offset, r.upper + span.offset}; };
+        for (const MarkdownStyle& style : MarkdownStyle::styles(span.units, span.fence)) {
+            const UnitRange& range = style.range;
+            switch (style.kind.kind()) {
+            case MarkdownStyle::Kind::Case::linkAddress:
+                if (std::optional<QString> target = markdownTarget(rewrite, span.units.sliced(range.lower, range.length())))
+                    replacements.push_back({shifted(range), std::move(*target)});
+                break;
+            case MarkdownStyle::Kind::Case::wikiLink:
+                if (const std::optional<WikiLink> link = WikiLink::parse(span.units, range.lower, range.upper)) {
+                    if (std::optional<QString> target = wikiTarget(rewrite, *link, span.units))
+                        replacements.push_back({shifted(link->target), std::move(*target)});
+                }
+                break;
+            case MarkdownStyle::Kind::Case::linkText: {
+                // A Markdown link's text is followed by "](", a wiki link's by "]]" or "|".
+                const bool ofMarkdownLink = range.upper + 1 < span.units.size() && span.units[range.upper] == u']'
+                    && span.units[range.upper + 1] == u'(';
+                const QStringView inner = span.units.sliced(range.lower, range.length());
+                if (ofMarkdownLink && span.depth < innermost && (inner.contains(u"](") || inner.contains(u"[[")))
+                    spans.push_back({span.offset + range.lower, inner, std::nullopt, span.depth + 1});
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    std::sort(replacements.begin(), replacements.end(),
+              [](const Replacement& a, const Replacement& b) { return a.range.lower > b.range.lower; });
+    // Ranges that overlap leave both links alone: either rewrite would spoil the other.
+    std::vector<bool> overlaps(replacements.size(), false);
+    for (std::size_t k = 0; k < replacements.size(); ++k) {
+        for (std::size_t j = k + 1; j < replacements.size(); ++j) {
+            if (replacements[j].range.upper > replacements[k].range.lower)
+                overlaps[k] = overlaps[j] = true;
+        }
+    }
+    QString result = paragraph.toString();
+    bool changed = false;
+    for (std::size_t k = 0; k < replacements.size(); ++k) {
+        if (overlaps[k])
+            continue;
+        const Replacement& r = replacements[k];
+        if (paragraph.sliced(r.range.lower, r.range.length()) == QStringView(r.text))
+            continue;
+        result.replace(r.range.lower, r.range.length(), r.text);
+        changed = true;
+    }
+    if (!changed)
+        return std::nullopt;
+    return result;
+}
+
+// Markdown links.
+
+LinkRewriting::Form LinkRewriting::Form::parse(QStringView address)
+{
+    Form form;
+    const qsizetype lead = leadingWhitespace(address);
+    form.leading = address.first(lead).toString();
+    const QStringView rest = address.sliced(lead);
+    QStringView destination;
+    const qsizetype close = rest.startsWith(u'<') ? rest.indexOf(u'>') : -1;
+    if (close >= 0) {
+        destination = rest.sliced(1, close - 1);
+        form.trailing = rest.sliced(close + 1).toString();
+        form.isAngled = true;
+    } else {
+        const qsizetype stop = firstWhitespace(rest);
+        destination = rest.first(stop);
+        form.trailing = rest.sliced(stop).toString();
+    }
+    for (qsizetype i = 0; i < destination.size(); ++i) {
+        if (destination[i] == u'#' || destination[i] == u'?') {
+            form.suffix = destination.sliced(i).toString();
+            break;
+        }
+    }
+    return form;
+}
+
+std::optional<QString> LinkRewriting::markdownTarget(const Rewrite& rewrite, QStringView address)
+{
+    const std::optional<QUrl> url = NoteLink::url(address);
+    if (!url)
+        return std::nullopt;
+    const std::optional<ImageFile> old = ImageAddress::file(*url, rewrite.note.from.folder);
+    if (!old)
+        return std::nullopt;
+    const std::optional<ImageFile> moved = movedTarget(rewrite, old->folder, old->filename);
+    if (!moved)
+        return std::nullopt;
+    if (ImageAddress::file(*url, rewrite.note.to.folder) == moved)
+        return std::nullopt;
+
+    const Form form = Form::parse(address);
+    QString destination;
+    if (form.isAngled) {
+        QStringList parts;
+        for (const QString& part : NoteLink::relativeComponents(moved->folder, moved->filename, rewrite.note.to.folder))
+            parts.append(angledComponent(part));
+        destination = u'<' + parts.join(u'/') + form.suffix + u'>';
+    } else {
+        destination = NoteLink::relativePath(moved->folder, moved->filename, rewrite.note.to.folder) + form.suffix;
+    }
+    return form.leading + destination + form.trailing;
+}
+
+std::optional<ImageFile> LinkRewriting::movedTarget(const Rewrite& rewrite, const FolderPath& folder,
+                                                    const QString& filename)
+{
+    if (NoteFile::isNote(filename)) {
+        const NotePath note(folder, filename);
+        if (!rewrite.targets.notes.contains(note))
+            return std::nullopt;
+        const NotePath moved = rewrite.relocation.movedPath(note).value_or(note);
+        return ImageFile(moved.folder, moved.filename);
+    }
+    ImageFile picture(folder, filename);
+    if (!rewrite.targets.images.contains(picture))
+        return std::nullopt;  // links to other files are never rewritten
+    if (rewrite.relocation.isFolder() && rewrite.relocation.folderMove().from.contains(folder)) {
+        const Relocation::FolderMove& move = rewrite.relocation.folderMove();
+        return ImageFile(rerooted(folder, move.from, move.to), filename);
+    }
+    if (rewrite.going.contains(picture))
+        return ImageFile(rerooted(folder, rewrite.note.from.folder, rewrite.note.to.folder), filename);
+    return picture;
+}
+
+// Wiki links.
+
+std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const WikiLink& link, QStringView line)
+{
+    const std::optional<QString> text = link.targetText(line);
+    if (!text)
+        return std::nullopt;
+    // A target that needed repair is left as written: it names no file, and rewriting it
+    // would write the repair into the note.
+    if (hasLoneSurrogate(line.sliced(link.target.lower, link.target.length())))
+        return std::nullopt;
+    const std::optional<WikiTargets::Target> target = WikiTargets::parseTarget(*text);
+    if (!target)
+        return std::nullopt;
+
+    std::optional<ImageFile> old;
+    if (!isPictureName(target->name)) {
+        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(WikiTargets::noteName(target->name)))) {
+            if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder))
+                old = ImageFile(note->folder, note->filename);
+        }
+    } else if (const auto* pictures = rewrite.targets.imagesNamed(WikiTargets::fold(target->name))) {
+        old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder);
+    }
+    if (!old)
+        return std::nullopt;
+    const std::optional<ImageFile> moved = movedTarget(rewrite, old->folder, old->filename);
+    if (!moved || resolvesTo(rewrite, *text, *moved))
+        return std::nullopt;
+
+    const QStringView whole(*text);
+    const qsizetype leadEnd = leadingWhitespace(whole);
+    qsizetype coreEnd = whole.size();
+    int units = 0;
+    while (coreEnd > leadEnd && text::isWhiteSpace(text::scalarBefore(whole, coreEnd, &units)))
+        coreEnd -= units;
+    const QStringView lead = whole.first(leadEnd);
+    const QStringView core = whole.sliced(leadEnd, coreEnd - leadEnd);
+    const QStringView trail = whole.sliced(coreEnd);
+
+    const QList<QStringView> pieces = core.split(u'/');
+    const QStringView written = pieces.last();
+    const std::optional<QString> newName = wikiName(written, moved->filename);
+
+    const QStringList& components = moved->folder.components;
+    std::vector<std::optional<QString>> safe;
+    for (const QString& c : components)
+        safe.push_back(isWikiSafe(c) ? std::optional(c) : std::nullopt);
+
+    using Candidate = std::vector<std::optional<QString>>;
+    std::vector<Candidate> candidates;
+    if (core.contains(u'/')) {
+        Candidate c;
+        if (pieces.size() - 1 == components.size()) {
+            for (qsizetype i = 0; i < components.size(); ++i) {
+                const QStringView piece = pieces[i];
+                c.push_back(foldedEqual(trimmedSpaces(piece), components[i]) ? std::optional(piece.toString()) : safe[i]);
+            }
+        } else {
+            c = safe;
+        }
+        c.push_back(newName);
+        candidates.push_back(std::move(c));
+    } else {
+        candidates.push_back({newName});
+        Candidate c = safe;
+        c.push_back(newName);
+        candidates.push_back(std::move(c));
+    }
+    for (const Candidate& c : candidates) {
+        if (std::any_of(c.begin(), c.end(), [](const auto& entry) { return !entry; }))
+            continue;
+        QStringList entries;
+        for (const auto& entry : c)
+            entries.append(*entry);
+        const QString joined = entries.join(u'/');
+        if (resolvesTo(rewrite, joined, *moved))
+            return lead.toString() + joined + trail.toString();
+    }
+    return std::nullopt;
+}
+
+bool LinkRewriting::resolvesTo(const Rewrite& rewrite, QStringView target, const ImageFile& expected)
+{
+    const std::optional<WikiTargets::Target> parsed = WikiTargets::parseTarget(target);
+    if (!parsed)
+        return false;
+    const FolderPath& from = rewrite.note.to.folder;
+    if (NoteFile::isNote(expected.filename)) {
+        if (isPictureName(parsed->name))
+            return false;
+        const std::vector<NotePath> notes = rewrite.after.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
+        return WikiTargets::pickNote(notes, parsed->folders, from) == NotePath(expected.folder, expected.filename);
+    }
+    if (!isPictureName(parsed->name))
+        return false;
+    return WikiTargets::pickImage(rewrite.after.imagesNamed(WikiTargets::fold(parsed->name)), parsed->folders, from)
+        == expected;
+}
+
+std::optional<QString> LinkRewriting::wikiName(QStringView written, const QString& newFilename)
+{
+    const QStringView w = trimmedSpaces(written);
+    if (NoteFile::isNote(newFilename)) {
+        const QStringView stem = text::deletingPathExtension(newFilename);
+        const QString base = stem.isEmpty() ? newFilename : stem.toString();
+        const QString writtenName = WikiTargets::noteName(w.toString());
+        if (foldedEqual(writtenName, base))
+            return written.toString();
+        const QString name = base + w.sliced(writtenName.size()).toString();
+        return isWikiSafe(name) ? std::optional(name) : std::nullopt;
+    }
+    if (foldedEqual(w, newFilename))
+        return written.toString();
+    return isWikiSafe(newFilename) ? std::optional(newFilename) : std::nullopt;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "core/markdown/CodeFence.h"
+#include "core/markdown/WikiLink.h"
+#include "core/markdown/WikiTargets.h"
+#include "core/organizing/Organizing.h"
+#include "core/project-model/Paths.h"
+#include "core/project-model/ProjectItem.h"
+#include "core/project-model/Relocation.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pennwick {
+
+// What a move or rename asks of the links in the project's notes: which notes to look at,
+// and how each link in one note's text changes so that it still points at the same note
+// or picture afterwards. Relative Markdown links and images, and wiki links, are
+// rewritten; every other unit of a text stays exactly as it was.
+class LinkRewriting {
+public:
+    using NoteSet = std::unordered_set<NotePath>;
+
+    // A Markdown link destination taken apart. Only the path is rewritten; the white
+    // space before it, the angle brackets, its "#" or "?" part and the title after it
+    // are written back as they were.
+    struct Form {
+        QString leading;
+        bool isAngled = false;
+        QString suffix;    // from the destination's first "#" or "?" on
+        QString trailing;  // everything after the destination
+
+        static Form parse(QStringView address);
+        friend bool operator==(const Form&, const Form&) = default;
+    };
+
+    // The wiki targets after the move as one note sees them: the project's targets with
+    // the relocation applied, then the pictures that follow this note carried to their new
+    // places. A view over the targets before the move, which it never copies.
+    class TargetsAfter {
+    public:
+        // The notes a notes relocation brings, by folded name; made once per relocation.
+        struct Arrivals {
+            std::unordered_map<QString, std::vector<NotePath>> notesByName;
+        };
+        static std::shared_ptr<const Arrivals> arrivals(const Relocation& relocation);
+
+        // Targets with nothing in them.
+        TargetsAfter() = default;
+        // `carried`: each picture that follows the note, with its new place. The targets and
+        // the relocation must outlive the view.
+        TargetsAfter(const WikiTargets& before, const Relocation& relocation, std::shared_ptr<const Arrivals> arrivals,
+                     const std::vector<std::pair<ImageFile, ImageFile>>& carried);
+
+        std::vector<NotePath> notesNamed(const QString& foldedName) const;
+        std::vector<ImageFile> imagesNamed(const QString& foldedName) const;
+
+    private:
+        // Whether the picture is a target once the relocation is applied, before carrying.
+        bool holdsMoved(const ImageFile& image) const;
+
+        const WikiTargets* before_ = nullptr;
+        const Relocation* relocation_ = nullptr;
+        std::shared_ptr<const Arrivals> arrivals_;
+        std::unordered_set<ImageFile> gone_;
+        std::vector<ImageFile> arrived_;
+    };
+
+    // The working value of one note's rewrite. It refers to the relocation and the
+    // targets, which outlive it.
+    struct Rewrite {
+        NoteMove note;
+        const Relocation& relocation;
+        const WikiTargets& targets;              // before the move
+        std::unordered_set<ImageFile> going;     // pictures that follow the note
+        TargetsAfter after;                      // for wiki links only
+    };
+
+    // Rewrites many notes for one relocation, indexing the notes it brings once rather
+    // than once per note. Both arguments must outlive it.
+    class Rewriter {
+    public:
+        Rewriter(const Relocation& relocation, const WikiTargets& targets);
+        Rewriter(Relocation&&, const WikiTargets&) = delete;
+        Rewriter(const Relocation&, WikiTargets&&) = delete;
+
+        std::optional<QString> rewrite(QStringView text, const NoteMove& move) const;
+
+    private:
+        std::shared_ptr<const TargetsAfter::Arrivals> arrivals() const;
+
+        const Relocation& relocation_;
+        const WikiTargets& targets_;
+        mutable std::once_flag indexed_;
+        mutable std::shared_ptr<const TargetsAfter::Arrivals> arrivals_;
+    };
+
+    LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping, NoteSet unindexed);
+
+    const Relocation& relocation() const { return relocation_; }
+    // The project's notes and pictures before the move.
+    const WikiTargets& targets() const { return targets_; }
+    // The notes that may be rewritten.
+    const NoteSet& notes() const { return notes_; }
+    // Notes never rewritten: their documents still have saves on their way.
+    const NoteSet& skipping() const { return skipping_; }
+    // Notes the search index may not know yet; candidates unless skipped.
+    const NoteSet& unindexed() const { return unindexed_; }
+
+    Rewriter rewriter() const { return Rewriter(relocation_, targets_); }
+
+    // The same rewriting for what actually moved; none when nothing of it did.
+    static std::optional<LinkRewriting> forRelocation(const LinkRewriting& rewriting,
+                                                      const std::unordered_set<ProjectItem>& unmoved);
+
+    // The words a search looks for, sorted and without repetition: the first run of
+    // letters and numbers of each moving name. Empty when a name has none, which makes
+    // every note a candidate.
+    static QStringList searchTerms(const Relocation& relocation);
+
+    // `found`: the notes a search named; none when no search answered.
+    static bool isCandidate(const NotePath& note, const std::optional<NoteSet>& found, const LinkRewriting& rewriting);
+    // Each candidate's place before and after the move, in note-path order.
+    static std::vector<NoteMove> candidates(const std::optional<NoteSet>& found, const LinkRewriting& rewriting);
+
+    // The note's new text; none when nothing in it changes.
+    static std::optional<QString> rewrite(QStringView text, const NoteMove& move, const Relocation& relocation,
+                                          const WikiTargets& targets);
+
+    // One paragraph (a line with its terminator) under the code fence open at it.
+    static std::optional<QString> rewriteParagraph(const Rewrite& rewrite, QStringView paragraph,
+                                                   const std::optional<CodeFence>& fence);
+    // A Markdown link's text between "](" and ")".
+    static std::optional<QString> markdownTarget(const Rewrite& rewrite, QStringView address);
+    // The new target text of a wiki link parsed from `line`.
+    static std::optional<QString> wikiTarget(const Rewrite& rewrite, const WikiLink& link, QStringView line);
+    // Where a link target (a note or a picture the project knows) is after the move;
+    // none when the link must be left alone.
+    static std::optional<ImageFile> movedTarget(const Rewrite& rewrite, const FolderPath& folder,
+                                                const QString& filename);
+    // Whether a wiki target, written in the note at its new place, names `expected`
+    // after the move.
+    static bool resolvesTo(const Rewrite& rewrite, QStringView target, const ImageFile& expected);
+    // The name part of a rewritten wiki target, kept as written where it still names the
+    // file; none when the new name cannot be written into a wiki link.
+    static std::optional<QString> wikiName(QStringView written, const QString& newFilename);
+
+private:
+    Relocation relocation_;
+    WikiTargets targets_;
+    NoteSet notes_;
+    NoteSet skipping_;
+    NoteSet unindexed_;
+};
+
+}  // namespace pennwick
