@@ -204,14 +204,8 @@ bool NoteLink::isUriReference(QStringView s)
 
 std::optional<QUrl> NoteLink::url(QStringView destination)
 {
-    qsizetype start = 0;
-    qsizetype end = destination.size();
+    const QStringView d = text::trimmedWhitespace(destination);
     int units = 0;
-    while (start < end && text::isWhitespaceNoNewline(text::scalarAt(destination, start, &units)))
-        start += units;
-    while (end > start && text::isWhitespaceNoNewline(text::scalarBefore(destination, end, &units)))
-        end -= units;
-    const QStringView d = destination.mid(start, end - start);
 
     QStringView inner;
     if (d.startsWith(u'<')) {

@@ -37,18 +37,6 @@ bool hasLoneSurrogate(QStringView s)
     return false;
 }
 
-// Spaces and tabs (and the other non-breaking white space) at both ends.
-QStringView trimmedSpaces(QStringView s)
-{
-    qsizetype start = 0, end = s.size();
-    int units = 0;
-    while (start < end && text::isWhitespaceNoNewline(text::scalarAt(s, start, &units)))
-        start += units;
-    while (end > start && text::isWhitespaceNoNewline(text::scalarBefore(s, end, &units)))
-        end -= units;
-    return s.sliced(start, end - start);
-}
-
 qsizetype leadingWhitespace(QStringView s)
 {
     qsizetype i = 0;
@@ -583,7 +571,7 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
         if (pieces.size() - 1 == components.size()) {
             for (qsizetype i = 0; i < components.size(); ++i) {
                 const QStringView piece = pieces[i];
-                c.push_back(foldedEqual(trimmedSpaces(piece), components[i]) ? std::optional(piece.toString()) : safe[i]);
+                c.push_back(foldedEqual(text::trimmedWhitespace(piece), components[i]) ? std::optional(piece.toString()) : safe[i]);
             }
         } else {
             c = safe;
@@ -629,7 +617,7 @@ bool LinkRewriting::resolvesTo(const Rewrite& rewrite, QStringView target, const
 
 std::optional<QString> LinkRewriting::wikiName(QStringView written, const QString& newFilename)
 {
-    const QStringView w = trimmedSpaces(written);
+    const QStringView w = text::trimmedWhitespace(written);
     if (NoteFile::isNote(newFilename)) {
         const QStringView stem = text::deletingPathExtension(newFilename);
         const QString base = stem.isEmpty() ? newFilename : stem.toString();
