@@ -152,6 +152,19 @@ TEST(LibraryState, AppliesEachRuleOnceAndAgainWithoutChange)
          LibraryEvent::noteRead(note("p/attachments/x/n.md")), true,
          "folders: / p p/attachments p/attachments/x | notes: p/attachments/x/n.md | images: "
          "p/attachments/x/i.png | unreadable:  | tree: p(attachments(x)) | loading"},
+        {"a hidden Attachments folder hides its subfolders", {listing("", {"ATTACHMENTS"}), listing("ATTACHMENTS", {"x"})},
+         LibraryEvent::imageRead(image("ATTACHMENTS/x/y/p.png")), true,
+         "folders: / ATTACHMENTS ATTACHMENTS/x ATTACHMENTS/x/y | notes:  | images: ATTACHMENTS/x/y/p.png | "
+         "unreadable:  | tree:  | loading"},
+        {"a note deep inside nested Attachments folders shows them all",
+         {listing("", {"Attachments", "b"}), listing("Attachments", {"Attachments"}, {}, {image("Attachments/p.png")})},
+         LibraryEvent::noteRead(note("Attachments/Attachments/n.md")), true,
+         "folders: / Attachments Attachments/Attachments b | notes: Attachments/Attachments/n.md | images: "
+         "Attachments/p.png | unreadable:  | tree: Attachments(Attachments) b | loading"},
+        {"a listing that drops the last note below hides the way again",
+         {LibraryEvent::noteRead(note("q/Attachments/x/n.md")), LibraryEvent::noteRead(note("q/m.md"))},
+         listing("q/Attachments/x", {}), true,
+         "folders: / q q/Attachments q/Attachments/x | notes: q/m.md | images:  | unreadable:  | tree: q | loading"},
 
         {"the root gone", {LibraryEvent::noteRead(note("a.md"))}, LibraryEvent::folderGone(FolderPath::root()), true,
          "folders: / | notes: a.md | images:  | unreadable:  | tree:  | failed(missing)"},
