@@ -1,4 +1,5 @@
 #include "core/markdown/NoteText.h"
+#include "core/project-model/ProjectState.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -110,3 +111,8 @@ TEST(NoteAccess, TrashWinsOverWritability)
     EXPECT_EQ(NoteAccesses::forPath(inFolder, NoteAccess::editable), NoteAccess::editable);
     EXPECT_EQ(NoteAccesses::forPath(atRoot, NoteAccess::readOnly), NoteAccess::readOnly);
 }
+
+// The project state's editing follows the note text's access case for case.
+static_assert(NoteEditings::forAccess(NoteAccess::editable) == NoteEditing::editable);
+static_assert(NoteEditings::forAccess(NoteAccess::readOnly) == NoteEditing::readOnly);
+static_assert(NoteEditings::forAccess(NoteAccess::inTrash) == NoteEditing::inTrash);
