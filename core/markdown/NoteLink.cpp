@@ -238,7 +238,10 @@ std::optional<QUrl> NoteLink::url(QStringView destination)
     }
     if (!isUriReference(encoded))
         return std::nullopt;
-    QUrl result(encoded, QUrl::StrictMode);
+    // Already checked above, so nothing is left to correct; the tolerant parse only
+    // lets a percent-encoded host through (an internationalized domain), which the strict
+    // one refuses although the reference is sound.
+    QUrl result(encoded, QUrl::TolerantMode);
     if (!result.isValid())
         return std::nullopt;
     return result;

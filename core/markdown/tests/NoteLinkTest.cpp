@@ -102,6 +102,15 @@ TEST(NoteLink, UrlsOfDestinations)
     for (const auto& [destination, expected] : cases)
         EXPECT_EQ(urlText(destination), expected) << destination.toStdString();
 
+    // A domain in other letters than ASCII is a sound reference, encoded or not.
+    for (const QString& destination : {u"https://m\u00FCnchen.de/x"_qs, u"<https://m%C3%BCnchen.de/x>"_qs}) {
+        const auto international = NoteLink::url(destination);
+        ASSERT_TRUE(international) << destination.toStdString();
+        EXPECT_EQ(international->scheme(), u"https");
+        EXPECT_EQ(international->host(), u"m\u00FCnchen.de");
+        EXPECT_EQ(international->path(), u"/x");
+    }
+
     const auto relative = NoteLink::url(u"../A/My%20Plan.md");
     ASSERT_TRUE(relative);
     EXPECT_TRUE(relative->isRelative());
