@@ -76,18 +76,6 @@ QString joined(const Characters& cs, size_t from, size_t to)
     return out;
 }
 
-// Trims the platform's space set: Zs and tab, line breaks excluded.
-QStringView trimmedSpaces(QStringView s)
-{
-    qsizetype start = 0, end = s.size();
-    int units = 0;
-    while (start < end && text::isWhitespaceNoNewline(text::scalarAt(s, start, &units)))
-        start += units;
-    while (end > start && text::isWhitespaceNoNewline(text::scalarBefore(s, end, &units)))
-        end -= units;
-    return s.mid(start, end - start);
-}
-
 bool startsWithRun(const Characters& cs, char16_t ch, size_t count)
 {
     if (cs.size() < count)
@@ -135,7 +123,7 @@ QString tableCells(const Characters& cs)
     QStringList cells;
     QString cell;
     const auto flush = [&] {
-        const QStringView trimmed = trimmedSpaces(cell);
+        const QStringView trimmed = text::trimmedWhitespace(cell);
         if (!trimmed.isEmpty())
             cells.append(trimmed.toString());
         cell.clear();
@@ -281,7 +269,7 @@ private:
         for (size_t j = end; j < to; ++j) {
             run = is(cs_[j], u'`') ? run + 1 : 0;
             if (run == n) {
-                out.append(trimmedSpaces(joined(cs_, end, j + 1 - n)));
+                out.append(text::trimmedWhitespace(joined(cs_, end, j + 1 - n)));
                 return j + 1;
             }
         }
@@ -317,7 +305,7 @@ private:
 
 QString cleanLine(QStringView line)
 {
-    const QStringView trimmed = trimmedSpaces(line);
+    const QStringView trimmed = text::trimmedWhitespace(line);
     Characters cs = characters(trimmed);
     if (startsWithRun(cs, u'`', 3) || startsWithRun(cs, u'~', 3))
         return {};
@@ -330,7 +318,7 @@ QString cleanLine(QStringView line)
     }
     const size_t start = afterBlockPrefixes(cs);
     const QString stripped = InlineStripper(cs, start).strip(start, cs.size());
-    return trimmedSpaces(stripped).toString();
+    return text::trimmedWhitespace(stripped).toString();
 }
 
 QString shortened(QStringView text)
