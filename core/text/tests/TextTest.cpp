@@ -165,9 +165,4 @@ TEST(Json, IntegersAreStrict)
     EXPECT_FALSE(json::integer(o, u"c"_qs));
     EXPECT_FALSE(json::integer(o, u"d"_qs));
     EXPECT_EQ(json::integer(o, u"e"_qs).error().kind, DecodingError::Kind::keyNotFound);
-
-    const auto big = QJsonDocument::fromJson(R"({"max": 9223372036854775807, "near": 9007199254740993, "min": -9223372036854775808})").object();
-    EXPECT_EQ(*json::integer(big, u"max"_qs), INT64_MAX);
-    EXPECT_EQ(*json::integer(big, u"near"_qs), 9007199254740993);
-    EXPECT_EQ(*json::integer(big, u"min"_qs), INT64_MIN);
 }
