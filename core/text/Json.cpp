@@ -1,5 +1,7 @@
 #include "core/text/Json.h"
 
+#include <QVariant>
+
 #include <cmath>
 
 namespace pennwick::json {
@@ -65,6 +67,11 @@ Decoded<std::int64_t> integer(const QJsonValue& v)
 {
     if (!v.isDouble())
         return failure(DecodingError::Kind::typeMismatch, QStringLiteral("Expected a number."));
+    // Whole numbers are kept as 64-bit integers when read; going through a double would
+    // round those beyond 2^53.
+    const QVariant exact = v.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
     const double d = v.toDouble();
     // 2^63 itself is out of range; every double below it converts exactly.
     if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)

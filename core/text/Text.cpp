@@ -222,8 +222,10 @@ qsizetype graphemeCount(QStringView s)
 {
     if (s.isEmpty())
         return 0;
+    // One finder for the whole text: each one reads all of it when made.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
     qsizetype count = 0;
-    for (qsizetype i = 0; i < s.size(); i = nextGraphemeBoundary(s, i))
+    while (finder.toNextBoundary() > 0)
         ++count;
     return count;
 }

@@ -76,6 +76,7 @@ TEST(Graphemes, CountClustersNotUnits)
         {QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), 1},  // family
         {QStringLiteral("\r\n"), 1},
         {QString::fromUcs4(U"\U0001F1E9\U0001F1EA"), 1},  // flag
+        {QStringLiteral("a\u0301b\r\n\u00e9"), 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(graphemeCount(c.text), c.count) << c.text.toStdString();
@@ -158,11 +159,19 @@ TEST(ParagraphRange, FollowsTheTextSystemsRules)
 
 TEST(Json, IntegersAreStrict)
 {
-    const auto doc = QJsonDocument::fromJson(R"({"a": 1, "b": 1.5, "c": "1", "d": 1e300})");
+    const auto doc = QJsonDocument::fromJson(R"({"a": 1, "b": 1.5, "c": "1", "d": 1e300, "m": 9223372036854775807,
+        "n": -9223372036854775808, "p": 9007199254740993, "q": 9223372036854775808, "r": 2.0})");
     const QJsonObject o = doc.object();
     EXPECT_EQ(*json::integer(o, u"a"_qs), 1);
     EXPECT_FALSE(json::integer(o, u"b"_qs));
     EXPECT_FALSE(json::integer(o, u"c"_qs));
     EXPECT_FALSE(json::integer(o, u"d"_qs));
+    // Every 64-bit integer reads back exactly, also beyond what a double holds.
+    EXPECT_EQ(*json::integer(o, u"m"_qs), INT64_MAX);
+    EXPECT_EQ(*json::integer(o, u"n"_qs), INT64_MIN);
+    EXPECT_EQ(*json::integer(o, u"p"_qs), 9007199254740993);
+    EXPECT_EQ(*json::integer(QJsonValue(qint64(1700000000123456789))), 1700000000123456789);
+    EXPECT_FALSE(json::integer(o, u"q"_qs));
+    EXPECT_EQ(*json::integer(o, u"r"_qs), 2);
     EXPECT_EQ(json::integer(o, u"e"_qs).error().kind, DecodingError::Kind::keyNotFound);
 }
