@@ -23,7 +23,9 @@ Expected<QString, WriteFailure> ItemName::validate(QStringView name)
     for (qsizetype i = 0; i < trimmed.size();) {
         int units = 0;
         const int category = text::generalCategory(text::scalarAt(trimmed, i, &units));
-        if (category == U_CONTROL_CHAR || category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR)
+        // A lone surrogate cannot be written to disk as it is: the file would get another name.
+        if (category == U_CONTROL_CHAR || category == U_LINE_SEPARATOR || category == U_PARAGRAPH_SEPARATOR ||
+            category == U_SURROGATE)
             return Unexpected(WriteFailure::invalidName);
         i += units;
     }

@@ -60,8 +60,9 @@ QString systemCollationLocale()
 
 int localizedStandardCompare(QStringView a, QStringView b, const QString& locale)
 {
-    static const QString system = systemCollationLocale();
-    const UCollator* c = collatorFor(locale.isEmpty() ? system : locale);
+    // The system's collator is looked up once; the common call takes no lock.
+    static const UCollator* const system = collatorFor(systemCollationLocale());
+    const UCollator* c = locale.isEmpty() ? system : collatorFor(locale);
     const UCollationResult r =
         ucol_strcoll(c, reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
                      reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));

@@ -30,6 +30,9 @@ TEST(ItemName, ValidateTrimsAndRefuses)
         ASSERT_FALSE(r) << QString::fromUtf16(name).toStdString();
         EXPECT_EQ(r.error(), WriteFailure::invalidName);
     }
+    const QChar loneSurrogate[] = {QChar(u'a'), QChar(char16_t(0xD800)), QChar(u'b')};
+    EXPECT_EQ(ItemName::validate(QStringView(loneSurrogate, 3)).error(), WriteFailure::invalidName);
+    EXPECT_TRUE(ItemName::validate(QString::fromUcs4(U"Plan 😀")));
     struct Case { const char16_t* in; const char16_t* out; };
     const Case accepted[] = {
         {u" \n Plan \t", u"Plan"}, {u"Notes.", u"Notes."}, {u"Plan 2.0", u"Plan 2.0"},
