@@ -2,6 +2,7 @@
 
 #include "core/markdown/BlockBuilder.h"
 #include "core/markdown/MarkdownParser.h"
+#include "core/markdown/ReadingText.h"
 #include "core/text/Text.h"
 
 namespace pennwick {
@@ -82,10 +83,15 @@ bool operator==(const MarkdownBlock::Kind& a, const MarkdownBlock::Kind& b)
     return false;
 }
 
-std::vector<MarkdownBlock> MarkdownBlock::blocks(QStringView text, const FolderPath& folder, const WikiTargets*)
+std::vector<MarkdownBlock> MarkdownBlock::blocks(QStringView text, const FolderPath& folder, const WikiTargets* targets)
 {
     const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
-    const QStringView body = frontMatter ? text.sliced(std::min(frontMatter->end(), text.size())) : text;
+    QString rewritten;
+    QStringView body = frontMatter ? text.sliced(std::min(frontMatter->end(), text.size())) : text;
+    if (targets) {
+        rewritten = WikiLinks::markdownBody(text, frontMatter, folder, *targets);
+        body = rewritten;
+    }
     std::optional<ParsedMarkdown> parsed = MarkdownParser::parse(body);
     return BlockBuilding::build(FrontMatter::properties(text), body, parsed ? &*parsed : nullptr, folder);
 }
