@@ -26,13 +26,13 @@ QString note(qsizetype units)
         "It goes on with *emphasis*, **strength**, `code`, ~~struck~~ and a [link](other.md).\n\n"
         "- [ ] a task to do\n- [x] a task done\n  1. nested item\n  2. another one\n\n"
         "> a quote\n> that goes on\n\n"
-        "Before ![a picture](Attachments/photo.png) and after, caf\u00e9 and \U0001F600.\n\n"
+        "Before ![a picture](Attachments/photo-%1.png) and after, caf\u00e9 and \U0001F600.\n\n"
         "| name | value |\n| --- | :-: |\n| a | 1 |\n| b | 2 |\n\n"
         "```swift\nlet x = 1\nprint(x)\n```\n\n---\n\n");
     QString s;
     s.reserve(units + block.size());
-    while (s.size() < units)
-        s += block;
+    for (int n = 0; s.size() < units; ++n)
+        s += block.arg(n);
     return s;
 }
 

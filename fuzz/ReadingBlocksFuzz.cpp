@@ -1,7 +1,10 @@
-// Feeds arbitrary text through the reading blocks and everything built on them. The first
+// Feeds arbitrary text through the reading blocks and everything built on them, and through
+// the editor's block map and inline styles, line by line. The first
 // byte picks how the rest becomes text: as UTF-8 (ill-formed bytes become U+FFFD) or as raw
 // UTF-16 units, which may hold lone surrogates.
 
+#include "core/markdown/BlockMap.h"
+#include "core/markdown/InlineStyles.h"
 #include "core/markdown/tests/ReadingInvariants.h"
 
 #include <QString>
@@ -28,6 +31,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n", fault.c_str());
         std::abort();
+    }
+
+    const pennwick::BlockMap map(text);
+    for (qsizetype at = 0; at < text.size();) {
+        const pennwick::text::TextRange line = pennwick::text::paragraphRange(text, {at, 0});
+        const auto styles = pennwick::MarkdownStyle::styles(QStringView(text).sliced(line.location, line.length),
+                                                            map.context(line.location));
+        for (const pennwick::MarkdownStyle& style : styles) {
+            if (style.range.lower < 0 || style.range.upper > line.length || style.range.isEmpty())
+                std::abort();
+        }
+        at = std::max(line.end(), at + 1);
     }
     return 0;
 }

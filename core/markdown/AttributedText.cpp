@@ -28,6 +28,16 @@ AttributedText::AttributedText(QString characters, InlineAttributes attributes) 
         runs_.push_back({0, string_.size(), std::move(attributes)});
 }
 
+AttributedText AttributedText::compacted() const
+{
+    AttributedText copy;
+    if (string_.isEmpty())
+        return copy;
+    copy.string_ = QString(string_.constData(), string_.size());
+    copy.runs_.assign(runs_.begin(), runs_.end());
+    return copy;
+}
+
 std::size_t AttributedText::runIndexAt(qsizetype position) const
 {
     if (runs_.empty())

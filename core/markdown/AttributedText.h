@@ -88,6 +88,14 @@ public:
         string_.reserve(units);
         runs_.reserve(runs);
     }
+    // Empties the text and keeps its room.
+    void clear()
+    {
+        string_.resize(0);
+        runs_.clear();
+    }
+    // An equal text that holds no spare room.
+    AttributedText compacted() const;
     void append(QStringView characters, const InlineAttributes& attributes);
     void append(const AttributedText& other);
 

@@ -7,7 +7,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 namespace pennwick::BlockBuilding {
 
@@ -140,7 +140,10 @@ struct Piece {
 
 class Builder {
 public:
-    Builder(const ParsedMarkdown* parsed, const FolderPath& folder) : parsed_(parsed), folder_(folder) {}
+    Builder(ParsedMarkdown* parsed, const FolderPath& folder)
+        : parsed_(parsed), folder_(folder), marked_(parsed ? parsed->components.size() : 0, false)
+    {
+    }
 
     std::vector<MarkdownBlock> blocks;
 
@@ -152,7 +155,8 @@ public:
         append(std::move(block), std::nullopt);
     }
 
-    void addRun(const ParsedMarkdown::Run& run)
+    // The run's text may be moved into the blocks.
+    void addRun(ParsedMarkdown::Run& run)
     {
         chain_.clear();
         for (std::int32_t c = run.block; c >= 0 && std::size_t(c) < parsed_->components.size();
@@ -160,7 +164,7 @@ public:
             chain_.push_back(c);
         if (chain_.empty()) {
             finishTable();
-            addLoose(cleaned(run.start, run.end));
+            addLoose(cleaned(run.text, 0, run.text.length()));
             return;
         }
         for (std::size_t k = 0; k < chain_.size(); ++k) {
@@ -173,7 +177,7 @@ public:
         const BlockComponent& innermost = component(0);
         switch (innermost.kind) {
         case Component::header:
-            addText(run.start, run.end, innermost.identity,
+            addText(run.text, innermost.identity,
                     MarkdownBlock::Kind::heading(HeadingLevels::clamped(innermost.number)), place(0));
             return;
         case Component::codeBlock: {
@@ -181,7 +185,7 @@ public:
             MarkdownBlock block;
             block.id = innermost.identity;
             block.kind = MarkdownBlock::Kind::code(parsed_->language(innermost));
-            block.text = codeText(run.start, run.end);
+            block.text = codeText(run.text);
             block.quoteLevel = p.quoteLevel;
             block.list = p.list;
             append(std::move(block), p.outermostList);
@@ -198,7 +202,7 @@ public:
             return;
         }
         default:
-            addText(run.start, run.end, innermost.identity, MarkdownBlock::Kind::paragraph(), place(0));
+            addText(run.text, innermost.identity, MarkdownBlock::Kind::paragraph(), place(0));
             return;
         }
     }
@@ -227,7 +231,6 @@ public:
 
 private:
     const BlockComponent& component(std::size_t k) const { return parsed_->components[std::size_t(chain_[k])]; }
-    QStringView characters() const { return parsed_->text.string(); }
 
     // The place of a block whose components are the chain from `from` outward.
     Place place(std::size_t from)
@@ -252,7 +255,8 @@ private:
         ListPlace list;
         list.depth = std::min<std::int64_t>(lists, 8);
         const BlockComponent& itemComponent = component(*item);
-        if (markedItems_.insert(itemComponent.identity).second) {
+        if (!marked_[std::size_t(chain_[*item])]) {
+            marked_[std::size_t(chain_[*item])] = true;
             const bool ordered = *item + 1 < chain_.size() && component(*item + 1).kind == Component::orderedList;
             list.marker = ordered ? ListMarker::number(itemComponent.number) : ListMarker::bullet();
         }
@@ -278,18 +282,19 @@ private:
         lastList_ = outermostList;
     }
 
-    void addText(qsizetype start, qsizetype end, std::int64_t identity, const MarkdownBlock::Kind& kind, Place place)
+    void addText(AttributedText& text, std::int64_t identity, const MarkdownBlock::Kind& kind, Place place)
     {
         std::optional<ReadingTask> task;
-        qsizetype from = start;
+        qsizetype from = 0;
         if (kind.kind() == MarkdownBlock::Kind::Case::paragraph && place.list && place.list->marker) {
-            if (const std::optional<TaskBox> box = taskBox(start, end)) {
+            if (const std::optional<TaskBox> box = taskBox(text)) {
                 task = ReadingTask{box->isDone, taskCount_++};
                 from = box->textStart;
             }
         }
 
-        std::vector<Piece> pieces = split(from, end, kind);
+        std::vector<Piece>& pieces = pieces_;
+        split(text, from, kind, pieces);
         const bool startsWithText =
             !pieces.empty() && pieces.front().kind.kind() != MarkdownBlock::Kind::Case::image;
         if (task && !startsWithText)
@@ -299,7 +304,7 @@ private:
             MarkdownBlock block;
             block.id = identity;
             block.kind = kind;
-            block.text = cleaned(start, end);
+            block.text = cleaned(text, 0, text.length());
             block.quoteLevel = place.quoteLevel;
             block.list = place.list;
             append(std::move(block), place.outermostList);
@@ -324,44 +329,44 @@ private:
         }
     }
 
-    // Text pieces and the pictures between them, in order.
-    std::vector<Piece> split(qsizetype from, qsizetype end, const MarkdownBlock::Kind& kind)
+    // Text pieces and the pictures between them, in order, from `from` on. A piece that
+    // is the whole text takes it over.
+    void split(AttributedText& text, qsizetype from, const MarkdownBlock::Kind& kind, std::vector<Piece>& pieces)
     {
-        std::vector<Piece> pieces;
+        pieces.clear();
+        const qsizetype end = text.length();
         if (from >= end)
-            return pieces;
-        const auto& runs = parsed_->text.runs();
+            return;
+        const auto& runs = text.runs();
         qsizetype textStart = from;
         qsizetype pos = from;
-        std::size_t i = parsed_->text.runIndexAt(from);
+        std::size_t i = text.runIndexAt(from);
         const auto flushText = [&](qsizetype to) {
-            if (std::optional<AttributedText> t = trimmed(textStart, to))
+            if (std::optional<AttributedText> t = trimmed(text, textStart, to))
                 pieces.push_back({kind, std::move(*t)});
         };
         while (pos < end && i < runs.size()) {
             const std::optional<QString>& address = runs[i].attributes.image;
             if (!address) {
-                pos = std::min(end, runs[i].end);
+                pos = runs[i].end;
                 ++i;
                 continue;
             }
             std::size_t j = i + 1;
-            while (j < runs.size() && runs[j].start < end && runs[j].attributes.image &&
-                   text::equal(*runs[j].attributes.image, *address))
+            while (j < runs.size() && runs[j].attributes.image && text::equal(*runs[j].attributes.image, *address))
                 ++j;
-            const qsizetype pictureEnd = std::min(end, runs[j - 1].end);
+            const qsizetype pictureEnd = runs[j - 1].end;
             flushText(pos);
-            pieces.push_back({MarkdownBlock::Kind::image(image(pos, pictureEnd, *address)), {}});
+            pieces.push_back({MarkdownBlock::Kind::image(image(text, pos, pictureEnd, *address)), {}});
             textStart = pos = pictureEnd;
             i = j;
         }
         flushText(end);
-        return pieces;
     }
 
-    MarkdownImage image(qsizetype start, qsizetype end, const QString& address) const
+    MarkdownImage image(const AttributedText& text, qsizetype start, qsizetype end, const QString& address) const
     {
-        QString alt = characters().sliced(start, end - start).toString();
+        QString alt = text.string().sliced(start, end - start);
         alt.remove(QChar(0xFFFC));
         return MarkdownImage{text::trimmedWhitespaceAndNewlines(alt),
                              ImageAddress::imageFile(MarkdownParser::url(address), folder_)};
@@ -369,9 +374,9 @@ private:
 
     // A box "[ ]", "[x]" or "[X]" of plain characters at the start, followed by nothing,
     // a space, a tab or a line feed.
-    std::optional<TaskBox> taskBox(qsizetype start, qsizetype end)
+    std::optional<TaskBox> taskBox(const AttributedText& text)
     {
-        clusters_.set(characters().sliced(start, end - start));
+        clusters_.set(text.string());
         qsizetype bounds[5] = {0, 0, 0, 0, 0};
         int count = 0;
         while (count < 4 && bounds[count] < clusters_.size()) {
@@ -386,28 +391,32 @@ private:
         };
         if (!is(0, u"[") || !is(1, u" xX") || !is(2, u"]") || (count == 4 && !is(3, u" \t\n")))
             return std::nullopt;
-        const auto& runs = parsed_->text.runs();
-        for (std::size_t i = parsed_->text.runIndexAt(start); i < runs.size() && runs[i].start < start + bounds[3];
-             ++i) {
-            if (!runs[i].attributes.isPlain())
+        for (const AttributedText::Run& r : text.runs()) {
+            if (r.start >= bounds[3])
+                break;
+            if (!r.attributes.isPlain())
                 return std::nullopt;
         }
         const bool done = clusters_.cluster(bounds[1], bounds[2]) != u" ";
-        return TaskBox{done, start + bounds[count]};
+        return TaskBox{done, bounds[count]};
     }
 
-    // Soft breaks become plain line feeds.
-    AttributedText cleaned(qsizetype start, qsizetype end) const
+    // [start, end) of the text with soft breaks made plain line feeds. The whole text
+    // without soft breaks is taken over rather than copied.
+    AttributedText cleaned(AttributedText& text, qsizetype start, qsizetype end) const
     {
         if (start >= end)
             return {};
-        const auto& runs = parsed_->text.runs();
-        const std::size_t first = parsed_->text.runIndexAt(start);
+        const auto& runs = text.runs();
+        const std::size_t first = text.runIndexAt(start);
         std::size_t last = first;
-        while (last + 1 < runs.size() && runs[last + 1].start < end)
+        bool softBreaks = runs[first].attributes.intents.contains(InlineIntent::softBreak);
+        while (last + 1 < runs.size() && runs[last + 1].start < end) {
             ++last;
-        if (first == last && !runs[first].attributes.intents.contains(InlineIntent::softBreak))
-            return AttributedText(characters().sliced(start, end - start).toString(), runs[first].attributes);
+            softBreaks = softBreaks || runs[last].attributes.intents.contains(InlineIntent::softBreak);
+        }
+        if (!softBreaks)
+            return start == 0 && end == text.length() ? std::move(text) : text.sliced(start, end);
         AttributedText out;
         out.reserve(end - start, last - first + 1);
         for (std::size_t i = first; i <= last; ++i) {
@@ -417,7 +426,7 @@ private:
                 continue;
             }
             const qsizetype lo = std::max(start, r.start);
-            out.append(characters().sliced(lo, std::min(end, r.end) - lo), r.attributes);
+            out.append(QStringView(text.string()).sliced(lo, std::min(end, r.end) - lo), r.attributes);
         }
         return out;
     }
@@ -425,11 +434,11 @@ private:
     // Cleaned, without white-space clusters at either end; none when nothing is left. A
     // soft break and the line feed it becomes are both white space, so the bounds can be
     // found before cleaning.
-    std::optional<AttributedText> trimmed(qsizetype start, qsizetype end)
+    std::optional<AttributedText> trimmed(AttributedText& text, qsizetype start, qsizetype end)
     {
         if (start >= end)
             return std::nullopt;
-        clusters_.set(characters().sliced(start, end - start));
+        clusters_.set(QStringView(text.string()).sliced(start, end - start));
         qsizetype lo = 0;
         while (lo < clusters_.size() && clusters_.isWhiteSpaceAt(lo))
             lo = clusters_.next(lo);
@@ -444,19 +453,20 @@ private:
         }
         if (hi <= lo)
             return std::nullopt;
-        return cleaned(start + lo, start + hi);
+        return cleaned(text, start + lo, start + hi);
     }
 
     // The code without the line feeds that end it.
-    AttributedText codeText(qsizetype start, qsizetype end) const
+    static AttributedText codeText(AttributedText& text)
     {
-        const QStringView s = characters();
-        while (end > start && s[end - 1] == u'\n' && !(end - 2 >= start && s[end - 2] == u'\r'))
+        const QString& s = text.string();
+        qsizetype end = s.size();
+        while (end > 0 && s[end - 1] == u'\n' && !(end >= 2 && s[end - 2] == u'\r'))
             --end;
-        return parsed_->text.sliced(start, end);
+        return end == s.size() ? std::move(text) : text.sliced(0, end);
     }
 
-    void addTableCell(const ParsedMarkdown::Run& run, std::size_t tableAt)
+    void addTableCell(ParsedMarkdown::Run& run, std::size_t tableAt)
     {
         const BlockComponent& tableComponent = component(tableAt);
         if (!table_ || table_->id != tableComponent.identity) {
@@ -480,7 +490,7 @@ private:
             else if (c.kind == Component::tableCell)
                 column = c.number;
         }
-        AttributedText text = cleaned(run.start, run.end);
+        AttributedText text = cleaned(run.text, 0, run.text.length());
         MarkdownTable& table = table_->table;
         if (!row) {
             putCell(std::move(text), column, table.header);
@@ -501,10 +511,11 @@ private:
         cells.push_back(std::move(text));
     }
 
-    const ParsedMarkdown* parsed_;
+    ParsedMarkdown* parsed_;
     const FolderPath& folder_;
     std::vector<std::int32_t> chain_;  // the current run's components, innermost first
-    std::unordered_set<std::int64_t> markedItems_;
+    std::vector<bool> marked_;         // by component: the list items whose marker is given
+    std::vector<Piece> pieces_;        // of the text being split, kept for its room
     std::optional<std::int64_t> lastList_;
     std::optional<PendingTable> table_;
     std::int64_t looseID_ = 0;
@@ -514,8 +525,8 @@ private:
 
 }  // namespace
 
-std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringView body,
-                                 const ParsedMarkdown* parsed, const FolderPath& folder)
+std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringView body, ParsedMarkdown* parsed,
+                                 const FolderPath& folder)
 {
     Builder builder(parsed, folder);
     if (!properties.empty())
@@ -527,7 +538,7 @@ std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringVi
         return std::move(builder.blocks);
     }
     builder.blocks.reserve(parsed->runs.size() + 1);
-    for (const ParsedMarkdown::Run& run : parsed->runs)
+    for (ParsedMarkdown::Run& run : parsed->runs)
         builder.addRun(run);
     builder.finishTable();
     return std::move(builder.blocks);

@@ -13,9 +13,10 @@
 // MarkdownBlock::blocks and its tests call it.
 namespace pennwick::BlockBuilding {
 
-// The blocks of a note with these properties and this body, as `parsed` reads the body;
-// without a parse (the parser refused the body) the body becomes one plain paragraph.
-std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringView body,
-                                 const ParsedMarkdown* parsed, const FolderPath& folder);
+// The blocks of a note with these properties and this body, as `parsed` reads the body
+// (its texts move into the blocks); without a parse (the parser refused the body) the
+// body becomes one plain paragraph.
+std::vector<MarkdownBlock> build(std::vector<NoteProperty> properties, QStringView body, ParsedMarkdown* parsed,
+                                 const FolderPath& folder);
 
 }  // namespace pennwick::BlockBuilding

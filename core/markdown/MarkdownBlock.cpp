@@ -2,6 +2,7 @@
 
 #include "core/markdown/BlockBuilder.h"
 #include "core/markdown/MarkdownParser.h"
+#include "core/markdown/ReadingText.h"
 #include "core/text/Text.h"
 
 namespace pennwick {
@@ -46,7 +47,11 @@ std::shared_ptr<const MarkdownTable> MarkdownBlock::Kind::sharedTable() const
     return table ? *table : nullptr;
 }
 
-const MarkdownImage* MarkdownBlock::Kind::image() const { return std::get_if<MarkdownImage>(&payload_); }
+const MarkdownImage* MarkdownBlock::Kind::image() const
+{
+    const auto* image = std::get_if<std::shared_ptr<const MarkdownImage>>(&payload_);
+    return image ? image->get() : nullptr;
+}
 
 const std::vector<NoteProperty>* MarkdownBlock::Kind::properties() const
 {
@@ -68,7 +73,7 @@ bool operator==(const MarkdownBlock::Kind& a, const MarkdownBlock::Kind& b)
     case MarkdownBlock::Kind::Case::table:
         return a.table() == b.table() || *a.table() == *b.table();
     case MarkdownBlock::Kind::Case::image:
-        return *a.image() == *b.image();
+        return a.image() == b.image() || *a.image() == *b.image();
     case MarkdownBlock::Kind::Case::properties:
         return *a.properties() == *b.properties();
     case MarkdownBlock::Kind::Case::paragraph:
@@ -78,11 +83,16 @@ bool operator==(const MarkdownBlock::Kind& a, const MarkdownBlock::Kind& b)
     return false;
 }
 
-std::vector<MarkdownBlock> MarkdownBlock::blocks(QStringView text, const FolderPath& folder, const WikiTargets*)
+std::vector<MarkdownBlock> MarkdownBlock::blocks(QStringView text, const FolderPath& folder, const WikiTargets* targets)
 {
     const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
-    const QStringView body = frontMatter ? text.sliced(std::min(frontMatter->end(), text.size())) : text;
-    const std::optional<ParsedMarkdown> parsed = MarkdownParser::parse(body);
+    QString rewritten;
+    QStringView body = frontMatter ? text.sliced(std::min(frontMatter->end(), text.size())) : text;
+    if (targets) {
+        rewritten = WikiLinks::markdownBody(text, frontMatter, folder, *targets);
+        body = rewritten;
+    }
+    std::optional<ParsedMarkdown> parsed = MarkdownParser::parse(body);
     return BlockBuilding::build(FrontMatter::properties(text), body, parsed ? &*parsed : nullptr, folder);
 }
 

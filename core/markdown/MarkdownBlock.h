@@ -91,7 +91,10 @@ struct MarkdownBlock {
         {
             return Kind(Case::table, std::make_shared<const MarkdownTable>(std::move(table)));
         }
-        static Kind image(MarkdownImage image) { return Kind(Case::image, std::move(image)); }
+        static Kind image(MarkdownImage image)
+        {
+            return Kind(Case::image, std::make_shared<const MarkdownImage>(std::move(image)));
+        }
         static Kind properties(std::vector<NoteProperty> properties) { return Kind(Case::properties, std::move(properties)); }
         static Kind paragraph() { return Kind(Case::paragraph, std::monostate{}); }
         static Kind rule() { return Kind(Case::rule, std::monostate{}); }
@@ -100,8 +103,8 @@ struct MarkdownBlock {
         std::optional<HeadingLevel> headingLevel() const;
         // A code block's language hint; none for a block without one and for other kinds.
         std::optional<QString> language() const;
-        // The payloads of the other cases; null for a different case. A table is shared
-        // between copies of the block, never changed.
+        // The payloads of the other cases; null for a different case. A table or picture is
+        // shared between copies of the block, never changed.
         const MarkdownTable* table() const;
         std::shared_ptr<const MarkdownTable> sharedTable() const;
         const MarkdownImage* image() const;
@@ -114,7 +117,7 @@ struct MarkdownBlock {
             std::optional<QString> language;
         };
         using Payload = std::variant<std::monostate, HeadingLevel, Code, std::shared_ptr<const MarkdownTable>,
-                                     MarkdownImage, std::vector<NoteProperty>>;
+                                     std::shared_ptr<const MarkdownImage>, std::vector<NoteProperty>>;
         Kind(Case c, Payload p) : case_(c), payload_(std::move(p)) {}
 
         Case case_;

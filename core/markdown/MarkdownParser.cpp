@@ -127,12 +127,11 @@ private:
 
 class TreeWalk {
 public:
-    // Room for about what a note of this many units and lines holds, so that nothing
-    // grows by copying; memory reserved and never written costs nothing.
-    TreeWalk(qsizetype units, qsizetype lines)
+    // Room for about as many blocks as the note has lines, so that nothing grows by
+    // copying; memory reserved and never written costs nothing.
+    explicit TreeWalk(qsizetype lines)
     {
         const auto blocks = std::size_t(lines) + 8;
-        parsed_.text.reserve(units, 2 * blocks);
         parsed_.components.reserve(blocks);
         parsed_.runs.reserve(blocks);
     }
@@ -155,7 +154,6 @@ public:
 private:
     struct OpenBlock {
         std::int32_t component;
-        qsizetype start;
         bool hasBlocks = false;
         std::int64_t nextOrdinal = 1;  // of a list's next item
     };
@@ -174,10 +172,10 @@ private:
             appendLiteral(node, with(InlineIntent::inlineHTML));
             return;
         case CMARK_NODE_SOFTBREAK:
-            parsed_.text.append(u" ", with(InlineIntent::softBreak));
+            leaf_.append(u" ", with(InlineIntent::softBreak));
             return;
         case CMARK_NODE_LINEBREAK:
-            parsed_.text.append(u"\n", with(InlineIntent::lineBreak));
+            leaf_.append(u"\n", with(InlineIntent::lineBreak));
             return;
         case CMARK_NODE_EMPH:
             inline_.push_back(with(InlineIntent::emphasized));
@@ -195,7 +193,7 @@ private:
             InlineAttributes a = current();
             a.image = fromUtf8(cmark_node_get_url(node));
             inline_.push_back(std::move(a));
-            imageStarts_.push_back(parsed_.text.length());
+            imageStarts_.push_back(leaf_.length());
             return;
         }
         case CMARK_NODE_FOOTNOTE_REFERENCE:
@@ -220,8 +218,8 @@ private:
         const cmark_node_type type = cmark_node_get_type(node);
         if (!isBlock(type)) {
             if (type == CMARK_NODE_IMAGE && !imageStarts_.empty()) {
-                if (parsed_.text.length() == imageStarts_.back())
-                    parsed_.text.append(u"\uFFFC", current());
+                if (leaf_.length() == imageStarts_.back())
+                    leaf_.append(u"\uFFFC", current());
                 imageStarts_.pop_back();
             }
             if (!inline_.empty())
@@ -233,7 +231,15 @@ private:
         const OpenBlock block = open_.back();
         open_.pop_back();
         if (!block.hasBlocks)
-            parsed_.runs.push_back({block.start, parsed_.text.length(), block.component});
+            finishRun(block.component);
+    }
+
+    // The characters gathered since the block began become its run, in a text of their
+    // own that holds no spare room.
+    void finishRun(std::int32_t component)
+    {
+        parsed_.runs.push_back({leaf_.compacted(), component});
+        leaf_.clear();
     }
 
     void enterBlock(cmark_node* node, cmark_node_type type)
@@ -317,16 +323,15 @@ private:
             open_.back().hasBlocks = true;
         const auto index = std::int32_t(parsed_.components.size());
         parsed_.components.push_back(std::move(c));
-        const qsizetype start = parsed_.text.length();
         if (leaf) {
             if (type == CMARK_NODE_CODE_BLOCK)
                 appendLiteral(node, {});
             else if (type == CMARK_NODE_HTML_BLOCK)
                 appendLiteral(node, InlineAttributes{InlineIntent::blockHTML, {}, {}});
-            parsed_.runs.push_back({start, parsed_.text.length(), index});
+            finishRun(index);
             return;
         }
-        open_.push_back({index, start, false, firstOrdinal});
+        open_.push_back({index, false, firstOrdinal});
     }
 
     std::optional<QString> languageHint(cmark_node* node)
@@ -389,10 +394,11 @@ private:
             return;
         scratch_.clear();
         appendUtf8(scratch_, literal, std::strlen(literal));
-        parsed_.text.append(QStringView(scratch_.data(), qsizetype(scratch_.size())), attributes);
+        leaf_.append(QStringView(scratch_.data(), qsizetype(scratch_.size())), attributes);
     }
 
     ParsedMarkdown parsed_;
+    AttributedText leaf_;  // the characters of the block being read
     std::vector<OpenBlock> open_;
     std::vector<InlineAttributes> inline_;
     std::vector<qsizetype> imageStarts_;
@@ -430,7 +436,7 @@ std::optional<ParsedMarkdown> parse(QStringView text)
     if (!document)
         return std::nullopt;
     const auto lines = qsizetype(std::count(bytes.cbegin(), bytes.cend(), '\n'));
-    return TreeWalk(text.size(), lines).take(document.get());
+    return TreeWalk(lines).take(document.get());
 }
 
 std::vector<QString> imageAddresses(QStringView text)

@@ -47,20 +47,18 @@ struct BlockComponent {
     std::int64_t number = 0;
 };
 
-// A note as the Markdown parser reads it: the characters of its blocks one after
-// another with their inline attributes, and the stretches each innermost block holds.
+// A note as the Markdown parser reads it: the characters of each block that holds no
+// other block, with their inline attributes and the blocks around them.
 struct ParsedMarkdown {
     struct Run {
-        qsizetype start = 0;
-        qsizetype end = 0;
+        AttributedText text;
         std::int32_t block = -1;  // the innermost component, -1 for none
     };
 
-    AttributedText text;
     std::vector<BlockComponent> components;
-    // In the order of the text, contiguous, one per block that holds no other block. A
-    // block without characters (a rule, an empty heading, cell or list item) has an
-    // empty run, so it is never lost.
+    // In the order of the text, one per block that holds no other block. A block without
+    // characters (a rule, an empty heading, cell or list item) has an empty run, so it is
+    // never lost.
     std::vector<Run> runs;
     // A fenced code block's language hint: the first word of its info string.
     std::vector<QString> languages;

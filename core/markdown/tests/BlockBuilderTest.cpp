@@ -254,13 +254,12 @@ TEST(BlockBuilder, TakesRunsThatDoNotFitTheUsualNesting)
 {
     // Characters outside any block, and a cell that arrives twice for one column.
     ParsedMarkdown parsed;
-    parsed.text = AttributedText(u"loosecell1cell2after"_qs);
     const BlockComponent table{BlockComponent::Kind::table, -1, -1, 1, 0};
     const BlockComponent row{BlockComponent::Kind::tableRow, 0, -1, 2, 2};
     const BlockComponent cell{BlockComponent::Kind::tableCell, 1, -1, 3, 1};
     const BlockComponent again{BlockComponent::Kind::tableCell, 1, -1, 4, 1};
     parsed.components = {table, row, cell, again};
-    parsed.runs = {{0, 5, -1}, {5, 10, 2}, {10, 15, 3}, {15, 20, -1}};
+    parsed.runs = {{plain("loose"), -1}, {plain("cell1"), 2}, {plain("cell2"), 3}, {plain("after"), -1}};
     const std::vector<MarkdownBlock> blocks = BlockBuilding::build({}, u"ignored"_qs, &parsed, notes);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0], paragraph(-1, "loose", S::none));

@@ -43,7 +43,7 @@ std::vector<std::string> describe(const ParsedMarkdown& parsed)
             if (const std::optional<QString> language = parsed.language(component))
                 line += "(" + language->toStdString() + ")";
         }
-        line += ": " + parsed.text.string().sliced(run.start, run.end - run.start).toStdString();
+        line += ": " + run.text.string().toStdString();
         lines.push_back(line);
     }
     return lines;
@@ -134,10 +134,12 @@ TEST(MarkdownParser, CarriesInlineIntentsAndAddresses)
         {u"alt ", {{}, {}, u"q.png"_qs}},
         {u"x", {InlineIntent::emphasized, {}, u"q.png"_qs}},
     };
-    ASSERT_EQ(p.text.runs().size(), expected.size()) << p.text;
+    ASSERT_EQ(p.runs.size(), 1u);
+    const AttributedText& text = p.runs[0].text;
+    ASSERT_EQ(text.runs().size(), expected.size()) << text;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const AttributedText::Run& run = p.text.runs()[i];
-        EXPECT_EQ(p.text.string().sliced(run.start, run.length()), QString::fromUtf16(expected[i].characters)) << i;
+        const AttributedText::Run& run = text.runs()[i];
+        EXPECT_EQ(text.string().sliced(run.start, run.length()), QString::fromUtf16(expected[i].characters)) << i;
         EXPECT_EQ(run.attributes, expected[i].attributes) << i;
     }
 }
@@ -150,7 +152,7 @@ TEST(MarkdownParser, TakesAnyTextWithoutLosingCharacters)
     const ParsedMarkdown p = *MarkdownParser::parse(text);
     ASSERT_EQ(p.runs.size(), 1u);
     // NUL and the lone surrogate read as U+FFFD; U+2029 is no line end to Markdown.
-    EXPECT_EQ(p.text.string(), u"a\uFFFDb \u00e9 \U0001F600 \uFFFD c\u2029d"_qs);
+    EXPECT_EQ(p.runs[0].text.string(), u"a\uFFFDb \u00e9 \U0001F600 \uFFFD c\u2029d"_qs);
 }
 
 TEST(MarkdownParser, FindsPictureAddressesInTextOrder)

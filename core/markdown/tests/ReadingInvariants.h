@@ -7,6 +7,7 @@
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/PictureLine.h"
 #include "core/markdown/ReadingPiece.h"
+#include "core/markdown/WikiTargets.h"
 #include "core/text/ParagraphRange.h"
 
 #include <QString>
@@ -62,11 +63,20 @@ inline std::string describe(const std::vector<MarkdownBlock>& blocks)
     return os.str();
 }
 
-// Empty when everything holds, else what failed.
-inline std::string readingFaults(QStringView text)
+// A few notes and pictures for wiki links to find.
+inline const WikiTargets& someTargets()
 {
-    const FolderPath folder(QStringList{QStringLiteral("Notes")});
-    const std::vector<MarkdownBlock> blocks = MarkdownBlock::blocks(text, folder);
+    static const WikiTargets targets(
+        {NotePath(FolderPath(QStringList{QStringLiteral("Notes")}), QStringLiteral("Idea.md")),
+         NotePath(FolderPath(), QStringLiteral("word.md"))},
+        {ImageFile(FolderPath(QStringList{QStringLiteral("Notes"), QStringLiteral("Attachments")}),
+                   QStringLiteral("e.png"))});
+    return targets;
+}
+
+// Empty when everything holds of these blocks, else what failed.
+inline std::string blockFaults(const std::vector<MarkdownBlock>& blocks)
+{
     std::string fault;
     const auto fail = [&](const char* what) {
         if (fault.empty())
@@ -124,12 +134,25 @@ inline std::string readingFaults(QStringView text)
             fail("a table run of the wrong size");
     }
 
+    return fault;
+}
+
+// Empty when everything holds of the reading blocks of `text`, with and without wiki
+// targets, else what failed.
+inline std::string readingFaults(QStringView text)
+{
+    const FolderPath folder(QStringList{QStringLiteral("Notes")});
+    std::string fault = blockFaults(MarkdownBlock::blocks(text, folder));
+    if (fault.empty())
+        fault = blockFaults(MarkdownBlock::blocks(text, folder, &someTargets()));
+
     // Every line as the editor would ask about it.
     for (qsizetype at = 0; at < text.size();) {
         const text::TextRange line = text::paragraphRange(text, {at, 0});
-        MarkdownImages::lineImage(text.sliced(line.location, line.length), false, folder);
+        MarkdownImages::lineImage(text.sliced(line.location, line.length), false, folder, &someTargets());
         at = std::max(line.end(), at + 1);
     }
+    MarkdownImages::embedLines(text, FenceMap(text, FrontMatter::range(text)), folder, someTargets());
     MarkdownParser::imageAddresses(text);
     return fault;
 }
