@@ -429,14 +429,21 @@ namespace MarkdownParser {
 
 std::optional<ParsedMarkdown> parse(QStringView text)
 {
-    const QByteArray bytes = utf8::encode(text);
+    QByteArray bytes = utf8::encode(text);
     if (bytes.size() > maxInputBytes)
         return std::nullopt;
-    const NodePtr document = parseDocument(bytes);
+    NodePtr document = parseDocument(bytes);
     if (!document)
         return std::nullopt;
     const auto lines = qsizetype(std::count(bytes.cbegin(), bytes.cend(), '\n'));
-    return TreeWalk(lines).take(document.get());
+    // The parser keeps no reference to the bytes; their large block goes before the
+    // tree's many small ones.
+    bytes = QByteArray();
+    ParsedMarkdown parsed = TreeWalk(lines).take(document.get());
+    parsed.tree = std::shared_ptr<void>(document.release(), [](void* node) {
+        cmark_node_free(static_cast<cmark_node*>(node));
+    });
+    return parsed;
 }
 
 std::vector<QString> imageAddresses(QStringView text)

@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct ParsedMarkdown {
         AttributedText text;
         std::int32_t block = -1;  // the innermost component, -1 for none
     };
+
+    // The parser's own tree, let go of with the parse and after everything below (members
+    // go in reverse order): its many small pieces are released only once the reading blocks
+    // are made, so the blocks' large allocations do not first make the allocator sort them.
+    std::shared_ptr<void> tree;
 
     std::vector<BlockComponent> components;
     // In the order of the text, one per block that holds no other block. A block without
