@@ -12,6 +12,7 @@ namespace pennwick {
 // the code that talks to the disk deals in exceptions.
 template <typename E>
 struct Unexpected {
+    explicit Unexpected(E e) : error(std::move(e)) {}
     E error;
 };
 template <typename E>
