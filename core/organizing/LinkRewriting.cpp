@@ -69,7 +69,8 @@ bool imageOrder(const ImageFile& a, const ImageFile& b) { return text::less(a.de
 
 // The destination written back in angle brackets: readable, with only what the brackets
 // cannot hold encoded. "%" is encoded too, since the link is read with its escapes
-// decoded; a literal "%" would otherwise name another file or no file at all.
+// decoded; a literal "%" would otherwise name another file or no file at all. So are
+// "#" and "?", which would end the path there and start a fragment or a query.
 QString angledComponent(QStringView component)
 {
     QString out;
@@ -85,6 +86,10 @@ QString angledComponent(QStringView component)
             out += QStringLiteral("%3E");
         else if (c == u'%')
             out += QStringLiteral("%25");
+        else if (c == u'#')
+            out += QStringLiteral("%23");
+        else if (c == u'?')
+            out += QStringLiteral("%3F");
         else if (text::isControl(c) || c == 0x2028 || c == 0x2029)
             out += NoteLink::encodedComponent(piece);  // a line break would cut the link in two
         else

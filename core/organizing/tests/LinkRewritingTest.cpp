@@ -129,6 +129,8 @@ TEST(LinkRewriting, DestinationsAreWrittenInTheirOwnForm)
          u"[x](<a%3Cb%3E 100%25.md>)"_qs},
         {"letters of any script stay readable", u"A/Café 計画.md"_qs, u"[x](My%20Plan.md)"_qs,
          u"[x](Caf\u00e9%20\u8a08\u753b.md)"_qs},
+        {"angle brackets encode what would end the path", u"A/Plan #1?.md"_qs, u"[x](<My Plan.md>)"_qs,
+         u"[x](<Plan %231%3F.md>)"_qs},
         {"a colon cannot read as a scheme", u"A/Re: plan.md"_qs, u"[x](My%20Plan.md)"_qs, u"[x](Re%3A%20plan.md)"_qs},
     };
     for (const RenameCase& c : cases) {
