@@ -80,6 +80,8 @@ TEST(LinkRewriting, RenameInPlace)
              u"[p](../A/Roadmap.md) and [[Roadmap]]"_qs},
             {"the renamed note itself", u"A/Plan.md"_qs, u"[self](Plan.md) [o](Other.md)"_qs,
              u"[self](Roadmap.md) [o](Other.md)"_qs},
+            {"code span beside a link", u"A/Index.md"_qs, u"`[p](Plan.md)` [q](Plan.md) ``[[Plan]]`` [[Plan]]"_qs,
+             u"`[p](Plan.md)` [q](Roadmap.md) ``[[Plan]]`` [[Roadmap]]"_qs},
             {"several links on one line, wiki and Markdown", u"A/Index.md"_qs,
              u"[[Plan]], [a](Plan.md), [[Other]] and [b](Plan.md#x)"_qs,
              u"[[Roadmap]], [a](Roadmap.md), [[Other]] and [b](Roadmap.md#x)"_qs},
@@ -106,6 +108,11 @@ TEST(LinkRewriting, LinksLeftAlone)
                        {"unknown wiki name", u"A/Index.md"_qs, u"[[Nothing]] [[]]"_qs, std::nullopt},
                        {"code span", u"A/Index.md"_qs, u"`[p](Plan.md)` and `[[Plan]]`"_qs, std::nullopt},
                        {"escaped brackets", u"A/Index.md"_qs, u"\\[p](Plan.md)"_qs, std::nullopt},
+                       {"a fragment of the note itself", u"A/Index.md"_qs, u"[h](#Plan.md) [q](?Plan.md)"_qs,
+                        std::nullopt},
+                       {"a path above the project", u"A/Index.md"_qs, u"[p](../../A/Plan.md)"_qs, std::nullopt},
+                       {"a link that already names the new place", u"A/Index.md"_qs, u"[r](Roadmap%2Emd)"_qs,
+                        std::nullopt},
                    });
 }
 
@@ -271,6 +278,11 @@ TEST(LinkRewriting, FolderMoves)
              u"[o](Other.md) [d](Sub/Deep.md) ![x](Attachments/x.png) [[Other]]"_qs, std::nullopt},
             {"a moved note's link out of the folder", u"A/Sub/Deep.md"_qs, u"[i](../../Index.md) [p](../Plan.md)"_qs,
              u"[i](../../../Index.md) [p](../Plan.md)"_qs},
+            {"picture embeds with a size", u"Index.md"_qs, u"![[A/Attachments/x.png|200]] ![[x.png|200]]"_qs,
+             u"![[Archive/A/Attachments/x.png|200]] ![[x.png|200]]"_qs},
+            {"only the link out of the folder changes", u"A/Other.md"_qs,
+             u"---\r\n[[Plan]]: [p](Plan.md)\r\n---\r\n[i](../Index.md \"t\") [[Index#h|s]]\u2029[x](<Sub/Deep.md>)"_qs,
+             u"---\r\n[[Plan]]: [p](Plan.md)\r\n---\r\n[i](../../Index.md \"t\") [[Index#h|s]]\u2029[x](<Sub/Deep.md>)"_qs},
             {"a linked picture", u"A/Sub/Deep.md"_qs, u"[![l](../../logo.png)](../../Index.md)"_qs,
              u"[![l](../../../logo.png)](../../../Index.md)"_qs},
         });
