@@ -183,6 +183,18 @@ TEST(LinkRewriting, NoteMovesToAnotherFolder)
         });
 }
 
+TEST(LinkRewriting, NotesThatTradeNames)
+{
+    const WikiTargets targets = project({u"A.md"_qs, u"B.md"_qs, u"Index.md"_qs});
+    expectRewrites(renaming({{u"A.md"_qs, u"B.md"_qs}, {u"B.md"_qs, u"A.md"_qs}}), targets,
+                   {
+                       {"each link follows its note", u"Index.md"_qs, u"[[A]] [a](A.md) [[b.md]] [b](B.md)"_qs,
+                        u"[[B]] [a](B.md) [[A.md]] [b](A.md)"_qs},
+                       {"the moved notes' own links", u"A.md"_qs, u"[[B|other]] [s](A.md)"_qs,
+                        u"[[A|other]] [s](B.md)"_qs},
+                   });
+}
+
 TEST(LinkRewriting, PicturesCarriedOntoOneAnothersPlaces)
 {
     // Moving into its own subfolder z, the note carries x.png to z/x.png, where another
