@@ -222,3 +222,34 @@ TEST(InlineStyles, EveryRangeLiesInsideItsLine)
         }
     }
 }
+
+TEST(InlineStyles, WholeStyleListsOfMixedLines)
+{
+    expectStyles(
+        {
+            // inner pairs resolve first, so their styles come before the outer ones
+            {u"*a **b** c*", "strong 5..<6, mark 3..<5, mark 6..<8, emphasis 1..<10, mark 0..<1, mark 10..<11"},
+            {u"*a**", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*a**b*", "emphasis 1..<5, mark 0..<1, mark 5..<6"},
+            // a pair that crosses another kind of delimiter cancels what lies between
+            {u"_a *b_ c*", "emphasis 1..<5, mark 0..<1, mark 5..<6"},
+            // the line break and Unicode spaces are whitespace for flanking
+            {u"*a*\n", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*a*\u00a0b", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*\u3000a*", ""},
+            // a backslash inside a code span escapes nothing
+            {u"`a\\`b`", "mark 0..<1, code 1..<3, mark 3..<4"},
+            {u"\\``a`", "mark 0..<1, mark 2..<3, code 3..<4, mark 4..<5"},
+            {u"## a ##  \n", "heading(h2) 0..<10, mark 0..<2, mark 5..<7"},
+            {u"# #", "heading(h1) 0..<3, mark 0..<1, mark 2..<3"},
+            {u"[[a#b]]", "wikiLink 0..<7, mark 0..<2, linkText 2..<3, mark 3..<5, mark 5..<7"},
+            // a code span inside the brackets spoils the wiki link; a third bracket stays text
+            {u"[[a`]]`]]", "mark 3..<4, code 4..<6, mark 6..<7"},
+            {u"[[a]]]", "wikiLink 0..<5, mark 0..<2, linkText 2..<3, mark 3..<5"},
+            {u"![[p.png|300]] x", "wikiLink 0..<14, mark 0..<3, linkText 3..<8, mark 8..<12, mark 12..<14"},
+            {u"1. [ ] **a** ~~b~~",
+             "mark 0..<2, taskBox(open) 3..<6, strong 9..<10, mark 7..<9, mark 10..<12, strikethrough 15..<16, "
+             "mark 13..<15, mark 16..<18"},
+        },
+        std::nullopt, plain);
+}
