@@ -130,6 +130,26 @@ TEST(BlockBuilder, GivesListPlacesAndSpacing)
     });
 }
 
+TEST(BlockBuilder, NumbersTasksAcrossNestingAndMarksOnlyAnItemsFirstBlock)
+{
+    MarkdownTable oneCell;
+    oneCell.columns = {MarkdownTable::Alignment::leading};
+    oneCell.header = {plain("x")};
+    oneCell.rows = {{plain("1")}};
+    expectBlocks({
+        {"- [ ] a\n  - [x] b\n- [X] c",
+         {paragraph(3, "a", S::none, bullet(1, ReadingTask{false, 0})),
+          paragraph(6, "b", S::item, bullet(2, ReadingTask{true, 1})),
+          paragraph(8, "c", S::item, bullet(1, ReadingTask{true, 2}))}},
+        {"> 3. [x] quoted", {paragraph(4, "quoted", S::none, numbered(3, ReadingTask{true, 0}), 1)}},
+        // A table after the item's paragraph is no longer the item's first block.
+        {"- a\n\n  | x |\n  |---|\n  | 1 |\n- b",
+         {paragraph(3, "a", S::none, bullet()), block(4, Kind::table(oneCell), {}, S::item, unmarked()),
+          paragraph(10, "b", S::item, bullet())}},
+        {"a\nb\n---", {block(1, Kind::heading(HeadingLevel::h2), plain("a\nb"), S::none)}},
+    });
+}
+
 TEST(BlockBuilder, CapsListDepthAndQuoteLevelAtEight)
 {
     std::string nested;
