@@ -20,8 +20,6 @@ public:
         return *this;
     }
     Hasher& addText(QStringView s) { return add(text::hash(s)); }
-    template <typename T>
-    Hasher& addValue(const T& value) { return add(std::hash<T>{}(value)); }
 
     std::size_t result() const { return h_; }
 

@@ -257,7 +257,6 @@ int generalCategory(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
 
 bool isControl(char32_t c) { return generalCategory(c) == U_CONTROL_CHAR; }
 bool isFormat(char32_t c) { return generalCategory(c) == U_FORMAT_CHAR; }
-bool isNonspacingMark(char32_t c) { return generalCategory(c) == U_NON_SPACING_MARK; }
 
 bool isWhitespaceOrNewline(char32_t c)
 {

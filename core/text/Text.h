@@ -55,7 +55,6 @@ bool isNumeric(char32_t c);      // Numeric_Type other than None
 bool isWhiteSpace(char32_t c);   // White_Space
 bool isControl(char32_t c);      // general category Cc
 bool isFormat(char32_t c);       // general category Cf
-bool isNonspacingMark(char32_t c);
 int generalCategory(char32_t c); // ICU UCharCategory
 
 // The platform's "white space and line breaks" set: general category Z, tab,
