@@ -178,18 +178,26 @@ FileResult<EntryFacts> RootedFolder::facts(const RootedPath& path) const
     return failure(errno, Op::reading, path);
 }
 
-FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
+FileResult<RootedFolder::Listing> RootedFolder::list(const RootedPath& folder) const
 {
     auto fd = openFolder(folder, Op::reading);
     if (!fd)
         return Unexpected(fd.error());
     if (const int e = fault(FileStep::list, folder))
         return failure(e, Op::reading, folder);
-    const auto raw = filecalls::listNames(fd->get());
-    if (!raw)
+    auto names = filecalls::listNames(fd->get());
+    if (!names)
         return failure(errno, Op::reading, folder);
+    return Listing{std::move(*fd), std::move(*names)};
+}
+
+FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
+{
+    auto listing = list(folder);
+    if (!listing)
+        return Unexpected(listing.error());
     FolderNames out;
-    for (const QByteArray& name : *raw) {
+    for (const QByteArray& name : listing->names) {
         if (auto text = utf8::decode(name))
             out.names.append(*text);
         else
@@ -200,21 +208,16 @@ FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
 
 FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& folder) const
 {
-    auto fd = openFolder(folder, Op::reading);
-    if (!fd)
-        return Unexpected(fd.error());
-    if (const int e = fault(FileStep::list, folder))
-        return failure(e, Op::reading, folder);
-    const auto raw = filecalls::listNames(fd->get());
-    if (!raw)
-        return failure(errno, Op::reading, folder);
+    auto listing = list(folder);
+    if (!listing)
+        return Unexpected(listing.error());
     std::vector<FolderEntry> out;
-    out.reserve(raw->size());
-    for (const QByteArray& name : *raw) {
+    out.reserve(listing->names.size());
+    for (const QByteArray& name : listing->names) {
         auto text = utf8::decode(name);
         if (!text)
             continue;
-        if (auto f = filecalls::factsAt(fd->get(), name.constData()))
+        if (auto f = filecalls::factsAt(listing->folder.get(), name.constData()))
             out.push_back(FolderEntry{std::move(*text), *f});
     }
     return out;

@@ -84,7 +84,13 @@ private:
         QByteArray name;
     };
 
+    struct Listing {
+        Descriptor folder;
+        std::vector<QByteArray> names;
+    };
+
     RootedFolder(Descriptor root, QString canonical, Resolution resolution);
+    FileResult<Listing> list(const RootedPath& folder) const;
 
     int fault(FileStep step, const RootedPath& path) const;
     FileResult<Descriptor> openFolder(const RootedPath& path, FileError::Operation op) const;
