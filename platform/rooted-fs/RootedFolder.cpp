@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -239,7 +240,7 @@ FileResult<FileContents> RootedFolder::read(const RootedPath& path, qint64 cap) 
     if (const int e = fault(FileStep::read, path))
         return failure(e, Op::reading, path);
     // One byte beyond the cap tells a file that grew since it was measured.
-    auto bytes = filecalls::readUpTo(fd->get(), cap + 1);
+    auto bytes = filecalls::readUpTo(fd->get(), cap < std::numeric_limits<qint64>::max() ? cap + 1 : cap);
     if (!bytes)
         return failure(errno, Op::reading, path);
     if (bytes->size() > cap)
