@@ -47,10 +47,10 @@ FileResult<void> RootedFolder::replaceFile(const RootedPath& path, QByteArrayVie
     if (error == 0 && old.isOpen()) {
         // What a careful save keeps: the mode, the owner where we may set it, every
         // user attribute (the label among them) and the date the note was made.
+        // (The owner first: a change of owner clears the set-id bits of the mode.)
+        (void)::fchown(out, oldStat.st_uid, oldStat.st_gid);
         if (::fchmod(out, oldStat.st_mode & 07777) != 0)
             error = errno;
-        if (error == 0)
-            (void)::fchown(out, oldStat.st_uid, oldStat.st_gid);
         if (error == 0)
             error = filecalls::copyUserAttributes(old.get(), out, true);
         if (error == 0 && !filecalls::setCreated(out, filecalls::createdOf(old.get())) && errno != ENOTSUP)
