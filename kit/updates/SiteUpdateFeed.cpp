@@ -121,7 +121,10 @@ private:
         total_.stop();
         if (reply_) {
             disconnect(reply_, nullptr, this, nullptr);
-            if (reply_->isRunning())
+            // Qt fails an error status on its own a moment later; an abort before then
+            // makes it report the failure twice. Deleting the access manager below ends
+            // that request all the same.
+            if (reply_->isRunning() && !statusIsKnownAndNot200())
                 reply_->abort();
         }
         // The access manager and its connections go with this object, before the
