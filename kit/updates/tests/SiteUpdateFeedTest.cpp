@@ -41,12 +41,13 @@ QByteArray spaces(qsizetype n) { return QByteArray(n, ' '); }
 // The body compressed for "Content-Encoding: deflate" (a zlib stream).
 QByteArray deflated(const QByteArray& bytes) { return qCompress(bytes).mid(4); }
 
-std::string describe(const std::optional<FeedResult>& r)
+// What the fetch gave, as one comparable text: "bytes" or the failure's name.
+std::string outcome(const std::optional<FeedResult>& r)
 {
     if (!r)
-        return "nothing";
+        return "no answer";
     if (*r)
-        return std::to_string((*r)->size()) + " bytes";
+        return "bytes";
     return toString(r->error()).toStdString();
 }
 
@@ -89,13 +90,11 @@ TEST(SiteUpdateFeed, AnswersByWhatTheServerSends)
         server.script({c.reply});
         SiteUpdateFeed feed(server.url(), patient);
         const auto result = fetchOnce(feed);
-        ASSERT_TRUE(result);
         if (c.bytes) {
-            ASSERT_TRUE(*result) << describe(result);
+            ASSERT_EQ(outcome(result), "bytes");
             EXPECT_EQ(**result, *c.bytes);
         } else {
-            ASSERT_FALSE(*result) << describe(result);
-            EXPECT_EQ(result->error(), c.failure);
+            EXPECT_EQ(outcome(result), toString(c.failure).toStdString());
         }
         // Redirects included: one request, none for the redirect's target.
         ASSERT_EQ(server.requests().size(), 1);
@@ -129,10 +128,7 @@ TEST(SiteUpdateFeed, SilenceTimesOutAsUnreachable)
         LoopbackServer server;
         server.script({{200, "OK", {}, spaces(100), c.mode}});
         SiteUpdateFeed feed(server.url(), c.limits);
-        const auto result = fetchOnce(feed);
-        ASSERT_TRUE(result);
-        ASSERT_FALSE(*result) << describe(result);
-        EXPECT_EQ(result->error(), UpdateFailure::unreachable);
+        EXPECT_EQ(outcome(fetchOnce(feed)), "unreachable");
     }
 }
 
@@ -148,10 +144,7 @@ TEST(SiteUpdateFeed, UnreachableWithoutAnHttpServer)
     for (const QUrl& url : urls) {
         SCOPED_TRACE(url.toString().toStdString());
         SiteUpdateFeed feed(url, patient);
-        const auto result = fetchOnce(feed);
-        ASSERT_TRUE(result);
-        ASSERT_FALSE(*result) << describe(result);
-        EXPECT_EQ(result->error(), UpdateFailure::unreachable);
+        EXPECT_EQ(outcome(fetchOnce(feed)), "unreachable");
     }
 }
 
@@ -214,13 +207,11 @@ TEST(SiteUpdateFeed, HttpsVerifiesTheServer)
         url.setHost(c.host);
         SiteUpdateFeed feed(url, patient, c.tls);
         const auto result = fetchOnce(feed);
-        ASSERT_TRUE(result);
         if (c.answers) {
-            ASSERT_TRUE(*result) << describe(result);
+            ASSERT_EQ(outcome(result), "bytes");
             EXPECT_EQ(**result, "{\"format\": 1}");
         } else {
-            ASSERT_FALSE(*result) << describe(result);
-            EXPECT_EQ(result->error(), UpdateFailure::unreachable);
+            EXPECT_EQ(outcome(result), "unreachable");
         }
     }
     // The trust given to one request stays with it.
