@@ -27,6 +27,9 @@ private:
     std::unique_ptr<QCoreApplication> app_;
 };
 
+// Registered once for the whole test program, however many files include this.
+inline ::testing::Environment* const qtTestApp = ::testing::AddGlobalTestEnvironment(new QtTestApp);
+
 // Runs the event loop until `done` says so, or until a generous limit that only keeps a
 // broken test from hanging; reports whether `done` became true.
 template <typename Done>

@@ -16,8 +16,6 @@ using Mode = ScriptedReply::Mode;
 
 namespace {
 
-const auto* const qtApp = ::testing::AddGlobalTestEnvironment(new QtTestApp);
-
 // Long enough never to fire while a loopback server answers, even on a loaded machine.
 constexpr FeedLimits patient{10'000ms, 20'000ms};
 

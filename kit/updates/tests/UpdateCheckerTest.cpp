@@ -13,8 +13,6 @@ using namespace pennwick::testing;
 
 namespace {
 
-const auto* const qtApp = ::testing::AddGlobalTestEnvironment(new QtTestApp);
-
 constexpr std::int64_t day = 86'400;
 const Instant start = Instant::fromSeconds(1'800'000'000);
 
