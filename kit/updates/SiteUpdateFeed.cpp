@@ -3,11 +3,13 @@
 #include "kit/updates/core/DownloadSite.h"
 #include "kit/updates/core/UpdateManifest.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 
 namespace pennwick {
@@ -27,7 +29,7 @@ public:
 // sessions) outlives it. It deletes itself once it has answered.
 class ManifestFetch final : public QObject {
 public:
-    explicit ManifestFetch(std::function<void(FeedResult)> done) : done_(std::move(done)) {}
+    ManifestFetch(std::function<void(FeedResult)> done, QObject* parent) : QObject(parent), done_(std::move(done)) {}
 
     void start(const QUrl& url, const FeedLimits& limits, const std::optional<QSslConfiguration>& tls)
     {
@@ -164,7 +166,10 @@ SiteUpdateFeed::SiteUpdateFeed(QUrl url, FeedLimits limits, std::optional<QSslCo
 
 void SiteUpdateFeed::fetch(std::function<void(FeedResult)> done)
 {
-    auto* fetch = new ManifestFetch(std::move(done));
+    // Owned by the application object where it can be, so a fetch still running when
+    // the program ends is cleaned up with it rather than left behind.
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* fetch = new ManifestFetch(std::move(done), app && app->thread() == QThread::currentThread() ? app : nullptr);
     fetch->start(url_, limits_, tls_);
 }
 

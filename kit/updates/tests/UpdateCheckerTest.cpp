@@ -38,13 +38,14 @@ public:
     std::vector<std::function<void(FeedResult)>> pending;
 };
 
-// Messages of the update log, as "level: text"; every other message goes on as usual.
+// Messages of the update log, as "level category: text"; every other message goes on as usual.
 QStringList* capturedLog = nullptr;
 QtMessageHandler otherMessages = nullptr;
 void captureUpdatesLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (capturedLog && QByteArray(context.category).endsWith(".updates"))
-        capturedLog->append((type == QtInfoMsg ? QStringLiteral("info: ") : QStringLiteral("other: ")) + message);
+        capturedLog->append((type == QtInfoMsg ? QStringLiteral("info ") : QStringLiteral("other "))
+                            + QString::fromUtf8(context.category) + QStringLiteral(": ") + message);
     else if (otherMessages)
         otherMessages(type, context, message);
 }
@@ -152,7 +153,7 @@ TEST_F(UpdateCheckerTest, UnreachableRetriesAfterAnHourAndStoresNothing)
     feed->fail(UpdateFailure::unreachable);
     EXPECT_EQ(checker->last(), UpdateSchedule::Last::failedAt(start));
     EXPECT_FALSE(settings.contains(UpdateChecker::lastAnswerKey));
-    EXPECT_EQ(log, QStringList{QStringLiteral("info: Update check failed: unreachable")});
+    EXPECT_EQ(log, QStringList{QStringLiteral("info app.corvalo.updates: Update check failed: unreachable")});
 
     expectNextCheckAfter(*checker, 3'600);
 
@@ -168,8 +169,8 @@ TEST_F(UpdateCheckerTest, UnusableAnswersWaitTheLongIntervalAndKeepTheOffer)
     defaults.setText(UpdateChecker::publishedKey, QStringLiteral("1.3"));
     struct Case { const char* body; const char* logged; };
     const Case cases[] = {
-        {"not json", "info: Update check failed: unreadable"},
-        {R"({"format": 2, "apps": {}})", "info: Update check failed: unknownFormat"},
+        {"not json", "info app.corvalo.updates: Update check failed: unreadable"},
+        {R"({"format": 2, "apps": {}})", "info app.corvalo.updates: Update check failed: unknownFormat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
