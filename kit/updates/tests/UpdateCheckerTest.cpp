@@ -129,6 +129,21 @@ TEST_F(UpdateCheckerTest, StoredAnswerGovernsAfterALaunch)
     }
 }
 
+TEST_F(UpdateCheckerTest, StoredDatesFarAwayMakeACheckDue)
+{
+    const QDateTime farAway[] = {QDateTime(QDate(9000, 1, 1), QTime(0, 0), Qt::UTC),
+                                 QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)};
+    for (const QDateTime& stored : farAway) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        settings.setValue(UpdateChecker::lastAnswerKey, stored);
+        feed->fetches = 0;
+        auto checker = make();
+        checker->checkIfDue();
+        EXPECT_EQ(feed->fetches, 1);
+        feed->pending.clear();
+    }
+}
+
 TEST_F(UpdateCheckerTest, OfferAtLaunchNeedsTheDateOfTheAnswer)
 {
     defaults.setText(UpdateChecker::publishedKey, QStringLiteral("1.3"));
