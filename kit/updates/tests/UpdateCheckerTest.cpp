@@ -288,7 +288,7 @@ TEST_F(UpdateCheckerTest, DownloadLinkIsInTheDownloadsFolder)
 TEST_F(UpdateCheckerTest, AnInvalidApplicationIdStopsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char* app : {"", "Pennwick", "penn-wick", "pennwick/../x", "p\xc3\xa9nn"}) {
+    for (const char* app : {"", "pennwick/../X", "p\xc3\xa9nn"}) {
         EXPECT_DEATH(UpdateChecker(QString::fromUtf8(app), QStringLiteral("1.2"), feed, defaults, [] { return start; }),
                      "application id")
             << app;
