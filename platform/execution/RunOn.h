@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/execution/Executor.h"
+
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace pennwick {
+
+namespace detail {
+
+template <typename R>
+class RunOnAwaiter {
+public:
+    RunOnAwaiter(Executor& target, std::function<R()> work) : target_(target), work_(std::move(work)) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        // The way back is always a job posted after the work's end, never a direct resume:
+        // whatever the work posted to the awaiting thread meanwhile (stream values) runs first.
+        std::shared_ptr<Executor> back = currentExecutorShared();
+        target_.post([this, awaiting, back = std::move(back)] {
+            if constexpr (std::is_void_v<R>)
+                work_();
+            else
+                result_.emplace(work_());
+            back->post([awaiting] { awaiting.resume(); });
+        });
+    }
+
+    R await_resume()
+    {
+        if constexpr (!std::is_void_v<R>)
+            return std::move(*result_);
+    }
+
+private:
+    Executor& target_;
+    std::function<R()> work_;
+    std::conditional_t<std::is_void_v<R>, char, std::optional<R>> result_{};
+};
+
+}  // namespace detail
+
+// Awaited in a coroutine: runs `work` on `target` and resumes the coroutine on the
+// executor it was running on, with the work's result. The work runs to its end; it looks
+// at a cancel token of its own where it may stop early.
+//
+//     QCoro::Task<Expected<NoteEntry, WriteFailure>> createNote(...) {
+//         co_return co_await runOn(*executor_, [=] { return writeNewNote(...); });
+//     }
+template <typename F>
+auto runOn(Executor& target, F work)
+{
+    using R = std::invoke_result_t<F&>;
+    return detail::RunOnAwaiter<R>(target, std::function<R()>(std::move(work)));
+}
+
+}  // namespace pennwick
