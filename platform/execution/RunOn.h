@@ -52,12 +52,20 @@ private:
 // executor it was running on, with the work's result. The work runs to its end; it looks
 // at a cancel token of its own where it may stop early.
 //
-//     QCoro::Task<Expected<NoteEntry, WriteFailure>> createNote(...) {
-//         co_return co_await runOn(*executor_, [=] { return writeNewNote(...); });
+// The coroutine waits while the work runs, so the work captures by reference: the
+// coroutine's arguments and locals outlive it.
+//
+//     PortWrite<NoteEntry> createNote(FolderPath folder, QString title, ...) {
+//         co_return co_await runOn(*executor_, [&] { return writeNewNote(folder, title, ...); });
 //     }
 template <typename F>
 auto runOn(Executor& target, F work)
 {
+    // g++ 12 destroys a lambda built inside a co_await expression twice when it holds
+    // copies that need destroying (a string, a set, a shared pointer): such work would
+    // corrupt memory, so it does not compile.
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "capture by reference: the awaiting coroutine outlives the work");
     using R = std::invoke_result_t<F&>;
     return detail::RunOnAwaiter<R>(target, std::function<R()>(std::move(work)));
 }

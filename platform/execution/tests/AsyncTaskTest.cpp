@@ -62,7 +62,7 @@ TEST_F(AsyncTaskTest, CancellingSetsTheTokenAndTheEndStillArrives)
     bool sawCancel = false;
     auto write = AsyncTask::start([&](CancelToken token) -> QCoro::Task<void> {
         // The folder's job looks at the token at its own check points.
-        sawCancel = co_await runOn(*folder, [token] {
+        sawCancel = co_await runOn(*folder, [&token] {
             while (!token.isCancelled())
                 QThread::msleep(1);
             return true;
@@ -93,7 +93,7 @@ struct Queue {
                     auto passOn = token.onCancel([previous] { previous->cancel(); });
                     co_await previous->ended();
                 } else {
-                    co_await runOn(*folder, [o = opened] { o.wait(); });
+                    co_await runOn(*folder, [this] { opened.wait(); });
                 }
                 if (i == 0 || !token.isCancelled())
                     order.push_back(i);
