@@ -22,6 +22,10 @@ namespace {
 void runJobs(const std::shared_ptr<SerialExecutor::State>& state, const std::weak_ptr<Executor>& self)
 {
     detail::setCurrentExecutor(self);
+    {
+        std::lock_guard lock(state->mutex);
+        state->worker = std::this_thread::get_id();
+    }
     for (;;) {
         Executor::Job job;
         {
@@ -49,10 +53,6 @@ std::shared_ptr<SerialExecutor> SerialExecutor::make(const QString& name)
     std::thread thread([state = executor->state_, self] { runJobs(state, self); });
     // Thread names are cut to 15 bytes by the kernel; they only help in a debugger.
     pthread_setname_np(thread.native_handle(), name.left(15).toUtf8().constData());
-    {
-        std::lock_guard lock(executor->state_->mutex);
-        executor->state_->worker = thread.get_id();
-    }
     thread.detach();
     return executor;
 }
