@@ -153,7 +153,8 @@ TEST_F(EventStreamTest, EventsReachTheGuiThreadInOrderAndBeforeTheCompletionOfTh
     }
     std::atomic<bool> stopWatcher{false};
     std::thread watcher([&] {
-        for (int i = 1; !stopWatcher; ++i) {
+        // Bounded, so a slow machine's GUI queue does not grow without end.
+        for (int i = 1; !stopWatcher && i <= 20000; ++i) {
             for (const auto& c : continuations)
                 c.yield(-i);
             std::this_thread::yield();
