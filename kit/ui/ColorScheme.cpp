@@ -63,7 +63,7 @@ QPalette kitPalette(ColorScheme scheme)
         p.setColor(QPalette::Disabled, QPalette::Text, QColor(0, 0, 0, 0x60));
         p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0, 0, 0, 0x60));
     } else {
-        const QColor window(0x26, 0x26, 0x28), base(0x1e, 0x1e, 0x1e), text(0xf2, 0xf2, 0xf2);
+        const QColor window(0x26, 0x26, 0x28), base(0x33, 0x33, 0x35), text(0xf2, 0xf2, 0xf2);
         p.setColor(QPalette::Window, window);
         p.setColor(QPalette::WindowText, text);
         p.setColor(QPalette::Base, base);

@@ -35,13 +35,12 @@ QPainterPath folderShape(qreal dx, qreal dy)
 
 QPainterPath cloudShape()
 {
+    // Each puff joins the outline on its own, so no seams are left where they overlap.
     QPainterPath shape;
-    shape.addEllipse(QPointF(7.0, 10.6), 3.6, 3.6);
-    shape.addEllipse(QPointF(11.4, 8.6), 4.6, 4.6);
-    shape.addEllipse(QPointF(14.6, 12.0), 3.1, 3.1);
-    QPainterPath base;
-    base.addRoundedRect(QRectF(2.6, 10.4, 15.0, 5.7), 2.85, 2.85);
-    return shape.united(base);
+    shape.addRoundedRect(QRectF(2.6, 10.4, 15.0, 5.7), 2.85, 2.85);
+    shape = shape.united(SymbolCanvas::circle({7.0, 10.6}, 3.6));
+    shape = shape.united(SymbolCanvas::circle({11.4, 8.6}, 4.6));
+    return shape.united(SymbolCanvas::circle({14.6, 12.0}, 3.1));
 }
 } // namespace
 
