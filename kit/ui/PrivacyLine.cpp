@@ -80,8 +80,6 @@ PrivacyLine::PrivacyLine(const QString& text, const QString& symbol, QWidget* pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(CorvaloMetrics::privacySpacing));
-    // The symbol's box is one text line tall and sits at the top, so it stays centred
-    // on the first line when the text wraps.
     row->addWidget(m_symbol, 0, Qt::AlignTop);
     row->addWidget(m_label, 1, Qt::AlignTop);
     applyColors();
@@ -116,9 +114,7 @@ void PrivacyLine::applyColors()
     QPalette labelPalette = m_label->palette();
     labelPalette.setColor(QPalette::WindowText, green);
     m_label->setPalette(labelPalette);
-    const int line = qCeil(m_label->fontMetrics().height());
-    m_symbol->setFixedSize(int(CorvaloMetrics::symbolColumn), line);
-    m_symbol->setSymbolSize(line * 0.95);
+    m_symbol->fitToFirstLine(m_label->font());
 }
 
 } // namespace pennwick

@@ -1,5 +1,6 @@
 #include "kit/ui/SymbolView.h"
 
+#include "kit/ui/Metrics.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QFontMetricsF>
@@ -41,6 +42,13 @@ qreal SymbolView::side() const
     // A symbol sits in a line of text at about the size of the font's capitals plus
     // its descent, as the desktop's symbol fonts do.
     return m_side.value_or(QFontMetricsF(font()).height() * 0.95);
+}
+
+void SymbolView::fitToFirstLine(const QFont& font)
+{
+    const int line = qCeil(QFontMetricsF(font).height());
+    setFixedSize(int(CorvaloMetrics::symbolColumn), line);
+    setSymbolSize(line * 0.95);
 }
 
 QSize SymbolView::sizeHint() const

@@ -25,6 +25,10 @@ public:
     // The side of the symbol's square; by default the height of the font's line.
     void setSymbolSize(std::optional<qreal> side);
 
+    // A symbol before a text: a column 20 points wide and one line of `font` tall, the
+    // symbol filling the line, so it stays centred on the first line when the text wraps.
+    void fitToFirstLine(const QFont& font);
+
     QSize sizeHint() const override;
 
 protected:
