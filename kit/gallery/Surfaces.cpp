@@ -1,6 +1,7 @@
 #include "kit/gallery/Surfaces.h"
 
 #include "kit/gallery/BrandSheet.h"
+#include "kit/gallery/KitSurfaces.h"
 #include "kit/gallery/SymbolSheet.h"
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/PlainText.h"
@@ -91,6 +92,9 @@ const std::vector<Surface>& surfaces()
         {QStringLiteral("brand"), QStringLiteral("Brand values"), [] { return new BrandSheet(sampleBrand()); }},
         {QStringLiteral("brand-light"), QStringLiteral("Brand values (light brand)"),
          [] { return new BrandSheet(lightSampleBrand()); }},
+        {QStringLiteral("notices"), QStringLiteral("Notices"), noticesPage},
+        {QStringLiteral("panes"), QStringLiteral("Preference panes (wide)"), panesPage},
+        {QStringLiteral("control-rows"), QStringLiteral("Control rows"), controlRowsPage},
     };
     return all;
 }
