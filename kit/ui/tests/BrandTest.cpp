@@ -5,6 +5,7 @@
 #include "kit/ui/PlainText.h"
 #include "kit/ui/tests/KitTestApp.h"
 
+#include "testing/LeakSuppressions.h"
 #include "testing/QtPrinters.h"
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 #include "kit/ui/symbols/Symbols.h"
 
+#include "testing/LeakSuppressions.h"
 #include "testing/QtPrinters.h"
 
 #include <QGuiApplication>
