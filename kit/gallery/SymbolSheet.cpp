@@ -1,0 +1,51 @@
+#include "kit/gallery/SymbolSheet.h"
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/ColorScheme.h"
+#include "kit/ui/symbols/Symbols.h"
+
+#include <QPainter>
+
+namespace pennwick::gallery {
+
+namespace {
+constexpr int kColumns = 6;
+constexpr QSize kCell(150, 84);
+constexpr int kMargin = 16;
+} // namespace
+
+SymbolSheet::SymbolSheet(QWidget* parent)
+    : QWidget(parent)
+    , m_names(symbolNames())
+{
+    m_names << QStringLiteral("1.circle") << QStringLiteral("3.circle") << QStringLiteral("12.circle");
+    setAutoFillBackground(true);
+}
+
+QSize SymbolSheet::sizeHint() const
+{
+    const int rows = int((m_names.size() + kColumns - 1) / kColumns);
+    return {2 * kMargin + kColumns * kCell.width(), 2 * kMargin + rows * kCell.height()};
+}
+
+void SymbolSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = colorScheme(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    QFont small = font();
+    small.setPointSizeF(font().pointSizeF() * 0.8);
+    painter.setFont(small);
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const int col = int(i % kColumns), row = int(i / kColumns);
+        const QRect cell(kMargin + col * kCell.width(), kMargin + row * kCell.height(), kCell.width(), kCell.height());
+        painter.fillRect(cell.adjusted(2, 2, -2, -2), BrandPalette::cardFill(scheme));
+        paintSymbol(painter, m_names[i], QRectF(cell.center().x() - 34, cell.top() + 10, 40, 40), ink);
+        paintSymbol(painter, m_names[i], QRectF(cell.center().x() + 14, cell.top() + 22, 16, 16), ink);
+        painter.setPen(BrandPalette::secondary(scheme));
+        painter.drawText(cell.adjusted(4, 54, -4, -4), Qt::AlignHCenter | Qt::AlignTop, m_names[i]);
+    }
+}
+
+} // namespace pennwick::gallery

@@ -1,0 +1,60 @@
+#include "kit/ui/BrandBackground.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace pennwick {
+
+std::array<Rgb, 3> BrandBackgroundRecipe::stops(bool dark, const Rgb& brand)
+{
+    const Rgb base = dark ? darkBase : lightBase;
+    const double tint = dark ? darkTint : lightTint;
+    auto mixed = [&](double fraction) {
+        return Rgb{base.red + fraction * (brand.red - base.red),
+                   base.green + fraction * (brand.green - base.green),
+                   base.blue + fraction * (brand.blue - base.blue)};
+    };
+    // The middle stop multiplies in the other order, as the recipe writes it, so the
+    // numbers come out bit for bit the same.
+    const Rgb middle{base.red + (brand.red - base.red) * (tint * 0.5),
+                     base.green + (brand.green - base.green) * (tint * 0.5),
+                     base.blue + (brand.blue - base.blue) * (tint * 0.5)};
+    return {mixed(tint), middle, base};
+}
+
+Rgb rgbOf(const QColor& color)
+{
+    const QColor srgb = color.toRgb();
+    return {srgb.redF(), srgb.greenF(), srgb.blueF()};
+}
+
+void paintBrandBackground(QPainter& painter, const QRectF& frame, const QColor& brand, ColorScheme scheme)
+{
+    const auto stops = BrandBackgroundRecipe::stops(scheme == ColorScheme::dark, rgbOf(brand));
+    QLinearGradient gradient(frame.topLeft(), frame.bottomRight());
+    gradient.setColorAt(0, colorFromRgb(stops[0]));
+    gradient.setColorAt(0.5, colorFromRgb(stops[1]));
+    gradient.setColorAt(1, colorFromRgb(stops[2]));
+    painter.fillRect(frame, gradient);
+}
+
+BrandBackground::BrandBackground(QColor brand, QWidget* parent)
+    : QWidget(parent)
+    , m_brand(brand)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void BrandBackground::setBrand(QColor brand)
+{
+    m_brand = brand;
+    update();
+}
+
+void BrandBackground::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintBrandBackground(painter, rect(), m_brand, colorScheme(this));
+}
+
+} // namespace pennwick

@@ -1,0 +1,160 @@
+#include "kit/ui/Notices.h"
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/KitFont.h"
+#include "kit/ui/PlainText.h"
+#include "kit/ui/SymbolView.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+QString noticeSymbol(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::warning: return QStringLiteral("exclamationmark.triangle");
+    case NoticeKind::waiting: return QStringLiteral("clock");
+    case NoticeKind::info: return QStringLiteral("info.circle");
+    }
+    return {};
+}
+
+QColor noticeSymbolColor(NoticeKind kind, ColorScheme scheme)
+{
+    return kind == NoticeKind::warning ? attentionColor(scheme) : BrandPalette::secondary(scheme);
+}
+
+namespace {
+void fillRounded(QWidget* widget, qreal radius, const QColor& color)
+{
+    QPainter painter(widget);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
+    painter.fillPath(shape, color);
+}
+
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+InlineNotice::InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_symbol(new SymbolView(noticeSymbol(kind), this))
+    , m_label(wrappingLabel(text, this))
+{
+    setFont(kitFont(CorvaloFont::support, font()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(kSpacing);
+    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(m_label, 1, Qt::AlignTop);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing, 0, Qt::AlignTop);
+    } else {
+        // Read as one element: the text alone says it all.
+        setAccessibleName(text);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    applyScheme();
+}
+
+void InlineNotice::applyScheme()
+{
+    m_symbol->setColor(noticeSymbolColor(m_kind, colorScheme(this)));
+    m_symbol->fitToFirstLine(m_label->font());
+}
+
+void InlineNotice::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyScheme();
+    QWidget::changeEvent(event);
+}
+
+void InlineNotice::paintEvent(QPaintEvent*)
+{
+    fillRounded(this, kCornerRadius, BrandPalette::cardFill(colorScheme(this)));
+}
+
+NoticeCard::NoticeCard(const QString& symbol, const QString& title, const QString& message,
+                       const QList<QAbstractButton*>& actions, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(new SymbolView(symbol, this))
+    , m_title(wrappingLabel(title, this))
+    , m_message(wrappingLabel(message, this))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setSpacing(kSpacing);
+
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(6);
+    m_title->setFont(kitFont(CorvaloFont::detailSemibold, font()));
+    heading->addWidget(m_symbol, 0, Qt::AlignTop);
+    heading->addWidget(m_title, 1, Qt::AlignTop);
+    column->addLayout(heading);
+
+    m_message->setFont(kitFont(CorvaloFont::detail, font()));
+    column->addWidget(m_message);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    for (QAbstractButton* action : actions) {
+        action->setParent(this);
+        action->setFont(kitFont(CorvaloFont::detail, font()));
+        buttons->addWidget(action, 0, Qt::AlignVCenter);
+    }
+    buttons->addStretch(1);
+    if (!actions.isEmpty())
+        column->addLayout(buttons);
+    else
+        delete buttons;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    applyScheme();
+}
+
+void NoticeCard::applyScheme()
+{
+    const ColorScheme scheme = colorScheme(this);
+    m_symbol->setColor(attentionColor(scheme));
+    m_symbol->fitToFirstLine(m_title->font());
+    setTextColor(m_message, BrandPalette::secondary(scheme));
+}
+
+void NoticeCard::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyScheme();
+    QWidget::changeEvent(event);
+}
+
+void NoticeCard::paintEvent(QPaintEvent*)
+{
+    const ColorScheme scheme = colorScheme(this);
+    QColor tint = attentionColor(scheme);
+    tint.setAlphaF(float(kTintOpacity));
+    fillRounded(this, kCornerRadius, tint);
+    fillRounded(this, kCornerRadius, BrandPalette::cardFill(scheme));
+}
+
+} // namespace pennwick

@@ -1,0 +1,120 @@
+#include "kit/ui/PrivacyLine.h"
+
+#include "kit/ui/Metrics.h"
+#include "kit/ui/PlainText.h"
+#include "kit/ui/SymbolView.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace pennwick {
+
+namespace {
+const char* const kNoData = QT_TRANSLATE_NOOP("Kit", "No data collected");
+const char* const kNoInternet = QT_TRANSLATE_NOOP("Kit", "No internet, no data collected");
+constexpr qint64 kSandboxInfoLimit = 1 << 20;
+} // namespace
+
+bool networkCapabilityFromSandboxInfo(const QString& sandboxInfoPath)
+{
+    QFileInfo info(sandboxInfoPath);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QFile file(sandboxInfoPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.read(kSandboxInfoLimit);
+    bool inContext = false;
+    for (QByteArray line : content.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inContext = line == "[Context]";
+            continue;
+        }
+        if (!inContext)
+            continue;
+        const qsizetype eq = line.indexOf('=');
+        if (eq < 0 || line.left(eq).trimmed() != "shared")
+            continue;
+        for (const QByteArray& item : line.mid(eq + 1).split(';'))
+            if (item.trimmed() == "network")
+                return true;
+        return false;
+    }
+    return false;
+}
+
+bool hasNetworkCapability()
+{
+    static const bool answer = networkCapabilityFromSandboxInfo(QStringLiteral("/.flatpak-info"));
+    return answer;
+}
+
+PrivacyWording privacyWording(const CorvaloBrand& brand, const std::function<bool()>& networkCapability)
+{
+    const PrivacyWording noData{QString::fromLatin1(kNoData), QStringLiteral("hand.raised")};
+    if (brand.connection == CorvaloBrand::Connection::online)
+        return noData;
+    if (networkCapability())
+        return noData;
+    return {QString::fromLatin1(kNoInternet), QStringLiteral("network.slash")};
+}
+
+PrivacyWording privacyWording(const CorvaloBrand& brand)
+{
+    return privacyWording(brand, hasNetworkCapability);
+}
+
+PrivacyLine::PrivacyLine(const QString& text, const QString& symbol, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(new SymbolView(symbol, this))
+    , m_label(plainLabel(QCoreApplication::translate("Kit", text.toUtf8().constData()), this))
+{
+    m_label->setWordWrap(true);
+    setAccessibleName(m_label->text());
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(int(CorvaloMetrics::privacySpacing));
+    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(m_label, 1, Qt::AlignTop);
+    applyColors();
+}
+
+PrivacyLine::PrivacyLine(const CorvaloBrand& brand, QWidget* parent)
+    : PrivacyLine(privacyWording(brand).text, privacyWording(brand).symbol, parent)
+{
+}
+
+QString PrivacyLine::text() const
+{
+    return m_label->text();
+}
+
+QString PrivacyLine::symbolName() const
+{
+    return m_symbol->symbolName();
+}
+
+void PrivacyLine::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyColors();
+    QWidget::changeEvent(event);
+}
+
+void PrivacyLine::applyColors()
+{
+    const QColor green = PrivacyGreen::color(colorScheme(this));
+    m_symbol->setColor(green);
+    QPalette labelPalette = m_label->palette();
+    labelPalette.setColor(QPalette::WindowText, green);
+    m_label->setPalette(labelPalette);
+    m_symbol->fitToFirstLine(m_label->font());
+}
+
+} // namespace pennwick

@@ -1,0 +1,96 @@
+#include "kit/ui/symbols/Symbols.h"
+
+#include "testing/LeakSuppressions.h"
+#include "testing/QtPrinters.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace pennwick {
+namespace {
+
+class SymbolsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!QGuiApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "symbols_tests";
+            static char* argv[] = {name, nullptr};
+            static QGuiApplication app(argc, argv);
+        }
+    }
+
+    static int inkedPixels(QStringView name)
+    {
+        QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintSymbol(painter, name, QRectF(0, 0, 40, 40), Qt::black);
+        painter.end();
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                inked += qAlpha(image.pixel(x, y)) > 0;
+        return inked;
+    }
+};
+
+// Every name the application and the kit ask for.
+TEST_F(SymbolsTest, EveryNamedSymbolDrawsInsideItsBox)
+{
+    const QStringList wanted{
+        "network.slash", "hand.raised", "exclamationmark.triangle", "exclamationmark.circle", "clock",
+        "info.circle", "checkmark", "checkmark.circle", "checkmark.circle.fill", "circle", "gearshape",
+        "questionmark.circle", "power", "pencil", "arrow.up.forward.app", "arrow.down.circle", "doc.text",
+        "doc.questionmark", "doc.on.doc", "icloud", "icloud.and.arrow.down", "photo", "lock", "trash",
+        "tray.full", "folder", "folder.badge.questionmark", "book", "calendar", "list.bullet",
+        "square.grid.2x2", "square.and.pencil", "character.cursor.ibeam", "arrow.up.arrow.down",
+        "1.circle", "3.circle", "12.circle"};
+    for (const QString& name : wanted) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(hasSymbol(name));
+        const QRectF bounds = symbolPath(name).boundingRect();
+        EXPECT_FALSE(bounds.isEmpty());
+        EXPECT_TRUE(QRectF(0, 0, kSymbolGrid, kSymbolGrid).contains(bounds)) << bounds.x() << "," << bounds.y()
+                                                                             << " " << bounds.width() << "x"
+                                                                             << bounds.height();
+        EXPECT_GT(inkedPixels(name), 40);
+    }
+    for (const QString& name : symbolNames())
+        EXPECT_TRUE(wanted.contains(name)) << name.toStdString();
+}
+
+TEST_F(SymbolsTest, UnknownNamesDrawNothing)
+{
+    for (const char* name : {"", "star", "network", "circle.fill", "0012.circle", "x.circle", "-1.circle",
+                             "1234.circle", ".circle", "checkmark.circle.fill.extra"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(hasSymbol(QString::fromUtf8(name)));
+        EXPECT_TRUE(symbolPath(QString::fromUtf8(name)).isEmpty());
+        EXPECT_EQ(inkedPixels(QString::fromUtf8(name)), 0);
+    }
+}
+
+TEST_F(SymbolsTest, NumberedCirclesDifferByTheirNumber)
+{
+    EXPECT_NE(symbolPath(u"3.circle"), symbolPath(u"8.circle"));
+    EXPECT_TRUE(hasSymbol(u"0.circle"));
+}
+
+TEST_F(SymbolsTest, AFilledDiscLeavesItsCheckmarkClear)
+{
+    QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintSymbol(painter, u"checkmark.circle.fill", QRectF(0, 0, 40, 40), Qt::black);
+    painter.end();
+    EXPECT_EQ(qAlpha(image.pixel(20, 4)), 255);                // the disc near its top
+    EXPECT_EQ(qAlpha(image.pixel(qRound(8.9 * 2), qRound(13.0 * 2))), 0); // the knocked-out corner of the mark
+}
+
+} // namespace
+} // namespace pennwick
