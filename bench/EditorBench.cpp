@@ -31,8 +31,9 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own globals may already be gone when statics are.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
@@ -120,10 +121,12 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
         QElapsedTimer timer;
         timer.start();
         editor.document.setPlainText(text);
+        state.counters["set_text_ms"] = double(timer.nsecsElapsed()) / 1e6;
         if (styled)
             editor.live = std::make_unique<LiveEditor>(&editor.view, &editor.document, editor.view.font());
         else
             editor.view.setDocument(&editor.document);
+        state.counters["attach_ms"] = double(timer.nsecsElapsed()) / 1e6;
         editor.view.viewport()->repaint();
         state.counters["open_ms"] = double(timer.nsecsElapsed()) / 1e6;
         editor.settle();

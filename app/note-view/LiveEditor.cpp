@@ -18,10 +18,12 @@ LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& bo
                        PictureDecoder decoder)
     : view_(view), document_(document)
 {
-    view->setDocument(document);
-    view->setAcceptRichText(false);
+    // Installed before the view sees the document, so that no default layout lays the
+    // whole note out first.
     layout_ = new NoteLayout(document, nullptr);
     document->setDocumentLayout(layout_);
+    view->setDocument(document);
+    view->setAcceptRichText(false);
     styler_.setColours(EditorColours::from(view->palette()));
     styler_.attach(document, body);
     layout_->setStyler(&styler_);

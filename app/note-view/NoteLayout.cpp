@@ -103,41 +103,61 @@ double NoteLayout::containerWidth() const
     return std::max(1.0, page - 2 * inset_);
 }
 
-double NoteLayout::estimate(const QTextBlock& block) const
+void NoteLayout::measureFont()
 {
-    const QFontMetricsF metrics(document()->defaultFont());
-    const double perLine = std::max(1.0, std::floor(width_ / std::max(1.0, metrics.averageCharWidth())));
-    const double lines = std::max(1.0, std::ceil(double(block.length() - 1) / perLine));
-    return lines * metrics.lineSpacing();
+    measuredFont_ = document()->defaultFont();
+    const QFontMetricsF metrics(measuredFont_);
+    lineSpacing_ = metrics.lineSpacing();
+    charsPerLine_ = std::max(1.0, std::floor(width_ / std::max(1.0, metrics.averageCharWidth())));
 }
 
+double NoteLayout::estimate(const QTextBlock& block) const
+{
+    return std::max(1.0, std::ceil(double(block.length() - 1) / charsPerLine_)) * lineSpacing_;
+}
+
+// Everything is measured again on the next question, so that the several full changes
+// of opening a note cost one pass over its blocks.
 void NoteLayout::resetAll()
 {
-    width_ = containerWidth();
+    if (!resetPending_) {
+        resetPending_ = true;
+        idle_.start();
+        emit update();
+    }
+}
+
+void NoteLayout::ensureReset() const
+{
+    if (!resetPending_)
+        return;
+    auto* self = const_cast<NoteLayout*>(this);
+    self->resetPending_ = false;
+    self->width_ = containerWidth();
+    self->measureFont();
     const int count = document()->blockCount();
     std::vector<double> heights;
     heights.reserve(std::size_t(count));
     for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
         heights.push_back(estimate(b));
-    heights_.reset(std::move(heights));
-    laid_.assign(std::size_t(count), 0);
-    unlaid_ = count;
-    nextUnlaid_ = 0;
+    self->heights_.reset(std::move(heights));
+    self->laid_.assign(std::size_t(count), 0);
+    self->unlaid_ = count;
+    self->nextUnlaid_ = 0;
     if (styler_)
         styler_->setContainerWidth(width_);
-    idle_.start();
-    sizeMayHaveChanged();
-    emit update();
+    // Asked from a getter, perhaps by the view's own handler of the size: tell it later.
+    QMetaObject::invokeMethod(self, [self] { self->sizeMayHaveChanged(); }, Qt::QueuedConnection);
 }
 
 void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
-    if (styling_)
+    if (styling_ || resetPending_)
         return;
     QTextDocument* doc = document();
     const int count = doc->blockCount();
-    if (containerWidth() != width_ || heights_.size() == 0) {
+    if (containerWidth() != width_ || heights_.size() == 0 || doc->defaultFont() != measuredFont_) {
         resetAll();
         return;
     }
@@ -263,6 +283,7 @@ void NoteLayout::sizeMayHaveChanged()
 
 void NoteLayout::layoutChunk()
 {
+    ensureReset();
     QElapsedTimer timer;
     timer.start();
     QTextBlock b = document()->findBlockByNumber(int(nextUnlaid_));
@@ -282,6 +303,7 @@ void NoteLayout::layoutChunk()
 
 void NoteLayout::finishLayout()
 {
+    ensureReset();
     for (QTextBlock b = document()->begin(); b.isValid() && unlaid_ > 0; b = b.next())
         ensureLaidOut(b);
 }
@@ -289,8 +311,10 @@ void NoteLayout::finishLayout()
 NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
 {
     auto* self = const_cast<NoteLayout*>(this);
-    if (self->containerWidth() != width_)
+    if (self->containerWidth() != width_) {
         self->resetAll();
+        ensureReset();
+    }
     self->ensureLaidOut(block);
     Placed p;
     p.block = block;
@@ -301,6 +325,7 @@ NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
 
 NoteLayout::Placed NoteLayout::placeAt(double y) const
 {
+    ensureReset();
     qsizetype n = heights_.indexAt(y - inset_);
     QTextBlock block = document()->findBlockByNumber(int(std::max<qsizetype>(n, 0)));
     Placed p = place(block);
@@ -320,7 +345,11 @@ QRectF NoteLayout::blockBoundingRect(const QTextBlock& block) const
     return {0, p.top, width_ + 2 * inset_, heights_.height(block.blockNumber())};
 }
 
-QSizeF NoteLayout::documentSize() const { return {width_ + 2 * inset_, heights_.total() + 2 * inset_}; }
+QSizeF NoteLayout::documentSize() const
+{
+    ensureReset();
+    return {width_ + 2 * inset_, heights_.total() + 2 * inset_};
+}
 
 QRectF NoteLayout::frameBoundingRect(QTextFrame*) const { return {QPointF(0, 0), documentSize()}; }
 
@@ -328,6 +357,7 @@ int NoteLayout::pageCount() const { return 1; }
 
 int NoteLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
+    ensureReset();
     if (heights_.size() == 0)
         return -1;
     const Placed p = placeAt(point.y());
@@ -396,6 +426,7 @@ std::optional<QRectF> NoteLayout::pictureRect(const QTextBlock& block) const
 
 std::optional<NoteLayout::Box> NoteLayout::boxAt(const QPointF& point) const
 {
+    ensureReset();
     if (heights_.size() == 0)
         return std::nullopt;
     const Placed p = placeAt(point.y());
@@ -407,6 +438,7 @@ std::optional<NoteLayout::Box> NoteLayout::boxAt(const QPointF& point) const
 
 std::optional<qsizetype> NoteLayout::pictureLineEndAt(const QPointF& point) const
 {
+    ensureReset();
     if (heights_.size() == 0)
         return std::nullopt;
     const Placed p = placeAt(point.y());
@@ -422,6 +454,7 @@ std::optional<qsizetype> NoteLayout::pictureLineEndAt(const QPointF& point) cons
 void NoteLayout::setViewport(const QRectF& rect)
 {
     viewport_ = rect;
+    ensureReset();
     if (!pictures_ || heights_.size() == 0)
         return;
     std::vector<std::pair<ImageFile, int>> shown;
@@ -438,9 +471,12 @@ void NoteLayout::setViewport(const QRectF& rect)
 
 void NoteLayout::draw(QPainter* painter, const PaintContext& context)
 {
-    if (heights_.size() == 0)
-        return;
     drawing_ = true;
+    ensureReset();
+    if (heights_.size() == 0) {
+        drawing_ = false;
+        return;
+    }
     const QRectF clip = context.clip.isValid() ? context.clip : QRectF(0, 0, documentSize().width(), documentSize().height());
     Placed p = placeAt(clip.top());
     for (;;) {

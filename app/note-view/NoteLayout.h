@@ -82,7 +82,9 @@ private:
     const LineLook& lookOf(const QTextBlock& block);
     double layoutBlock(const QTextBlock& block, const LineLook& look);
     double estimate(const QTextBlock& block) const;
+    void measureFont();
     void resetAll();
+    void ensureReset() const;
     void layoutChunk();
     void sizeMayHaveChanged();
     double lastLineBottom(const QTextBlock& block) const;
@@ -98,8 +100,12 @@ private:
     double inset_ = 24;
     double width_ = 0;
     double reportedHeight_ = -1;
+    QFont measuredFont_;
+    double lineSpacing_ = 16;
+    double charsPerLine_ = 80;
     bool editable_ = true;
     bool styling_ = false;
+    bool resetPending_ = false;
     bool drawing_ = false;
     QTimer idle_;
     QRectF viewport_;
