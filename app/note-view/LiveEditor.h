@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/note-view/MarkdownStyler.h"
+#include "app/note-view/NoteLayout.h"
 #include "app/note-view/PictureDecoder.h"
 
 #include <QMetaObject>
@@ -15,7 +16,7 @@ namespace pennwick {
 
 class EditorPictures;
 class NoteImages;
-class NoteLayout;
+
 
 // Puts a note document into a text edit with its live Markdown look: installs the layout
 // and the styler on the document, keeps the hidden markup in step with the selection,
