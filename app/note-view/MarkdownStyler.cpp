@@ -52,6 +52,8 @@ void MarkdownStyler::attach(QTextDocument* document, const QFont& body)
     letters_ = EditorLetters(body);
     if (!document)
         return;
+    // The document tells of changes to its characters only while it has a layout.
+    document->documentLayout();
     text_ = document->toRawText();
     blocks_ = BlockMap(text_);
     changeConnection_ = QObject::connect(document, &QTextDocument::contentsChange, document,
@@ -247,7 +249,7 @@ void MarkdownStyler::markStale(qsizetype from, qsizetype to)
 {
     for (QTextBlock b = document_->findBlock(int(from)); b.isValid(); b = b.next()) {
         b.setUserState(-1);
-        if (b.position() + b.length() > to)
+        if (b.position() + b.length() >= to)
             break;
     }
 }
@@ -295,14 +297,19 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
     const qsizetype contentsEnd = std::min<qsizetype>(start + block.length() - 1, text_.size());
     QTextBlock b = block;
     b.setUserState(current);
-    if (start > text_.size())
+    // The empty block after a final line break is no paragraph of the note.
+    if (start > text_.size() || (start == text_.size() && start > 0)) {
+        if (b.layout() && !b.layout()->formats().isEmpty())
+            b.layout()->clearFormats();
+        b.setUserData(nullptr);
         return plainLook();
+    }
 
     ParagraphInput input;
     input.text = QStringView(text_).mid(start, contentsEnd - start);
     input.context = contextAt(start);
     input.isFirst = start == 0;
-    input.isLast = !block.next().isValid();
+    input.isLast = std::min<qsizetype>(start + block.length(), text_.size()) == text_.size();
     input.selection = selectionInParagraph(selection_, start, contentsEnd, contentsEnd + 1);
     input.folder = folder_ ? &*folder_ : nullptr;
     input.targets = &targets_;
@@ -310,8 +317,12 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
     StyledParagraph styled = styleParagraph(input, letters_, colours_);
 
     QTextLayout* layout = b.layout();
-    if (layout && (!styled.formats.isEmpty() || !layout->formats().isEmpty()))
+    if (layout && (!styled.formats.isEmpty() || !layout->formats().isEmpty())) {
         layout->setFormats(styled.formats);
+        // Formats set on a block's layout note a pending change of the document, which
+        // would widen the next edit's change to reach this block; take it now.
+        document_->markContentsDirty(int(start), block.length());
+    }
     if (!styled.isStyled()) {
         b.setUserData(nullptr);
         return plainLook();

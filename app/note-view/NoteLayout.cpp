@@ -205,11 +205,9 @@ const LineLook& NoteLayout::lookOf(const QTextBlock& block)
         return plain();
     if (styler_->isCurrent(block))
         return styler_->look(block);
+    // Styling marks the block changed; it is being laid out anyway.
     styling_ = true;
     const LineLook& look = styler_->look(block);
-    // Character formats set on a block's layout note a change of the document; taking
-    // it here keeps it out of the next edit's range.
-    document()->markContentsDirty(block.position(), block.length());
     styling_ = false;
     return look;
 }

@@ -2,6 +2,7 @@
 
 #include "app/note-view/LiveEditor.h"
 #include "app/note-view/NoteImages.h"
+#include "testing/QtPrinters.h"
 
 #include <QApplication>
 #include <QFont>
