@@ -1,8 +1,8 @@
 // The live editor against a bare QTextEdit over the same note in the same run: open to
 // first paint, typing a character at the start, middle and end, Return, and scrolling a
 // page. Each row reports its figures as counters in milliseconds. The default run uses a
-// 1 MB note and 100 keystrokes per place; PENNWICK_EDITOR_BENCH=full types 500 per place
-// and adds the 5 MB note.
+// 1 MB note and 40 keystrokes per place, to stay short; PENNWICK_EDITOR_BENCH=full types
+// 500 per place and adds the 5 MB note.
 
 #include "app/note-view/LiveEditor.h"
 #include "app/note-view/NoteLayout.h"
@@ -115,7 +115,8 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
 {
     application();
     const QString text = mixedNote(size);
-    const int keystrokes = fullRun() ? 500 : 100;
+    const int keystrokes = fullRun() ? 500 : 40;
+    const int others = fullRun() ? 100 : 20;
     for (auto _ : state) {
         Editor editor;
         QElapsedTimer timer;
@@ -145,7 +146,7 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
 
         editor.placeCursor(editor.document.findBlock(length / 3).position() + 5);
         std::vector<double> returns;
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < others; ++i)
             returns.push_back(editor.press(Qt::Key_Return, u"\r"_qs));
         state.counters["return_p50"] = median(returns, 0.5);
         state.counters["return_p95"] = median(returns, 0.95);
@@ -154,7 +155,7 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
         bar->setValue(bar->maximum() / 4);
         QCoreApplication::processEvents();
         std::vector<double> scrolls;
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < others; ++i) {
             QElapsedTimer t;
             t.start();
             bar->setValue(bar->value() + bar->pageStep());

@@ -182,3 +182,29 @@ TEST(EditorLayout, HeightsFollowEditsAndLayoutFinishes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
+{
+    editortest::application();
+    QTextEdit view;
+    QTextDocument document;
+    document.setPlainText(u"# Title\n[a](b.md)\n- [ ] task"_qs);
+    document.setModified(false);
+    {
+        LiveEditor first(&view, &document, editortest::bodyFont());
+        view.viewport()->repaint();
+    }
+    EXPECT_EQ(dynamic_cast<NoteLayout*>(document.documentLayout()), nullptr);
+    QTextCursor(&document).insertText(u"x"_qs);
+    EXPECT_EQ(document.toPlainText(), u"x# Title\n[a](b.md)\n- [ ] task"_qs);
+
+    LiveEditor second(&view, &document, editortest::bodyFont());
+    view.viewport()->repaint();
+    EXPECT_EQ(second.styler().text(), document.toRawText());
+    EXPECT_EQ(second.layout().boxes(document.lastBlock()).size(), 1u);
+    EXPECT_EQ(document.availableUndoSteps(), 1);
+}
+
+}  // namespace
