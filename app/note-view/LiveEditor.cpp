@@ -5,6 +5,7 @@
 #include "app/note-view/NoteImages.h"
 #include "app/note-view/NoteLayout.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,7 +13,33 @@
 #include <QTextBlock>
 #include <QWindow>
 
+#include <functional>
+
 namespace pennwick {
+
+namespace {
+
+// Tells of the view's palette changing, so that a change of theme recolours the note.
+class PaletteWatch : public QObject {
+public:
+    PaletteWatch(QWidget* view, std::function<void()> changed) : QObject(view), changed_(std::move(changed))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+            changed_();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> changed_;
+};
+
+}  // namespace
 
 LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& body, std::shared_ptr<NoteImages> images,
                        PictureDecoder decoder)
@@ -53,6 +80,10 @@ LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& bo
         pictures_->setScale(window ? view->devicePixelRatioF() : 2);
     }
 
+    paletteWatch_ = new PaletteWatch(view, [this] {
+        if (view_)
+            styler_.setColours(EditorColours::from(view_->palette()));
+    });
     styler_.setEditEnded([this] { flushPending(); });
     connections_.push_back(QObject::connect(view, &QTextEdit::cursorPositionChanged, view, [this] { updateSelection(); }));
     connections_.push_back(QObject::connect(view, &QTextEdit::selectionChanged, view, [this] { updateSelection(); }));
@@ -67,6 +98,7 @@ LiveEditor::~LiveEditor()
 {
     for (const QMetaObject::Connection& c : connections_)
         QObject::disconnect(c);
+    delete paletteWatch_;
     styler_.setEditEnded(nullptr);
     if (layout_) {
         layout_->setPictures(nullptr);

@@ -56,6 +56,7 @@ private:
     std::unique_ptr<EditorPictures> pictures_;
     std::vector<qsizetype> pending_;
     std::vector<QMetaObject::Connection> connections_;
+    QPointer<QObject> paletteWatch_;
 };
 
 }  // namespace pennwick

@@ -208,3 +208,21 @@ TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorLayout, ANewPaletteRecoloursTheNote)
+{
+    Shown s(u"see [the link](b.md) here"_qs);
+    QPalette palette = s.view.palette();
+    palette.setColor(QPalette::Link, QColor(200, 0, 0));
+    s.view.setPalette(palette);
+    s.settle();
+    QColor linkText;
+    for (const auto& r : s.block(0).layout()->formats())
+        if (r.start == 5)
+            linkText = r.format.foreground().color();
+    EXPECT_EQ(linkText, QColor(200, 0, 0));
+}
+
+}  // namespace
