@@ -2,7 +2,7 @@
 // first paint, typing a character at the start, middle and end, Return, and scrolling a
 // page. Each row reports its figures as counters in milliseconds. The default run uses a
 // 1 MB note and 40 keystrokes per place, to stay short; PENNWICK_EDITOR_BENCH=full types
-// 500 per place and adds the 5 MB note.
+// 500 per place and adds the 5 MB note, PENNWICK_EDITOR_BENCH=large only adds the 5 MB note.
 
 #include "app/note-view/LiveEditor.h"
 #include "app/note-view/NoteLayout.h"
@@ -37,6 +37,7 @@ QApplication& application()
 }
 
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
+bool largeNotes() { return fullRun() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"large"; }
 
 // Mixed Markdown of about `size` units: front matter, headings of both kinds, paragraphs
 // that wrap with inline marks and links, lists and tasks, nested quotes, fenced code,
@@ -171,7 +172,7 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
 const bool registered = [] {
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
-        if (size > (1 << 20) && !fullRun())
+        if (size > (1 << 20) && !largeNotes())
             continue;
         for (bool styled : {true, false})
             benchmark::RegisterBenchmark((std::string("EditorNote/") + name + (styled ? "/styled" : "/bare")).c_str(),
