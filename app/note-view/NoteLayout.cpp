@@ -309,7 +309,9 @@ void NoteLayout::finishLayout()
 NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
 {
     auto* self = const_cast<NoteLayout*>(this);
-    if (self->containerWidth() != width_) {
+    ensureReset();
+    // Asked in the middle of an edit, before the change reached us: measure afresh.
+    if (self->containerWidth() != width_ || heights_.size() != document()->blockCount()) {
         self->resetAll();
         ensureReset();
     }
