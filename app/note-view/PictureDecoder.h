@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+namespace pennwick {
+
+// A picture decoded for the editor, or why it cannot be shown.
+struct DecodedPicture {
+    enum class Failure { missing, cloudOnly, unreadable };
+    QImage image;
+    std::optional<Failure> failure;
+};
+
+// Decodes a picture of the project no wider than `pixels`. Called on a worker thread, so
+// it must not touch the GUI; the project folder's thumbnails provide it.
+using PictureDecoder = std::function<DecodedPicture(const ImageFile& file, int pixels)>;
+
+}  // namespace pennwick
