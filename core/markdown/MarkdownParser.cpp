@@ -429,7 +429,7 @@ namespace MarkdownParser {
 
 std::optional<ParsedMarkdown> parse(QStringView text)
 {
-    QByteArray bytes = utf8::encode(text);
+    QByteArray bytes = text.contains(u"[^") ? utf8::encode(plainFootnotes(text)) : utf8::encode(text);
     if (bytes.size() > maxInputBytes)
         return std::nullopt;
     NodePtr document = parseDocument(bytes);
@@ -469,6 +469,99 @@ std::vector<QString> imageAddresses(QStringView text)
         addresses.emplace_back(reinterpret_cast<const QChar*>(scratch.data()), qsizetype(scratch.size()));
     }
     return addresses;
+}
+
+namespace {
+
+// A code block needs a fence or an indent of four columns, an HTML block a "<"; a text
+// without any of them has neither, whatever its containers.
+bool mayHoldCode(QStringView text)
+{
+    return text.contains(u"```") || text.contains(u"~~~") || text.contains(u'<') || text.contains(u'\t')
+        || text.contains(u"    ");
+}
+
+}  // namespace
+
+LineRanges codeLines(QStringView text)
+{
+    LineRanges ranges;
+    if (!mayHoldCode(text))
+        return ranges;
+    const QByteArray bytes = utf8::encode(text);
+    if (bytes.size() > maxInputBytes)
+        return ranges;
+    const NodePtr document = parseDocument(bytes);
+    if (!document)
+        return ranges;
+    std::vector<std::pair<int, int>> blocks;  // first and last line, from 1
+    std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document.get()));
+    for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter.get());
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_HTML_BLOCK)
+            blocks.emplace_back(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
+    }
+    if (blocks.empty())
+        return ranges;
+    std::vector<qsizetype> lineStarts{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            lineStarts.push_back(i + 1);
+    }
+    const auto lineStart = [&](int line) {
+        if (line < 1)
+            return qsizetype(0);
+        return std::size_t(line) > lineStarts.size() ? text.size() : lineStarts[std::size_t(line) - 1];
+    };
+    for (const auto& [first, last] : blocks) {
+        const qsizetype from = lineStart(first);
+        const qsizetype to = lineStart(std::max(first, last) + 1);
+        if (to <= from)
+            continue;
+        if (!ranges.empty() && from <= ranges.back().second)
+            ranges.back().second = std::max(ranges.back().second, to);
+        else
+            ranges.emplace_back(from, to);
+    }
+    return ranges;
+}
+
+QString plainFootnotes(QStringView text)
+{
+    QString result;
+    const LineRanges code = codeLines(text);
+    qsizetype copied = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        qsizetype mark = start;
+        while (mark < end && (text[mark] == u' ' || text[mark] == u'\t' || text[mark] == u'>'))
+            ++mark;
+        if (text.sliced(mark, end - mark).startsWith(u"[^") && !holds(code, start)) {
+            qsizetype close = mark + 2;
+            while (close < end && text[close] != u']' && text[close] != u'[' && !text[close].isSpace())
+                ++close;
+            if (close > mark + 2 && close + 1 < end && text[close] == u']' && text[close + 1] == u':') {
+                result += text.sliced(copied, mark - copied);
+                result += u'\\';
+                copied = mark;
+            }
+        }
+        start = end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
+    }
+    result += text.sliced(copied);
+    return result;
+}
+
+bool holds(const LineRanges& ranges, qsizetype location)
+{
+    const auto after = std::partition_point(ranges.begin(), ranges.end(),
+                                            [&](const auto& r) { return r.first <= location; });
+    return after != ranges.begin() && location < std::prev(after)->second;
 }
 
 QUrl url(const QString& address)

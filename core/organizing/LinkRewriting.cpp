@@ -3,6 +3,7 @@
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/InlineStyles.h"
+#include "core/markdown/MarkdownParser.h"
 #include "core/markdown/NoteLink.h"
 #include "core/organizing/ImageRelocation.h"
 #include "core/project-model/NoteFile.h"
@@ -71,7 +72,9 @@ bool imageOrder(const ImageFile& a, const ImageFile& b) { return text::less(a.de
 // cannot hold encoded. "%" is encoded too, since the link is read with its escapes
 // decoded; a literal "%" would otherwise name another file or no file at all. So are
 // "#" and "?", which would end the path there and start a fragment or a query.
-QString angledComponent(QStringView component)
+// Parentheses that do not pair up are encoded as well: a link's reader pairs them across
+// the whole "(...)", angle brackets or not, and would end the link at a lone ")" or never.
+QString angledComponent(QStringView component, bool encodeParentheses)
 {
     QString out;
     out.reserve(component.size());
@@ -90,12 +93,29 @@ QString angledComponent(QStringView component)
             out += QStringLiteral("%23");
         else if (c == u'?')
             out += QStringLiteral("%3F");
+        else if (encodeParentheses && c == u'(')
+            out += QStringLiteral("%28");
+        else if (encodeParentheses && c == u')')
+            out += QStringLiteral("%29");
         else if (text::isControl(c) || c == 0x2028 || c == 0x2029)
             out += NoteLink::encodedComponent(piece);  // a line break would cut the link in two
         else
             out += piece;
     }
     return out;
+}
+
+// Every ")" closes an earlier "(" and none stays open.
+bool parenthesesPair(QStringView s)
+{
+    int depth = 0;
+    for (const QChar c : s) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
 }
 
 struct Replacement {
@@ -334,25 +354,20 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
 
     const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after)};
 
+    // Code is what the parser reads as code, in whatever container; the front matter is
+    // read as plain lines.
     const std::optional<text::TextRange> front = FrontMatter::range(text);
-    const qsizetype fencesFrom = front ? front->end() : 0;
-    const std::vector<FenceMapEntry> fenceLines = CodeFence::lines(text, fencesFrom, text.size() - fencesFrom);
-    const std::vector<std::optional<CodeFence>> openFences = FenceMap::openFences(fenceLines);
+    const qsizetype bodyStart = front ? front->end() : 0;
+    const MarkdownParser::LineRanges code = MarkdownParser::codeLines(text.sliced(bodyStart));
 
     QString result;
     qsizetype copied = 0;
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = text::paragraphEnd(text, start);
         const QStringView paragraph = text.sliced(start, end - start);
-        if (paragraph.contains(u"](") || paragraph.contains(u"[[")) {
-            std::optional<CodeFence> fence;
-            if (!front || start >= front->end()) {
-                const auto after = std::partition_point(fenceLines.begin(), fenceLines.end(),
-                                                        [&](const FenceMapEntry& e) { return e.start < start; });
-                if (after != fenceLines.begin())
-                    fence = openFences[std::size_t(after - fenceLines.begin()) - 1];
-            }
-            if (std::optional<QString> changed = rewriteParagraph(rewrite, paragraph, fence)) {
+        if ((paragraph.contains(u"](") || paragraph.contains(u"[["))
+            && !(start >= bodyStart && MarkdownParser::holds(code, start - bodyStart))) {
+            if (std::optional<QString> changed = rewriteParagraph(rewrite, paragraph, std::nullopt)) {
                 result += text.sliced(copied, start - copied);
                 result += *changed;
                 copied = end;
@@ -488,9 +503,12 @@ std::optional<QString> LinkRewriting::markdownTarget(const Rewrite& rewrite, QSt
     const Form form = Form::parse(address);
     QString destination;
     if (form.isAngled) {
+        const QStringList components =
+            NoteLink::relativeComponents(moved->folder, moved->filename, rewrite.note.to.folder);
+        const bool encodeParentheses = !parenthesesPair(components.join(u'/'));
         QStringList parts;
-        for (const QString& part : NoteLink::relativeComponents(moved->folder, moved->filename, rewrite.note.to.folder))
-            parts.append(angledComponent(part));
+        for (const QString& part : components)
+            parts.append(angledComponent(part, encodeParentheses));
         destination = u'<' + parts.join(u'/') + form.suffix + u'>';
     } else {
         destination = NoteLink::relativePath(moved->folder, moved->filename, rewrite.note.to.folder) + form.suffix;
@@ -537,12 +555,13 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
 
     std::optional<ImageFile> old;
     if (!isPictureName(target->name)) {
-        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(WikiTargets::noteName(target->name)))) {
-            if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder))
+        const QString name = WikiTargets::noteName(target->name);
+        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(name))) {
+            if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder, name))
                 old = ImageFile(note->folder, note->filename);
         }
     } else if (const auto* pictures = rewrite.targets.imagesNamed(WikiTargets::fold(target->name))) {
-        old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder);
+        old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder, target->name);
     }
     if (!old)
         return std::nullopt;
@@ -589,6 +608,10 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
         c.push_back(newName);
         candidates.push_back(std::move(c));
     }
+    // A note of the root that the bare name no longer finds (another of its name now lies
+    // nearer) is still named by the rooted form.
+    if (components.isEmpty())
+        candidates.push_back({QString(), newName});
     for (const Candidate& c : candidates) {
         if (std::any_of(c.begin(), c.end(), [](const auto& entry) { return !entry; }))
             continue;
@@ -611,12 +634,14 @@ bool LinkRewriting::resolvesTo(const Rewrite& rewrite, QStringView target, const
     if (NoteFile::isNote(expected.filename)) {
         if (isPictureName(parsed->name))
             return false;
-        const std::vector<NotePath> notes = rewrite.after.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
-        return WikiTargets::pickNote(notes, parsed->folders, from) == NotePath(expected.folder, expected.filename);
+        const QString name = WikiTargets::noteName(parsed->name);
+        const std::vector<NotePath> notes = rewrite.after.notesNamed(WikiTargets::fold(name));
+        return WikiTargets::pickNote(notes, parsed->folders, from, name) == NotePath(expected.folder, expected.filename);
     }
     if (!isPictureName(parsed->name))
         return false;
-    return WikiTargets::pickImage(rewrite.after.imagesNamed(WikiTargets::fold(parsed->name)), parsed->folders, from)
+    return WikiTargets::pickImage(rewrite.after.imagesNamed(WikiTargets::fold(parsed->name)), parsed->folders, from,
+                                  parsed->name)
         == expected;
 }
 
