@@ -118,10 +118,75 @@ bool parenthesesPair(QStringView s)
     return depth == 0;
 }
 
-struct Replacement {
-    UnitRange range;
-    QString text;
-};
+// A line's content after the marks of the quotes around it and its indentation, without
+// its line end.
+QStringView lineContent(QStringView text, qsizetype start, qsizetype end)
+{
+    qsizetype contentEnd = end;
+    while (contentEnd > start && (text[contentEnd - 1] == u'\n' || text[contentEnd - 1] == u'\r'
+                                  || text[contentEnd - 1] == QChar(0x2029)))
+        --contentEnd;
+    qsizetype from = start;
+    while (from < contentEnd && (text[from] == u' ' || text[from] == u'\t' || text[from] == u'>'))
+        ++from;
+    return text.sliced(from, contentEnd - from);
+}
+
+bool startsListItem(QStringView content)
+{
+    if (content.size() >= 2 && (content[0] == u'-' || content[0] == u'*' || content[0] == u'+')
+        && (content[1] == u' ' || content[1] == u'\t'))
+        return true;
+    qsizetype digits = 0;
+    while (digits < content.size() && digits < 10 && content[digits].isDigit())
+        ++digits;
+    return digits > 0 && digits + 1 < content.size() && (content[digits] == u'.' || content[digits] == u')')
+        && (content[digits + 1] == u' ' || content[digits + 1] == u'\t');
+}
+
+// A line that is a block of its own and never continues a paragraph: an ATX heading, a
+// fence, a rule or a setext underline.
+bool standsAlone(QStringView content)
+{
+    if (content.startsWith(u'#')) {
+        qsizetype level = 0;
+        while (level < content.size() && content[level] == u'#')
+            ++level;
+        if (level <= 6 && (level == content.size() || content[level] == u' ' || content[level] == u'\t'))
+            return true;
+    }
+    if (content.startsWith(u"```") || content.startsWith(u"~~~"))
+        return true;
+    const QChar first = content.isEmpty() ? QChar() : content[0];
+    if (first != u'-' && first != u'=' && first != u'*' && first != u'_')
+        return false;
+    for (const QChar c : content)
+        if (c != first && c != u' ' && c != u'\t')
+            return false;
+    return true;
+}
+
+// The start of the line before the one that starts at `start`.
+qsizetype previousLineStart(QStringView text, qsizetype start) { return text::paragraphStart(text, start - 1); }
+
+// Where the label of a link reference definition ends ("]:" follows), or -1. The
+// content starts with "["; a footnote ("[^1]:") is no definition.
+qsizetype definitionLabelEnd(QStringView content)
+{
+    if (!content.startsWith(u'[') || content.startsWith(u"[^"))
+        return -1;
+    for (qsizetype i = 1; i < content.size() && i <= 1000; ++i) {
+        if (content[i] == u'\\') {
+            ++i;
+        } else if (content[i] == u'[') {
+            return -1;
+        } else if (content[i] == u']') {
+            const bool blank = content.sliced(1, i - 1).trimmed().isEmpty();
+            return !blank && i + 1 < content.size() && content[i + 1] == u':' ? i : -1;
+        }
+    }
+    return -1;
+}
 
 }  // namespace
 
@@ -246,15 +311,34 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
                 kept.emplace(from, to);
         moved = Relocation::notes(std::move(kept));
     }
-    if (moved->isIdentity())
+    if (moved->isIdentity() && rewriting.carried().empty())
         return std::nullopt;
-    return LinkRewriting(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
+    LinkRewriting result(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
                          rewriting.unindexed());
+    result.carried_ = rewriting.carried_;
+    return result;
+}
+
+LinkRewriting LinkRewriting::carrying(const std::vector<ImageTransfer>& moves) const
+{
+    LinkRewriting result = *this;
+    for (const ImageTransfer& move : moves)
+        result.carried_.insert_or_assign(move.from, move.to);
+    return result;
 }
 
 QStringList LinkRewriting::searchTerms(const Relocation& relocation)
 {
+    return searchTerms(relocation, {});
+}
+
+QStringList LinkRewriting::searchTerms(const Relocation& relocation, const std::vector<ImageFile>& pictures)
+{
     QStringList names;
+    for (const ImageFile& picture : pictures) {
+        const QStringView base = text::deletingPathExtension(picture.filename);
+        names.append(base.isEmpty() ? picture.filename : base.toString());
+    }
     if (relocation.isFolder()) {
         names.append(relocation.folderMove().from.name().value_or(QString()));
     } else {
@@ -315,8 +399,9 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
 
 // Rewriting one note.
 
-LinkRewriting::Rewriter::Rewriter(const Relocation& relocation, const WikiTargets& targets)
-    : relocation_(relocation), targets_(targets)
+LinkRewriting::Rewriter::Rewriter(const Relocation& relocation, const WikiTargets& targets,
+                                  const PictureMoves* carried)
+    : relocation_(relocation), targets_(targets), carried_(carried && !carried->empty() ? carried : nullptr)
 {
 }
 
@@ -329,7 +414,7 @@ std::shared_ptr<const LinkRewriting::TargetsAfter::Arrivals> LinkRewriting::Rewr
 std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const NoteMove& move) const
 {
     const bool hasWikiLinks = text.contains(u"[[");
-    if (!hasWikiLinks && !text.contains(u"]("))
+    if (!hasWikiLinks && !text.contains(u"](") && !text.contains(u"]:"))
         return std::nullopt;
 
     std::unordered_set<ImageFile> going;
@@ -349,10 +434,19 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
         for (const ImageFile& picture : carriedPictures)
             carried.emplace_back(picture,
                                  ImageFile(rerooted(picture.folder, move.from.folder, move.to.folder), picture.filename));
+        if (carried_) {
+            // Pictures that followed other notes, in path order so nothing hangs on hashing.
+            std::vector<std::pair<ImageFile, ImageFile>> others;
+            for (const auto& [from, to] : *carried_)
+                if (!going.contains(from))
+                    others.emplace_back(from, to);
+            std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return imageOrder(a.first, b.first); });
+            carried.insert(carried.end(), others.begin(), others.end());
+        }
         after = TargetsAfter(targets_, relocation_, arrivals(), carried);
     }
 
-    const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after)};
+    const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after), carried_};
 
     // Code is what the parser reads as code, in whatever container; the front matter is
     // read as plain lines.
@@ -365,9 +459,21 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = text::paragraphEnd(text, start);
         const QStringView paragraph = text.sliced(start, end - start);
-        if ((paragraph.contains(u"](") || paragraph.contains(u"[["))
-            && !(start >= bodyStart && MarkdownParser::holds(code, start - bodyStart))) {
-            if (std::optional<QString> changed = rewriteParagraph(rewrite, paragraph, std::nullopt)) {
+        const bool inBody = start >= bodyStart;
+        if ((paragraph.contains(u"](") || paragraph.contains(u"[[") || paragraph.contains(u"]:"))
+            && !(inBody && MarkdownParser::holds(code, start - bodyStart))) {
+            std::vector<Replacement> replacements;
+            std::vector<UnitRange> addresses;
+            if (paragraph.contains(u"](") || paragraph.contains(u"[["))
+                collectReplacements(rewrite, paragraph, std::nullopt, replacements, &addresses);
+            if (inBody && paragraph.contains(u"]("))
+                collectWrapped(rewrite, text, {bodyStart, start, end}, code, addresses, replacements);
+            if (const std::optional<UnitRange> address = definitionAddress(text, {bodyStart, start, end}, code)) {
+                if (std::optional<QString> target =
+                        markdownTarget(rewrite, paragraph.sliced(address->lower, address->length())))
+                    replacements.push_back({*address, std::move(*target)});
+            }
+            if (std::optional<QString> changed = applied(paragraph, std::move(replacements))) {
                 result += text.sliced(copied, start - copied);
                 result += *changed;
                 copied = end;
@@ -390,6 +496,15 @@ std::optional<QString> LinkRewriting::rewrite(QStringView text, const NoteMove& 
 std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, QStringView paragraph,
                                                        const std::optional<CodeFence>& fence)
 {
+    std::vector<Replacement> replacements;
+    collectReplacements(rewrite, paragraph, fence, replacements, nullptr);
+    return applied(paragraph, std::move(replacements));
+}
+
+void LinkRewriting::collectReplacements(const Rewrite& rewrite, QStringView paragraph,
+                                        const std::optional<CodeFence>& fence, std::vector<Replacement>& replacements,
+                                        std::vector<UnitRange>* addresses)
+{
     // The editor's styles see the outermost link only; a picture or link inside a link's
     // text (a linked badge) is styled again on its own so that it is not left behind.
     struct Span {
@@ -400,7 +515,6 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
     };
     constexpr int innermost = 4;
     std::vector<Span> spans{{0, paragraph, fence, 0}};
-    std::vector<Replacement> replacements;
     while (!spans.empty()) {
         const Span span = spans.back();
         spans.pop_back();
@@ -409,6 +523,8 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
             const UnitRange& range = style.range;
             switch (style.kind.kind()) {
             case MarkdownStyle::Kind::Case::linkAddress:
+                if (addresses)
+                    addresses->push_back(shifted(range));
                 if (std::optional<QString> target = markdownTarget(rewrite, span.units.sliced(range.lower, range.length())))
                     replacements.push_back({shifted(range), std::move(*target)});
                 break;
@@ -432,6 +548,10 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
             }
         }
     }
+}
+
+std::optional<QString> LinkRewriting::applied(QStringView paragraph, std::vector<Replacement> replacements)
+{
     std::sort(replacements.begin(), replacements.end(),
               [](const Replacement& a, const Replacement& b) { return a.range.lower > b.range.lower; });
     // Ranges that overlap leave both links alone: either rewrite would spoil the other.
@@ -456,6 +576,80 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
     if (!changed)
         return std::nullopt;
     return result;
+}
+
+void LinkRewriting::collectWrapped(const Rewrite& rewrite, QStringView text, Line line,
+                                   const MarkdownParser::LineRanges& code, const std::vector<UnitRange>& found,
+                                   std::vector<Replacement>& replacements)
+{
+    const QStringView content = lineContent(text, line.start, line.end);
+    if (content.isEmpty() || startsListItem(content) || standsAlone(content))
+        return;
+    // The paragraph's earlier lines, back to a blank line, a block that stands alone or the
+    // line that opens a list item; a few at most, as a link's text wraps over few lines.
+    constexpr int earliest = 8;
+    qsizetype first = line.start;
+    for (int k = 0; k < earliest && first > line.bodyStart; ++k) {
+        const qsizetype before = previousLineStart(text, first);
+        const QStringView previous = lineContent(text, before, first);
+        if (previous.isEmpty() || standsAlone(previous) || MarkdownParser::holds(code, before - line.bodyStart))
+            break;
+        first = before;
+        if (startsListItem(previous))
+            break;
+    }
+    if (first == line.start)
+        return;
+    const QStringView joined = text.sliced(first, line.end - first);
+    const qsizetype offset = line.start - first;
+    const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(joined, std::nullopt);
+    qsizetype textStart = -1;
+    for (const MarkdownStyle& style : styles) {
+        if (style.kind.kind() == MarkdownStyle::Kind::Case::linkText) {
+            textStart = style.range.lower;
+            continue;
+        }
+        if (style.kind.kind() != MarkdownStyle::Kind::Case::linkAddress || style.range.lower < offset
+            || textStart < 0 || textStart >= offset)
+            continue;
+        const UnitRange range{style.range.lower - offset, style.range.upper - offset};
+        if (std::any_of(found.begin(), found.end(), [&](const UnitRange& r) { return r.upper > range.lower && range.upper > r.lower; }))
+            continue;
+        if (std::optional<QString> target = markdownTarget(rewrite, joined.sliced(style.range.lower, style.range.length())))
+            replacements.push_back({range, std::move(*target)});
+    }
+}
+
+std::optional<UnitRange> LinkRewriting::definitionAddress(QStringView text, Line line,
+                                                          const MarkdownParser::LineRanges& code)
+{
+    const QStringView content = lineContent(text, line.start, line.end);
+    const qsizetype labelEnd = definitionLabelEnd(content);
+    if (labelEnd < 0)
+        return std::nullopt;
+    // A definition cannot break into a paragraph: the line before must not be one's text.
+    if (line.start > 0) {
+        const qsizetype before = previousLineStart(text, line.start);
+        const QStringView previous = lineContent(text, before, line.start);
+        const bool inCode = before >= line.bodyStart && MarkdownParser::holds(code, before - line.bodyStart);
+        if (!previous.isEmpty() && !inCode && !standsAlone(previous) && definitionLabelEnd(previous) < 0)
+            return std::nullopt;
+    }
+    const qsizetype from = content.data() - text.data() - line.start + labelEnd + 2;
+    const QStringView address = content.sliced(labelEnd + 2);
+    // Only a destination and, after white space, a title in quotes or parentheses may follow.
+    const Form form = Form::parse(address);
+    if (!NoteLink::url(address))
+        return std::nullopt;
+    const QStringView title = text::trimmedWhitespace(form.trailing);
+    if (!title.isEmpty()) {
+        const QChar open = title.front();
+        const QChar close = open == u'(' ? QChar(u')') : open;
+        if (title.size() < 2 || (open != u'"' && open != u'\'' && open != u'(') || title.back() != close
+            || form.trailing.front() == title.front())
+            return std::nullopt;
+    }
+    return UnitRange{from, from + address.size()};
 }
 
 // Markdown links.
@@ -535,6 +729,10 @@ std::optional<ImageFile> LinkRewriting::movedTarget(const Rewrite& rewrite, cons
     }
     if (rewrite.going.contains(picture))
         return ImageFile(rerooted(folder, rewrite.note.from.folder, rewrite.note.to.folder), filename);
+    if (rewrite.carried) {
+        if (const auto it = rewrite.carried->find(picture); it != rewrite.carried->end())
+            return it->second;
+    }
     return picture;
 }
 
