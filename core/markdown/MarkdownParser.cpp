@@ -77,10 +77,10 @@ void appendUtf8(std::u16string& out, const char* bytes, std::size_t size)
     out.resize(std::size_t(put - out.data()));
 }
 
-std::unique_ptr<cmark_parser, ParserFree> newParser()
+std::unique_ptr<cmark_parser, ParserFree> newParser(int options)
 {
     registerExtensions();
-    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
+    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | options));
     for (const char* name : {"table", "strikethrough"}) {
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
             cmark_parser_attach_syntax_extension(parser.get(), extension);
@@ -88,9 +88,10 @@ std::unique_ptr<cmark_parser, ParserFree> newParser()
     return parser;
 }
 
-NodePtr parseDocument(const QByteArray& bytes)
+// With CMARK_OPT_SOURCEPOS, inline nodes that run over lines get their true lines too.
+NodePtr parseDocument(const QByteArray& bytes, int options = CMARK_OPT_DEFAULT)
 {
-    auto parser = newParser();
+    auto parser = newParser(options);
     cmark_parser_feed(parser.get(), bytes.constData(), std::size_t(bytes.size()));
     return NodePtr(cmark_parser_finish(parser.get()));
 }
@@ -483,18 +484,19 @@ bool mayHoldCode(QStringView text)
 
 }  // namespace
 
-LineRanges codeLines(QStringView text)
+CodeView code(QStringView text)
 {
-    LineRanges ranges;
-    if (!mayHoldCode(text))
-        return ranges;
+    CodeView view;
+    if (!mayHoldCode(text) && !(text.contains(u'`') && (text.contains(u'\n') || text.contains(u'\r'))))
+        return view;
     const QByteArray bytes = utf8::encode(text);
     if (bytes.size() > maxInputBytes)
-        return ranges;
-    const NodePtr document = parseDocument(bytes);
+        return view;
+    const NodePtr document = parseDocument(bytes, CMARK_OPT_SOURCEPOS);
     if (!document)
-        return ranges;
+        return view;
     std::vector<std::pair<int, int>> blocks;  // first and last line, from 1
+    std::vector<std::pair<int, int>> spans;
     std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document.get()));
     for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
         cmark_node* node = cmark_iter_get_node(iter.get());
@@ -503,9 +505,11 @@ LineRanges codeLines(QStringView text)
         const cmark_node_type type = cmark_node_get_type(node);
         if (type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_HTML_BLOCK)
             blocks.emplace_back(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
+        else if (type == CMARK_NODE_CODE && cmark_node_get_end_line(node) > cmark_node_get_start_line(node))
+            spans.emplace_back(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
     }
-    if (blocks.empty())
-        return ranges;
+    if (blocks.empty() && spans.empty())
+        return view;
     std::vector<qsizetype> lineStarts{0};
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
@@ -516,23 +520,51 @@ LineRanges codeLines(QStringView text)
             return qsizetype(0);
         return std::size_t(line) > lineStarts.size() ? text.size() : lineStarts[std::size_t(line) - 1];
     };
-    for (const auto& [first, last] : blocks) {
+    const auto addLines = [&](LineRanges& ranges, int first, int last) {
         const qsizetype from = lineStart(first);
         const qsizetype to = lineStart(std::max(first, last) + 1);
         if (to <= from)
-            continue;
+            return;
         if (!ranges.empty() && from <= ranges.back().second)
             ranges.back().second = std::max(ranges.back().second, to);
         else
             ranges.emplace_back(from, to);
+    };
+    for (const auto& [first, last] : blocks)
+        addLines(view.lines, first, last);
+    for (const auto& [first, last] : spans)
+        view.wrappedSpans.emplace_back(lineStart(first), lineStart(last + 1));
+    return view;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> codeIn(const CodeView& code, QStringView text, qsizetype start,
+                                                      qsizetype end)
+{
+    if (holds(code.lines, start))
+        return std::pair(qsizetype(0), end - start);
+    for (const auto& [from, to] : code.wrappedSpans) {
+        if (start < from || start >= to)
+            continue;
+        const QStringView line = text.sliced(start, end - start);
+        // Its first line is code from the span's opening backticks on, its last up to the
+        // closing ones, the lines between all through.
+        if (start == from) {
+            const qsizetype open = line.lastIndexOf(u'`');
+            return std::pair(open < 0 ? qsizetype(0) : open, line.size());
+        }
+        if (end >= to) {
+            const qsizetype close = line.indexOf(u'`');
+            return std::pair(qsizetype(0), close < 0 ? line.size() : close + 1);
+        }
+        return std::pair(qsizetype(0), line.size());
     }
-    return ranges;
+    return std::nullopt;
 }
 
 QString plainFootnotes(QStringView text)
 {
     QString result;
-    const LineRanges code = codeLines(text);
+    const LineRanges codeBlocks = codeLines(text);
     qsizetype copied = 0;
     for (qsizetype start = 0; start < text.size();) {
         qsizetype end = start;
@@ -541,7 +573,7 @@ QString plainFootnotes(QStringView text)
         qsizetype mark = start;
         while (mark < end && (text[mark] == u' ' || text[mark] == u'\t' || text[mark] == u'>'))
             ++mark;
-        if (text.sliced(mark, end - mark).startsWith(u"[^") && !holds(code, start)) {
+        if (text.sliced(mark, end - mark).startsWith(u"[^") && !holds(codeBlocks, start)) {
             qsizetype close = mark + 2;
             while (close < end && text[close] != u']' && text[close] != u'[' && !text[close].isSpace())
                 ++close;

@@ -100,9 +100,21 @@ std::vector<QString> imageAddresses(QStringView text);
 // line's start to the next line's start, ascending and apart. A line ends at LF, CR or
 // CR LF, as the parser ends it. Texts that cannot hold such a block are not parsed.
 using LineRanges = std::vector<std::pair<qsizetype, qsizetype>>;
-LineRanges codeLines(QStringView text);
+struct CodeView {
+    LineRanges lines;
+    // Code spans that run over more than one line, from the start of the line they open
+    // on to the end of the line they close on. A span on one line is left to the editor's
+    // styles of that line, which know it.
+    LineRanges wrappedSpans;
+};
+CodeView code(QStringView text);
+inline LineRanges codeLines(QStringView text) { return code(text).lines; }
 // Whether one of the ranges holds the location.
 bool holds(const LineRanges& ranges, qsizetype location);
+// The part of the line [start, end) of `text` that is code, relative to the line: all of
+// it in a code block, the part a wrapped span covers, or none.
+std::optional<std::pair<qsizetype, qsizetype>> codeIn(const CodeView& code, QStringView text, qsizetype start,
+                                                      qsizetype end);
 
 // The text with every footnote definition ("[^1]: text", a line of its own outside code)
 // escaped, so that the parser reads it as the paragraph it is shown as rather than as a

@@ -65,9 +65,14 @@ QString markdownLink(const WikiLink& link, QStringView shownText, QStringView li
 }
 
 QString markdownLine(QStringView line, const std::optional<CodeFence>& fence, const FolderPath& folder,
-                     const WikiTargets& targets)
+                     const WikiTargets& targets, std::optional<std::pair<qsizetype, qsizetype>> code)
 {
-    const std::vector<WikiLink> links = WikiLinks::links(line, fence);
+    std::vector<WikiLink> links = WikiLinks::links(line, fence);
+    if (code) {
+        std::erase_if(links, [&](const WikiLink& link) {
+            return link.range.lower < code->second && code->first < link.range.upper;
+        });
+    }
     if (links.empty())
         return line.toString();
     std::vector<UnitRange> linkTexts;
@@ -98,16 +103,17 @@ QString markdownBody(QStringView text, std::optional<text::TextRange> frontMatte
         return body.toString();
 
     // Code is what the parser that reads the result takes for code, in whatever container.
-    const MarkdownParser::LineRanges code = MarkdownParser::codeLines(body);
+    const MarkdownParser::CodeView code = MarkdownParser::code(body);
     QString result;
     result.reserve(body.size());
     for (qsizetype start = bodyStart; start < text.size();) {
         const qsizetype end = std::max(text::paragraphEnd(text, start), start + 1);
         const QStringView paragraph = text.sliced(start, end - start);
-        if (!paragraph.contains(u"[[") || MarkdownParser::holds(code, start - bodyStart))
+        if (!paragraph.contains(u"[[") || MarkdownParser::holds(code.lines, start - bodyStart))
             result += paragraph;
         else
-            result += markdownLine(paragraph, std::nullopt, folder, targets);
+            result += markdownLine(paragraph, std::nullopt, folder, targets,
+                                   MarkdownParser::codeIn(code, body, start - bodyStart, end - bodyStart));
         start = end;
     }
     return result;

@@ -452,7 +452,9 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
     // read as plain lines.
     const std::optional<text::TextRange> front = FrontMatter::range(text);
     const qsizetype bodyStart = front ? front->end() : 0;
-    const MarkdownParser::LineRanges code = MarkdownParser::codeLines(text.sliced(bodyStart));
+    const QStringView body = text.sliced(bodyStart);
+    const MarkdownParser::CodeView codeView = MarkdownParser::code(body);
+    const MarkdownParser::LineRanges& code = codeView.lines;
 
     QString result;
     qsizetype copied = 0;
@@ -472,6 +474,13 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
                 if (std::optional<QString> target =
                         markdownTarget(rewrite, paragraph.sliced(address->lower, address->length())))
                     replacements.push_back({*address, std::move(*target)});
+            }
+            // What a code span running over from another line covers stays as written.
+            if (const auto part = inBody ? MarkdownParser::codeIn(codeView, body, start - bodyStart, end - bodyStart)
+                                         : std::nullopt) {
+                std::erase_if(replacements, [&](const Replacement& r) {
+                    return r.range.lower < part->second && part->first < r.range.upper;
+                });
             }
             if (std::optional<QString> changed = applied(paragraph, std::move(replacements))) {
                 result += text.sliced(copied, start - copied);

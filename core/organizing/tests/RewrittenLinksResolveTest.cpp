@@ -386,3 +386,18 @@ TEST(RewrittenLinksResolve, FootnoteDefinitionsStayText)
     EXPECT_EQ(MarkdownParser::plainFootnotes(u"> [^a]: x\n[^]: y\n[^b c]: z\n[^d]:\r\n"_qs),
               u"> \\[^a]: x\n[^]: y\n[^b c]: z\n\\[^d]:\r\n"_qs);
 }
+
+TEST(RewrittenLinksResolve, CodeSpansOverSeveralLines)
+{
+    const WikiTargets targets = project({u"Plan.md"_qs, u"Index.md"_qs});
+    const QString text = u"See [[Plan]] and `code that\n[[Plan]] goes on\n[[Plan]]` then [[Plan]].\n"
+                         u"> a ``[p](Plan.md)\n> b`` [p](Plan.md)\n"_qs;
+    const QString expected = u"See [[Roadmap]] and `code that\n[[Plan]] goes on\n[[Plan]]` then [[Roadmap]].\n"
+                             u"> a ``[p](Plan.md)\n> b`` [p](Roadmap.md)\n"_qs;
+    expectRewritesThatResolve(renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}}), targets,
+                              {{"wrapped code spans", u"Index.md"_qs, text, expected, u"Roadmap.md"_qs}});
+
+    const QString reading = WikiLinks::markdownBody(text, std::nullopt, FolderPath::root(), targets);
+    EXPECT_EQ(reading, u"See [Plan](Plan.md) and `code that\n[[Plan]] goes on\n[[Plan]]` then [Plan](Plan.md).\n"
+                       u"> a ``[p](Plan.md)\n> b`` [p](Plan.md)\n"_qs);
+}
