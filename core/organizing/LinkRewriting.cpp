@@ -6,6 +6,7 @@
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/NoteLink.h"
 #include "core/organizing/ImageRelocation.h"
+#include "core/organizing/MarkdownLines.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/ParagraphRange.h"
 #include "core/text/PathExtension.h"
@@ -116,76 +117,6 @@ bool parenthesesPair(QStringView s)
             return false;
     }
     return depth == 0;
-}
-
-// A line's content after the marks of the quotes around it and its indentation, without
-// its line end.
-QStringView lineContent(QStringView text, qsizetype start, qsizetype end)
-{
-    qsizetype contentEnd = end;
-    while (contentEnd > start && (text[contentEnd - 1] == u'\n' || text[contentEnd - 1] == u'\r'
-                                  || text[contentEnd - 1] == QChar(0x2029)))
-        --contentEnd;
-    qsizetype from = start;
-    while (from < contentEnd && (text[from] == u' ' || text[from] == u'\t' || text[from] == u'>'))
-        ++from;
-    return text.sliced(from, contentEnd - from);
-}
-
-bool startsListItem(QStringView content)
-{
-    if (content.size() >= 2 && (content[0] == u'-' || content[0] == u'*' || content[0] == u'+')
-        && (content[1] == u' ' || content[1] == u'\t'))
-        return true;
-    qsizetype digits = 0;
-    while (digits < content.size() && digits < 10 && content[digits].isDigit())
-        ++digits;
-    return digits > 0 && digits + 1 < content.size() && (content[digits] == u'.' || content[digits] == u')')
-        && (content[digits + 1] == u' ' || content[digits + 1] == u'\t');
-}
-
-// A line that is a block of its own and never continues a paragraph: an ATX heading, a
-// fence, a rule or a setext underline.
-bool standsAlone(QStringView content)
-{
-    if (content.startsWith(u'#')) {
-        qsizetype level = 0;
-        while (level < content.size() && content[level] == u'#')
-            ++level;
-        if (level <= 6 && (level == content.size() || content[level] == u' ' || content[level] == u'\t'))
-            return true;
-    }
-    if (content.startsWith(u"```") || content.startsWith(u"~~~"))
-        return true;
-    const QChar first = content.isEmpty() ? QChar() : content[0];
-    if (first != u'-' && first != u'=' && first != u'*' && first != u'_')
-        return false;
-    for (const QChar c : content)
-        if (c != first && c != u' ' && c != u'\t')
-            return false;
-    return true;
-}
-
-// The start of the line before the one that starts at `start`.
-qsizetype previousLineStart(QStringView text, qsizetype start) { return text::paragraphStart(text, start - 1); }
-
-// Where the label of a link reference definition ends ("]:" follows), or -1. The
-// content starts with "["; a footnote ("[^1]:") is no definition.
-qsizetype definitionLabelEnd(QStringView content)
-{
-    if (!content.startsWith(u'[') || content.startsWith(u"[^"))
-        return -1;
-    for (qsizetype i = 1; i < content.size() && i <= 1000; ++i) {
-        if (content[i] == u'\\') {
-            ++i;
-        } else if (content[i] == u'[') {
-            return -1;
-        } else if (content[i] == u']') {
-            const bool blank = content.sliced(1, i - 1).trimmed().isEmpty();
-            return !blank && i + 1 < content.size() && content[i + 1] == u':' ? i : -1;
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -586,6 +517,12 @@ std::optional<QString> LinkRewriting::applied(QStringView paragraph, std::vector
         return std::nullopt;
     return result;
 }
+
+using MarkdownLines::definitionLabelEnd;
+using MarkdownLines::lineContent;
+using MarkdownLines::previousLineStart;
+using MarkdownLines::standsAlone;
+using MarkdownLines::startsListItem;
 
 void LinkRewriting::collectWrapped(const Rewrite& rewrite, QStringView text, Line line,
                                    const MarkdownParser::LineRanges& code, const std::vector<UnitRange>& found,
