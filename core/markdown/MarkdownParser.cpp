@@ -1,5 +1,7 @@
 #include "core/markdown/MarkdownParser.h"
 
+#include "core/markdown/CodeFence.h"
+#include "core/text/ParagraphRange.h"
 #include "core/text/Utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -482,9 +484,92 @@ bool mayHoldCode(QStringView text)
         || text.contains(u"    ");
 }
 
+// Whether the backtick runs of one line pair up on it, as the parser opens and closes
+// code spans: so none of them runs over the line's end.
+bool codeSpansClose(QStringView line)
+{
+    const auto runAt = [&](qsizetype from, qsizetype* length) {
+        const qsizetype at = line.indexOf(u'`', from);
+        qsizetype end = at;
+        while (end >= 0 && end < line.size() && line[end] == u'`')
+            ++end;
+        *length = at < 0 ? 0 : end - at;
+        return at;
+    };
+    qsizetype length = 0;
+    for (qsizetype open = runAt(0, &length); open >= 0;) {
+        const qsizetype wanted = length;
+        qsizetype close = runAt(open + length, &length);
+        while (close >= 0 && length != wanted)
+            close = runAt(close + length, &length);
+        if (close < 0)
+            return false;
+        open = runAt(close + length, &length);
+    }
+    return true;
+}
+
+// The code of a text whose code can only be fenced blocks opened and closed at the start
+// of a line, found without the parser; none when the text may hold more. Anything else
+// needs a "<" (HTML), a tab or four spaces (indented code, code in a list item), a fence
+// run after other characters (a fence in a quote or a list item), or a code span that a
+// line does not close. Line separators the parser would not see also send it there.
+std::optional<CodeView> fencedCodeOnly(QStringView text)
+{
+    if (text.contains(u'<') || text.contains(u'\t') || text.contains(u"    ") || text.contains(u"\\`")
+        || text.contains(QChar(0x2029)))
+        return std::nullopt;
+    for (const QStringView fence : {QStringView(u"```"), QStringView(u"~~~")}) {
+        for (qsizetype at = text.indexOf(fence); at >= 0; at = text.indexOf(fence, at + 1)) {
+            const QChar before = at > 0 ? text[at - 1] : QChar(u'\n');
+            if (before != u'\n' && before != u'\r' && before != fence[0])
+                return std::nullopt;
+        }
+    }
+    const std::vector<FenceMapEntry> entries = CodeFence::lines(text, 0, text.size());
+    const std::vector<std::optional<CodeFence>> open = FenceMap::openFences(entries);
+    CodeView view;
+    qsizetype plainFrom = 0;  // where the text outside fenced blocks resumes
+    const auto plainLinesClose = [&](qsizetype to) {
+        for (qsizetype start = plainFrom; start < to;) {
+            const qsizetype end = text::paragraphEnd(text, start);
+            if (!codeSpansClose(text.sliced(start, std::min(end, to) - start)))
+                return false;
+            start = end;
+        }
+        return true;
+    };
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const bool wasOpen = k > 0 && open[k - 1].has_value();
+        if (!wasOpen && open[k]) {
+            if (!plainLinesClose(entries[k].start))
+                return std::nullopt;
+            if (!view.lines.empty() && view.lines.back().second == entries[k].start)
+                view.lines.back().second = text.size();  // one block right after another
+            else
+                view.lines.emplace_back(entries[k].start, text.size());
+        } else if (wasOpen && !open[k]) {
+            plainFrom = text::paragraphEnd(text, entries[k].start);
+            view.lines.back().second = plainFrom;
+        }
+    }
+    if (entries.empty() || !open.back()) {
+        if (!plainLinesClose(text.size()))
+            return std::nullopt;
+    }
+    return view;
+}
+
 }  // namespace
 
 CodeView code(QStringView text)
+{
+    if (std::optional<CodeView> fenced = fencedCodeOnly(text))
+        return std::move(*fenced);
+    return parsedCode(text);
+}
+
+CodeView parsedCode(QStringView text)
 {
     CodeView view;
     if (!mayHoldCode(text) && !(text.contains(u'`') && (text.contains(u'\n') || text.contains(u'\r'))))

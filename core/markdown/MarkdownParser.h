@@ -108,6 +108,9 @@ struct CodeView {
     LineRanges wrappedSpans;
 };
 CodeView code(QStringView text);
+// The same, always from the parser's own parse, which `code` spares where fenced blocks at
+// the lines' starts are all the code a text can hold.
+CodeView parsedCode(QStringView text);
 inline LineRanges codeLines(QStringView text) { return code(text).lines; }
 // Whether one of the ranges holds the location.
 bool holds(const LineRanges& ranges, qsizetype location);
