@@ -371,8 +371,9 @@ TEST(RewrittenLinksResolve, ANameAsWrittenComesBeforeOneThatOnlyFolds)
 
 TEST(RewrittenLinksResolve, FootnoteDefinitionsStayText)
 {
-    const QString text = u"A claim[^1] and another[^note].\n\n[^1]: The source, page 4.\n[^note]: "
-                         u"Plan.md\n\n```\n[^2]: in code\n```\n"_qs;
+    // Text that reads as a destination (a word, an address) made them link definitions.
+    const QString text = u"A claim[^1] and another[^note].\n\n[^1]: https://example.com/source\n\n"
+                         u"> [^note]: Plan.md \"Title\"\n\n```\n[^2]: in code\n```\n"_qs;
     const std::optional<ParsedMarkdown> parsed = MarkdownParser::parse(text);
     ASSERT_TRUE(parsed);
     QStringList shown;
@@ -381,8 +382,8 @@ TEST(RewrittenLinksResolve, FootnoteDefinitionsStayText)
         for (const AttributedText::Run& r : run.text.runs())
             EXPECT_FALSE(r.attributes.link) << run.text.string().toStdString();
     }
-    EXPECT_EQ(shown, (QStringList{u"A claim[^1] and another[^note]."_qs,
-                                  u"[^1]: The source, page 4. [^note]: Plan.md"_qs, u"[^2]: in code\n"_qs}));
+    EXPECT_EQ(shown, (QStringList{u"A claim[^1] and another[^note]."_qs, u"[^1]: https://example.com/source"_qs,
+                                  u"[^note]: Plan.md \"Title\""_qs, u"[^2]: in code\n"_qs}));
     EXPECT_EQ(MarkdownParser::plainFootnotes(u"> [^a]: x\n[^]: y\n[^b c]: z\n[^d]:\r\n"_qs),
               u"> \\[^a]: x\n[^]: y\n[^b c]: z\n\\[^d]:\r\n"_qs);
 }
