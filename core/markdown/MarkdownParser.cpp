@@ -1,5 +1,7 @@
 #include "core/markdown/MarkdownParser.h"
 
+#include "core/markdown/CodeFence.h"
+#include "core/text/ParagraphRange.h"
 #include "core/text/Utf8.h"
 
 #include <cmark-gfm-core-extensions.h>
@@ -77,10 +79,10 @@ void appendUtf8(std::u16string& out, const char* bytes, std::size_t size)
     out.resize(std::size_t(put - out.data()));
 }
 
-std::unique_ptr<cmark_parser, ParserFree> newParser()
+std::unique_ptr<cmark_parser, ParserFree> newParser(int options)
 {
     registerExtensions();
-    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE));
+    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | options));
     for (const char* name : {"table", "strikethrough"}) {
         if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
             cmark_parser_attach_syntax_extension(parser.get(), extension);
@@ -88,9 +90,10 @@ std::unique_ptr<cmark_parser, ParserFree> newParser()
     return parser;
 }
 
-NodePtr parseDocument(const QByteArray& bytes)
+// With CMARK_OPT_SOURCEPOS, inline nodes that run over lines get their true lines too.
+NodePtr parseDocument(const QByteArray& bytes, int options = CMARK_OPT_DEFAULT)
 {
-    auto parser = newParser();
+    auto parser = newParser(options);
     cmark_parser_feed(parser.get(), bytes.constData(), std::size_t(bytes.size()));
     return NodePtr(cmark_parser_finish(parser.get()));
 }
@@ -429,7 +432,7 @@ namespace MarkdownParser {
 
 std::optional<ParsedMarkdown> parse(QStringView text)
 {
-    QByteArray bytes = utf8::encode(text);
+    QByteArray bytes = text.contains(u"[^") ? utf8::encode(plainFootnotes(text)) : utf8::encode(text);
     if (bytes.size() > maxInputBytes)
         return std::nullopt;
     NodePtr document = parseDocument(bytes);
@@ -469,6 +472,213 @@ std::vector<QString> imageAddresses(QStringView text)
         addresses.emplace_back(reinterpret_cast<const QChar*>(scratch.data()), qsizetype(scratch.size()));
     }
     return addresses;
+}
+
+namespace {
+
+// A code block needs a fence or an indent of four columns, an HTML block a "<"; a text
+// without any of them has neither, whatever its containers.
+bool mayHoldCode(QStringView text)
+{
+    return text.contains(u"```") || text.contains(u"~~~") || text.contains(u'<') || text.contains(u'\t')
+        || text.contains(u"    ");
+}
+
+// Whether the backtick runs of one line pair up on it, as the parser opens and closes
+// code spans: so none of them runs over the line's end.
+bool codeSpansClose(QStringView line)
+{
+    const auto runAt = [&](qsizetype from, qsizetype* length) {
+        const qsizetype at = line.indexOf(u'`', from);
+        qsizetype end = at;
+        while (end >= 0 && end < line.size() && line[end] == u'`')
+            ++end;
+        *length = at < 0 ? 0 : end - at;
+        return at;
+    };
+    qsizetype length = 0;
+    for (qsizetype open = runAt(0, &length); open >= 0;) {
+        const qsizetype wanted = length;
+        qsizetype close = runAt(open + length, &length);
+        while (close >= 0 && length != wanted)
+            close = runAt(close + length, &length);
+        if (close < 0)
+            return false;
+        open = runAt(close + length, &length);
+    }
+    return true;
+}
+
+// The code of a text whose code can only be fenced blocks opened and closed at the start
+// of a line, found without the parser; none when the text may hold more. Anything else
+// needs a "<" (HTML), a tab or four spaces (indented code, code in a list item), a fence
+// run after other characters (a fence in a quote or a list item), or a code span that a
+// line does not close. Line separators the parser would not see also send it there.
+std::optional<CodeView> fencedCodeOnly(QStringView text)
+{
+    if (text.contains(u'<') || text.contains(u'\t') || text.contains(u"    ") || text.contains(u"\\`")
+        || text.contains(QChar(0x2029)))
+        return std::nullopt;
+    for (const QStringView fence : {QStringView(u"```"), QStringView(u"~~~")}) {
+        for (qsizetype at = text.indexOf(fence); at >= 0; at = text.indexOf(fence, at + 1)) {
+            const QChar before = at > 0 ? text[at - 1] : QChar(u'\n');
+            if (before != u'\n' && before != u'\r' && before != fence[0])
+                return std::nullopt;
+        }
+    }
+    const std::vector<FenceMapEntry> entries = CodeFence::lines(text, 0, text.size());
+    const std::vector<std::optional<CodeFence>> open = FenceMap::openFences(entries);
+    CodeView view;
+    qsizetype plainFrom = 0;  // where the text outside fenced blocks resumes
+    const auto plainLinesClose = [&](qsizetype to) {
+        for (qsizetype start = plainFrom; start < to;) {
+            const qsizetype end = text::paragraphEnd(text, start);
+            if (!codeSpansClose(text.sliced(start, std::min(end, to) - start)))
+                return false;
+            start = end;
+        }
+        return true;
+    };
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const bool wasOpen = k > 0 && open[k - 1].has_value();
+        if (!wasOpen && open[k]) {
+            if (!plainLinesClose(entries[k].start))
+                return std::nullopt;
+            if (!view.lines.empty() && view.lines.back().second == entries[k].start)
+                view.lines.back().second = text.size();  // one block right after another
+            else
+                view.lines.emplace_back(entries[k].start, text.size());
+        } else if (wasOpen && !open[k]) {
+            plainFrom = text::paragraphEnd(text, entries[k].start);
+            view.lines.back().second = plainFrom;
+        }
+    }
+    if (entries.empty() || !open.back()) {
+        if (!plainLinesClose(text.size()))
+            return std::nullopt;
+    }
+    return view;
+}
+
+}  // namespace
+
+CodeView code(QStringView text)
+{
+    if (std::optional<CodeView> fenced = fencedCodeOnly(text))
+        return std::move(*fenced);
+    return parsedCode(text);
+}
+
+CodeView parsedCode(QStringView text)
+{
+    CodeView view;
+    if (!mayHoldCode(text) && !(text.contains(u'`') && (text.contains(u'\n') || text.contains(u'\r'))))
+        return view;
+    const QByteArray bytes = utf8::encode(text);
+    if (bytes.size() > maxInputBytes)
+        return view;
+    const NodePtr document = parseDocument(bytes, CMARK_OPT_SOURCEPOS);
+    if (!document)
+        return view;
+    std::vector<std::pair<int, int>> blocks;  // first and last line, from 1
+    std::vector<std::pair<int, int>> spans;
+    std::unique_ptr<cmark_iter, IterFree> iter(cmark_iter_new(document.get()));
+    for (cmark_event_type event; (event = cmark_iter_next(iter.get())) != CMARK_EVENT_DONE;) {
+        cmark_node* node = cmark_iter_get_node(iter.get());
+        if (event != CMARK_EVENT_ENTER)
+            continue;
+        const cmark_node_type type = cmark_node_get_type(node);
+        if (type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_HTML_BLOCK)
+            blocks.emplace_back(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
+        else if (type == CMARK_NODE_CODE && cmark_node_get_end_line(node) > cmark_node_get_start_line(node))
+            spans.emplace_back(cmark_node_get_start_line(node), cmark_node_get_end_line(node));
+    }
+    if (blocks.empty() && spans.empty())
+        return view;
+    std::vector<qsizetype> lineStarts{0};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')))
+            lineStarts.push_back(i + 1);
+    }
+    const auto lineStart = [&](int line) {
+        if (line < 1)
+            return qsizetype(0);
+        return std::size_t(line) > lineStarts.size() ? text.size() : lineStarts[std::size_t(line) - 1];
+    };
+    const auto addLines = [&](LineRanges& ranges, int first, int last) {
+        const qsizetype from = lineStart(first);
+        const qsizetype to = lineStart(std::max(first, last) + 1);
+        if (to <= from)
+            return;
+        if (!ranges.empty() && from <= ranges.back().second)
+            ranges.back().second = std::max(ranges.back().second, to);
+        else
+            ranges.emplace_back(from, to);
+    };
+    for (const auto& [first, last] : blocks)
+        addLines(view.lines, first, last);
+    for (const auto& [first, last] : spans)
+        view.wrappedSpans.emplace_back(lineStart(first), lineStart(last + 1));
+    return view;
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> codeIn(const CodeView& code, QStringView text, qsizetype start,
+                                                      qsizetype end)
+{
+    if (holds(code.lines, start))
+        return std::pair(qsizetype(0), end - start);
+    for (const auto& [from, to] : code.wrappedSpans) {
+        if (start < from || start >= to)
+            continue;
+        const QStringView line = text.sliced(start, end - start);
+        // Its first line is code from the span's opening backticks on, its last up to the
+        // closing ones, the lines between all through.
+        if (start == from) {
+            const qsizetype open = line.lastIndexOf(u'`');
+            return std::pair(open < 0 ? qsizetype(0) : open, line.size());
+        }
+        if (end >= to) {
+            const qsizetype close = line.indexOf(u'`');
+            return std::pair(qsizetype(0), close < 0 ? line.size() : close + 1);
+        }
+        return std::pair(qsizetype(0), line.size());
+    }
+    return std::nullopt;
+}
+
+QString plainFootnotes(QStringView text)
+{
+    QString result;
+    const LineRanges codeBlocks = codeLines(text);
+    qsizetype copied = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        qsizetype mark = start;
+        while (mark < end && (text[mark] == u' ' || text[mark] == u'\t' || text[mark] == u'>'))
+            ++mark;
+        if (text.sliced(mark, end - mark).startsWith(u"[^") && !holds(codeBlocks, start)) {
+            qsizetype close = mark + 2;
+            while (close < end && text[close] != u']' && text[close] != u'[' && !text[close].isSpace())
+                ++close;
+            if (close > mark + 2 && close + 1 < end && text[close] == u']' && text[close + 1] == u':') {
+                result += text.sliced(copied, mark - copied);
+                result += u'\\';
+                copied = mark;
+            }
+        }
+        start = end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n' ? end + 2 : end + 1;
+    }
+    result += text.sliced(copied);
+    return result;
+}
+
+bool holds(const LineRanges& ranges, qsizetype location)
+{
+    const auto after = std::partition_point(ranges.begin(), ranges.end(),
+                                            [&](const auto& r) { return r.first <= location; });
+    return after != ranges.begin() && location < std::prev(after)->second;
 }
 
 QUrl url(const QString& address)

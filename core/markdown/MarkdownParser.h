@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -77,6 +78,7 @@ struct ParsedMarkdown {
 
 // The reading side's Markdown parser: CommonMark with tables and "~~" strikethrough.
 //
+// Footnote definitions read as the paragraphs they are written as (see plainFootnotes).
 // Soft breaks read as a space with the soft-break intent, hard breaks as a line feed with
 // the line-break intent. A picture's characters are its alternative text, or U+FFFC when
 // it has none, each carrying the picture's address. An HTML block reads as its source
@@ -92,6 +94,35 @@ std::optional<ParsedMarkdown> parse(QStringView text);
 // The address of every Markdown picture of a note, in the order of the text. Wiki embeds
 // are no Markdown pictures.
 std::vector<QString> imageAddresses(QStringView text);
+
+// Where the parser reads code: the lines of every code block (fenced or indented, in a
+// quote or a list item as well) and of every HTML block, as ranges of whole lines from a
+// line's start to the next line's start, ascending and apart. A line ends at LF, CR or
+// CR LF, as the parser ends it. Texts that cannot hold such a block are not parsed.
+using LineRanges = std::vector<std::pair<qsizetype, qsizetype>>;
+struct CodeView {
+    LineRanges lines;
+    // Code spans that run over more than one line, from the start of the line they open
+    // on to the end of the line they close on. A span on one line is left to the editor's
+    // styles of that line, which know it.
+    LineRanges wrappedSpans;
+};
+CodeView code(QStringView text);
+// The same, always from the parser's own parse, which `code` spares where fenced blocks at
+// the lines' starts are all the code a text can hold.
+CodeView parsedCode(QStringView text);
+inline LineRanges codeLines(QStringView text) { return code(text).lines; }
+// Whether one of the ranges holds the location.
+bool holds(const LineRanges& ranges, qsizetype location);
+// The part of the line [start, end) of `text` that is code, relative to the line: all of
+// it in a code block, the part a wrapped span covers, or none.
+std::optional<std::pair<qsizetype, qsizetype>> codeIn(const CodeView& code, QStringView text, qsizetype start,
+                                                      qsizetype end);
+
+// The text with every footnote definition ("[^1]: text", a line of its own outside code)
+// escaped, so that the parser reads it as the paragraph it is shown as rather than as a
+// link reference definition: its text stays and "[^1]" stays plain.
+QString plainFootnotes(QStringView text);
 
 // The URL an address of the note names; relative when it has no scheme.
 QUrl url(const QString& address);

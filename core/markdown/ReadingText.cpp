@@ -1,6 +1,7 @@
 #include "core/markdown/ReadingText.h"
 
 #include "core/markdown/InlineStyles.h"
+#include "core/markdown/MarkdownParser.h"
 #include "core/markdown/NoteLink.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/PathExtension.h"
@@ -64,9 +65,14 @@ QString markdownLink(const WikiLink& link, QStringView shownText, QStringView li
 }
 
 QString markdownLine(QStringView line, const std::optional<CodeFence>& fence, const FolderPath& folder,
-                     const WikiTargets& targets)
+                     const WikiTargets& targets, std::optional<std::pair<qsizetype, qsizetype>> code)
 {
-    const std::vector<WikiLink> links = WikiLinks::links(line, fence);
+    std::vector<WikiLink> links = WikiLinks::links(line, fence);
+    if (code) {
+        std::erase_if(links, [&](const WikiLink& link) {
+            return link.range.lower < code->second && code->first < link.range.upper;
+        });
+    }
     if (links.empty())
         return line.toString();
     std::vector<UnitRange> linkTexts;
@@ -96,23 +102,18 @@ QString markdownBody(QStringView text, std::optional<text::TextRange> frontMatte
     if (!body.contains(u"[["))
         return body.toString();
 
-    const std::vector<FenceMapEntry> fenceLines = CodeFence::lines(text, bodyStart, text.size() - bodyStart);
-    const std::vector<std::optional<CodeFence>> openAfter = FenceMap::openFences(fenceLines);
+    // Code is what the parser that reads the result takes for code, in whatever container.
+    const MarkdownParser::CodeView code = MarkdownParser::code(body);
     QString result;
     result.reserve(body.size());
     for (qsizetype start = bodyStart; start < text.size();) {
         const qsizetype end = std::max(text::paragraphEnd(text, start), start + 1);
         const QStringView paragraph = text.sliced(start, end - start);
-        if (!paragraph.contains(u"[[")) {
+        if (!paragraph.contains(u"[[") || MarkdownParser::holds(code.lines, start - bodyStart))
             result += paragraph;
-        } else {
-            // The fence open after the last fence line that starts before the paragraph.
-            const auto after = std::lower_bound(fenceLines.begin(), fenceLines.end(), start,
-                                                [](const FenceMapEntry& e, qsizetype at) { return e.start < at; });
-            const std::optional<CodeFence> fence =
-                after == fenceLines.begin() ? std::nullopt : openAfter[std::size_t(after - fenceLines.begin() - 1)];
-            result += markdownLine(paragraph, fence, folder, targets);
-        }
+        else
+            result += markdownLine(paragraph, std::nullopt, folder, targets,
+                                   MarkdownParser::codeIn(code, body, start - bodyStart, end - bodyStart));
         start = end;
     }
     return result;

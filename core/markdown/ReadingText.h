@@ -10,6 +10,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
 
 namespace pennwick {
 
@@ -24,9 +25,10 @@ QString markdownBody(QStringView text, std::optional<text::TextRange> frontMatte
                      const WikiTargets& targets);
 
 // One line, its line end included, with its wiki links rewritten; `fence` is the code fence
-// open at the line's start.
+// open at the line's start. Links that touch `code` (a part of the line, [first, second))
+// stay as written.
 QString markdownLine(QStringView line, const std::optional<CodeFence>& fence, const FolderPath& folder,
-                     const WikiTargets& targets);
+                     const WikiTargets& targets, std::optional<std::pair<qsizetype, qsizetype>> code = std::nullopt);
 
 // The Markdown that stands for one wiki link of `line`, showing `shownText`: a picture for
 // an embed of an image file, a link otherwise.

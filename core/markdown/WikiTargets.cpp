@@ -38,9 +38,23 @@ void removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::
 
 QString trimSpaces(QStringView piece) { return text::trimmedWhitespace(piece).toString(); }
 
+QString nameOf(const NotePath& note) { return note.title(); }
+QString nameOf(const ImageFile& image) { return image.filename; }
+
+QString caseless(QStringView s) { return text::nfc(text::caseFold(s)); }
+
+// How closely a candidate's name matches the name as written: the same name first, then
+// the same but for letter case; diacritics and width only count last.
+int nameCloseness(const QString& name, QStringView written)
+{
+    if (text::equal(name, written))
+        return 0;
+    return caseless(name) == caseless(written) ? 1 : 2;
+}
+
 template <typename Path>
 std::optional<Path> pick(const std::vector<Path>& candidates, const std::optional<QStringList>& folders,
-                         const FolderPath& linkingFolder)
+                         const FolderPath& linkingFolder, QStringView written)
 {
     std::vector<const Path*> filtered;
     for (const Path& c : candidates) {
@@ -54,6 +68,18 @@ std::optional<Path> pick(const std::vector<Path>& candidates, const std::optiona
                 continue;
         }
         filtered.push_back(&c);
+    }
+    if (!written.isEmpty() && filtered.size() > 1) {
+        std::vector<int> closeness;
+        closeness.reserve(filtered.size());
+        for (const Path* c : filtered)
+            closeness.push_back(nameCloseness(nameOf(*c), written));
+        const int closest = *std::min_element(closeness.begin(), closeness.end());
+        std::vector<const Path*> named;
+        for (std::size_t k = 0; k < filtered.size(); ++k)
+            if (closeness[k] == closest)
+                named.push_back(filtered[k]);
+        filtered = std::move(named);
     }
     std::vector<const Path*> own;
     for (const Path* c : filtered)
@@ -165,16 +191,16 @@ QString WikiTargets::noteName(const QString& name)
 
 std::optional<NotePath> WikiTargets::pickNote(const std::vector<NotePath>& candidates,
                                               const std::optional<QStringList>& folders,
-                                              const FolderPath& linkingFolder)
+                                              const FolderPath& linkingFolder, QStringView written)
 {
-    return pick(candidates, folders, linkingFolder);
+    return pick(candidates, folders, linkingFolder, written);
 }
 
 std::optional<ImageFile> WikiTargets::pickImage(const std::vector<ImageFile>& candidates,
                                                 const std::optional<QStringList>& folders,
-                                                const FolderPath& linkingFolder)
+                                                const FolderPath& linkingFolder, QStringView written)
 {
-    return pick(candidates, folders, linkingFolder);
+    return pick(candidates, folders, linkingFolder, written);
 }
 
 namespace {
@@ -207,17 +233,18 @@ QString WikiTargets::destination(const WikiLink& link, QStringView text, const F
             const auto* candidates = imagesNamed(fold(target->name));
             if (!candidates)
                 return std::nullopt;
-            if (auto image = pickImage(*candidates, target->folders, linkingFolder))
+            if (auto image = pickImage(*candidates, target->folders, linkingFolder, target->name))
                 return std::pair(image->folder, image->filename);
             return std::nullopt;
         }
         // A target that names a picture is never resolved as a note.
         if (hasImageExtension(target->name))
             return std::nullopt;
-        const auto* candidates = notesNamed(fold(noteName(target->name)));
+        const QString name = noteName(target->name);
+        const auto* candidates = notesNamed(fold(name));
         if (!candidates)
             return std::nullopt;
-        if (auto note = pickNote(*candidates, target->folders, linkingFolder))
+        if (auto note = pickNote(*candidates, target->folders, linkingFolder, name))
             return std::pair(note->folder, note->filename);
         return std::nullopt;
     }();

@@ -45,12 +45,17 @@ struct WikiTargets {
     static std::optional<Target> parseTarget(QStringView target);
     // The name without a note extension.
     static QString noteName(const QString& name);
+    // The candidates all fold to one name; among them a name that is `written` itself
+    // (canonically) comes first, then one that differs from it only in letter case; then
+    // one in the linking note's folder, the shallowest, the first in path order. An empty
+    // `written` leaves the names out of it. `written` is a note's name without its
+    // extension, a picture's whole file name.
     static std::optional<NotePath> pickNote(const std::vector<NotePath>& candidates,
                                             const std::optional<QStringList>& folders,
-                                            const FolderPath& linkingFolder);
+                                            const FolderPath& linkingFolder, QStringView written = {});
     static std::optional<ImageFile> pickImage(const std::vector<ImageFile>& candidates,
                                               const std::optional<QStringList>& folders,
-                                              const FolderPath& linkingFolder);
+                                              const FolderPath& linkingFolder, QStringView written = {});
 
     // The relative, percent-encoded destination of a wiki link parsed from `text`, written
     // in a note of `linkingFolder`. A link that names nothing still gets one.

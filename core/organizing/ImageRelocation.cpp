@@ -120,6 +120,21 @@ std::unordered_set<ImageFile> ImageRelocation::references(QStringView text, cons
     return pictures;
 }
 
+std::unordered_set<ImageFile> ImageRelocation::shown(QStringView text, const FolderPath& noteFolder)
+{
+    std::unordered_set<ImageFile> pictures;
+    if (!text.contains(u"!["))
+        return pictures;
+    for (const QString& address : MarkdownParser::imageAddresses(text)) {
+        const QUrl url = MarkdownParser::url(address);
+        if (!url.isValid())
+            continue;
+        if (std::optional<ImageFile> file = ImageAddress::imageFile(url, noteFolder))
+            pictures.insert(std::move(*file));
+    }
+    return pictures;
+}
+
 ImageSurvey ImageRelocation::survey(const std::unordered_map<NotePath, FolderPath>& moving,
                                     const std::unordered_map<NotePath, NoteRead>& texts)
 {
@@ -176,7 +191,7 @@ std::unordered_set<ImageFile> ImageRelocation::stillUsed(const std::unordered_ma
     std::unordered_set<ImageFile> used;
     for (const auto& [note, read] : staying) {
         if (read.isText()) {
-            for (const ImageFile& picture : references(read.text(), note.folder))
+            for (const ImageFile& picture : shown(read.text(), note.folder))
                 if (sources.contains(picture))
                     used.insert(picture);
         } else {

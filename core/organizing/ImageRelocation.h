@@ -67,7 +67,9 @@ struct ImageSurvey {
 struct ImageCarriage {
     ImageSurvey survey;
     std::unordered_map<ImageTransfer, ImageArrival> arrivals;
-    // Notes that stay but lie where they could show the pictures, with what reading gave.
+    // Notes that stay but lie where they could show the pictures, with what reading gave;
+    // and, wherever they lie, the notes that show a surveyed picture but whose links to it
+    // will not be rewritten (their documents still have saves on their way).
     std::unordered_map<NotePath, NoteRead> staying;
     // Moving notes that travel inside a moving folder rather than one by one.
     std::unordered_set<NotePath> later;
@@ -94,6 +96,10 @@ namespace ImageRelocation {
 // references; neither are wiki embeds.
 std::unordered_set<ImageFile> references(QStringView text, const FolderPath& noteFolder);
 
+// Every picture the note's Markdown images name by a relative address, wherever it lies
+// ("../" included).
+std::unordered_set<ImageFile> shown(QStringView text, const FolderPath& noteFolder);
+
 // `moving`: each moving note at its current place, to the folder it goes to.
 ImageSurvey survey(const std::unordered_map<NotePath, FolderPath>& moving,
                    const std::unordered_map<NotePath, NoteRead>& texts);
@@ -107,8 +113,8 @@ std::unordered_set<FolderPath> foldersToRead(const ImageSurvey& survey);
 Expected<void, WriteFailure> checkCollisions(const std::unordered_map<ImageTransfer, ImageArrival>& arrivals,
                                              const ImageSurvey& survey);
 
-// The surveyed pictures that staying notes show; a note that cannot be read is taken to
-// show every one in or below its folder.
+// The surveyed pictures that staying notes show, by any relative address; a note that
+// cannot be read is taken to show every one in or below its folder.
 std::unordered_set<ImageFile> stillUsed(const std::unordered_map<NotePath, NoteRead>& staying,
                                         const ImageSurvey& survey);
 

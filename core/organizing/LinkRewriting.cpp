@@ -3,8 +3,10 @@
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/InlineStyles.h"
+#include "core/markdown/MarkdownParser.h"
 #include "core/markdown/NoteLink.h"
 #include "core/organizing/ImageRelocation.h"
+#include "core/organizing/MarkdownLines.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/ParagraphRange.h"
 #include "core/text/PathExtension.h"
@@ -71,7 +73,9 @@ bool imageOrder(const ImageFile& a, const ImageFile& b) { return text::less(a.de
 // cannot hold encoded. "%" is encoded too, since the link is read with its escapes
 // decoded; a literal "%" would otherwise name another file or no file at all. So are
 // "#" and "?", which would end the path there and start a fragment or a query.
-QString angledComponent(QStringView component)
+// Parentheses that do not pair up are encoded as well: a link's reader pairs them across
+// the whole "(...)", angle brackets or not, and would end the link at a lone ")" or never.
+QString angledComponent(QStringView component, bool encodeParentheses)
 {
     QString out;
     out.reserve(component.size());
@@ -90,6 +94,10 @@ QString angledComponent(QStringView component)
             out += QStringLiteral("%23");
         else if (c == u'?')
             out += QStringLiteral("%3F");
+        else if (encodeParentheses && c == u'(')
+            out += QStringLiteral("%28");
+        else if (encodeParentheses && c == u')')
+            out += QStringLiteral("%29");
         else if (text::isControl(c) || c == 0x2028 || c == 0x2029)
             out += NoteLink::encodedComponent(piece);  // a line break would cut the link in two
         else
@@ -98,10 +106,18 @@ QString angledComponent(QStringView component)
     return out;
 }
 
-struct Replacement {
-    UnitRange range;
-    QString text;
-};
+// Every ")" closes an earlier "(" and none stays open.
+bool parenthesesPair(QStringView s)
+{
+    int depth = 0;
+    for (const QChar c : s) {
+        if (c == u'(')
+            ++depth;
+        else if (c == u')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
 
 }  // namespace
 
@@ -226,15 +242,34 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
                 kept.emplace(from, to);
         moved = Relocation::notes(std::move(kept));
     }
-    if (moved->isIdentity())
+    if (moved->isIdentity() && rewriting.carried().empty())
         return std::nullopt;
-    return LinkRewriting(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
+    LinkRewriting result(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
                          rewriting.unindexed());
+    result.carried_ = rewriting.carried_;
+    return result;
+}
+
+LinkRewriting LinkRewriting::carrying(const std::vector<ImageTransfer>& moves) const
+{
+    LinkRewriting result = *this;
+    for (const ImageTransfer& move : moves)
+        result.carried_.insert_or_assign(move.from, move.to);
+    return result;
 }
 
 QStringList LinkRewriting::searchTerms(const Relocation& relocation)
 {
+    return searchTerms(relocation, {});
+}
+
+QStringList LinkRewriting::searchTerms(const Relocation& relocation, const std::vector<ImageFile>& pictures)
+{
     QStringList names;
+    for (const ImageFile& picture : pictures) {
+        const QStringView base = text::deletingPathExtension(picture.filename);
+        names.append(base.isEmpty() ? picture.filename : base.toString());
+    }
     if (relocation.isFolder()) {
         names.append(relocation.folderMove().from.name().value_or(QString()));
     } else {
@@ -295,8 +330,9 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
 
 // Rewriting one note.
 
-LinkRewriting::Rewriter::Rewriter(const Relocation& relocation, const WikiTargets& targets)
-    : relocation_(relocation), targets_(targets)
+LinkRewriting::Rewriter::Rewriter(const Relocation& relocation, const WikiTargets& targets,
+                                  const PictureMoves* carried)
+    : relocation_(relocation), targets_(targets), carried_(carried && !carried->empty() ? carried : nullptr)
 {
 }
 
@@ -309,7 +345,7 @@ std::shared_ptr<const LinkRewriting::TargetsAfter::Arrivals> LinkRewriting::Rewr
 std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const NoteMove& move) const
 {
     const bool hasWikiLinks = text.contains(u"[[");
-    if (!hasWikiLinks && !text.contains(u"]("))
+    if (!hasWikiLinks && !text.contains(u"](") && !text.contains(u"]:"))
         return std::nullopt;
 
     std::unordered_set<ImageFile> going;
@@ -329,30 +365,55 @@ std::optional<QString> LinkRewriting::Rewriter::rewrite(QStringView text, const 
         for (const ImageFile& picture : carriedPictures)
             carried.emplace_back(picture,
                                  ImageFile(rerooted(picture.folder, move.from.folder, move.to.folder), picture.filename));
+        if (carried_) {
+            // Pictures that followed other notes, in path order so nothing hangs on hashing.
+            std::vector<std::pair<ImageFile, ImageFile>> others;
+            for (const auto& [from, to] : *carried_)
+                if (!going.contains(from))
+                    others.emplace_back(from, to);
+            std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) { return imageOrder(a.first, b.first); });
+            carried.insert(carried.end(), others.begin(), others.end());
+        }
         after = TargetsAfter(targets_, relocation_, arrivals(), carried);
     }
 
-    const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after)};
+    const Rewrite rewrite{move, relocation_, targets_, std::move(going), std::move(after), carried_};
 
+    // Code is what the parser reads as code, in whatever container; the front matter is
+    // read as plain lines.
     const std::optional<text::TextRange> front = FrontMatter::range(text);
-    const qsizetype fencesFrom = front ? front->end() : 0;
-    const std::vector<FenceMapEntry> fenceLines = CodeFence::lines(text, fencesFrom, text.size() - fencesFrom);
-    const std::vector<std::optional<CodeFence>> openFences = FenceMap::openFences(fenceLines);
+    const qsizetype bodyStart = front ? front->end() : 0;
+    const QStringView body = text.sliced(bodyStart);
+    const MarkdownParser::CodeView codeView = MarkdownParser::code(body);
+    const MarkdownParser::LineRanges& code = codeView.lines;
 
     QString result;
     qsizetype copied = 0;
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype end = text::paragraphEnd(text, start);
         const QStringView paragraph = text.sliced(start, end - start);
-        if (paragraph.contains(u"](") || paragraph.contains(u"[[")) {
-            std::optional<CodeFence> fence;
-            if (!front || start >= front->end()) {
-                const auto after = std::partition_point(fenceLines.begin(), fenceLines.end(),
-                                                        [&](const FenceMapEntry& e) { return e.start < start; });
-                if (after != fenceLines.begin())
-                    fence = openFences[std::size_t(after - fenceLines.begin()) - 1];
+        const bool inBody = start >= bodyStart;
+        if ((paragraph.contains(u"](") || paragraph.contains(u"[[") || paragraph.contains(u"]:"))
+            && !(inBody && MarkdownParser::holds(code, start - bodyStart))) {
+            std::vector<Replacement> replacements;
+            std::vector<UnitRange> addresses;
+            if (paragraph.contains(u"](") || paragraph.contains(u"[["))
+                collectReplacements(rewrite, paragraph, std::nullopt, replacements, &addresses);
+            if (inBody && paragraph.contains(u"]("))
+                collectWrapped(rewrite, text, {bodyStart, start, end}, code, addresses, replacements);
+            if (const std::optional<UnitRange> address = definitionAddress(text, {bodyStart, start, end}, code)) {
+                if (std::optional<QString> target =
+                        markdownTarget(rewrite, paragraph.sliced(address->lower, address->length())))
+                    replacements.push_back({*address, std::move(*target)});
             }
-            if (std::optional<QString> changed = rewriteParagraph(rewrite, paragraph, fence)) {
+            // What a code span running over from another line covers stays as written.
+            if (const auto part = inBody ? MarkdownParser::codeIn(codeView, body, start - bodyStart, end - bodyStart)
+                                         : std::nullopt) {
+                std::erase_if(replacements, [&](const Replacement& r) {
+                    return r.range.lower < part->second && part->first < r.range.upper;
+                });
+            }
+            if (std::optional<QString> changed = applied(paragraph, std::move(replacements))) {
                 result += text.sliced(copied, start - copied);
                 result += *changed;
                 copied = end;
@@ -375,6 +436,15 @@ std::optional<QString> LinkRewriting::rewrite(QStringView text, const NoteMove& 
 std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, QStringView paragraph,
                                                        const std::optional<CodeFence>& fence)
 {
+    std::vector<Replacement> replacements;
+    collectReplacements(rewrite, paragraph, fence, replacements, nullptr);
+    return applied(paragraph, std::move(replacements));
+}
+
+void LinkRewriting::collectReplacements(const Rewrite& rewrite, QStringView paragraph,
+                                        const std::optional<CodeFence>& fence, std::vector<Replacement>& replacements,
+                                        std::vector<UnitRange>* addresses)
+{
     // The editor's styles see the outermost link only; a picture or link inside a link's
     // text (a linked badge) is styled again on its own so that it is not left behind.
     struct Span {
@@ -385,7 +455,6 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
     };
     constexpr int innermost = 4;
     std::vector<Span> spans{{0, paragraph, fence, 0}};
-    std::vector<Replacement> replacements;
     while (!spans.empty()) {
         const Span span = spans.back();
         spans.pop_back();
@@ -394,6 +463,8 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
             const UnitRange& range = style.range;
             switch (style.kind.kind()) {
             case MarkdownStyle::Kind::Case::linkAddress:
+                if (addresses)
+                    addresses->push_back(shifted(range));
                 if (std::optional<QString> target = markdownTarget(rewrite, span.units.sliced(range.lower, range.length())))
                     replacements.push_back({shifted(range), std::move(*target)});
                 break;
@@ -417,6 +488,10 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
             }
         }
     }
+}
+
+std::optional<QString> LinkRewriting::applied(QStringView paragraph, std::vector<Replacement> replacements)
+{
     std::sort(replacements.begin(), replacements.end(),
               [](const Replacement& a, const Replacement& b) { return a.range.lower > b.range.lower; });
     // Ranges that overlap leave both links alone: either rewrite would spoil the other.
@@ -441,6 +516,86 @@ std::optional<QString> LinkRewriting::rewriteParagraph(const Rewrite& rewrite, Q
     if (!changed)
         return std::nullopt;
     return result;
+}
+
+using MarkdownLines::definitionLabelEnd;
+using MarkdownLines::lineContent;
+using MarkdownLines::previousLineStart;
+using MarkdownLines::standsAlone;
+using MarkdownLines::startsListItem;
+
+void LinkRewriting::collectWrapped(const Rewrite& rewrite, QStringView text, Line line,
+                                   const MarkdownParser::LineRanges& code, const std::vector<UnitRange>& found,
+                                   std::vector<Replacement>& replacements)
+{
+    const QStringView content = lineContent(text, line.start, line.end);
+    if (content.isEmpty() || startsListItem(content) || standsAlone(content))
+        return;
+    // The paragraph's earlier lines, back to a blank line, a block that stands alone or the
+    // line that opens a list item; a few at most, as a link's text wraps over few lines.
+    constexpr int earliest = 8;
+    qsizetype first = line.start;
+    for (int k = 0; k < earliest && first > line.bodyStart; ++k) {
+        const qsizetype before = previousLineStart(text, first);
+        const QStringView previous = lineContent(text, before, first);
+        if (previous.isEmpty() || standsAlone(previous) || MarkdownParser::holds(code, before - line.bodyStart))
+            break;
+        first = before;
+        if (startsListItem(previous))
+            break;
+    }
+    if (first == line.start)
+        return;
+    const QStringView joined = text.sliced(first, line.end - first);
+    const qsizetype offset = line.start - first;
+    const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(joined, std::nullopt);
+    qsizetype textStart = -1;
+    for (const MarkdownStyle& style : styles) {
+        if (style.kind.kind() == MarkdownStyle::Kind::Case::linkText) {
+            textStart = style.range.lower;
+            continue;
+        }
+        if (style.kind.kind() != MarkdownStyle::Kind::Case::linkAddress || style.range.lower < offset
+            || textStart < 0 || textStart >= offset)
+            continue;
+        const UnitRange range{style.range.lower - offset, style.range.upper - offset};
+        if (std::any_of(found.begin(), found.end(), [&](const UnitRange& r) { return r.upper > range.lower && range.upper > r.lower; }))
+            continue;
+        if (std::optional<QString> target = markdownTarget(rewrite, joined.sliced(style.range.lower, style.range.length())))
+            replacements.push_back({range, std::move(*target)});
+    }
+}
+
+std::optional<UnitRange> LinkRewriting::definitionAddress(QStringView text, Line line,
+                                                          const MarkdownParser::LineRanges& code)
+{
+    const QStringView content = lineContent(text, line.start, line.end);
+    const qsizetype labelEnd = definitionLabelEnd(content);
+    if (labelEnd < 0)
+        return std::nullopt;
+    // A definition cannot break into a paragraph: the line before must not be one's text.
+    if (line.start > 0) {
+        const qsizetype before = previousLineStart(text, line.start);
+        const QStringView previous = lineContent(text, before, line.start);
+        const bool inCode = before >= line.bodyStart && MarkdownParser::holds(code, before - line.bodyStart);
+        if (!previous.isEmpty() && !inCode && !standsAlone(previous) && definitionLabelEnd(previous) < 0)
+            return std::nullopt;
+    }
+    const qsizetype from = content.data() - text.data() - line.start + labelEnd + 2;
+    const QStringView address = content.sliced(labelEnd + 2);
+    // Only a destination and, after white space, a title in quotes or parentheses may follow.
+    const Form form = Form::parse(address);
+    if (!NoteLink::url(address))
+        return std::nullopt;
+    const QStringView title = text::trimmedWhitespace(form.trailing);
+    if (!title.isEmpty()) {
+        const QChar open = title.front();
+        const QChar close = open == u'(' ? QChar(u')') : open;
+        if (title.size() < 2 || (open != u'"' && open != u'\'' && open != u'(') || title.back() != close
+            || form.trailing.front() == title.front())
+            return std::nullopt;
+    }
+    return UnitRange{from, from + address.size()};
 }
 
 // Markdown links.
@@ -488,9 +643,12 @@ std::optional<QString> LinkRewriting::markdownTarget(const Rewrite& rewrite, QSt
     const Form form = Form::parse(address);
     QString destination;
     if (form.isAngled) {
+        const QStringList components =
+            NoteLink::relativeComponents(moved->folder, moved->filename, rewrite.note.to.folder);
+        const bool encodeParentheses = !parenthesesPair(components.join(u'/'));
         QStringList parts;
-        for (const QString& part : NoteLink::relativeComponents(moved->folder, moved->filename, rewrite.note.to.folder))
-            parts.append(angledComponent(part));
+        for (const QString& part : components)
+            parts.append(angledComponent(part, encodeParentheses));
         destination = u'<' + parts.join(u'/') + form.suffix + u'>';
     } else {
         destination = NoteLink::relativePath(moved->folder, moved->filename, rewrite.note.to.folder) + form.suffix;
@@ -517,6 +675,10 @@ std::optional<ImageFile> LinkRewriting::movedTarget(const Rewrite& rewrite, cons
     }
     if (rewrite.going.contains(picture))
         return ImageFile(rerooted(folder, rewrite.note.from.folder, rewrite.note.to.folder), filename);
+    if (rewrite.carried) {
+        if (const auto it = rewrite.carried->find(picture); it != rewrite.carried->end())
+            return it->second;
+    }
     return picture;
 }
 
@@ -537,12 +699,13 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
 
     std::optional<ImageFile> old;
     if (!isPictureName(target->name)) {
-        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(WikiTargets::noteName(target->name)))) {
-            if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder))
+        const QString name = WikiTargets::noteName(target->name);
+        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(name))) {
+            if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder, name))
                 old = ImageFile(note->folder, note->filename);
         }
     } else if (const auto* pictures = rewrite.targets.imagesNamed(WikiTargets::fold(target->name))) {
-        old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder);
+        old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder, target->name);
     }
     if (!old)
         return std::nullopt;
@@ -589,6 +752,10 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
         c.push_back(newName);
         candidates.push_back(std::move(c));
     }
+    // A note of the root that the bare name no longer finds (another of its name now lies
+    // nearer) is still named by the rooted form.
+    if (components.isEmpty())
+        candidates.push_back({QString(), newName});
     for (const Candidate& c : candidates) {
         if (std::any_of(c.begin(), c.end(), [](const auto& entry) { return !entry; }))
             continue;
@@ -611,12 +778,14 @@ bool LinkRewriting::resolvesTo(const Rewrite& rewrite, QStringView target, const
     if (NoteFile::isNote(expected.filename)) {
         if (isPictureName(parsed->name))
             return false;
-        const std::vector<NotePath> notes = rewrite.after.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
-        return WikiTargets::pickNote(notes, parsed->folders, from) == NotePath(expected.folder, expected.filename);
+        const QString name = WikiTargets::noteName(parsed->name);
+        const std::vector<NotePath> notes = rewrite.after.notesNamed(WikiTargets::fold(name));
+        return WikiTargets::pickNote(notes, parsed->folders, from, name) == NotePath(expected.folder, expected.filename);
     }
     if (!isPictureName(parsed->name))
         return false;
-    return WikiTargets::pickImage(rewrite.after.imagesNamed(WikiTargets::fold(parsed->name)), parsed->folders, from)
+    return WikiTargets::pickImage(rewrite.after.imagesNamed(WikiTargets::fold(parsed->name)), parsed->folders, from,
+                                  parsed->name)
         == expected;
 }
 

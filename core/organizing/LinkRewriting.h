@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/markdown/CodeFence.h"
+#include "core/markdown/MarkdownParser.h"
+#include "core/markdown/UnitRange.h"
 #include "core/markdown/WikiLink.h"
 #include "core/markdown/WikiTargets.h"
+#include "core/organizing/ImageRelocation.h"
 #include "core/organizing/Organizing.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
@@ -28,6 +31,8 @@ namespace pennwick {
 class LinkRewriting {
 public:
     using NoteSet = std::unordered_set<NotePath>;
+    // Pictures moved elsewhere along with the notes that show them, old place to new.
+    using PictureMoves = std::unordered_map<ImageFile, ImageFile>;
 
     // A Markdown link destination taken apart. Only the path is rewritten; the white
     // space before it, the angle brackets, its "#" or "?" part and the title after it
@@ -82,15 +87,17 @@ public:
         const WikiTargets& targets;              // before the move
         std::unordered_set<ImageFile> going;     // pictures that follow the note
         TargetsAfter after;                      // for wiki links only
+        const PictureMoves* carried = nullptr;   // pictures that followed other notes
     };
 
     // Rewrites many notes for one relocation, indexing the notes it brings once rather
     // than once per note. Both arguments must outlive it.
     class Rewriter {
     public:
-        Rewriter(const Relocation& relocation, const WikiTargets& targets);
-        Rewriter(Relocation&&, const WikiTargets&) = delete;
-        Rewriter(const Relocation&, WikiTargets&&) = delete;
+        // `carried`, when given, must outlive it too.
+        Rewriter(const Relocation& relocation, const WikiTargets& targets, const PictureMoves* carried = nullptr);
+        Rewriter(Relocation&&, const WikiTargets&, const PictureMoves* = nullptr) = delete;
+        Rewriter(const Relocation&, WikiTargets&&, const PictureMoves* = nullptr) = delete;
 
         std::optional<QString> rewrite(QStringView text, const NoteMove& move) const;
 
@@ -99,6 +106,7 @@ public:
 
         const Relocation& relocation_;
         const WikiTargets& targets_;
+        const PictureMoves* carried_;
         mutable std::once_flag indexed_;
         mutable std::shared_ptr<const TargetsAfter::Arrivals> arrivals_;
     };
@@ -115,7 +123,13 @@ public:
     // Notes the search index may not know yet; candidates unless skipped.
     const NoteSet& unindexed() const { return unindexed_; }
 
-    Rewriter rewriter() const { return Rewriter(relocation_, targets_); }
+    // Pictures the move carried along and did not leave behind: links to them from any
+    // note are rewritten like links to a moved note.
+    const PictureMoves& carried() const { return carried_; }
+    // The same rewriting, once the pictures of `moves` have gone to their new places.
+    LinkRewriting carrying(const std::vector<ImageTransfer>& moves) const;
+
+    Rewriter rewriter() const { return Rewriter(relocation_, targets_, &carried_); }
 
     // The same rewriting for what actually moved; none when nothing of it did.
     static std::optional<LinkRewriting> forRelocation(const LinkRewriting& rewriting,
@@ -125,6 +139,9 @@ public:
     // letters and numbers of each moving name. Empty when a name has none, which makes
     // every note a candidate.
     static QStringList searchTerms(const Relocation& relocation);
+    // With the words of the pictures that may be carried along too (pasted pictures are
+    // named by a unique identifier), so the notes that show them are found.
+    static QStringList searchTerms(const Relocation& relocation, const std::vector<ImageFile>& pictures);
 
     // `found`: the notes a search named; none when no search answered.
     static bool isCandidate(const NotePath& note, const std::optional<NoteSet>& found, const LinkRewriting& rewriting);
@@ -138,6 +155,34 @@ public:
     // One paragraph (a line with its terminator) under the code fence open at it.
     static std::optional<QString> rewriteParagraph(const Rewrite& rewrite, QStringView paragraph,
                                                    const std::optional<CodeFence>& fence);
+    // One text replaced in a paragraph.
+    struct Replacement {
+        UnitRange range;
+        QString text;
+    };
+    // One line of a note's text: where the body after the front matter starts, and where
+    // the line starts and ends (its terminator included).
+    struct Line {
+        qsizetype bodyStart;
+        qsizetype start;
+        qsizetype end;
+    };
+    // The replacements of the links the editor's styles find in a paragraph; `addresses`,
+    // when given, receives the range of every Markdown link destination found.
+    static void collectReplacements(const Rewrite& rewrite, QStringView paragraph,
+                                    const std::optional<CodeFence>& fence, std::vector<Replacement>& replacements,
+                                    std::vector<UnitRange>* addresses);
+    // The links whose text begins on an earlier line of the paragraph and whose
+    // destination lies on `line`; `found` are the destinations the line alone shows.
+    static void collectWrapped(const Rewrite& rewrite, QStringView text, Line line, const MarkdownParser::LineRanges& code,
+                               const std::vector<UnitRange>& found, std::vector<Replacement>& replacements);
+    // The destination, with its title, of the link reference definition ("[p]: Plan.md")
+    // that `line` is, relative to the line; none when it is none.
+    static std::optional<UnitRange> definitionAddress(QStringView text, Line line,
+                                                      const MarkdownParser::LineRanges& code);
+    // The paragraph with the replacements made, last first; none when nothing changes.
+    // Replacements that overlap are left out, and so are those that change nothing.
+    static std::optional<QString> applied(QStringView paragraph, std::vector<Replacement> replacements);
     // A Markdown link's text between "](" and ")".
     static std::optional<QString> markdownTarget(const Rewrite& rewrite, QStringView address);
     // The new target text of a wiki link parsed from `line`.
@@ -159,6 +204,7 @@ private:
     NoteSet notes_;
     NoteSet skipping_;
     NoteSet unindexed_;
+    PictureMoves carried_;
 };
 
 }  // namespace pennwick

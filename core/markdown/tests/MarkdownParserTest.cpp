@@ -1,4 +1,5 @@
 #include "core/markdown/MarkdownParser.h"
+#include "core/markdown/tests/RandomNotes.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -172,4 +173,48 @@ TEST(MarkdownParser, FindsPictureAddressesInTextOrder)
         EXPECT_EQ(MarkdownParser::imageAddresses(QString::fromUtf8(c.text)), c.addresses) << c.text;
     EXPECT_EQ(MarkdownParser::url(u"a b.png"_qs).path(), u"a b.png");
     EXPECT_TRUE(MarkdownParser::url(u"a b.png"_qs).isRelative());
+}
+
+TEST(MarkdownParser, FindsCodeInEveryContainer)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        MarkdownParser::LineRanges lines;
+        MarkdownParser::LineRanges wrappedSpans;
+    };
+    const Case cases[] = {
+        {"a fence", u"a\n```\nx\n```\nb"_qs, {{2, 12}}, {}},
+        {"a fence never closed", u"a\n~~~\nx"_qs, {{2, 7}}, {}},
+        {"a fence in a quote", u"> ```\n> x\n> ```\nb"_qs, {{0, 16}}, {}},
+        {"a fence in a list item", u"- a\n\n  ```\n  x\n  ```\n"_qs, {{5, 21}}, {}},
+        {"indented code", u"a\n\n    x\n"_qs, {{3, 9}}, {}},
+        {"an HTML block", u"<div>\n```\n</div>\n\nb"_qs, {{0, 17}}, {}},
+        {"a code span over two lines", u"a `b\nc` d\n"_qs, {}, {{0, 10}}},
+        {"code spans that close on their lines", u"a `b` c\n``d`e``\n"_qs, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MarkdownParser::CodeView code = MarkdownParser::code(c.text);
+        EXPECT_EQ(code.lines, c.lines);
+        EXPECT_EQ(code.wrappedSpans, c.wrappedSpans);
+    }
+}
+
+// Where fenced blocks at the lines' starts are all the code there can be, code is found
+// without the parser; it must find what the parser finds.
+TEST(MarkdownParser, CodeFoundWithoutTheParserIsTheParsersCode)
+{
+    notes::RandomNotes random(40);
+    static const char16_t* const extras[] = {u"a `b` c", u"`x", u"y` z", u"``a`b``", u"[[Plan]] `c`", u"```", u"~~~~"};
+    for (int n = 0; n < 3000; ++n) {
+        QString text = random.note();
+        text.replace(QChar(0x2029), u'\n');
+        for (std::size_t k = random.below(4); k > 0; --k)
+            text += u'\n' + QString::fromUtf16(random.pick(extras));
+        const MarkdownParser::CodeView fast = MarkdownParser::code(text);
+        const MarkdownParser::CodeView parsed = MarkdownParser::parsedCode(text);
+        ASSERT_EQ(fast.lines, parsed.lines) << text.toStdString();
+        ASSERT_EQ(fast.wrappedSpans, parsed.wrappedSpans) << text.toStdString();
+    }
 }
