@@ -11,9 +11,8 @@ namespace {
 
 const QString versionKey = QStringLiteral("version");
 
-// A record of a version and one text field that must be a raw value of its type.
-template <typename Record, typename T>
-Decoded<Record> decodeRaw(const QJsonValue& v, const QString& key, std::optional<T> (*fromRaw)(QStringView))
+// The record's object and its version, which every record has.
+Decoded<std::pair<QJsonObject, std::int64_t>> versioned(const QJsonValue& v)
 {
     const auto o = json::object(v);
     if (!o)
@@ -21,13 +20,24 @@ Decoded<Record> decodeRaw(const QJsonValue& v, const QString& key, std::optional
     const auto version = json::integer(*o, versionKey);
     if (!version)
         return Unexpected(version.error());
-    const auto text = json::string(*o, key);
+    return std::pair{*o, *version};
+}
+
+// A record of a version and one text field that must be a raw value of its type.
+template <typename Record, typename T>
+Decoded<Record> decodeRaw(const QJsonValue& v, const QString& key, std::optional<T> (*fromRaw)(QStringView))
+{
+    const auto record = versioned(v);
+    if (!record)
+        return Unexpected(record.error());
+    const auto& [o, version] = *record;
+    const auto text = json::string(o, key);
     if (!text)
         return Unexpected(text.error());
     const auto value = fromRaw(*text);
     if (!value)
         return json::failure(DecodingError::Kind::dataCorrupted, QStringLiteral("unknown %1 \"%2\"").arg(key, *text));
-    return Record{*version, *value};
+    return Record{version, *value};
 }
 
 QJsonObject rawJson(std::int64_t version, const QString& key, const QString& raw)
@@ -59,16 +69,14 @@ QJsonObject StoredExcerptLines::toJson() const
 
 Decoded<StoredExcerptLines> StoredExcerptLines::fromJson(const QJsonValue& v)
 {
-    const auto o = json::object(v);
-    if (!o)
-        return Unexpected(o.error());
-    const auto version = json::integer(*o, versionKey);
-    if (!version)
-        return Unexpected(version.error());
-    const auto lines = json::integer(*o, QStringLiteral("lines"));
+    const auto record = versioned(v);
+    if (!record)
+        return Unexpected(record.error());
+    const auto& [o, version] = *record;
+    const auto lines = json::integer(o, QStringLiteral("lines"));
     if (!lines)
         return Unexpected(lines.error());
-    return StoredExcerptLines{*version, *lines};
+    return StoredExcerptLines{version, *lines};
 }
 
 std::optional<FolderPath> StoredDailyFolder::folderPath() const
@@ -91,13 +99,11 @@ QJsonObject StoredDailyFolder::toJson() const
 
 Decoded<StoredDailyFolder> StoredDailyFolder::fromJson(const QJsonValue& v)
 {
-    const auto o = json::object(v);
-    if (!o)
-        return Unexpected(o.error());
-    const auto version = json::integer(*o, versionKey);
-    if (!version)
-        return Unexpected(version.error());
-    const auto array = json::array(*o, QStringLiteral("components"));
+    const auto record = versioned(v);
+    if (!record)
+        return Unexpected(record.error());
+    const auto& [o, version] = *record;
+    const auto array = json::array(o, QStringLiteral("components"));
     if (!array)
         return Unexpected(array.error());
     QStringList components;
@@ -106,7 +112,7 @@ Decoded<StoredDailyFolder> StoredDailyFolder::fromJson(const QJsonValue& v)
             return json::failure(DecodingError::Kind::typeMismatch, QStringLiteral("a component is not a text"));
         components.append(item.toString());
     }
-    return StoredDailyFolder{*version, components};
+    return StoredDailyFolder{version, components};
 }
 
 bool operator==(const StoredDailyFolder& a, const StoredDailyFolder& b)
