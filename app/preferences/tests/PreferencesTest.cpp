@@ -2,6 +2,7 @@
 #include "app/preferences/PreferencesOnThisComputer.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
+#include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/NoCloud.h"
 #include "platform/keyvalue/SimulatedCloud.h"
 #include "testing/QtEvents.h"
@@ -267,4 +268,31 @@ TEST_F(PreferencesTest, AnotherComputersChangeArrivesThroughTheObservers)
     EXPECT_EQ(counts.noteSort, 1);
     EXPECT_EQ(counts.values, 1);
     EXPECT_EQ(counts.folderTextSize, 0);
+}
+
+TEST_F(PreferencesTest, TwoComputersShareSettingsThroughASyncFolder)
+{
+    QTemporaryDir folder;
+    struct Computer {
+        explicit Computer(const QString& folder)
+            : store(folder), identity(folder), preferences(PreferencesReach::shared, defaults, store, identity)
+        {
+        }
+        MemoryDefaultsStore defaults;
+        FolderKeyValueStore store;
+        FolderAccountIdentity identity;
+        Preferences preferences;
+    };
+    Computer a(folder.path());
+    Computer b(folder.path());
+    ASSERT_EQ(a.preferences.sync().issue(), std::nullopt);
+
+    const NoteSort byColour{NoteSort::Key::color, NoteSort::Direction::ascending};
+    a.preferences.setNoteSort(byColour);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return b.preferences.values().noteSort == byColour; }));
+
+    b.preferences.setExcerptLines(ExcerptLines::three);
+    ASSERT_TRUE(
+        pennwick::testing::waitUntil([&] { return a.preferences.values().excerptLines == ExcerptLines::three; }));
+    EXPECT_EQ(a.preferences.values(), b.preferences.values());
 }

@@ -41,7 +41,8 @@ public:
 
     // The sync of a real installation: records in `defaults`, shared through `store`,
     // for the account that `identity` names; this installation's writer identity kept
-    // under `writerKey`.
+    // under `writerKey`. `defaults` must outlive the sync; the store and the identity
+    // source may go first, and then read as empty and signed out.
     static std::unique_ptr<PreferenceSync> shared(DefaultsStore& defaults, QSet<QString> keys, KeyValueStore& store,
                                                   AccountIdentitySource& identity);
 

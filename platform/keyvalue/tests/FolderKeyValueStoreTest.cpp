@@ -64,8 +64,11 @@ TEST(FolderKeyValueStore, TwoStoresOnOneFolderSeeEachOthersWrites)
     // A file changed in place, as some sync tools do, is seen too.
     toMine.received.clear();
     writeFile(mine.filePath("syncedPreference.v1.pennWick.noteSort"), "{\"revision\":3}");
-    ASSERT_TRUE(waitUntil([&] { return !toMine.received.isEmpty(); }));
-    EXPECT_EQ(toMine.keys(), QStringList{"syncedPreference.v1.pennWick.noteSort"});
+    ASSERT_TRUE(waitUntil([&] { return mine.data("syncedPreference.v1.pennWick.noteSort") == "{\"revision\":3}" &&
+                                       !toMine.received.isEmpty(); }));
+    auto keys = toMine.keys();
+    keys.removeDuplicates();  // a write in place may be seen in two steps
+    EXPECT_EQ(keys, QStringList{"syncedPreference.v1.pennWick.noteSort"});
 
     toTheirs.received.clear();
     mine.remove("syncedPreference.v1.pennWick.noteSort");

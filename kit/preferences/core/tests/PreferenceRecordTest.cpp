@@ -150,4 +150,10 @@ TEST(PreferenceRecord, Decoding)
     EXPECT_EQ(decode(R"({"version":1,"revision":1,"writer":"w","payload":""})")->payload(), QByteArray(""));
     EXPECT_EQ(decode(R"({"version":1,"revision":18446744073709551615,"writer":"w"})")->revision(), maxRevision);
     EXPECT_FALSE(decode(R"({"version":2,"revision":0,"writer":"w"})")->isValid());
+
+    // Deep nesting in an ignored key, as much as a stored record may hold, is read safely.
+    const QByteArray deep = R"({"version":1,"revision":1,"writer":"w","extra":)" + QByteArray(30000, '[') +
+                            QByteArray(30000, ']') + "}";
+    EXPECT_TRUE(PreferenceRecord::decode(deep));
+    EXPECT_FALSE(PreferenceRecord::decode(deep.chopped(2)));
 }
