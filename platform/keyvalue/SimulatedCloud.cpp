@@ -31,7 +31,7 @@ void SimulatedCloud::deliver(SimulatedDevice& device)
     }
     // The sender's own copy follows the server too: its write may have lost to one
     // delivered earlier, and then it learns of that like everyone else.
-    fanOut(account, nullptr);
+    fanOut(account);
 }
 
 void SimulatedCloud::deliver()
@@ -48,11 +48,11 @@ std::optional<QByteArray> SimulatedCloud::serverData(const QByteArray& account, 
     return server->second.value(key);
 }
 
-void SimulatedCloud::fanOut(const QByteArray& account, const SimulatedDevice* from)
+void SimulatedCloud::fanOut(const QByteArray& account)
 {
     const auto& server = servers_[account];
     for (auto& device : devices_) {
-        if (device.get() == from || device->identity_.token_ != account)
+        if (device->identity_.token_ != account)
             continue;
         QStringList changed;
         QStringList keys = server.keys() + device->cache_.keys();

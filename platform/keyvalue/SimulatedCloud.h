@@ -32,8 +32,8 @@ public:
 
 private:
     friend class SimulatedDevice;
-    // Brings every installation of the account but `from` up to its server.
-    void fanOut(const QByteArray& account, const SimulatedDevice* from);
+    // Brings every installation of the account up to its server.
+    void fanOut(const QByteArray& account);
 
     std::map<QByteArray, QMap<QString, QByteArray>> servers_;
     std::vector<std::unique_ptr<SimulatedDevice>> devices_;

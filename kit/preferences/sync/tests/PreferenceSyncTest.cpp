@@ -346,3 +346,31 @@ TEST_F(PreferenceSyncTest, AccountMarkerFollowsTheToken)
     EXPECT_NE(y, x);
     EXPECT_NE(PreferenceSync::accountMarker(accountX, defaults), x);  // only the last token is remembered
 }
+
+TEST_F(PreferenceSyncTest, APullSettlesOnlyTheNamesItIsTold)
+{
+    MemoryDefaultsStore defaults;
+    auto cloudStore = std::make_shared<MemoryCloud>();
+    PreferenceSync sync(std::make_shared<DefaultsPreferenceStorage>(defaults), cloudStore, names, "this-mac",
+                        PreferenceAccountIdentity::isolated());
+    QStringList calls;
+    for (const auto& name : names)
+        sync.observe(name, [&calls, name] { calls.append(name); });
+
+    cloudStore->set(recordBytes(1, "elsewhere", "sort"), PreferenceSync::storageKey(sortName));
+    cloudStore->set(recordBytes(1, "elsewhere", "font"), PreferenceSync::storageKey(fontName));
+    cloudStore->handler({"syncedPreference.v1.unknown", sortName});  // a name, not its storage key
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(sync.payload(sortName), std::nullopt);
+
+    cloudStore->handler({PreferenceSync::storageKey(sortName)});
+    EXPECT_EQ(calls, QStringList{sortName});
+    EXPECT_EQ(sync.payload(sortName), QByteArray("sort"));
+    EXPECT_EQ(sync.payload(fontName), std::nullopt);
+
+    cloudStore->handler({});  // every name
+    EXPECT_EQ(calls, (QStringList{sortName, fontName}));
+    EXPECT_EQ(sync.payload(fontName), QByteArray("font"));
+    cloudStore->handler({});  // nothing differs any more
+    EXPECT_EQ(calls.size(), 2);
+}
