@@ -24,14 +24,33 @@ std::optional<QByteArray> readCapped(const QString& path, qint64 limit)
     return file.read(limit);
 }
 
+// Adds the paths that exist and are not watched yet. A file replaced by a rename loses
+// its watch, so callers hand over their whole list after every look.
+void watchExisting(QFileSystemWatcher& watcher, const QStringList& paths)
+{
+    const QStringList watched = watcher.files() + watcher.directories();
+    QStringList missing;
+    for (const auto& p : paths)
+        if (!watched.contains(p) && QFileInfo::exists(p))
+            missing.append(p);
+    if (!missing.isEmpty())
+        watcher.addPaths(missing);
+}
+
+template <typename Receiver>
+void onAnyChange(QFileSystemWatcher& watcher, Receiver* receiver, void (Receiver::*look)())
+{
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, receiver, [receiver, look] { (receiver->*look)(); });
+    QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, receiver, [receiver, look] { (receiver->*look)(); });
+}
+
 }  // namespace
 
 FolderKeyValueStore::FolderKeyValueStore(QString folder, QObject* parent)
     : KeyValueStore(parent), folder_(std::move(folder))
 {
     snapshot_ = readAll();
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { synchronize(); });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { synchronize(); });
+    onAnyChange(watcher_, this, &FolderKeyValueStore::synchronize);
     watch();
 }
 
@@ -94,26 +113,19 @@ QMap<QString, QByteArray> FolderKeyValueStore::readAll() const
 
 void FolderKeyValueStore::watch()
 {
-    // A file replaced by a rename loses its watch; the folder's watch sees the rename,
-    // and each look adds the files again.
+    // The folder's watch sees files come, go and be replaced; each file's own watch sees
+    // it changed in place.
     QStringList paths{folder_};
     for (auto it = snapshot_.cbegin(); it != snapshot_.cend(); ++it)
         paths.append(filePath(it.key()));
-    const QStringList watched = watcher_.files() + watcher_.directories();
-    QStringList missing;
-    for (const auto& p : paths)
-        if (!watched.contains(p) && QFileInfo::exists(p))
-            missing.append(p);
-    if (!missing.isEmpty())
-        watcher_.addPaths(missing);
+    watchExisting(watcher_, paths);
 }
 
 FolderAccountIdentity::FolderAccountIdentity(QString folder, QObject* parent)
     : AccountIdentitySource(parent), folder_(std::move(folder))
 {
     last_ = readToken();
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { recheck(); });
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { recheck(); });
+    onAnyChange(watcher_, this, &FolderAccountIdentity::recheck);
     watch();
 }
 
@@ -168,14 +180,7 @@ void FolderAccountIdentity::watch()
     // The parent shows the folder coming and going; the folder shows the account file
     // coming and going; the file shows it changing in place.
     const QFileInfo info(folder_);
-    QStringList paths{info.absolutePath(), folder_, folder_ + u'/' + accountFileName};
-    const QStringList watched = watcher_.files() + watcher_.directories();
-    QStringList missing;
-    for (const auto& p : paths)
-        if (!watched.contains(p) && QFileInfo::exists(p))
-            missing.append(p);
-    if (!missing.isEmpty())
-        watcher_.addPaths(missing);
+    watchExisting(watcher_, {info.absolutePath(), folder_, folder_ + u'/' + accountFileName});
 }
 
 }  // namespace pennwick
