@@ -19,6 +19,10 @@ PlatformError fromErrno(int error, Operation operation, QString message)
         break;
     case EACCES:
     case EPERM:
+    // A symbolic link met where the project's paths never follow one, and a file
+    // system that keeps no extended attributes, both refuse the step.
+    case ELOOP:
+    case ENOTSUP:
         code = reading ? fileReadNoPermission : fileWriteNoPermission;
         break;
     case EROFS:

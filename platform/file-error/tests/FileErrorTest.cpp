@@ -21,6 +21,15 @@ TEST(FileError, FromErrnoKeepsTheMeaning)
         {ENAMETOOLONG, Op::writing, FileError::fileWriteInvalidFileName},
         {EIO, Op::writing, FileError::fileWriteUnknown},
         {EIO, Op::reading, FileError::fileReadUnknown},
+        {ENOTDIR, Op::reading, FileError::fileReadNoSuchFile},
+        {EEXIST, Op::reading, FileError::fileReadUnknown},
+        {ENOTEMPTY, Op::writing, FileError::fileWriteFileExists},
+        {ELOOP, Op::writing, FileError::fileWriteNoPermission},
+        {ELOOP, Op::reading, FileError::fileReadNoPermission},
+        {ENOTSUP, Op::writing, FileError::fileWriteNoPermission},
+        {EFBIG, Op::reading, FileError::fileReadTooLarge},
+        {EXDEV, Op::writing, FileError::fileWriteUnknown},
+        {EWOULDBLOCK, Op::writing, FileError::fileLocking},
     };
     for (const auto& c : cases) {
         const PlatformError e = FileError::fromErrno(c.error, c.op);

@@ -1,0 +1,7 @@
+#include "kit/ui/update-notifier/UpdateNotifier.h"
+
+namespace pennwick {
+
+UpdateNotifier::~UpdateNotifier() = default;
+
+}  // namespace pennwick

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/text/Instant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace pennwick {
+
+// What one directory entry is, read without following a symbolic link.
+struct EntryFacts {
+    bool isDirectory = false;
+    bool isRegularFile = false;
+    bool isSymbolicLink = false;
+    Instant modified;
+    // Our own record of when the note was made (a save replaces the file, and Linux
+    // cannot set a birth time), else the file system's birth time; none when neither is
+    // known, which readers take as the modification date.
+    std::optional<Instant> created;
+    std::int64_t size = 0;
+    int label = 0;  // the label number; 0 for none and for anything but a regular file
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
+// A folder's names: those that are text, in listing order, hidden ones included, and
+// those that are not valid UTF-8, shown with replacement characters. The second kind
+// never reaches the lists but still counts as taken when a free name is chosen.
+struct FolderNames {
+    QStringList names;
+    QStringList undecodable;
+    QStringList taken() const { return names + undecodable; }
+};
+
+struct FolderEntry {
+    QString name;
+    EntryFacts facts;
+};
+
+// A file's bytes and its facts, both from the one open descriptor.
+struct FileContents {
+    QByteArray bytes;
+    EntryFacts facts;
+};
+
+}  // namespace pennwick

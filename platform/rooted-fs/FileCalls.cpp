@@ -1,0 +1,268 @@
+#include "platform/rooted-fs/FileCalls.h"
+
+#include "platform/note-label/NoteLabel.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <vector>
+
+namespace pennwick::filecalls {
+
+namespace {
+
+Instant instantOf(const struct statx_timestamp& t)
+{
+    return Instant::fromNanoseconds(static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec);
+}
+
+std::optional<Instant> recordedCreated(int fd)
+{
+    char value[24];
+    const ssize_t n = ::fgetxattr(fd, createdAttribute, value, sizeof value - 1);
+    if (n <= 0)
+        return std::nullopt;
+    value[n] = 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long ns = std::strtoll(value, &end, 10);
+    if (errno != 0 || end != value + n)
+        return std::nullopt;
+    return Instant::fromNanoseconds(ns);
+}
+
+// Facts from a statx answer; the attributes are read only from a regular file.
+EntryFacts factsFrom(const struct statx& s, int openFile)
+{
+    EntryFacts f;
+    f.isDirectory = S_ISDIR(s.stx_mode);
+    f.isRegularFile = S_ISREG(s.stx_mode);
+    f.isSymbolicLink = S_ISLNK(s.stx_mode);
+    f.modified = instantOf(s.stx_mtime);
+    f.size = static_cast<std::int64_t>(s.stx_size);
+    f.device = (static_cast<std::uint64_t>(s.stx_dev_major) << 32) | s.stx_dev_minor;
+    f.inode = s.stx_ino;
+    if (openFile >= 0)
+        f.created = recordedCreated(openFile);
+    if (!f.created && (s.stx_mask & STATX_BTIME))
+        f.created = instantOf(s.stx_btime);
+    if (openFile >= 0)
+        f.label = NoteLabel::read(openFile);
+    return f;
+}
+
+std::mutex temporariesLock;
+QSet<QByteArray>& temporariesInUse()
+{
+    static QSet<QByteArray> names;
+    return names;
+}
+
+constexpr char temporaryPrefix[] = ".pennwick-save-";
+constexpr int temporaryDigits = 16;
+
+}  // namespace
+
+Unexpected<PlatformError> failure(int error, FileError::Operation op, const RootedPath& path)
+{
+    return Unexpected(FileError::fromErrno(
+        error, op, QStringLiteral("%1: %2").arg(path.description(), QString::fromLocal8Bit(std::strerror(error)))));
+}
+
+std::optional<EntryFacts> factsAt(int folder, const char* name)
+{
+    struct statx s {};
+    const int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
+    if (::statx(folder, name, flags, STATX_BASIC_STATS | STATX_BTIME, &s) != 0)
+        return std::nullopt;
+    if (!S_ISREG(s.stx_mode) || !*name)
+        return factsFrom(s, -1);
+    // Opening without waiting, so a file swapped for a pipe meanwhile cannot hold us.
+    const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen())
+        return factsFrom(s, -1);
+    return factsOf(file.get());
+}
+
+std::optional<EntryFacts> factsOf(int fd)
+{
+    struct statx s {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &s) != 0)
+        return std::nullopt;
+    return factsFrom(s, S_ISREG(s.stx_mode) ? fd : -1);
+}
+
+Instant createdOf(int fd)
+{
+    const auto facts = factsOf(fd);
+    if (!facts)
+        return Instant{};
+    return facts->created.value_or(facts->modified);
+}
+
+bool setCreated(int fd, Instant created)
+{
+    const std::string value = std::to_string(created.nanoseconds);
+    return ::fsetxattr(fd, createdAttribute, value.data(), value.size(), 0) == 0;
+}
+
+int copyUserAttributes(int from, int to, bool withCreated)
+{
+    std::vector<char> names(1024);
+    ssize_t length;
+    while ((length = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t needed = ::flistxattr(from, nullptr, 0);
+        if (needed < 0)
+            break;
+        names.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    if (length < 0)
+        return errno == ENOTSUP ? 0 : errno;
+    std::vector<char> value;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
+        const char* name = names.data() + at;
+        if (std::strncmp(name, "user.", 5) != 0)
+            continue;
+        if (!withCreated && std::strcmp(name, createdAttribute) == 0)
+            continue;
+        const ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+        if (size < 0)
+            continue;  // gone meanwhile
+        value.resize(static_cast<std::size_t>(size) + 1);
+        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
+        if (got < 0)
+            continue;
+        if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+            return errno == ENOTSUP ? 0 : errno;
+    }
+    return 0;
+}
+
+// Every name of the open folder as bytes, "." and ".." left out.
+std::optional<std::vector<QByteArray>> listNames(int folder)
+{
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<QByteArray> out;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name != "." && name != "..")
+            out.push_back(name);
+        errno = 0;
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) {
+        errno = error;
+        return std::nullopt;
+    }
+    return out;
+}
+
+int writeAll(int fd, QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<std::size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+std::optional<QByteArray> readUpTo(int fd, qint64 limit)
+{
+    QByteArray out;
+    constexpr qint64 chunk = 1 << 16;
+    while (out.size() < limit) {
+        const qint64 want = std::min(chunk, limit - out.size());
+        const qsizetype at = out.size();
+        out.resize(at + want);
+        const ssize_t n = ::read(fd, out.data() + at, static_cast<std::size_t>(want));
+        if (n < 0) {
+            if (errno == EINTR) {
+                out.resize(at);
+                continue;
+            }
+            return std::nullopt;
+        }
+        out.resize(at + n);
+        if (n == 0)
+            break;
+    }
+    return out;
+}
+
+std::optional<Temporary> createTemporary(int folder, int mode)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        QByteArray name = temporaryPrefix;
+        name += QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                    .rightJustified(temporaryDigits, '0');
+        {
+            const std::lock_guard lock(temporariesLock);
+            if (temporariesInUse().contains(name))
+                continue;
+            temporariesInUse().insert(name);
+        }
+        const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0)
+            return Temporary{Descriptor(fd), name};
+        const int error = errno;
+        releaseTemporary(name);
+        if (error != EEXIST) {
+            errno = error;
+            return std::nullopt;
+        }
+    }
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+void releaseTemporary(const QByteArray& name)
+{
+    const std::lock_guard lock(temporariesLock);
+    temporariesInUse().remove(name);
+}
+
+bool isTemporaryInUse(const QByteArray& name)
+{
+    const std::lock_guard lock(temporariesLock);
+    return temporariesInUse().contains(name);
+}
+
+bool isTemporaryName(QByteArrayView name)
+{
+    constexpr qsizetype prefix = sizeof temporaryPrefix - 1;
+    if (name.size() != prefix + temporaryDigits || !name.startsWith(QByteArrayView(temporaryPrefix, prefix)))
+        return false;
+    for (qsizetype i = prefix; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace pennwick::filecalls

@@ -1,0 +1,56 @@
+#pragma once
+
+// The small system-call helpers the rooted folder is made of.
+
+#include "core/text/Expected.h"
+#include "platform/file-error/FileError.h"
+#include "platform/rooted-fs/Descriptor.h"
+#include "platform/rooted-fs/EntryFacts.h"
+#include "platform/rooted-fs/RootedPath.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <optional>
+#include <vector>
+
+namespace pennwick::filecalls {
+
+// Where we keep a note's creation date, in nanoseconds since 1970, so it survives the
+// replacements every save makes.
+inline constexpr char createdAttribute[] = "user.app.corvalo.pennwick.created";
+
+Unexpected<PlatformError> failure(int error, FileError::Operation op, const RootedPath& path);
+
+// The facts of `name` in `folder` (an empty name: of `folder` itself), not following it.
+std::optional<EntryFacts> factsAt(int folder, const char* name);
+// The facts of an open file.
+std::optional<EntryFacts> factsOf(int fd);
+
+// The creation date the file records, else its birth time, else its modification date.
+Instant createdOf(int fd);
+bool setCreated(int fd, Instant created);
+// Copies every user.* attribute; the creation record too unless told not to. Returns
+// 0 or the errno that stopped it (a file system without attributes is not an error).
+int copyUserAttributes(int from, int to, bool withCreated);
+
+// Every name of the open folder as bytes, "." and ".." left out; none and errno set
+// when it cannot be listed.
+std::optional<std::vector<QByteArray>> listNames(int folder);
+
+// Writes all the bytes; 0 or the errno.
+int writeAll(int fd, QByteArrayView bytes);
+// Reads until `limit` bytes or the end; none and errno set on failure.
+std::optional<QByteArray> readUpTo(int fd, qint64 limit);
+
+// A new hidden temporary file in the folder, reserved for this process until released.
+struct Temporary {
+    Descriptor fd;
+    QByteArray name;
+};
+std::optional<Temporary> createTemporary(int folder, int mode);
+void releaseTemporary(const QByteArray& name);
+bool isTemporaryInUse(const QByteArray& name);
+bool isTemporaryName(QByteArrayView name);
+
+}  // namespace pennwick::filecalls

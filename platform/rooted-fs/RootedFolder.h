@@ -1,0 +1,111 @@
+#pragma once
+
+#include "core/text/Expected.h"
+#include "platform/file-error/FileError.h"
+#include "platform/rooted-fs/Descriptor.h"
+#include "platform/rooted-fs/EntryFacts.h"
+#include "platform/rooted-fs/FileFaults.h"
+#include "platform/rooted-fs/RootedPath.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace pennwick {
+
+template <typename T>
+using FileResult = Expected<T, PlatformError>;
+
+// How paths below the root are resolved: by the kernel in one call, or one component at
+// a time (kernels before 5.6, and tests of that way).
+enum class Resolution { kernel, walk };
+
+// A project folder held open, through which every access to the files below it goes.
+// Each path is opened beneath the root without following a symbolic link anywhere, so
+// no name inside the project can lead out of it; a name is never replaced unless the
+// operation says it replaces. Usable from any thread.
+class RootedFolder {
+public:
+    static FileResult<std::shared_ptr<RootedFolder>> open(const QString& path, Resolution resolution = Resolution::kernel);
+
+    const QString& canonicalPath() const { return canonical_; }
+    // For tests: makes chosen steps fail with a chosen errno.
+    void setFaults(FileFaults faults);
+
+    // Reading. An item's facts; a folder's names and its entries with their facts (an
+    // entry whose facts cannot be read is left out); a regular file's bytes, refused as
+    // too large above `cap` before any byte is read; its first `length` bytes. A file is
+    // opened without waiting, so a pipe or device named like a note is refused at once.
+    FileResult<EntryFacts> facts(const RootedPath& path) const;
+    FileResult<FolderNames> names(const RootedPath& folder) const;
+    FileResult<std::vector<FolderEntry>> entries(const RootedPath& folder) const;
+    FileResult<FileContents> read(const RootedPath& path, qint64 cap) const;
+    FileResult<QByteArray> readPrefix(const RootedPath& path, qsizetype length) const;
+    // Whether this process may write the item (false when that cannot be told).
+    bool isWritable(const RootedPath& path) const;
+
+    // Writing. A new file that fails when the name is taken, appearing whole;
+    FileResult<void> createFile(const RootedPath& path, QByteArrayView bytes) const;
+    // one folder, whose parent must exist; every missing folder down to the path;
+    FileResult<void> makeFolder(const RootedPath& path) const;
+    FileResult<void> makeFolders(const RootedPath& path) const;
+    // a move that fails when the target name is taken and never copies across devices;
+    FileResult<void> move(const RootedPath& from, const RootedPath& to) const;
+    // a copy of a regular file that fails when the target name is taken;
+    FileResult<void> copyFile(const RootedPath& from, const RootedPath& to) const;
+    // the file's whole content replaced at once, keeping its mode, owner, extended
+    // attributes and creation date; on failure the old file stays as it was and nothing
+    // else is left behind. A missing file is created.
+    FileResult<void> replaceFile(const RootedPath& path, QByteArrayView bytes) const;
+    // an empty folder removed; an item removed with everything in it, never following a
+    // link and never entering another mounted file system;
+    FileResult<void> removeEmptyFolder(const RootedPath& path) const;
+    FileResult<void> removeItem(const RootedPath& path) const;
+    // the note's label number (0-7), content and modification date untouched.
+    FileResult<void> setLabel(const RootedPath& path, int number) const;
+
+    // Removes what interrupted saves left in the folder: regular files of exactly the
+    // saves' temporary name that no save of this process is writing and that have not
+    // changed for a while. Returns how many went.
+    int removeLeftoverSaves(const RootedPath& folder) const;
+    // Whether a name is one of the saves' temporary names.
+    static bool isSaveLeftoverName(QByteArrayView name);
+
+    ~RootedFolder() = default;
+    RootedFolder(const RootedFolder&) = delete;
+    RootedFolder& operator=(const RootedFolder&) = delete;
+
+private:
+    struct Parent {
+        Descriptor folder;
+        QByteArray name;
+    };
+
+    struct Listing {
+        Descriptor folder;
+        std::vector<QByteArray> names;
+    };
+
+    RootedFolder(Descriptor root, QString canonical, Resolution resolution);
+    FileResult<Listing> list(const RootedPath& folder) const;
+
+    int fault(FileStep step, const RootedPath& path) const;
+    FileResult<Descriptor> openFolder(const RootedPath& path, FileError::Operation op) const;
+    FileResult<Parent> openParent(const RootedPath& path, FileError::Operation op) const;
+    FileResult<Descriptor> openRegular(const Parent& parent, const RootedPath& path, FileError::Operation op) const;
+    int openBeneath(const std::vector<QByteArray>& components, int flags) const;
+    FileResult<void> moveNoReplace(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
+                                   const RootedPath& to) const;
+    FileResult<void> removeContents(int folder, const RootedPath& path) const;
+
+    Descriptor root_;
+    QString canonical_;
+    Resolution resolution_;
+    mutable std::mutex faultsLock_;
+    std::shared_ptr<const FileFaults> faults_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,104 @@
+#include "platform/rooted-fs/RootedFolder.h"
+
+#include "platform/rooted-fs/FileCalls.h"
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pennwick {
+
+using Op = FileError::Operation;
+using filecalls::failure;
+
+namespace {
+
+// A leftover younger than this may belong to a save another copy of the program is
+// still writing (a save keeps touching its file until it is renamed).
+constexpr std::int64_t leftoverAgeSeconds = 5 * 60;
+
+}  // namespace
+
+FileResult<void> RootedFolder::replaceFile(const RootedPath& path, QByteArrayView bytes) const
+{
+    auto parent = openParent(path, Op::writing);
+    if (!parent)
+        return Unexpected(parent.error());
+    const int folder = parent->folder.get();
+
+    Descriptor old(::openat(folder, parent->name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat oldStat {};
+    if (old.isOpen()) {
+        if (::fstat(old.get(), &oldStat) != 0)
+            return failure(errno, Op::writing, path);
+        if (!S_ISREG(oldStat.st_mode))
+            return failure(S_ISDIR(oldStat.st_mode) ? EISDIR : EINVAL, Op::writing, path);
+    } else if (errno != ENOENT) {
+        return failure(errno, Op::writing, path);
+    }
+
+    auto temporary = filecalls::createTemporary(folder, 0666);
+    if (!temporary)
+        return failure(errno, Op::writing, path);
+    const int out = temporary->fd.get();
+    int error = filecalls::writeAll(out, bytes);
+    if (error == 0 && old.isOpen()) {
+        // What a careful save keeps: the mode, the owner where we may set it, every
+        // user attribute (the label among them) and the date the note was made.
+        // (The owner first: a change of owner clears the set-id bits of the mode.)
+        (void)::fchown(out, oldStat.st_uid, oldStat.st_gid);
+        if (::fchmod(out, oldStat.st_mode & 07777) != 0)
+            error = errno;
+        if (error == 0)
+            error = filecalls::copyUserAttributes(old.get(), out, true);
+        if (error == 0 && !filecalls::setCreated(out, filecalls::createdOf(old.get())) && errno != ENOTSUP)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (error == 0)
+        error = fault(FileStep::replace, path);
+    if (error == 0 && ::renameat(folder, temporary->name.constData(), folder, parent->name.constData()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlinkat(folder, temporary->name.constData(), 0);
+    filecalls::releaseTemporary(temporary->name);
+    if (error != 0)
+        return failure(error, Op::writing, path);
+    ::fsync(folder);
+    return {};
+}
+
+int RootedFolder::removeLeftoverSaves(const RootedPath& folderPath) const
+{
+    auto folder = openFolder(folderPath, Op::writing);
+    if (!folder)
+        return 0;
+    const auto names = filecalls::listNames(folder->get());
+    if (!names)
+        return 0;
+    std::vector<QByteArray> leftovers;
+    for (const QByteArray& name : *names) {
+        if (filecalls::isTemporaryName(name))
+            leftovers.push_back(name);
+    }
+
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    int removed = 0;
+    for (const QByteArray& name : leftovers) {
+        if (filecalls::isTemporaryInUse(name))
+            continue;
+        struct stat s {};
+        if (::fstatat(folder->get(), name.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode))
+            continue;
+        if (now - s.st_mtim.tv_sec < leftoverAgeSeconds)
+            continue;
+        if (::unlinkat(folder->get(), name.constData(), 0) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,147 @@
+#include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
+
+#include "platform/note-label/NoteLabel.h"
+#include "testing/QtPrinters.h"
+
+#include <cerrno>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+using Code = FileError::Code;
+
+namespace {
+
+class SafeReplace : public FolderFixture {
+protected:
+    QStringList hiddenNames() const
+    {
+        QStringList out;
+        const auto listed = root->names(RootedPath());
+        for (const QString& name : listed->names) {
+            if (name.startsWith(u'.'))
+                out.append(name);
+        }
+        return out;
+    }
+    QByteArray attribute(const QByteArray& file, const char* name) const
+    {
+        char value[64];
+        const ssize_t n = ::getxattr(file.constData(), name, value, sizeof value);
+        return n < 0 ? QByteArray("<none>") : QByteArray(value, n);
+    }
+};
+
+TEST_F(SafeReplace, KeepsModeAttributesLabelAndCreationDate)
+{
+    if (!keepsAttributes())
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    write(inProject("n.md"), "old text");
+    ASSERT_EQ(::chmod(inProject("n.md").constData(), 0604), 0);
+    ASSERT_EQ(::setxattr(inProject("n.md").constData(), "user.other", "kept", 4, 0), 0);
+    ASSERT_TRUE(root->setLabel(at({"n.md"}), 6).hasValue());
+    const auto before = *root->facts(at({"n.md"}));
+    ASSERT_TRUE(before.created.has_value());
+
+    ASSERT_TRUE(root->replaceFile(at({"n.md"}), "new text").hasValue());
+    EXPECT_NE(root->facts(at({"n.md"}))->inode, before.inode);  // a new file took the name
+    // A second save takes its date from the first one's record.
+    ASSERT_TRUE(root->replaceFile(at({"n.md"}), "newer text").hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "newer text");
+    const auto after = *root->facts(at({"n.md"}));
+    EXPECT_EQ(after.created, before.created);
+    EXPECT_EQ(after.label, 6);
+    EXPECT_EQ(statOf(inProject("n.md")).st_mode & 07777, 0604u);
+    EXPECT_EQ(attribute(inProject("n.md"), "user.other"), "kept");
+    EXPECT_TRUE(hiddenNames().isEmpty());
+}
+
+TEST_F(SafeReplace, AFailedReplaceLeavesTheOldFileAndNothingElse)
+{
+    write(inProject("n.md"), "old text");
+    const auto inode = statOf(inProject("n.md")).st_ino;
+    for (const int error : {EIO, ENOSPC, EACCES}) {
+        root->setFaults([error](FileStep step, const RootedPath&) { return step == FileStep::replace ? error : 0; });
+        const auto replaced = root->replaceFile(at({"n.md"}), "new text");
+        ASSERT_FALSE(replaced.hasValue());
+        EXPECT_EQ(replaced.error().code, FileError::fromErrno(error, FileError::Operation::writing).code);
+        EXPECT_EQ(contents(inProject("n.md")), "old text");
+        EXPECT_EQ(statOf(inProject("n.md")).st_ino, inode);
+        EXPECT_TRUE(hiddenNames().isEmpty());
+    }
+}
+
+TEST_F(SafeReplace, AMissingFileIsCreatedAndAnEmptyTextGivesAnEmptyFile)
+{
+    ASSERT_TRUE(root->replaceFile(at({"n.md"}), "text").hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "text");
+    ASSERT_TRUE(root->replaceFile(at({"n.md"}), "").hasValue());
+    EXPECT_EQ(statOf(inProject("n.md")).st_size, 0);
+    ASSERT_EQ(::mkdir(inProject("dir.md").constData(), 0755), 0);
+    EXPECT_FALSE(root->replaceFile(at({"dir.md"}), "text").hasValue());
+    EXPECT_TRUE(hiddenNames().isEmpty());
+}
+
+TEST_F(SafeReplace, TheLabelRoundTripsWithoutTouchingContentOrDate)
+{
+    if (!keepsAttributes())
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    write(inProject("n.md"), "text");
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {1'600'000'000, 5}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, inProject("n.md").constData(), times, 0), 0);
+
+    EXPECT_EQ(root->facts(at({"n.md"}))->label, 0);
+    for (const int number : {6, 0, 7}) {
+        ASSERT_TRUE(root->setLabel(at({"n.md"}), number).hasValue());
+        const auto facts = *root->facts(at({"n.md"}));
+        EXPECT_EQ(facts.label, number);
+        EXPECT_EQ(facts.modified, Instant::fromNanoseconds(1'600'000'000'000'000'005));
+    }
+    EXPECT_EQ(attribute(inProject("n.md"), NoteLabel::attribute), "7");
+    EXPECT_EQ(contents(inProject("n.md")), "text");
+    EXPECT_FALSE(root->setLabel(at({"n.md"}), 8).hasValue());
+
+    // What another program may have stored: a number out of range is passed on (it
+    // means no colour to the project), anything else reads as no label.
+    struct Case {
+        QByteArray stored;
+        int label;
+    };
+    for (const Case& c : {Case{"9", 9}, Case{"x", 0}, Case{"", 0}, Case{"-1", 0}, Case{"1234", 0}}) {
+        ::setxattr(inProject("n.md").constData(), NoteLabel::attribute, c.stored.constData(), c.stored.size(), 0);
+        EXPECT_EQ(root->facts(at({"n.md"}))->label, c.label) << c.stored.constData();
+    }
+}
+
+TEST_F(SafeReplace, AFileSystemWithoutAttributesRefusesTheLabel)
+{
+    write(inProject("n.md"), "text");
+    root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::label ? ENOTSUP : 0; });
+    const auto set = root->setLabel(at({"n.md"}), 2);
+    ASSERT_FALSE(set.hasValue());
+    EXPECT_EQ(set.error().code, Code::fileWriteNoPermission);
+    EXPECT_EQ(root->setLabel(at({"gone.md"}), 2).error().code, Code::fileNoSuchFile);
+}
+
+TEST_F(SafeReplace, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
+{
+    const QByteArray stale = ".pennwick-save-0123456789abcdef";
+    const QByteArray fresh = ".pennwick-save-fedcba9876543210";
+    const QByteArray folder = ".pennwick-save-00000000000000aa";
+    const QByteArray nearMiss = ".pennwick-save-0123456789ABCDEF";
+    for (const QByteArray& name : {stale, fresh, nearMiss})
+        write(inProject(name), "partial");
+    ASSERT_EQ(::mkdir(inProject(folder).constData(), 0755), 0);
+    const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    for (const QByteArray& name : {stale, folder, nearMiss})
+        ASSERT_EQ(::utimensat(AT_FDCWD, inProject(name).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+
+    EXPECT_EQ(root->removeLeftoverSaves(RootedPath()), 1);
+    EXPECT_FALSE(exists(inProject(stale)));
+    EXPECT_TRUE(exists(inProject(fresh)));
+    EXPECT_TRUE(exists(inProject(folder)));
+    EXPECT_TRUE(exists(inProject(nearMiss)));
+    EXPECT_TRUE(RootedFolder::isSaveLeftoverName(stale));
+    EXPECT_FALSE(RootedFolder::isSaveLeftoverName(nearMiss));
+}
+
+}  // namespace
