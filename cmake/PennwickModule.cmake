@@ -19,6 +19,9 @@ endfunction()
 
 if(PENNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Optimising with the sanitizers' checks inlined makes GCC see uninitialised values
+  # where there are none (moved-from QStrings in optionals); the ci build keeps the check.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
