@@ -1,5 +1,14 @@
 # One library per module. Sources are the module's own .cpp files; tests live in
 # its tests/ folder and become one GoogleTest executable per module.
+#
+#   pennwick_module(<target> [VIEW] [AUTOMOC] DEPENDS <libs...> [TEST_DEPENDS <libs...>])
+#
+# DEPENDS names every library whose headers the module includes; a module may include
+# the headers of what it declares and of what those declare in turn. TEST_DEPENDS adds
+# libraries only its tests use. A module is a view when it says VIEW or when it declares
+# Qt6::Widgets or another view; only views may include Qt Widgets headers. AUTOMOC runs
+# moc over the module's headers (QObject classes). The `layering` test checks every
+# module's includes against these declarations and the folder rules (see README).
 
 function(pennwick_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
@@ -10,12 +19,68 @@ endfunction()
 
 if(PENNWICK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # Optimising with the sanitizers' checks inlined makes GCC see uninitialised values
+  # where there are none (moved-from QStrings in optionals); the ci build keeps the check.
+  add_compile_options(-Wno-maybe-uninitialized)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# pennwick_module(<target> DEPENDS <libs...>)
+# A module's own code builds Qt texts on purpose (QStringLiteral, u"..."_s), never from a
+# char* by accident. Tests keep their tables of plain literals.
+function(pennwick_qt_hygiene target)
+  target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+endfunction()
+
+# A compiler cache, when the machine has one and the caller did not choose otherwise.
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(PENNWICK_CCACHE ccache)
+  if(PENNWICK_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${PENNWICK_CCACHE} CACHE STRING "Launches the C++ compiler" FORCE)
+  endif()
+endif()
+
+option(PENNWICK_PRECOMPILED_HEADERS "Precompile the standard, Qt and GoogleTest headers" ON)
+
+# The modules and what they declare, for the layering test; rewritten at each configure.
+set(PENNWICK_MODULES_FILE ${CMAKE_BINARY_DIR}/pennwick-modules.txt)
+file(WRITE ${PENNWICK_MODULES_FILE} "")
+
+# Precompiled headers are built once per kind of target and reused by the others of
+# that kind; a module or test executable may only reuse a header built with its flags,
+# so the headers live on small targets of their own.
+set(_pennwick_pch_dir ${CMAKE_CURRENT_LIST_DIR}/pch)
+
+# Test executables are position independent in another way than libraries, so they
+# reuse a header built by an executable.
+function(_pennwick_pch_host name kind header)
+  if(NOT TARGET ${name})
+    if(kind STREQUAL "executable")
+      add_executable(${name} ${_pennwick_pch_dir}/Empty.cpp)
+    else()
+      add_library(${name} STATIC ${_pennwick_pch_dir}/Empty.cpp)
+      pennwick_qt_hygiene(${name})
+    endif()
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    target_precompile_headers(${name} PRIVATE ${_pennwick_pch_dir}/${header})
+    pennwick_warnings(${name})
+  endif()
+endfunction()
+
+function(_pennwick_use_pch target kind)
+  if(NOT PENNWICK_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  if(kind STREQUAL "tests")
+    _pennwick_pch_host(pennwick_pch_tests executable TestsPch.h Qt6::Core GTest::gtest GTest::gmock GTest::gtest_main)
+    target_precompile_headers(${target} REUSE_FROM pennwick_pch_tests)
+  else()
+    _pennwick_pch_host(pennwick_pch_core library CorePch.h Qt6::Core)
+    target_precompile_headers(${target} REUSE_FROM pennwick_pch_core)
+  endif()
+endfunction()
+
 function(pennwick_module target)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "VIEW;AUTOMOC" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
@@ -23,19 +88,61 @@ function(pennwick_module target)
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
     pennwick_warnings(${target})
+    pennwick_qt_hygiene(${target})
+    # A module that links widgets or moc output has flags of its own; only the plain
+    # ones share the precompiled header.
+    if(NOT ARG_VIEW AND NOT ARG_AUTOMOC AND NOT "Qt6::Widgets" IN_LIST ARG_DEPENDS)
+      _pennwick_use_pch(${target} module)
+    endif()
   else()
-    add_library(${target} INTERFACE)
+    add_library(${target} INTERFACE ${headers})
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPENDS})
   endif()
+  if(ARG_AUTOMOC)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
+
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(kind model)
+  if(ARG_VIEW)
+    set(kind view)
+  endif()
+  string(JOIN "," depends ${ARG_DEPENDS})
+  string(JOIN "," test_depends ${ARG_TEST_DEPENDS})
+  file(APPEND ${PENNWICK_MODULES_FILE} "${target}|${folder}|${kind}|${depends}|${test_depends}\n")
 
   file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(test_sources)
     add_executable(${target}_tests ${test_sources})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPENDS} pennwick_testing GTest::gtest GTest::gmock GTest::gtest_main)
     pennwick_warnings(${target}_tests)
-    gtest_discover_tests(${target}_tests
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    if(ARG_AUTOMOC)
+      set_target_properties(${target}_tests PROPERTIES AUTOMOC ON)
+    endif()
+    if(NOT ARG_VIEW AND NOT ARG_AUTOMOC AND NOT "Qt6::Widgets" IN_LIST ARG_DEPENDS)
+      _pennwick_use_pch(${target}_tests tests)
+    endif()
+    # One process per module: starting a process per case costs more than most cases,
+    # and GoogleTest names each failing case in its own output.
+    add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endif()
 endfunction()
+
+# Once every module is declared: the test that holds their includes to the declarations.
+function(_pennwick_add_layering_test)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(qt_include "")
+  get_target_property(core_include Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  foreach(dir ${core_include})
+    if(dir MATCHES "/QtCore$")
+      get_filename_component(qt_include ${dir} DIRECTORY)
+    endif()
+  endforeach()
+  add_test(NAME layering
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_layering.py
+            --root ${PROJECT_SOURCE_DIR} --modules ${PENNWICK_MODULES_FILE} --qt-include "${qt_include}")
+  set_tests_properties(layering PROPERTIES TIMEOUT 60)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _pennwick_add_layering_test)

@@ -1,6 +1,6 @@
 #include "app/note-view/EditorGeometry.h"
 
-#include "core/markdown/NoteMeasures.h"
+#include "core/note-session/NoteMeasures.h"
 
 namespace pennwick::EditorGeometry {
 

@@ -3,7 +3,7 @@
 #include "app/note-view/EditorGeometry.h"
 #include "app/note-view/MarkdownStyler.h"
 #include "app/note-view/PictureSource.h"
-#include "core/markdown/NoteMeasures.h"
+#include "core/note-session/NoteMeasures.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

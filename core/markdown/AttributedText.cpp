@@ -95,23 +95,4 @@ bool operator==(const AttributedText& a, const AttributedText& b)
     return true;
 }
 
-std::ostream& operator<<(std::ostream& os, const AttributedText& t)
-{
-    os << '"';
-    for (const AttributedText::Run& r : t.runs_) {
-        const QString part = t.string_.sliced(r.start, r.length());
-        if (r.attributes.isPlain()) {
-            os << part.toStdString();
-            continue;
-        }
-        os << '{' << part.toStdString() << '|' << int(r.attributes.intents.bits());
-        if (r.attributes.link)
-            os << " link=" << r.attributes.link->toStdString();
-        if (r.attributes.image)
-            os << " image=" << r.attributes.image->toStdString();
-        os << '}';
-    }
-    return os << '"';
-}
-
 }  // namespace pennwick

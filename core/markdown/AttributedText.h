@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace pennwick {
@@ -101,7 +100,6 @@ public:
 
     // Runs are equal one by one: same attributes, canonically equivalent characters.
     friend bool operator==(const AttributedText& a, const AttributedText& b);
-    friend std::ostream& operator<<(std::ostream& os, const AttributedText& t);
 
 private:
     QString string_;

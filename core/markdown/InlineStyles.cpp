@@ -100,19 +100,6 @@ std::optional<CodeFence::Line> MarkdownLine::closingFence(QStringView line, cons
     return std::nullopt;
 }
 
-std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s)
-{
-    static const char* const names[] = {"heading",  "taskBox",     "strong", "emphasis", "strikethrough",
-                                        "code",     "codeBlock",   "tableRow", "linkText", "linkAddress",
-                                        "link",     "wikiLink",    "mark"};
-    os << names[int(s.kind.kind())];
-    if (const auto level = s.kind.headingLevel())
-        os << "(h" << HeadingLevels::raw(*level) << ')';
-    if (const auto done = s.kind.isDone())
-        os << (*done ? "(done)" : "(open)");
-    return os << ' ' << s.range;
-}
-
 // ---- scanner
 
 InlineScanner::InlineScanner(QStringView units) : units_(units) {}

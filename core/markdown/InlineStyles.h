@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 // The live editor's Markdown dialect: what each range of one line is, computed a line at
@@ -73,7 +72,6 @@ struct MarkdownStyle {
     UnitRange range;
 
     friend bool operator==(const MarkdownStyle&, const MarkdownStyle&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s);
 
     // The styles of one line (its line break included or not), in the order they are found:
     // prefix styles, escapes and code, links and wiki links as the walk meets them, then

@@ -5,7 +5,6 @@
 
 #include <QStringView>
 
-#include <ostream>
 #include <vector>
 
 namespace pennwick {
@@ -15,10 +14,6 @@ struct TaskBoxShown {
     UnitRange range;
     bool isDone = false;
     friend bool operator==(const TaskBoxShown&, const TaskBoxShown&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const TaskBoxShown& b)
-    {
-        return os << (b.isDone ? "done " : "open ") << b.range;
-    }
 };
 
 // What a line shows while the user is not working on it: link syntax hidden around the

@@ -55,11 +55,4 @@ LineShape::LineShape(QStringView line, const LineContext& context, bool isFirst,
     spaceBefore = prefix.isHeading && !isFirst ? blockSpace : 0;
 }
 
-std::ostream& operator<<(std::ostream& os, const LineShape& s)
-{
-    static const char* const edges[] = {"none", "top", "middle", "bottom", "single"};
-    return os << "before " << s.spaceBefore << " after " << s.spaceAfter << " quote " << s.quoteLevel << " prefix "
-              << s.prefixLength << " indent " << s.indent << ' ' << edges[int(s.codeEdge)];
-}
-
 }  // namespace pennwick

@@ -5,7 +5,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <ostream>
 
 namespace pennwick {
 
@@ -35,7 +34,6 @@ struct LineShape {
     static LineShape plain() { return {}; }
 
     friend bool operator==(const LineShape&, const LineShape&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const LineShape& s);
 };
 
 }  // namespace pennwick

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <variant>
 #include <vector>
 
@@ -145,10 +144,5 @@ struct MarkdownBlock {
 
     friend bool operator==(const MarkdownBlock&, const MarkdownBlock&) = default;
 };
-
-std::ostream& operator<<(std::ostream& os, BlockSpacing spacing);
-std::ostream& operator<<(std::ostream& os, const ListPlace& place);
-std::ostream& operator<<(std::ostream& os, const MarkdownBlock::Kind& kind);
-std::ostream& operator<<(std::ostream& os, const MarkdownBlock& block);
 
 }  // namespace pennwick

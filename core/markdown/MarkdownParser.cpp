@@ -39,46 +39,6 @@ using NodePtr = std::unique_ptr<cmark_node, NodeFree>;
 
 bool isBlock(cmark_node_type type) { return (type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK; }
 
-// Appends UTF-8 bytes as UTF-16; anything ill-formed becomes U+FFFD.
-void appendUtf8(std::u16string& out, const char* bytes, std::size_t size)
-{
-    // Never more units than bytes.
-    const std::size_t base = out.size();
-    out.resize(base + size);
-    char16_t* put = out.data() + base;
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char b = s[i];
-        if (b < 0x80) {
-            *put++ = b;
-            ++i;
-            continue;
-        }
-        const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t c = extra == 3 ? (b & 0x07) : extra == 2 ? (b & 0x0F) : (b & 0x1F);
-        bool ok = extra > 0 && b < 0xF5 && i + std::size_t(extra) < size;
-        for (int k = 1; ok && k <= extra; ++k) {
-            ok = (s[i + k] & 0xC0) == 0x80;
-            c = (c << 6) | (s[i + k] & 0x3F);
-        }
-        const char32_t least = extra == 1 ? 0x80 : extra == 2 ? 0x800 : 0x10000;
-        if (!ok || c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            *put++ = u'\uFFFD';
-            ++i;
-            continue;
-        }
-        if (c >= 0x10000) {
-            *put++ = QChar::highSurrogate(c);
-            *put++ = QChar::lowSurrogate(c);
-        } else {
-            *put++ = char16_t(c);
-        }
-        i += std::size_t(extra) + 1;
-    }
-    out.resize(std::size_t(put - out.data()));
-}
-
 std::unique_ptr<cmark_parser, ParserFree> newParser(int options)
 {
     registerExtensions();
@@ -352,7 +312,7 @@ private:
         if (word == 0)
             return std::nullopt;
         scratch_.clear();
-        appendUtf8(scratch_, info, word);
+        utf8::appendReplacing(scratch_, QByteArrayView(info, qsizetype(word)));
         return QString(reinterpret_cast<const QChar*>(scratch_.data()), qsizetype(scratch_.size()));
     }
 
@@ -386,7 +346,7 @@ private:
     {
         scratch_.clear();
         if (s)
-            appendUtf8(scratch_, s, std::strlen(s));
+            utf8::appendReplacing(scratch_, QByteArrayView(s, qsizetype(std::strlen(s))));
         return QString(reinterpret_cast<const QChar*>(scratch_.data()), qsizetype(scratch_.size()));
     }
 
@@ -396,7 +356,7 @@ private:
         if (!literal)
             return;
         scratch_.clear();
-        appendUtf8(scratch_, literal, std::strlen(literal));
+        utf8::appendReplacing(scratch_, QByteArrayView(literal, qsizetype(std::strlen(literal))));
         leaf_.append(QStringView(scratch_.data(), qsizetype(scratch_.size())), attributes);
     }
 
@@ -468,7 +428,7 @@ std::vector<QString> imageAddresses(QStringView text)
             continue;
         scratch.clear();
         if (const char* url = cmark_node_get_url(node))
-            appendUtf8(scratch, url, std::strlen(url));
+            utf8::appendReplacing(scratch, QByteArrayView(url, qsizetype(std::strlen(url))));
         addresses.emplace_back(reinterpret_cast<const QChar*>(scratch.data()), qsizetype(scratch.size()));
     }
     return addresses;

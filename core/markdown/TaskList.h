@@ -6,7 +6,6 @@
 #include <QStringView>
 
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace pennwick {
@@ -20,10 +19,6 @@ struct TaskBox {
     TextChange toggled(text::TextRange selection) const;
 
     friend bool operator==(const TaskBox&, const TaskBox&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const TaskBox& b)
-    {
-        return os << (b.isDone ? "done " : "open ") << b.range.location << "+" << b.range.length;
-    }
 };
 
 // The task boxes of a whole note, found exactly where the editor draws them, so that the

@@ -2,8 +2,6 @@
 
 #include <QtGlobal>
 
-#include <ostream>
-
 namespace pennwick {
 
 // A half-open range of UTF-16 offsets, lower ..< upper, within one line.
@@ -16,10 +14,6 @@ struct UnitRange {
     bool contains(qsizetype offset) const { return lower <= offset && offset < upper; }
 
     friend bool operator==(const UnitRange&, const UnitRange&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const UnitRange& r)
-    {
-        return os << r.lower << "..<" << r.upper;
-    }
 };
 
 }  // namespace pennwick

@@ -135,12 +135,6 @@ std::optional<WikiLink> parseLink(QStringView units, qsizetype start, qsizetype 
     return link;
 }
 
-void print(std::ostream& os, const char* name, const std::optional<UnitRange>& r)
-{
-    if (r)
-        os << ' ' << name << ' ' << *r;
-}
-
 }  // namespace
 
 std::optional<WikiLink> WikiLink::parse(QStringView units, qsizetype start, qsizetype end)
@@ -178,15 +172,6 @@ std::optional<QString> WikiLink::targetText(QStringView text) const
     if (text.size() < target.upper || target.lower < 0)
         return std::nullopt;
     return repaired(text.sliced(target.lower, target.length()));
-}
-
-std::ostream& operator<<(std::ostream& os, const WikiLink& l)
-{
-    os << (l.isEmbed ? "embed " : "link ") << l.range << " target " << l.target;
-    print(os, "heading", l.heading);
-    print(os, "text", l.text);
-    print(os, "size", l.size);
-    return os;
 }
 
 }  // namespace pennwick

@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 
 namespace pennwick {
 
@@ -36,7 +35,6 @@ struct WikiLink {
     std::optional<QString> targetText(QStringView text) const;
 
     friend bool operator==(const WikiLink&, const WikiLink&) = default;
-    friend std::ostream& operator<<(std::ostream& os, const WikiLink& l);
 };
 
 }  // namespace pennwick

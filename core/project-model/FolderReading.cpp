@@ -1,8 +1,8 @@
 #include "core/project-model/FolderReading.h"
 
+#include "core/file-error/FileError.h"
 #include "core/project-model/NoteExcerpt.h"
 #include "core/text/Utf8.h"
-#include "platform/file-error/FileError.h"
 
 #include <utility>
 

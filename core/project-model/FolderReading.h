@@ -17,7 +17,7 @@ namespace pennwick {
 
 // What a failed read of a folder means to the project.
 namespace FolderReading {
-// `code` is a file error code (platform/file-error).
+// `code` is a file error code (core/file-error).
 LibraryFailure failure(std::int64_t code);
 bool isMissing(std::int64_t code);
 // For the root the whole project fails; any other folder is gone or marked unreadable.

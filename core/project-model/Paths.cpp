@@ -6,6 +6,36 @@
 #include <QJsonArray>
 
 namespace pennwick {
+namespace {
+
+// A note and an image are both a file name in a folder, described, hashed and compared
+// alike.
+QString fileDescription(const FolderPath& folder, const QString& filename)
+{
+    if (folder.isRoot())
+        return filename;
+    return folder.description() + u'/' + filename;
+}
+
+void feedFile(Hasher& h, const FolderPath& folder, const QString& filename)
+{
+    folder.feed(h);
+    h.addText(filename);
+}
+
+std::size_t fileHash(const FolderPath& folder, const QString& filename)
+{
+    Hasher h;
+    feedFile(h, folder, filename);
+    return h.result();
+}
+
+bool sameFile(const FolderPath& folderA, const QString& filenameA, const FolderPath& folderB, const QString& filenameB)
+{
+    return text::equal(filenameA, filenameB) && folderA == folderB;
+}
+
+}  // namespace
 
 const FolderPath& FolderPath::root()
 {
@@ -122,30 +152,13 @@ QString NotePath::title() const
     return base.isEmpty() ? filename : base.toString();
 }
 
-QString NotePath::description() const
-{
-    if (folder.isRoot())
-        return filename;
-    return folder.description() + u'/' + filename;
-}
+QString NotePath::description() const { return fileDescription(folder, filename); }
 
-void NotePath::feed(Hasher& h) const
-{
-    folder.feed(h);
-    h.addText(filename);
-}
+void NotePath::feed(Hasher& h) const { feedFile(h, folder, filename); }
 
-std::size_t NotePath::hash() const
-{
-    Hasher h;
-    feed(h);
-    return h.result();
-}
+std::size_t NotePath::hash() const { return fileHash(folder, filename); }
 
-bool operator==(const NotePath& a, const NotePath& b)
-{
-    return text::equal(a.filename, b.filename) && a.folder == b.folder;
-}
+bool operator==(const NotePath& a, const NotePath& b) { return sameFile(a.folder, a.filename, b.folder, b.filename); }
 
 bool operator<(const NotePath& a, const NotePath& b)
 {
@@ -176,24 +189,10 @@ Decoded<NotePath> NotePath::fromJson(const QJsonValue& v)
     return NotePath(std::move(*folder), std::move(*filename));
 }
 
-QString ImageFile::description() const
-{
-    if (folder.isRoot())
-        return filename;
-    return folder.description() + u'/' + filename;
-}
+QString ImageFile::description() const { return fileDescription(folder, filename); }
 
-std::size_t ImageFile::hash() const
-{
-    Hasher h;
-    folder.feed(h);
-    h.addText(filename);
-    return h.result();
-}
+std::size_t ImageFile::hash() const { return fileHash(folder, filename); }
 
-bool operator==(const ImageFile& a, const ImageFile& b)
-{
-    return text::equal(a.filename, b.filename) && a.folder == b.folder;
-}
+bool operator==(const ImageFile& a, const ImageFile& b) { return sameFile(a.folder, a.filename, b.folder, b.filename); }
 
 }  // namespace pennwick

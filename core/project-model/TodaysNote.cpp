@@ -4,24 +4,7 @@
 #include "core/project-model/LibraryState.h"
 #include "core/text/Text.h"
 
-#include <limits>
-
 namespace pennwick {
-namespace {
-
-std::optional<Instant> instantOf(const QDateTime& t)
-{
-    if (!t.isValid())
-        return std::nullopt;
-    const qint64 ms = t.toMSecsSinceEpoch();
-    // Instants count nanoseconds in 64 bits: about 292 years either side of 1970.
-    constexpr qint64 limit = std::numeric_limits<std::int64_t>::max() / 1'000'000;
-    if (ms > limit || ms < -limit)
-        return std::nullopt;
-    return Instant::fromNanoseconds(ms * 1'000'000);
-}
-
-}  // namespace
 
 bool operator==(const TodaysNote& a, const TodaysNote& b)
 {
@@ -105,7 +88,7 @@ std::optional<Instant> DayStarts::startOfDay(Instant t, const QTimeZone& zone)
 {
     if (!zone.isValid())
         return std::nullopt;
-    return instantOf(t.toDateTime().toTimeZone(zone).date().startOfDay(zone));
+    return Instant::fromDateTime(t.toDateTime().toTimeZone(zone).date().startOfDay(zone));
 }
 
 std::optional<Instant> DayStarts::following(Instant dayStart, const QTimeZone& zone)
@@ -116,7 +99,7 @@ std::optional<Instant> DayStarts::following(Instant dayStart, const QTimeZone& z
     // A zone may skip a whole day (Samoa skipped 30 December 2011): take the next day
     // that has a start.
     for (int ahead = 1; ahead <= 3; ++ahead) {
-        const std::optional<Instant> next = instantOf(day.addDays(ahead).startOfDay(zone));
+        const std::optional<Instant> next = Instant::fromDateTime(day.addDays(ahead).startOfDay(zone));
         if (next && *next > dayStart)
             return next;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/file-error/FileError.h"
+#include "core/file-error/FileError.h"
 
 #include <cstdint>
 #include <variant>

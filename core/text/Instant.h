@@ -7,6 +7,8 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace pennwick {
 
@@ -17,9 +19,17 @@ struct Instant {
 
     static constexpr Instant fromNanoseconds(std::int64_t ns) { return Instant{ns}; }
     static constexpr Instant fromSeconds(std::int64_t s) { return Instant{s * 1'000'000'000}; }
-    static Instant fromDateTime(const QDateTime& t)
+    // None for an invalid date and for one that 64 bits of nanoseconds cannot hold (about
+    // 292 years either side of 1970): a file dated in 2300 must not wrap into the past.
+    static std::optional<Instant> fromDateTime(const QDateTime& t)
     {
-        return Instant{t.toMSecsSinceEpoch() * 1'000'000};
+        if (!t.isValid())
+            return std::nullopt;
+        const qint64 ms = t.toMSecsSinceEpoch();
+        constexpr qint64 limit = std::numeric_limits<std::int64_t>::max() / 1'000'000;
+        if (ms > limit || ms < -limit)
+            return std::nullopt;
+        return Instant{ms * 1'000'000};
     }
     QDateTime toDateTime() const
     {

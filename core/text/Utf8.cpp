@@ -2,18 +2,23 @@
 
 namespace pennwick::utf8 {
 
-std::optional<QString> decode(QByteArrayView bytes)
+namespace {
+
+enum class IllFormed { refuse, replace };
+
+// Decodes into `d`, which has room for one unit per byte, and returns the units written;
+// -1 when refusing ill-formed input. Replacing turns each byte that does not start a
+// well-formed sequence into one U+FFFD and goes on with the next byte.
+qsizetype decodeInto(char16_t* d, QByteArrayView bytes, IllFormed ill)
 {
-    // A UTF-8 sequence never takes fewer bytes than its UTF-16 form takes units.
-    QString out(bytes.size(), Qt::Uninitialized);
-    auto* d = reinterpret_cast<char16_t*>(out.data());
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     qsizetype n = 0;
     while (p < end) {
-        const unsigned lead = *p++;
+        const unsigned lead = *p;
         if (lead < 0x80) {
             d[n++] = static_cast<char16_t>(lead);
+            ++p;
             continue;
         }
         // Well-formed sequences, as the Unicode standard tables them: the range of
@@ -38,19 +43,23 @@ std::optional<QString> decode(QByteArrayView bytes)
                 low = 0x90;  // overlong below
             else if (lead == 0xF4)
                 high = 0x8F;  // beyond U+10FFFF above
-        } else {
-            return std::nullopt;
         }
-        if (end - p < more)
-            return std::nullopt;
-        for (int i = 0; i < more; ++i) {
-            const unsigned b = *p++;
-            if (b < low || b > high)
-                return std::nullopt;
+        bool wellFormed = more > 0 && end - p > more;
+        for (int i = 1; wellFormed && i <= more; ++i) {
+            const unsigned b = p[i];
+            wellFormed = b >= low && b <= high;
             low = 0x80;
             high = 0xBF;
             c = (c << 6) | (b & 0x3F);
         }
+        if (!wellFormed) {
+            if (ill == IllFormed::refuse)
+                return -1;
+            d[n++] = u'\uFFFD';
+            ++p;
+            continue;
+        }
+        p += more + 1;
         if (c >= 0x10000) {
             d[n++] = static_cast<char16_t>(0xD7C0 + (c >> 10));
             d[n++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
@@ -58,8 +67,27 @@ std::optional<QString> decode(QByteArrayView bytes)
             d[n++] = static_cast<char16_t>(c);
         }
     }
+    return n;
+}
+
+}  // namespace
+
+std::optional<QString> decode(QByteArrayView bytes)
+{
+    // A UTF-8 sequence never takes fewer bytes than its UTF-16 form takes units.
+    QString out(bytes.size(), Qt::Uninitialized);
+    const qsizetype n = decodeInto(reinterpret_cast<char16_t*>(out.data()), bytes, IllFormed::refuse);
+    if (n < 0)
+        return std::nullopt;
     out.truncate(n);
     return out;
+}
+
+void appendReplacing(std::u16string& out, QByteArrayView bytes)
+{
+    const std::size_t base = out.size();
+    out.resize(base + std::size_t(bytes.size()));
+    out.resize(base + std::size_t(decodeInto(out.data() + base, bytes, IllFormed::replace)));
 }
 
 QByteArray encode(QStringView text)

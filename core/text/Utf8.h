@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 
 // Exact conversions between UTF-8 bytes and UTF-16 text. Qt's own conversions drop a
 // leading byte-order mark and quietly replace ill-formed input, which must never
@@ -15,6 +16,11 @@ namespace pennwick::utf8 {
 // The text of well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF, no cut-off sequence); none otherwise. Every byte is kept, a BOM included.
 std::optional<QString> decode(QByteArrayView bytes);
+
+// Appends the text of any bytes, for input that is shown rather than kept: each byte
+// that does not start a well-formed sequence becomes one U+FFFD. The buffer is meant to
+// be reused from one piece of text to the next.
+void appendReplacing(std::u16string& out, QByteArrayView bytes);
 
 // The UTF-8 bytes of the text. A lone surrogate, which UTF-8 cannot carry, becomes
 // U+FFFD rather than the "?" Qt would write.

@@ -1,61 +1,14 @@
 #pragma once
 
+#include "core/file-error/FileError.h"
+
 #include <QString>
 
-#include <cstdint>
-
-namespace pennwick {
-
-// An error reported by a platform service: a domain and a code, as the file layer
-// reports them. File errors use the FileError domain and the codes below, which keep
-// the numbers the desktop file APIs are known by so stored logs and tables line up.
-struct PlatformError {
-    QString domain;
-    std::int64_t code = 0;
-    QString message;
-    friend bool operator==(const PlatformError& a, const PlatformError& b)
-    {
-        return a.domain == b.domain && a.code == b.code;
-    }
-};
-
-namespace FileError {
-
-inline const QString& domain()
-{
-    static const QString d = QStringLiteral("app.corvalo.pennwick.file-error");
-    return d;
-}
-inline const QString& posixDomain()
-{
-    static const QString d = QStringLiteral("posix");
-    return d;
-}
-
-enum Code : std::int64_t {
-    fileNoSuchFile = 4,
-    fileLocking = 255,
-    fileReadUnknown = 256,
-    fileReadNoPermission = 257,
-    fileReadCorruptFile = 259,
-    fileReadNoSuchFile = 260,
-    fileReadInapplicableStringEncoding = 261,
-    fileReadUnknownStringEncoding = 262,
-    fileReadTooLarge = 263,
-    fileWriteUnknown = 512,
-    fileWriteNoPermission = 513,
-    fileWriteInvalidFileName = 514,
-    fileWriteFileExists = 516,
-    fileWriteOutOfSpace = 640,
-    fileWriteVolumeReadOnly = 642,
-};
-
-inline PlatformError make(Code code, QString message = {}) { return PlatformError{domain(), code, std::move(message)}; }
+namespace pennwick::FileError {
 
 enum class Operation { reading, writing };
 
 // The file error that an errno from a read or a write stands for.
 PlatformError fromErrno(int error, Operation operation, QString message = {});
 
-}  // namespace FileError
-}  // namespace pennwick
+}  // namespace pennwick::FileError

@@ -1,6 +1,6 @@
 #include "app/note-view/ParagraphStyling.h"
 #include "app/note-view/tests/EditorTesting.h"
-#include "core/markdown/NoteMeasures.h"
+#include "core/note-session/NoteMeasures.h"
 
 #include <QFontInfo>
 

@@ -1,5 +1,6 @@
 #include "core/markdown/BlockBuilder.h"
 #include "core/markdown/MarkdownBlock.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

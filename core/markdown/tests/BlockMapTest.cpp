@@ -1,5 +1,6 @@
 #include "core/markdown/BlockMap.h"
 #include "core/markdown/tests/RandomNotes.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "core/markdown/LineShape.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "core/markdown/ListEditing.h"
 #include "core/markdown/tests/MarkedText.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "core/markdown/NoteLink.h"
+#include "testing/MarkdownPrinters.h"
+#include "testing/ProjectPaths.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +9,7 @@ using namespace pennwick;
 
 namespace {
 
-FolderPath folder(const QString& path)
-{
-    return FolderPath(path.isEmpty() ? QStringList() : path.split(u'/'));
-}
+using testpaths::folder;
 
 QString urlText(const QString& destination)
 {

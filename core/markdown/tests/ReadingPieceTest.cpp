@@ -1,4 +1,5 @@
 #include "core/markdown/ReadingPiece.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/PictureLine.h"
 #include "core/markdown/ReadingText.h"
+#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

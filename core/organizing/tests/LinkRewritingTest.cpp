@@ -2,8 +2,8 @@
 
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/NoteLink.h"
-#include "core/organizing/tests/TestPaths.h"
 #include "core/project-model/NoteFile.h"
+#include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 

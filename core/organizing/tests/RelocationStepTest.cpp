@@ -1,5 +1,5 @@
 #include "core/organizing/Organizing.h"
-#include "core/organizing/tests/TestPaths.h"
+#include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ LibraryEvent noteAt(const QString& path) { return LibraryEvent::noteRead(note(pa
 
 const QString today = u"2024-03-05"_qs;
 
-Instant at(const char* iso) { return Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)); }
+Instant at(const char* iso) { return Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)).value(); }
 
 }  // namespace
 

@@ -1,5 +1,5 @@
 #include "core/project-model/FolderReading.h"
-#include "platform/file-error/FileError.h"
+#include "core/file-error/FileError.h"
 #include "testing/QtPrinters.h"
 
 #include "LibraryFixtures.h"

@@ -7,6 +7,7 @@
 
 #include "core/project-model/NoteFile.h"
 #include "core/text/LocalizedOrder.h"
+#include "testing/ProjectPaths.h"
 
 #include <QStringList>
 
@@ -20,22 +21,10 @@
 
 namespace pennwick::fixtures {
 
-inline FolderPath folder(const QString& path)
-{
-    return FolderPath(path.isEmpty() ? QStringList{} : path.split(u'/'));
-}
-
-inline NotePath notePath(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? NotePath(FolderPath::root(), path) : NotePath(folder(path.left(slash)), path.mid(slash + 1));
-}
-
-inline ImageFile image(const QString& path)
-{
-    const NotePath p = notePath(path);
-    return ImageFile(p.folder, p.filename);
-}
+using testpaths::folder;
+using testpaths::image;
+// `note` here builds a whole entry; the bare path is `notePath`.
+inline NotePath notePath(const QString& path) { return testpaths::note(path); }
 
 inline NoteEntry note(const QString& path, std::int64_t modified = 1, const QString& excerpt = {})
 {

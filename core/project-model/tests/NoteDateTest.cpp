@@ -15,7 +15,7 @@ Instant at(const char* isoLocal, const QTimeZone& zone)
 {
     QDateTime t = QDateTime::fromString(QString::fromLatin1(isoLocal), Qt::ISODate);
     t.setTimeZone(zone);
-    return Instant::fromDateTime(t);
+    return Instant::fromDateTime(t).value();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "core/project-model/Relocation.h"
-#include "testing/QtPrinters.h"
+#include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,16 +7,8 @@ using namespace pennwick;
 
 namespace {
 
-FolderPath folder(const QString& path)
-{
-    return FolderPath(path.isEmpty() ? QStringList() : path.split(u'/'));
-}
-
-NotePath note(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? NotePath(FolderPath::root(), path) : NotePath(folder(path.left(slash)), path.mid(slash + 1));
-}
+using testpaths::folder;
+using testpaths::note;
 
 Relocation notes(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs)
 {

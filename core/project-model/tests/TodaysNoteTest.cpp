@@ -16,7 +16,7 @@ NoteEntry entry(const NotePath& path)
 
 Instant at(const char* isoWithOffset)
 {
-    return Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(isoWithOffset), Qt::ISODate));
+    return Instant::fromDateTime(QDateTime::fromString(QString::fromLatin1(isoWithOffset), Qt::ISODate)).value();
 }
 
 const NotePath todayInRoot(FolderPath::root(), u"2024-03-05.md"_qs);

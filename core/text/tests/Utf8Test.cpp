@@ -60,6 +60,30 @@ TEST(Utf8, RefusesIllFormedBytes)
         EXPECT_FALSE(utf8::decode(bytes)) << bytes.toHex().toStdString();
 }
 
+TEST(Utf8, ReplacingTurnsEachByteThatStartsNoSequenceIntoOneReplacementCharacter)
+{
+    struct Case {
+        QByteArray bytes;
+        std::u16string text;
+    };
+    const std::vector<Case> cases{
+        {B({0x80}), u"\uFFFD"},
+        {B({'a', 0xC0, 0xAF}), u"a\uFFFD\uFFFD"},
+        {B({0xE0, 0x9F, 0xBF}), u"\uFFFD\uFFFD\uFFFD"},
+        {B({0xED, 0xA0, 0x80}), u"\uFFFD\uFFFD\uFFFD"},
+        {B({0xF4, 0x90, 0x80, 0x80}), u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {B({'a', 0xE2, 0x82}), u"a\uFFFD\uFFFD"},
+        {B({0xE2, 'a', 0xAC}), u"\uFFFDa\uFFFD"},
+        {B({0xFF, 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80}), u"\uFFFD\u00E9\U0001F600"},
+        {B({0xEF, 0xBB, 0xBF, 'a', '\r', '\n'}), u"\uFEFFa\r\n"},
+    };
+    for (const Case& c : cases) {
+        std::u16string out = u"kept ";
+        utf8::appendReplacing(out, c.bytes);
+        EXPECT_EQ(out, u"kept " + c.text) << c.bytes.toHex().toStdString();
+    }
+}
+
 TEST(Utf8, LoneSurrogatesEncodeAsReplacementCharacters)
 {
     const QString lone = QString::fromUtf16(u"a\xD83D" "b\xDE00", 4);

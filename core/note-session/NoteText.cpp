@@ -1,4 +1,4 @@
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 
 #include "core/text/Utf8.h"
 

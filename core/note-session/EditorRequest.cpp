@@ -1,4 +1,4 @@
-#include "core/markdown/EditorRequest.h"
+#include "core/note-session/EditorRequest.h"
 
 namespace pennwick {
 

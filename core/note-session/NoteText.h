@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/file-error/FileError.h"
 #include "core/project-model/Paths.h"
 #include "core/text/Expected.h"
 #include "core/text/Instant.h"
-#include "platform/file-error/FileError.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

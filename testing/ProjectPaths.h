@@ -1,12 +1,14 @@
 #pragma once
 
-// Paths written the way people read them: "A/B" for a folder, "A/B/x.md" for a file.
+// Paths written the way people read them: "A/B" for a folder ("" is the project folder),
+// "A/B/x.md" for a file.
 
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
+#include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
-#include <ostream>
+#include <QStringList>
 
 namespace pennwick::testpaths {
 
@@ -31,13 +33,3 @@ inline ProjectItem noteItem(const QString& path) { return ProjectItem::note(note
 inline ProjectItem folderItem(const QString& path) { return ProjectItem::folder(folder(path)); }
 
 }  // namespace pennwick::testpaths
-
-namespace pennwick {
-inline void PrintTo(const FolderPath& f, std::ostream* os) { *os << "folder \"" << f.description().toStdString() << '"'; }
-inline void PrintTo(const NotePath& n, std::ostream* os) { *os << "note \"" << n.description().toStdString() << '"'; }
-inline void PrintTo(const ImageFile& i, std::ostream* os) { *os << "image \"" << i.description().toStdString() << '"'; }
-inline void PrintTo(const ProjectItem& i, std::ostream* os)
-{
-    *os << (i.isNote() ? "note \"" : "folder \"") << i.description().toStdString() << '"';
-}
-}  // namespace pennwick

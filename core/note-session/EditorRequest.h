@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/markdown/NoteMode.h"
+#include "core/note-session/NoteMode.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/PreferenceValues.h"
 #include "core/project-model/Selection.h"

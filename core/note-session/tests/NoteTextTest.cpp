@@ -1,4 +1,4 @@
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 #include "core/project-model/ProjectState.h"
 #include "testing/QtPrinters.h"
 

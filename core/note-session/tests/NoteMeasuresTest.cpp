@@ -1,4 +1,5 @@
-#include "core/markdown/NoteMeasures.h"
+#include "core/note-session/NoteMeasures.h"
+#include "testing/MarkdownPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/markdown/LinkOpening.h"
+#include "core/note-session/LinkOpening.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,1 @@
+// Hosts a precompiled header; compiles to nothing.
