@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/project-model/WriteAction.h"
+#include "core/text/Expected.h"
+#include "platform/execution/AsyncTask.h"
+#include "platform/execution/CancelToken.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennwick {
+
+// The writes of the open project: the one that runs now, the last picture addition queued
+// behind it, and the last write that failed and has not been dismissed. A command writes
+// only when nothing runs; pictures pasted or dropped into a note queue instead and run
+// one after another in the order they came. GUI thread only; each property notifies only
+// when it changes (tasks compare by identity).
+class FolderWrites final : public QObject {
+    Q_OBJECT
+public:
+    using Task = std::shared_ptr<AsyncTask>;
+    // One write, as a rule one port call followed on success by updates of the models.
+    // Its token is the write task's: cancelled only through cancel().
+    using Operation = std::function<QCoro::Task<Expected<void, WriteFailure>>(CancelToken)>;
+    // Called on the GUI thread when a queued addition ends without running.
+    using Skipped = std::function<void()>;
+
+    explicit FolderWrites(QObject* parent = nullptr);
+    // Running tasks are let go, not cancelled.
+    ~FolderWrites() override;
+
+    const std::optional<FailedWrite>& failure() const { return failure_; }
+    // The main view clears it when its alert is dismissed.
+    void setFailure(std::optional<FailedWrite> failure);
+    const Task& current() const { return current_; }
+    const Task& waiting() const { return waiting_; }
+
+    // Starts the write when none runs and returns its task; otherwise does nothing at all.
+    Task start(WriteAction action, Operation operation);
+    // Starts a picture addition at once when no write runs, or else queues it behind the
+    // running write and the additions queued before it.
+    Task enqueue(WriteAction action, Operation operation, Skipped skipped);
+    // Cancels the running write and every queued addition; returns the write that was
+    // running, for the caller to await before it closes the project.
+    Task cancel();
+
+signals:
+    void failureChanged();
+    void currentChanged();
+    void waitingChanged();
+
+private:
+    Task launch(WriteAction action, Operation operation);
+    QCoro::Task<void> run(WriteAction action, Operation operation, CancelToken token);
+    QCoro::Task<void> runQueued(Task previous, WriteAction action, Operation operation, Skipped skipped,
+                                CancelToken token);
+    void setCurrent(Task task);
+    void setWaiting(Task task);
+
+    std::optional<FailedWrite> failure_;
+    Task current_;
+    Task waiting_;
+};
+
+}  // namespace pennwick
