@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <cmath>
+
 namespace pennwick {
 
 namespace {
@@ -61,9 +63,10 @@ void ChoiceMenu::rebuild()
 
 QSize ChoiceMenu::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(m_label(m_selection));
-    return {kSidePadding + textWidth + kChevronGap + kChevron + kSidePadding, std::max(22, metrics.height() + 8)};
+    const QFontMetricsF metrics(font());
+    // Rounded up with a pixel to spare, so the label never elides at its own width.
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(m_label(m_selection)))) + 1;
+    return {kSidePadding + textWidth + kChevronGap + kChevron + kSidePadding, std::max(22, int(std::ceil(metrics.height())) + 8)};
 }
 
 void ChoiceMenu::paintEvent(QPaintEvent*)

@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -16,6 +15,26 @@
 #include <QVBoxLayout>
 
 namespace pennwick {
+
+namespace {
+// A hairline in the separator colour of the scheme.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), BrandPalette::faint(colorScheme(this)));
+    }
+};
+} // namespace
 
 PanelFooterAction PanelFooterAction::performing(std::function<void()> action) const
 {
@@ -134,11 +153,7 @@ PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, cons
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
 
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedHeight(1);
-    column->addWidget(divider);
+    column->addWidget(new Divider(this));
 
     auto* privacyLines = new QVBoxLayout;
     privacyLines->setSpacing(kPrivacySpacing);

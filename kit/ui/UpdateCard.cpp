@@ -32,7 +32,7 @@ UpdateCard::UpdateCard(CorvaloBrand brand, AvailableUpdate update, std::function
     , m_setAside(std::move(setAside))
     , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
     , m_icon(new SymbolView(QStringLiteral("arrow.down.circle"), this))
-    , m_title(plainLabel(QCoreApplication::translate("Kit", "Version %1 is here").arg(m_update.version), this))
+    , m_title(wrappingLabel(QCoreApplication::translate("Kit", "Version %1 is here").arg(m_update.version), this))
     , m_explanation(wrappingLabel(
           QCoreApplication::translate(
               "Kit", "Download it, quit the app and install the new package. Your settings stay."),
@@ -49,8 +49,9 @@ UpdateCard::UpdateCard(CorvaloBrand brand, AvailableUpdate update, std::function
     m_title->setFont(titleFont);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    heading->addWidget(m_icon, 0, Qt::AlignVCenter);
-    heading->addWidget(m_title, 1, Qt::AlignVCenter);
+    // A long version wraps; the icon stays beside its first line.
+    heading->addWidget(m_icon, 0, Qt::AlignTop);
+    heading->addWidget(m_title, 1, Qt::AlignTop);
     column->addLayout(heading);
 
     m_explanation->setFont(textStyleFont(TextStyle::callout, font()));
