@@ -2,6 +2,7 @@
 
 #include "kit/gallery/BrandSheet.h"
 #include "kit/gallery/KitSurfaces.h"
+#include "kit/gallery/PanelSurfaces.h"
 #include "kit/gallery/SymbolSheet.h"
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/PlainText.h"
@@ -95,6 +96,11 @@ const std::vector<Surface>& surfaces()
         {QStringLiteral("notices"), QStringLiteral("Notices"), noticesPage},
         {QStringLiteral("panes"), QStringLiteral("Preference panes (wide)"), panesPage},
         {QStringLiteral("control-rows"), QStringLiteral("Control rows"), controlRowsPage},
+        {QStringLiteral("update-card"), QStringLiteral("Update card"), updateCardPage},
+        {QStringLiteral("panel-rows"), QStringLiteral("Panel rows"), panelRowsPage},
+        {QStringLiteral("action-rows"), QStringLiteral("Action rows and key caps"), actionRowsPage},
+        {QStringLiteral("panel-status"), QStringLiteral("Panel (status)"), statusPanel},
+        {QStringLiteral("panel-colour"), QStringLiteral("Panel (colour)"), colourPanel},
     };
     return all;
 }

@@ -4,6 +4,7 @@
 //   pennwick-kit-gallery --surface NAME      show one surface
 //   pennwick-kit-gallery --snapshot NAME     show one surface in a snapshot window
 //   pennwick-kit-gallery --dark              start in the dark appearance
+//   pennwick-kit-gallery --snapshot-update   panels show the sample update offer
 //   pennwick-kit-gallery --render DIR        write every surface, light and dark, to DIR
 
 #include "kit/gallery/Render.h"
@@ -113,6 +114,7 @@ int main(int argc, char* argv[])
     CorvaloSnapshot::captureArguments(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pennwick-kit-gallery"));
+    QApplication::setApplicationVersion(QStringLiteral(PENNWICK_GALLERY_VERSION));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const bool dark = CorvaloSnapshot::has(u"--dark");
     QApplication::setPalette(kitPalette(dark ? ColorScheme::dark : ColorScheme::light));

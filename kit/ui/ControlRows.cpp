@@ -6,11 +6,9 @@
 #include "kit/ui/PlainText.h"
 #include "kit/ui/SymbolView.h"
 
-#include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QVBoxLayout>
 
 namespace pennwick {
@@ -133,46 +131,11 @@ void PreferencesValueRow::changeEvent(QEvent* event)
 
 PreferencesChoiceMenu::PreferencesChoiceMenu(const QString& title, QVariantList options, QVariant selection,
                                              Label label, QWidget* parent)
-    : QPushButton(parent)
-    , m_options(std::move(options))
-    , m_selection(std::move(selection))
-    , m_label(std::move(label))
-    , m_menu(new QMenu(this))
+    : ChoiceMenu(std::move(options), std::move(selection), std::move(label), parent)
 {
     setAccessibleName(title);
     setFont(kitFont(CorvaloFont::support, font()));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusRing(this, FocusRingShape::capsule());
-    setMenu(m_menu);
-    rebuild();
-}
-
-void PreferencesChoiceMenu::setSelection(const QVariant& selection)
-{
-    m_selection = selection;
-    rebuild();
-}
-
-void PreferencesChoiceMenu::rebuild()
-{
-    m_menu->clear();
-    auto* group = new QActionGroup(m_menu);
-    group->setExclusive(true);
-    for (const QVariant& option : m_options) {
-        QAction* entry = m_menu->addAction(actionText(m_label(option)));
-        entry->setCheckable(true);
-        entry->setChecked(option == m_selection);
-        entry->setData(option);
-        group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, option] {
-            setSelection(option);
-            if (selectionChosen)
-                selectionChosen(option);
-        });
-    }
-    const QString shown = m_label(m_selection);
-    setText(actionText(shown));
-    setAccessibleDescription(shown);
 }
 
 } // namespace pennwick

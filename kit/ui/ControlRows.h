@@ -4,6 +4,7 @@
 // optional action, a read-only title and value, a pop-up menu that picks one value, and
 // the red of destructive actions.
 
+#include "kit/ui/ChoiceMenu.h"
 #include "kit/ui/ColorScheme.h"
 
 #include <QColor>
@@ -76,27 +77,17 @@ private:
     QLabel* m_value;
 };
 
-class PreferencesChoiceMenu : public QPushButton {
+// The settings page's pop-up: the platform's own button look, a title for assistive
+// technology and a keyboard focus ring.
+class PreferencesChoiceMenu : public ChoiceMenu {
 public:
-    using Label = std::function<QString(const QVariant&)>;
-
     PreferencesChoiceMenu(const QString& title, QVariantList options, QVariant selection, Label label,
                           QWidget* parent = nullptr);
 
-    // Called after the user picks an entry.
-    std::function<void(const QVariant&)> selectionChosen;
+    QSize sizeHint() const override { return QPushButton::sizeHint(); }
 
-    const QVariant& selection() const { return m_selection; }
-    void setSelection(const QVariant& selection);
-    QMenu* entries() const { return m_menu; }
-
-private:
-    void rebuild();
-
-    QVariantList m_options;
-    QVariant m_selection;
-    Label m_label;
-    QMenu* m_menu;
+protected:
+    void paintEvent(QPaintEvent* event) override { QPushButton::paintEvent(event); }
 };
 
 } // namespace pennwick

@@ -1,4 +1,5 @@
 #include "kit/ui/LoginItem.h"
+#include "kit/ui/tests/FakeLoginItemService.h"
 #include "kit/ui/tests/KitTestApp.h"
 
 #include "testing/QtPrinters.h"
@@ -13,29 +14,7 @@
 namespace pennwick {
 namespace {
 
-class FakeService : public LoginItemService {
-public:
-    LoginItemStatus current = LoginItemStatus::notRegistered;
-    LoginItemStatus afterRegister = LoginItemStatus::enabled;
-    std::optional<QString> refusal;
-    int calls = 0;
-
-    LoginItemStatus status() const override { return current; }
-    std::optional<QString> registerItem() override
-    {
-        ++calls;
-        if (!refusal)
-            current = afterRegister;
-        return refusal;
-    }
-    std::optional<QString> unregisterItem() override
-    {
-        ++calls;
-        if (!refusal)
-            current = LoginItemStatus::notRegistered;
-        return refusal;
-    }
-};
+using FakeService = testing::FakeLoginItemService;
 
 struct LogCapture {
     LogCapture() { previous = qInstallMessageHandler(&LogCapture::handle); }

@@ -1,0 +1,60 @@
+#include "kit/ui/KitSwitch.h"
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/KitDrawing.h"
+#include "kit/ui/KeyboardFocus.h"
+
+#include <QPainter>
+
+namespace pennwick {
+
+KitSwitch::KitSwitch(Size size, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_size(size)
+    , m_tint(palette().color(QPalette::Highlight))
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusRing(this, FocusRingShape::capsule());
+}
+
+void KitSwitch::setTint(const QColor& tint)
+{
+    m_tint = tint;
+    update();
+}
+
+QSize KitSwitch::sizeHint() const
+{
+    return m_size == Size::small ? QSize(32, 18) : QSize(40, 22);
+}
+
+QRectF KitSwitch::track() const
+{
+    const QSizeF trackSize = sizeHint();
+    return QRectF(QPointF(0, 0), trackSize).translated((width() - trackSize.width()) / 2,
+                                                       (height() - trackSize.height()) / 2);
+}
+
+void KitSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = colorScheme(this);
+    const QRectF frame = track();
+    const qreal radius = frame.height() / 2;
+    const QColor off = scheme == ColorScheme::dark ? QColor(255, 255, 255, 56) : QColor(0, 0, 0, 40);
+    fillRounded(painter, frame, radius, isChecked() ? m_tint : off);
+    const qreal inset = 2;
+    const qreal knob = frame.height() - 2 * inset;
+    const qreal x = isChecked() ? frame.right() - inset - knob : frame.left() + inset;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255));
+    painter.drawEllipse(QRectF(x, frame.top() + inset, knob, knob));
+    if (!isEnabled())
+        fillRounded(painter, frame, radius, withOpacity(palette().color(QPalette::Window), 0.5));
+}
+
+} // namespace pennwick

@@ -1,0 +1,137 @@
+#pragma once
+
+// The kit's ready-made panel for small utility applications: a header with the
+// application's icon, name, status dot and on/off switch; the application's content; an
+// update offer when one is known; and a footer with privacy lines, the version and
+// round buttons. On this desktop it lives in a window of its own.
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/PanelFooter.h"
+#include "kit/ui/PanelStatus.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace pennwick {
+
+class KitSwitch;
+class LoginItem;
+class SampleUpdateNotifier;
+class UpdateCard;
+class UpdateNotifier;
+
+// A value the caller owns and the view may change: read with `get`, written with `set`.
+struct BoolBinding {
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+
+class PanelHeader : public QWidget {
+public:
+    static constexpr int kSpacing = 12;
+    static constexpr int kIconSize = 40;
+    static constexpr int kDot = 8;
+    static constexpr int kSwitchArea = 44;
+
+    PanelHeader(CorvaloBrand brand, const QString& status, const QColor& dotColor, BoolBinding isOn,
+                bool isSwitchEnabled, QWidget* parent = nullptr);
+
+    KitSwitch* toggle() const { return m_toggle; }
+    QLabel* statusLabel() const { return m_status; }
+    QColor dotColor() const { return m_dotColor; }
+    void setDotColor(const QColor& color);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyScheme();
+    void showValue();
+
+    CorvaloBrand m_brand;
+    QColor m_dotColor;
+    BoolBinding m_isOn;
+    QWidget* m_dot;
+    QLabel* m_status;
+    KitSwitch* m_toggle;
+};
+
+class CorvaloPanel : public QWidget {
+public:
+    static constexpr int kWidth = 368;
+    static constexpr int kPadding = 16;
+    static constexpr int kSpacing = 16;
+
+    using Dot = std::variant<PanelStatus, QColor>;
+
+    struct StatusOptions {
+        std::function<void()> showPreferences;
+        std::function<void(bool)> preferencesFocusChanged;
+        std::optional<PanelFooterAction> footerAction;
+        bool refreshLoginItemOnAppear = true;
+        bool isSwitchEnabled = true;
+    };
+
+    // With a status: the brand's background and tint, and every footer button.
+    CorvaloPanel(CorvaloBrand brand, const QString& status, PanelStatus state, BoolBinding isOn,
+                 const QString& privacy, const QString& privacySymbol, std::function<void()> showGuide,
+                 StatusOptions options, QWidget* content, QWidget* parent = nullptr);
+    // With a colour of the caller's: no background or tint of its own and no preferences button.
+    CorvaloPanel(CorvaloBrand brand, const QString& status, const QColor& dotColor, BoolBinding isOn,
+                 const QString& privacy, const QString& privacySymbol, std::function<void()> showGuide,
+                 std::optional<PanelFooterAction> footerAction, QWidget* content, QWidget* parent = nullptr);
+    ~CorvaloPanel() override;
+
+    const Dot& dot() const { return m_dot; }
+    bool drawsBrandChrome() const { return std::holds_alternative<PanelStatus>(m_dot); }
+    QColor dotColor() const;
+
+    // The sample notifier when launched with "--snapshot-update", else the one set on
+    // this widget or a parent (setUpdateNotifier), else none.
+    UpdateNotifier* notifier() const;
+    UpdateCard* updateCard() const { return m_card; }
+
+    PanelHeader* header() const { return m_header; }
+    PanelFooter* footer() const { return m_footer; }
+    QWidget* content() const { return m_content; }
+    bool refreshesLoginItemOnAppear() const { return m_refreshLoginItemOnAppear; }
+
+    // The login item to refresh on appearing; the shared one unless a test gives another.
+    void setLoginItem(LoginItem* item) { m_loginItem = item; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    CorvaloPanel(CorvaloBrand brand, const QString& status, Dot dot, BoolBinding isOn, const QString& privacy,
+                 const QString& privacySymbol, std::function<void()> showGuide, StatusOptions options,
+                 QWidget* content, QWidget* parent);
+
+    void applyScheme();
+    void followNotifier();
+    void refreshCard();
+
+    CorvaloBrand m_brand;
+    Dot m_dot;
+    bool m_refreshLoginItemOnAppear;
+    SampleUpdateNotifier* m_sampleUpdate = nullptr;
+    QPointer<UpdateNotifier> m_followed;
+    QMetaObject::Connection m_followConnection;
+    LoginItem* m_loginItem = nullptr;
+    QVBoxLayout* m_column;
+    PanelHeader* m_header;
+    QWidget* m_content;
+    UpdateCard* m_card = nullptr;
+    PanelFooter* m_footer;
+};
+
+} // namespace pennwick

@@ -1,0 +1,237 @@
+#include "kit/ui/PanelFooter.h"
+
+#include "kit/ui/KitDrawing.h"
+#include "kit/ui/KitFont.h"
+#include "kit/ui/PlainText.h"
+#include "kit/ui/PrivacyLine.h"
+#include "kit/ui/symbols/Symbols.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+namespace {
+// A hairline in the separator colour of the scheme.
+class Divider : public QWidget {
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), BrandPalette::faint(colorScheme(this)));
+    }
+};
+} // namespace
+
+PanelFooterAction PanelFooterAction::performing(std::function<void()> action) const
+{
+    PanelFooterAction copy = *this;
+    copy.perform = std::move(action);
+    return copy;
+}
+
+PanelFooterButton::PanelFooterButton(const QString& title, const QString& symbol, bool showsDot,
+                                     const QColor& dotColor, std::function<void()> action,
+                                     std::function<void(bool)> focusChanged, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_title(title)
+    , m_symbol(symbol)
+    , m_showsDot(showsDot)
+    , m_dotColor(dotColor)
+    , m_focusChanged(std::move(focusChanged))
+{
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(title);
+    setAccessibleName(title);
+    setFixedSize(kSide, kSide);
+    if (action)
+        connect(this, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+}
+
+void PanelFooterButton::setDotColor(const QColor& color)
+{
+    m_dotColor = color;
+    update();
+}
+
+bool PanelFooterButton::hitButton(const QPoint& pos) const
+{
+    const QPointF offset = QPointF(pos) - QRectF(rect()).center();
+    return offset.x() * offset.x() + offset.y() * offset.y() <= kSide * kSide / 4.0;
+}
+
+bool PanelFooterButton::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+        m_isHovered = event->type() == QEvent::Enter;
+        update();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (m_focusChanged)
+            m_focusChanged(event->type() == QEvent::FocusIn);
+        update();
+        break;
+    default: break;
+    }
+    return QAbstractButton::event(event);
+}
+
+void PanelFooterButton::hideEvent(QHideEvent* event)
+{
+    if (m_focusChanged)
+        m_focusChanged(false);
+    QAbstractButton::hideEvent(event);
+}
+
+void PanelFooterButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ColorScheme scheme = colorScheme(this);
+    const QRectF frame(rect());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_isHovered || isDown() ? BrandPalette::faint(scheme) : BrandPalette::cardFill(scheme));
+    painter.drawEllipse(frame);
+    if (hasFocus())
+        strokeRoundedInside(painter, frame, kSide / 2.0, BrandPalette::focusRing(scheme));
+    const qreal side = QFontMetricsF(textStyleFont(TextStyle::title3, font())).height() * 0.85;
+    const QRectF symbol(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
+    paintSymbol(painter, m_symbol, symbol, BrandPalette::primary(scheme));
+    if (m_showsDot) {
+        painter.setBrush(m_dotColor);
+        painter.drawEllipse(QRectF(frame.right() - kDot, frame.top(), kDot, kDot));
+    }
+}
+
+QString PanelFooter::shortVersionFrom(const QString& applicationVersion)
+{
+    return applicationVersion.isEmpty() ? QStringLiteral("?") : applicationVersion;
+}
+
+QString PanelFooter::shortVersion()
+{
+    static const QString version = shortVersionFrom(QCoreApplication::applicationVersion());
+    return version;
+}
+
+QStringList PanelFooter::versionLineTexts(const QString& shortVersion, const std::optional<PanelFooterAction>& action)
+{
+    QStringList texts{QStringLiteral("Corvalo (") + shortVersion + QStringLiteral(")")};
+    if (action && action->badge)
+        texts << QStringLiteral("\u00B7") << *action->badge;
+    return texts;
+}
+
+PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, const QString& privacySymbol,
+                         std::function<void()> showGuide, std::function<void()> showPreferences,
+                         std::function<void(bool)> preferencesFocusChanged,
+                         std::optional<PanelFooterAction> footerAction, QWidget* parent)
+    : QWidget(parent)
+    , m_versionLine(new QWidget(this))
+    , m_brand(brand)
+    , m_quit([] { QCoreApplication::quit(); })
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(kSpacing);
+
+    column->addWidget(new Divider(this));
+
+    auto* privacyLines = new QVBoxLayout;
+    privacyLines->setSpacing(kPrivacySpacing);
+    for (PrivacyLine* line : {new PrivacyLine(brand, this), new PrivacyLine(privacy, privacySymbol, this)}) {
+        line->setFont(textStyleFont(TextStyle::callout, font()));
+        privacyLines->addWidget(line);
+    }
+    column->addLayout(privacyLines);
+
+    auto* versionRow = new QHBoxLayout(m_versionLine);
+    versionRow->setContentsMargins(0, 0, 0, 0);
+    versionRow->setSpacing(4);
+    const QStringList texts = versionLineTexts(shortVersion(), footerAction);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QLabel* text = plainLabel(texts[i], m_versionLine);
+        text->setFont(textStyleFont(TextStyle::caption, font()));
+        if (i == 1)
+            text->setAccessibleName(QString());
+        versionRow->addWidget(text, 0, Qt::AlignBaseline);
+        m_versionTexts << text;
+    }
+    m_versionLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kButtonSpacing);
+    buttons->addWidget(m_versionLine, 0, Qt::AlignVCenter);
+    buttons->addStretch(1);
+    const QColor accent = brand.accent(colorScheme(this));
+    auto add = [&](PanelFooterButton* button) {
+        buttons->addWidget(button, 0, Qt::AlignVCenter);
+        m_buttons << button;
+        return button;
+    };
+    if (showPreferences) {
+        add(new PanelFooterButton(QCoreApplication::translate("Kit", "Preferences"), QStringLiteral("gearshape"),
+                                  false, accent, std::move(showPreferences), std::move(preferencesFocusChanged), this))
+            ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    }
+    if (footerAction) {
+        m_extra = add(new PanelFooterButton(footerAction->title, footerAction->symbol, footerAction->showsDot, accent,
+                                            footerAction->perform, {}, this));
+    }
+    add(new PanelFooterButton(QCoreApplication::translate("Kit", "Getting Started"),
+                              QStringLiteral("questionmark.circle"), false, accent, std::move(showGuide), {}, this));
+    add(new PanelFooterButton(QCoreApplication::translate("Kit", "Quit"), QStringLiteral("power"), false, accent,
+                              [this] {
+                                  if (m_quit)
+                                      m_quit();
+                              },
+                              {}, this))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    column->addLayout(buttons);
+    applyScheme();
+}
+
+QString PanelFooter::versionLineText() const
+{
+    QStringList texts;
+    for (const QLabel* text : m_versionTexts)
+        texts << text->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+void PanelFooter::applyScheme()
+{
+    const ColorScheme scheme = colorScheme(this);
+    for (QLabel* text : m_versionTexts)
+        setTextColor(text, BrandPalette::secondary(scheme));
+    const QColor accent = m_brand.accent(scheme);
+    for (PanelFooterButton* button : m_buttons)
+        button->setDotColor(accent);
+}
+
+void PanelFooter::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyScheme();
+    QWidget::changeEvent(event);
+}
+
+} // namespace pennwick

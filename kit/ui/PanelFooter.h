@@ -1,0 +1,101 @@
+#pragma once
+
+// The foot of a panel: the brand's privacy line and the application's own, the version
+// line, and round buttons for preferences, an optional extra action, the getting-started
+// guide and quitting.
+
+#include "kit/ui/Brand.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace pennwick {
+
+struct PanelFooterAction {
+    QString symbol;
+    QString title;
+    // Shown in the version line, not on the button.
+    std::optional<QString> badge;
+    bool showsDot = false;
+    std::function<void()> perform;
+
+    PanelFooterAction performing(std::function<void()> action) const;
+};
+
+class PanelFooterButton : public QAbstractButton {
+public:
+    static constexpr int kSide = 32;
+    static constexpr int kDot = 8;
+
+    PanelFooterButton(const QString& title, const QString& symbol, bool showsDot, const QColor& dotColor,
+                      std::function<void()> action, std::function<void(bool)> focusChanged,
+                      QWidget* parent = nullptr);
+
+    const QString& title() const { return m_title; }
+    const QString& symbolName() const { return m_symbol; }
+    bool showsDot() const { return m_showsDot; }
+    bool isHovered() const { return m_isHovered; }
+    QColor dotColor() const { return m_dotColor; }
+    void setDotColor(const QColor& color);
+
+    QSize sizeHint() const override { return {kSide, kSide}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QString m_title;
+    QString m_symbol;
+    bool m_showsDot;
+    QColor m_dotColor;
+    std::function<void(bool)> m_focusChanged;
+    bool m_isHovered = false;
+};
+
+class PanelFooter : public QWidget {
+public:
+    static constexpr int kSpacing = 12;
+    static constexpr int kPrivacySpacing = 4;
+    static constexpr int kButtonSpacing = 8;
+
+    PanelFooter(const CorvaloBrand& brand, const QString& privacy, const QString& privacySymbol,
+                std::function<void()> showGuide, std::function<void()> showPreferences,
+                std::function<void(bool)> preferencesFocusChanged, std::optional<PanelFooterAction> footerAction,
+                QWidget* parent = nullptr);
+
+    // The application's version, read once: "?" when it has none.
+    static QString shortVersion();
+    static QString shortVersionFrom(const QString& applicationVersion);
+    // The texts of the version line, in order: the version, then "·" and the badge.
+    static QStringList versionLineTexts(const QString& shortVersion, const std::optional<PanelFooterAction>& action);
+
+    QWidget* versionLine() const { return m_versionLine; }
+    QString versionLineText() const;
+    QList<PanelFooterButton*> buttons() const { return m_buttons; }
+
+    // How "Quit" ends the application; QCoreApplication::quit unless a test replaces it.
+    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyScheme();
+
+    QWidget* m_versionLine;
+    QList<QLabel*> m_versionTexts;
+    QList<PanelFooterButton*> m_buttons;
+    PanelFooterButton* m_extra = nullptr;
+    CorvaloBrand m_brand;
+    std::function<void()> m_quit;
+};
+
+} // namespace pennwick

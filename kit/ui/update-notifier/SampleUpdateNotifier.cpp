@@ -1,0 +1,21 @@
+#include "kit/ui/update-notifier/SampleUpdateNotifier.h"
+
+#include "kit/updates/core/DownloadSite.h"
+
+namespace pennwick {
+
+SampleUpdateNotifier::SampleUpdateNotifier(QObject* parent)
+    : UpdateNotifier(parent)
+    , m_available(AvailableUpdate{QStringLiteral("1.1"), downloadsFolder()})
+{
+}
+
+void SampleUpdateNotifier::setAvailable(std::optional<AvailableUpdate> update)
+{
+    if (update == m_available)
+        return;
+    m_available = std::move(update);
+    emit availableChanged();
+}
+
+}  // namespace pennwick
