@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringView>
+
+#include <concepts>
+#include <initializer_list>
+#include <mutex>
+#include <vector>
+
+namespace pennwick::AppLog {
+
+// The application's one logger: subsystem "app.corvalo.pennwick" with a category per area,
+// usable from any thread. Lines go through Qt's logging (category
+// "app.corvalo.pennwick.app" and so on, so QT_LOGGING_RULES can filter them) and to the
+// installed sink, if any.
+
+inline constexpr char subsystem[] = "app.corvalo.pennwick";
+
+enum class Category { app, updates };
+enum class Level { debug, info, notice, error, fault };
+
+const QLoggingCategory& category(Category category);
+QString categoryName(Category category);  // "app", "updates"
+
+void write(Category category, Level level, const QString& message);
+inline void app(Level level, const QString& message) { write(Category::app, level, message); }
+inline void updates(Level level, const QString& message) { write(Category::updates, level, message); }
+
+// One value for a placeholder of a log pattern.
+struct Value {
+    Value(const QString& s) : text(s) {}
+    Value(QStringView s) : text(s.toString()) {}
+    Value(const char* s) : text(QString::fromUtf8(s)) {}
+    template <std::integral I>
+    Value(I n) : text(QString::number(n)) {}
+    Value(double d) : text(QString::number(d)) {}
+    QString text;
+};
+
+// The message of a pattern written with the log's placeholders ("%{public}s",
+// "%{public}ld", "%d", ...): each placeholder takes the next value, "%%" is one "%".
+// Missing values leave the placeholder as written; values left over are ignored.
+QString format(QStringView pattern, std::initializer_list<Value> values);
+
+struct Record {
+    Category category;
+    Level level;
+    QString message;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+// Receives every line, from any thread, one at a time.
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual void record(const Record& record) = 0;
+};
+
+// Installs `sink` (none: no sink) and returns the one it replaces.
+Sink* setSink(Sink* sink);
+
+// A sink that keeps what it receives while it lives, for tests.
+class RecordingSink final : public Sink {
+public:
+    RecordingSink();
+    ~RecordingSink() override;
+    RecordingSink(const RecordingSink&) = delete;
+    RecordingSink& operator=(const RecordingSink&) = delete;
+
+    void record(const Record& record) override;
+    std::vector<Record> records() const;
+    std::vector<QString> messages(Category category) const;
+
+private:
+    Sink* previous_;
+    mutable std::mutex mutex_;
+    std::vector<Record> records_;
+};
+
+}  // namespace pennwick::AppLog

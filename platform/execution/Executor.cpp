@@ -1,0 +1,49 @@
+#include "platform/execution/Executor.h"
+
+#include <QMetaObject>
+#include <QThreadPool>
+
+namespace pennwick {
+
+void ContextExecutor::post(Job job)
+{
+    if (QObject* context = context_.data())
+        QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
+}
+
+namespace {
+
+thread_local std::weak_ptr<Executor> serialExecutor;
+
+// One per thread with an event loop; its QObject belongs to that thread.
+struct ThreadLoop {
+    QObject context;
+    std::shared_ptr<ContextExecutor> executor = std::make_shared<ContextExecutor>(&context);
+};
+
+class PoolExecutor final : public Executor {
+public:
+    void post(Job job) override { QThreadPool::globalInstance()->start(std::move(job)); }
+};
+
+}  // namespace
+
+void detail::setCurrentExecutor(std::weak_ptr<Executor> executor) { serialExecutor = std::move(executor); }
+
+std::shared_ptr<Executor> currentExecutorShared()
+{
+    if (auto serial = serialExecutor.lock())
+        return serial;
+    thread_local ThreadLoop loop;
+    return loop.executor;
+}
+
+Executor& currentExecutor() { return *currentExecutorShared(); }
+
+Executor& concurrentExecutor()
+{
+    static PoolExecutor pool;
+    return pool;
+}
+
+}  // namespace pennwick
