@@ -4,6 +4,7 @@
 #include "platform/execution/RunOn.h"
 #include "platform/execution/SerialExecutor.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
 #include <QPointer>
 #include <QTextBlock>
@@ -18,9 +19,26 @@ namespace {
 
 constexpr QChar breakMark(u'\u2029');
 
+// Qt reports edits only to a document that has a layout. Until a view installs its own,
+// this one costs nothing, however large the note.
+class TextOnlyLayout final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
 std::unique_ptr<QTextDocument> makeTextDocument(const QString& raw)
 {
     auto text = std::make_unique<QTextDocument>();
+    text->setDocumentLayout(new TextOnlyLayout(text.get()));
     // Our own history replaces Qt's, which would merge a command with later typing.
     text->setUndoRedoEnabled(false);
     text->setPlainText(raw);
@@ -141,7 +159,8 @@ void NoteDocument::setText(QStringView text)
 {
     LineEnds::Split split = LineEnds::split(text);
     if (!text_) {
-        adopt(makeTextDocument(split.text), std::move(split));
+        auto made = makeTextDocument(split.text);
+        adopt(std::move(made), std::move(split));
     } else {
         writing_ = Writing::quiet;
         text_->setPlainText(split.text);
