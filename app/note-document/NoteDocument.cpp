@@ -377,7 +377,7 @@ void NoteDocument::autosave()
 
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
 {
-    if (!location_)
+    if (!location_ || !isEdited())
         co_return {};
     if (conflict_)
         co_return Unexpected(changedOnDiskError());

@@ -85,8 +85,8 @@ public:
     QCoro::Task<Expected<void, PlatformError>> keepMyVersion();
     QCoro::Task<Expected<void, PlatformError>> useVersionOnDisk();
 
-    // Saves the text as it is now. Succeeds at once without a file; fails without
-    // writing while a conflict waits for its answer.
+    // Saves the text as it is now. Succeeds at once without a file or without edits;
+    // fails without writing while a conflict waits for its answer.
     QCoro::Task<Expected<void, PlatformError>> save();
     // What the file on disk means for this document now (after the saves on their way).
     QCoro::Task<NoteChange> checkDisk();

@@ -3,10 +3,12 @@
 #include "platform/coordination/InProcessCoordinator.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace pennwick {
 
-FileResult<NoteLocation> NoteLocation::forFile(const QUrl& url, const NotePath& note)
+FileResult<NoteLocation> NoteLocation::forFile(const QUrl& url, const NotePath& note,
+                                              const std::vector<std::shared_ptr<RootedFolder>>& known)
 {
     if (!url.isLocalFile())
         return Unexpected(FileError::make(FileError::fileReadNoSuchFile, QStringLiteral("not a local file")));
@@ -18,6 +20,11 @@ FileResult<NoteLocation> NoteLocation::forFile(const QUrl& url, const NotePath& 
     QString rootPath = parts.mid(0, parts.size() - below.size()).join(u'/');
     if (rootPath.isEmpty())
         rootPath = QStringLiteral("/");
+    const QString canonical = QFileInfo(rootPath).canonicalFilePath();
+    for (const auto& folder : known) {
+        if (!canonical.isEmpty() && folder->canonicalPath() == canonical)
+            return NoteLocation{folder, RootedPath(below)};
+    }
     auto root = RootedFolder::open(rootPath);
     if (!root)
         return Unexpected(root.error());

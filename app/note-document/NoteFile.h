@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pennwick {
 
@@ -20,7 +21,9 @@ struct NoteLocation {
 
     // The project folder that holds `url` as the note `note` (the URL less the note's
     // folders and name), opened; none when the URL does not end in that note.
-    static FileResult<NoteLocation> forFile(const QUrl& url, const NotePath& note);
+    // A folder among `known` that is that project folder is used rather than opened anew.
+    static FileResult<NoteLocation> forFile(const QUrl& url, const NotePath& note,
+                                            const std::vector<std::shared_ptr<RootedFolder>>& known = {});
     QString absolutePath() const;
 };
 

@@ -62,6 +62,8 @@ OpenNote::OpenNote(QObject* parent) : QObject(parent) {}
 
 OpenNote::~OpenNote() = default;
 
+void OpenNote::useFolder(std::shared_ptr<RootedFolder> folder) { folders_.insert(folders_.begin(), std::move(folder)); }
+
 void OpenNote::setState(State state)
 {
     state_ = std::move(state);
@@ -129,9 +131,13 @@ void OpenNote::endOpening(const NotePath& path, quint64 request)
 
 QCoro::Task<void> OpenNote::openFile(NotePath path, QUrl url, quint64 request)
 {
-    auto location = co_await runOn(NoteDocument::writer(), [&] { return NoteLocation::forFile(url, path); });
+    const std::vector<std::shared_ptr<RootedFolder>> folders = folders_;
+    auto location =
+        co_await runOn(NoteDocument::writer(), [&] { return NoteLocation::forFile(url, path, folders); });
     if (request != request_ || !state_.isOpening(path))
         co_return;
+    if (location && std::find(folders_.begin(), folders_.end(), location->root) == folders_.end())
+        folders_.push_back(location->root);
     if (location) {
         // A document whose closing save failed is this note with its unsaved text: it
         // comes back rather than the file being read.
@@ -283,7 +289,7 @@ void OpenNote::documentMoved(const NotePath& path, const NoteSource& source)
     const QString wanted = QDir::cleanPath(url->toLocalFile());
     if (document->location() && document->location()->absolutePath() == wanted)
         return;
-    auto location = NoteLocation::forFile(*url, path);
+    auto location = NoteLocation::forFile(*url, path, folders_);
     if (location)
         document->setLocation(std::move(*location));
 }

@@ -65,6 +65,10 @@ public:
     explicit OpenNote(QObject* parent = nullptr);
     ~OpenNote() override;
 
+    // Notes below this project folder are reached through it (rather than through a
+    // folder opened for them); tests hand in a folder whose faults they set.
+    void useFolder(std::shared_ptr<RootedFolder> folder);
+
     const State& state() const { return state_; }
     NoteMode mode() const { return mode_; }
 
@@ -119,6 +123,7 @@ private:
     std::vector<Unsaved> unsaved_;
     quint64 request_ = 0;
     std::optional<NotePath> waitingForPort_;
+    std::vector<std::shared_ptr<RootedFolder>> folders_;
 };
 
 }  // namespace pennwick
