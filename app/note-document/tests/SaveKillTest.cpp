@@ -88,7 +88,7 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
     const NoteLocation location = this->location("n.md");
 
     std::mt19937 random(20261214);
-    std::uniform_int_distribution<int> savesGiven(1, 5);
+    std::uniform_int_distribution<int> savesGiven(1, 9);
     std::uniform_real_distribution<double> partOfASave(0.0, 2.0);
     double oneSave = 200;  // microseconds, learnt as the saves go
 
