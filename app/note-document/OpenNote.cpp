@@ -121,14 +121,6 @@ void OpenNote::stopOpening()
         setState(State::none());
 }
 
-void OpenNote::endOpening(const NotePath& path, quint64 request)
-{
-    // A superseded opening leaves the state to the newer one; an opening that simply
-    // ended without a document must not leave the pane opening for ever.
-    if (request == request_ && state_.isOpening(path))
-        setState(State::none());
-}
-
 QCoro::Task<void> OpenNote::openFile(NotePath path, QUrl url, quint64 request)
 {
     const std::vector<std::shared_ptr<RootedFolder>> folders = folders_;

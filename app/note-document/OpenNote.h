@@ -115,7 +115,6 @@ private:
     void setState(State state);
     QCoro::Task<void> openFile(NotePath path, QUrl url, quint64 request);
     QCoro::Task<void> finishClosing(NotePath path, std::shared_ptr<NoteDocument> document);
-    void endOpening(const NotePath& path, quint64 request);
 
     State state_;
     NoteMode mode_ = NoteMode::edit;
