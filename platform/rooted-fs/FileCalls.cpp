@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <vector>
@@ -227,8 +228,12 @@ std::optional<Temporary> createTemporary(int folder, int mode)
             temporariesInUse().insert(name);
         }
         const int fd = ::openat(folder, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0)
+        if (fd >= 0) {
+            // Held until the file is closed, by the kernel, so a leftover of a save whose
+            // program died is told from a save still being written, whatever its age.
+            (void)::flock(fd, LOCK_EX | LOCK_NB);
             return Temporary{Descriptor(fd), name};
+        }
         const int error = errno;
         releaseTemporary(name);
         if (error != EEXIST) {

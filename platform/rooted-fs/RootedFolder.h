@@ -68,8 +68,9 @@ public:
     FileResult<void> setLabel(const RootedPath& path, int number) const;
 
     // Removes what interrupted saves left in the folder: regular files of exactly the
-    // saves' temporary name that no save of this process is writing and that have not
-    // changed for a while. Returns how many went.
+    // saves' temporary name that no save, of this process or another, is writing (a save
+    // holds a lock on its file; where locks are not kept, files that have not changed for
+    // a while). Returns how many went.
     int removeLeftoverSaves(const RootedPath& folder) const;
     // Whether a name is one of the saves' temporary names.
     static bool isSaveLeftoverName(QByteArrayView name);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,8 +16,8 @@ using filecalls::failure;
 
 namespace {
 
-// A leftover younger than this may belong to a save another copy of the program is
-// still writing (a save keeps touching its file until it is renamed).
+// Where file locks are not kept (some network file systems), a leftover younger than
+// this may still belong to a save another copy of the program is writing.
 constexpr std::int64_t leftoverAgeSeconds = 5 * 60;
 
 }  // namespace
@@ -90,11 +91,16 @@ int RootedFolder::removeLeftoverSaves(const RootedPath& folderPath) const
     for (const QByteArray& name : leftovers) {
         if (filecalls::isTemporaryInUse(name))
             continue;
+        const Descriptor file(::openat(folder->get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat s {};
-        if (::fstatat(folder->get(), name.constData(), &s, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(s.st_mode))
+        if (!file.isOpen() || ::fstat(file.get(), &s) != 0 || !S_ISREG(s.st_mode))
             continue;
-        if (now - s.st_mtim.tv_sec < leftoverAgeSeconds)
-            continue;
+        // A save holds a lock on its file while it writes: a leftover nobody holds was
+        // left by a save that died. Where locks do not work, only age tells.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK || now - s.st_mtim.tv_sec < leftoverAgeSeconds)
+                continue;
+        }
         if (::unlinkat(folder->get(), name.constData(), 0) == 0)
             ++removed;
     }

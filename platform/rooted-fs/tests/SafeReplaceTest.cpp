@@ -4,6 +4,9 @@
 #include "testing/QtPrinters.h"
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -126,18 +129,25 @@ TEST_F(SafeReplace, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
 {
     const QByteArray stale = ".pennwick-save-0123456789abcdef";
     const QByteArray fresh = ".pennwick-save-fedcba9876543210";
+    const QByteArray writing = ".pennwick-save-00000000000000bb";
     const QByteArray folder = ".pennwick-save-00000000000000aa";
     const QByteArray nearMiss = ".pennwick-save-0123456789ABCDEF";
-    for (const QByteArray& name : {stale, fresh, nearMiss})
+    for (const QByteArray& name : {stale, fresh, writing, nearMiss})
         write(inProject(name), "partial");
+    // A save still being written, by another program: it holds its file's lock.
+    const int held = ::open(inProject(writing).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
     ASSERT_EQ(::mkdir(inProject(folder).constData(), 0755), 0);
     const struct timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
     for (const QByteArray& name : {stale, folder, nearMiss})
         ASSERT_EQ(::utimensat(AT_FDCWD, inProject(name).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
 
-    EXPECT_EQ(root->removeLeftoverSaves(RootedPath()), 1);
+    EXPECT_EQ(root->removeLeftoverSaves(RootedPath()), 2);
     EXPECT_FALSE(exists(inProject(stale)));
-    EXPECT_TRUE(exists(inProject(fresh)));
+    EXPECT_FALSE(exists(inProject(fresh)));  // nobody writes it: its save died
+    EXPECT_TRUE(exists(inProject(writing)));
+    ::close(held);
     EXPECT_TRUE(exists(inProject(folder)));
     EXPECT_TRUE(exists(inProject(nearMiss)));
     EXPECT_TRUE(RootedFolder::isSaveLeftoverName(stale));

@@ -1,0 +1,516 @@
+#include "app/note-document/NoteDocument.h"
+
+#include "platform/app-log/AppLog.h"
+#include "platform/execution/RunOn.h"
+#include "platform/execution/SerialExecutor.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QThread>
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+constexpr QChar breakMark(u'\u2029');
+
+// Qt reports edits only to a document that has a layout. Until a view installs its own,
+// this one costs nothing, however large the note.
+class TextOnlyLayout final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+std::unique_ptr<QTextDocument> makeTextDocument(const QString& raw)
+{
+    auto text = std::make_unique<QTextDocument>();
+    text->setDocumentLayout(new TextOnlyLayout(text.get()));
+    // Our own history replaces Qt's, which would merge a command with later typing.
+    text->setUndoRedoEnabled(false);
+    text->setPlainText(raw);
+    return text;
+}
+
+const QString& documentDomain()
+{
+    static const QString domain = QStringLiteral("app.corvalo.pennwick.note-document");
+    return domain;
+}
+
+}  // namespace
+
+Executor& NoteDocument::writer()
+{
+    static const std::shared_ptr<SerialExecutor> executor =
+        SerialExecutor::make(QStringLiteral("app.corvalo.pennwick.note-writer"));
+    return *executor;
+}
+
+PlatformError NoteDocument::changedOnDiskError()
+{
+    return PlatformError{documentDomain(), 1, QStringLiteral("the note changed on disk")};
+}
+
+bool NoteDocument::isChangedOnDisk(const PlatformError& error)
+{
+    return error == changedOnDiskError();
+}
+
+Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocation& location, QThread* target)
+{
+    auto contents = NoteFile::read(location);
+    if (!contents)
+        return Unexpected(contents.error());
+    auto decoded = NoteText::decode(contents->bytes);
+    if (!decoded)
+        return Unexpected(decoded.error());
+    Loaded loaded;
+    loaded.split = LineEnds::split(*decoded);
+    loaded.text = makeTextDocument(loaded.split.text);
+    loaded.text->moveToThread(target);
+    loaded.stamp = contents->stamp;
+    loaded.access = contents->access;
+    return loaded;
+}
+
+QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> NoteDocument::open(NoteLocation location)
+{
+    QThread* const here = QThread::currentThread();
+    auto loaded = co_await runOn(writer(), [&] { return load(location, here); });
+    if (!loaded)
+        co_return Unexpected(loaded.error());
+    std::unique_ptr<NoteDocument> document(new NoteDocument());
+    document->adopt(std::move(loaded->text), std::move(loaded->split));
+    document->location_ = std::move(location);
+    document->access_ = loaded->access;
+    document->setKnown(loaded->stamp);
+    document->reloads_ = 1;
+    co_return std::move(document);
+}
+
+std::unique_ptr<NoteDocument> NoteDocument::fromText(QStringView text)
+{
+    std::unique_ptr<NoteDocument> document(new NoteDocument());
+    document->setText(text);
+    return document;
+}
+
+NoteDocument::NoteDocument()
+{
+    autosaveTimer_.setSingleShot(true);
+    connect(&autosaveTimer_, &QTimer::timeout, this, &NoteDocument::autosave);
+}
+
+NoteDocument::~NoteDocument()
+{
+    if (text_)
+        text_->disconnect(this);
+}
+
+void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split)
+{
+    const bool replacing = text_ != nullptr;
+    if (replacing) {
+        text_->disconnect(this);
+        // The editor may still be drawing the old one; it goes once the events are handled.
+        text_.release()->deleteLater();
+    }
+    text_ = std::move(text);
+    shadow_ = std::move(split.text);
+    ends_ = std::move(split.ends);
+    connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
+    if (replacing)
+        emit textDocumentReplaced(text_.get());
+}
+
+QString NoteDocument::text() const
+{
+    QString text = shadow_;
+    text.replace(breakMark, u'\n');
+    return text;
+}
+
+QByteArray NoteDocument::fileBytes() const { return NoteText::encode(LineEnds::join(shadow_, ends_)); }
+
+void NoteDocument::setLocation(NoteLocation location) { location_ = std::move(location); }
+
+void NoteDocument::setKnown(std::optional<FileStamp> stamp)
+{
+    known_ = stamp;
+    const std::lock_guard lock(expectation_->lock);
+    expectation_->stamp = stamp;
+}
+
+void NoteDocument::setText(QStringView text)
+{
+    LineEnds::Split split = LineEnds::split(text);
+    if (!text_) {
+        auto made = makeTextDocument(split.text);
+        adopt(std::move(made), std::move(split));
+    } else {
+        writing_ = Writing::quiet;
+        text_->setPlainText(split.text);
+        writing_ = Writing::user;
+        shadow_ = std::move(split.text);
+        ends_ = std::move(split.ends);
+    }
+    undo_.clear();
+    ++reloads_;
+    emit reloadsChanged();
+    emit undoChanged();
+}
+
+QString NoteDocument::rawText(int from, int to) const
+{
+    if (to <= from)
+        return {};
+    QTextCursor cursor(text_.get());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    return cursor.selectedText();
+}
+
+void NoteDocument::contentsChanged(int position, int removed, int added)
+{
+    if (writing_ == Writing::quiet)
+        return;
+    const qsizetype oldLength = shadow_.size();
+    const qsizetype newLength = text_->characterCount() - 1;
+    qsizetype from = std::clamp<qsizetype>(position, 0, std::min(oldLength, newLength));
+    qsizetype removedLength = std::clamp<qsizetype>(removed, 0, oldLength - from);
+    qsizetype addedLength = std::clamp<qsizetype>(added, 0, newLength - from);
+    QString removedRaw;
+    QString addedRaw;
+    if (oldLength - removedLength + addedLength == newLength) {
+        removedRaw = shadow_.mid(from, removedLength);
+        addedRaw = rawText(int(from), int(from + addedLength));
+    } else {
+        // Qt counted the document's closing break in: find the change by comparing.
+        const QString now = rawText(0, int(newLength));
+        qsizetype prefix = 0;
+        while (prefix < oldLength && prefix < newLength && shadow_[prefix] == now[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < oldLength - prefix && suffix < newLength - prefix
+               && shadow_[oldLength - 1 - suffix] == now[newLength - 1 - suffix])
+            ++suffix;
+        from = prefix;
+        removedRaw = shadow_.mid(prefix, oldLength - prefix - suffix);
+        addedRaw = now.mid(prefix, newLength - prefix - suffix);
+    }
+    if (removedRaw == addedRaw)
+        return;
+
+    // Breaks before the change are untouched, so the block holding its start counts them.
+    const auto index = static_cast<std::size_t>(text_->findBlock(int(from)).blockNumber());
+    const auto removedBreaks = static_cast<std::size_t>(removedRaw.count(breakMark));
+    const auto addedBreaks = static_cast<std::size_t>(addedRaw.count(breakMark));
+    const std::size_t first = std::min(index, ends_.size());
+    const std::size_t last = std::min(first + removedBreaks, ends_.size());
+    std::vector<LineEnd> removedEnds(ends_.begin() + first, ends_.begin() + last);
+    ends_.erase(ends_.begin() + first, ends_.begin() + last);
+
+    std::vector<LineEnd> addedEnds;
+    if (pendingEnds_ && pendingEnds_->size() == addedBreaks) {
+        addedEnds = std::move(*pendingEnds_);
+        pendingEnds_.reset();
+    } else if (addedBreaks > 0) {
+        // A new line ends like the line it was split from, else like the note's lines.
+        LineEnd kind = LineEnds::dominant(ends_);
+        const auto plain = std::find_if(removedEnds.begin(), removedEnds.end(), LineEnds::isPlain);
+        if (plain != removedEnds.end())
+            kind = *plain;
+        else if (first < ends_.size() && LineEnds::isPlain(ends_[first]))
+            kind = ends_[first];
+        else if (first > 0 && LineEnds::isPlain(ends_[first - 1]))
+            kind = ends_[first - 1];
+        addedEnds.assign(addedBreaks, kind);
+    }
+    ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
+    shadow_.replace(from, removedRaw.size(), addedRaw);
+
+    TextEdit edit{from, std::move(removedRaw), std::move(addedRaw), std::move(removedEnds), std::move(addedEnds)};
+    if (writing_ == Writing::user)
+        undo_.recordTyping(std::move(edit));
+    else if (writing_ == Writing::command)
+        commandEdits_.push_back(std::move(edit));
+    changed();
+}
+
+void NoteDocument::changed()
+{
+    const bool wasEdited = isEdited();
+    ++changeCount_;
+    if (!wasEdited)
+        emit editedChanged();
+    emit undoChanged();
+    if (!location_)
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (firstUnsavedEditMs_ < 0)
+        firstUnsavedEditMs_ = now;
+    const qint64 left = autosaveLongestMs - (now - firstUnsavedEditMs_);
+    autosaveTimer_.start(int(std::clamp<qint64>(left, 0, autosaveDelayMs)));
+}
+
+void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<LineEnd> ends)
+{
+    pendingEnds_ = std::move(ends);
+    QTextCursor cursor(text_.get());
+    cursor.setPosition(int(position));
+    cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+    if (raw.isEmpty())
+        cursor.removeSelectedText();
+    else
+        cursor.insertText(raw);
+    pendingEnds_.reset();
+}
+
+bool NoteDocument::applyChange(const TextChange& change, const QString& name, std::optional<QStringView> expected)
+{
+    if (!change.canApply(text(), expected))
+        return false;
+    LineEnds::Split replacement = LineEnds::split(change.replacement);
+    undo_.breakCoalescing();
+    writing_ = Writing::command;
+    commandEdits_.clear();
+    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(replacement.ends));
+    writing_ = Writing::user;
+    undo_.recordCommand(name, std::exchange(commandEdits_, {}));
+    emit undoChanged();
+    return true;
+}
+
+bool NoteDocument::replay(const NoteUndo::Step& step, bool backwards)
+{
+    writing_ = Writing::replay;
+    bool fits = true;
+    const auto apply = [&](const TextEdit& edit) {
+        const QString& present = backwards ? edit.added : edit.removed;
+        const QString& wanted = backwards ? edit.removed : edit.added;
+        if (edit.position + present.size() > shadow_.size()
+            || QStringView(shadow_).mid(edit.position, present.size()) != present) {
+            fits = false;
+            return;
+        }
+        replaceRaw(edit.position, present.size(), wanted, backwards ? edit.removedEnds : edit.addedEnds);
+    };
+    if (backwards) {
+        for (auto edit = step.edits.rbegin(); fits && edit != step.edits.rend(); ++edit)
+            apply(*edit);
+    } else {
+        for (auto edit = step.edits.begin(); fits && edit != step.edits.end(); ++edit)
+            apply(*edit);
+    }
+    writing_ = Writing::user;
+    return fits;
+}
+
+std::optional<text::TextRange> NoteDocument::undo()
+{
+    auto step = undo_.takeUndo();
+    if (!step)
+        return std::nullopt;
+    if (!replay(*step, true)) {
+        undo_.clear();
+        emit undoChanged();
+        return std::nullopt;
+    }
+    const TextEdit& first = step->edits.front();
+    const text::TextRange selection{first.position, first.removed.size()};
+    undo_.undone(std::move(*step));
+    emit undoChanged();
+    return selection;
+}
+
+std::optional<text::TextRange> NoteDocument::redo()
+{
+    auto step = undo_.takeRedo();
+    if (!step)
+        return std::nullopt;
+    if (!replay(*step, false)) {
+        undo_.clear();
+        emit undoChanged();
+        return std::nullopt;
+    }
+    const TextEdit& last = step->edits.back();
+    const text::TextRange selection{last.position + last.added.size(), 0};
+    undo_.redone(std::move(*step));
+    emit undoChanged();
+    return selection;
+}
+
+void NoteDocument::setConflict(bool conflict)
+{
+    if (conflict_ == conflict)
+        return;
+    conflict_ = conflict;
+    emit conflictChanged();
+}
+
+void NoteDocument::autosave()
+{
+    if (!isEdited() || conflict_ || !location_)
+        return;
+    [](NoteDocument* document) -> QCoro::Task<void> {
+        QPointer<NoteDocument> self(document);
+        const auto saved = co_await document->save();
+        if (!saved && self && !isChangedOnDisk(saved.error()))
+            AppLog::app(AppLog::Level::error,
+                        AppLog::format(u"note save failed: %{public}s", {QStringLiteral("PlatformError")}));
+    }(this);
+}
+
+QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
+{
+    if (!location_ || !isEdited())
+        co_return {};
+    if (conflict_)
+        co_return Unexpected(changedOnDiskError());
+    QPointer<NoteDocument> self(this);
+    autosaveTimer_.stop();
+    const quint64 count = changeCount_;
+    const QByteArray bytes = fileBytes();
+    const NoteLocation location = *location_;
+    const std::shared_ptr<Expectation> expectation = expectation_;
+    ++savesOnTheirWay_;
+    emit savingChanged();
+
+    const NoteSaved saved = co_await runOn(writer(), [&] {
+        std::optional<FileStamp> expected;
+        {
+            const std::lock_guard lock(expectation->lock);
+            expected = expectation->stamp;
+        }
+        NoteSaved result = NoteFile::save(location, bytes, expected);
+        if (result.kind == NoteSaved::Kind::written) {
+            const std::lock_guard lock(expectation->lock);
+            expectation->stamp = result.stamp;
+        }
+        return result;
+    });
+    if (!self)
+        co_return {};
+
+    --savesOnTheirWay_;
+    Expected<void, PlatformError> outcome;
+    switch (saved.kind) {
+    case NoteSaved::Kind::written: {
+        const bool wasEdited = isEdited();
+        known_ = saved.stamp;
+        savedCount_ = std::max(savedCount_, count);
+        if (!isEdited()) {
+            firstUnsavedEditMs_ = -1;
+            if (wasEdited)
+                emit editedChanged();
+        }
+        break;
+    }
+    case NoteSaved::Kind::changedOnDisk:
+        setConflict(true);
+        outcome = Unexpected(changedOnDiskError());
+        break;
+    case NoteSaved::Kind::failed:
+        outcome = Unexpected(saved.error);
+        emit saveFailed(saved.error);
+        break;
+    }
+    emit savingChanged();
+    co_return outcome;
+}
+
+QCoro::Task<NoteChange> NoteDocument::checkDisk()
+{
+    if (!location_)
+        co_return NoteChange::none;
+    QPointer<NoteDocument> self(this);
+    const NoteLocation location = *location_;
+    const auto onDisk = co_await runOn(writer(), [&] { return NoteFile::stamp(location); });
+    if (!self)
+        co_return NoteChange::none;
+    const NoteChange change = FileStamps::change(known_, onDisk, isEdited(), savesOnTheirWay_ > 0);
+    if (change == NoteChange::conflict)
+        setConflict(true);
+    co_return change;
+}
+
+QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
+{
+    if (!location_)
+        co_return {};
+    QPointer<NoteDocument> self(this);
+    const NoteLocation location = *location_;
+    QThread* const here = QThread::currentThread();
+    auto loaded = co_await runOn(writer(), [&] { return load(location, here); });
+    if (!self)
+        co_return {};
+    if (!loaded)
+        co_return Unexpected(loaded.error());
+    adopt(std::move(loaded->text), std::move(loaded->split));
+    if (access_ != NoteAccess::inTrash)
+        access_ = loaded->access;
+    setKnown(loaded->stamp);
+    const bool wasEdited = isEdited();
+    savedCount_ = changeCount_;
+    firstUnsavedEditMs_ = -1;
+    autosaveTimer_.stop();
+    undo_.clear();
+    ++reloads_;
+    if (wasEdited)
+        emit editedChanged();
+    emit reloadsChanged();
+    emit undoChanged();
+    co_return {};
+}
+
+QCoro::Task<void> NoteDocument::followMovedFile()
+{
+    if (!location_ || !known_)
+        co_return;
+    QPointer<NoteDocument> self(this);
+    const NoteLocation start = *location_;
+    const FileStamp stamp = *known_;
+    const auto moved = co_await runOn(writer(), [&] { return NoteFile::findMoved(start, stamp); });
+    if (!self || !moved || !location_ || location_->root != start.root || !(location_->path == start.path))
+        co_return;
+    location_->path = *moved;
+}
+
+QCoro::Task<Expected<void, PlatformError>> NoteDocument::keepMyVersion()
+{
+    if (!conflict_)
+        co_return co_await save();
+    {
+        // The user chose their text over whatever the file now holds.
+        const std::lock_guard lock(expectation_->lock);
+        expectation_->stamp.reset();
+    }
+    setConflict(false);
+    co_return co_await save();
+}
+
+QCoro::Task<Expected<void, PlatformError>> NoteDocument::useVersionOnDisk()
+{
+    QPointer<NoteDocument> self(this);
+    setConflict(false);
+    auto reverted = co_await revert();
+    if (!reverted && self)
+        setConflict(true);
+    co_return reverted;
+}
+
+}  // namespace pennwick

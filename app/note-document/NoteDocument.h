@@ -1,0 +1,171 @@
+#pragma once
+
+#include "app/note-document/FileStamp.h"
+#include "app/note-document/LineEnds.h"
+#include "app/note-document/NoteFile.h"
+#include "app/note-document/NoteUndo.h"
+#include "core/markdown/NoteText.h"
+#include "core/markdown/TextChange.h"
+#include "core/text/Expected.h"
+#include "platform/execution/Executor.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// The text of the open note: a Qt text document the editor shows, beside the note's own
+// list of line ends, so that what is saved is exactly what the file held plus the user's
+// edits, never what Qt's plain-text export would make of it. Saves itself a little after
+// the user stops typing, on the note writer's thread, from bytes taken here; its own
+// saves are recognised and never reload it; a file changed by someone else while edits are
+// pending is never overwritten until the user chose which version to keep.
+//
+// Lives on the GUI thread.
+class NoteDocument final : public QObject {
+    Q_OBJECT
+public:
+    // A document read and built away from the GUI thread, ready to be adopted there.
+    struct Loaded {
+        std::unique_ptr<QTextDocument> text;
+        LineEnds::Split split;
+        FileStamp stamp;
+        NoteAccess access = NoteAccess::editable;
+    };
+
+    // Quiet time after the last edit before the note saves itself; while the user types
+    // without a pause it still saves this often.
+    static constexpr int autosaveDelayMs = 2000;
+    static constexpr int autosaveLongestMs = 10000;
+
+    // The thread every note save and read runs on, one at a time and in order.
+    static Executor& writer();
+
+    // Reads and builds the note; blocks, for the writer's thread. The text document
+    // belongs to `target` (the GUI thread) when it is handed back.
+    static Expected<Loaded, PlatformError> load(const NoteLocation& location, QThread* target);
+    // Awaited on the GUI thread: the note read and built on the writer's thread.
+    static QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> open(NoteLocation location);
+    // A note whose text came from memory: it has no file and saving writes nothing.
+    static std::unique_ptr<NoteDocument> fromText(QStringView text);
+
+    ~NoteDocument() override;
+
+    QTextDocument* textDocument() const { return text_.get(); }
+    // The text with every break one "\n", as the text rules and the editor count it.
+    QString text() const;
+    // The bytes a save writes now.
+    QByteArray fileBytes() const;
+
+    NoteAccess access() const { return access_; }
+    void setAccess(NoteAccess access) { access_ = access; }
+    const std::optional<NoteLocation>& location() const { return location_; }
+    // The file now lives elsewhere (moved by the organizer); later saves go there.
+    void setLocation(NoteLocation location);
+    std::optional<FileStamp> knownStamp() const { return known_; }
+    // Points the document at its file again when another program moved it within the
+    // project folder, so the closing save lands there and not at the old name.
+    QCoro::Task<void> followMovedFile();
+
+    bool isEdited() const { return changeCount_ != savedCount_; }
+    int savesOnTheirWay() const { return savesOnTheirWay_; }
+    int reloads() const { return reloads_; }
+
+    // The file changed on disk while edits were pending: nothing is written until the
+    // user answers with keepMyVersion() or useVersionOnDisk().
+    bool hasConflict() const { return conflict_; }
+    QCoro::Task<Expected<void, PlatformError>> keepMyVersion();
+    QCoro::Task<Expected<void, PlatformError>> useVersionOnDisk();
+
+    // Saves the text as it is now. Succeeds at once without a file or without edits;
+    // fails without writing while a conflict waits for its answer.
+    QCoro::Task<Expected<void, PlatformError>> save();
+    // What the file on disk means for this document now (after the saves on their way).
+    QCoro::Task<NoteChange> checkDisk();
+    // Replaces the text with the file's, as the file is now.
+    QCoro::Task<Expected<void, PlatformError>> revert();
+
+    // Replaces the whole text (a note that came from memory); the history goes.
+    void setText(QStringView text);
+
+    // A change made by a command (list keys, bold, a task box): one undo step named
+    // `name`. Nothing happens when the range no longer fits or no longer holds `expected`.
+    bool applyChange(const TextChange& change, const QString& name,
+                     std::optional<QStringView> expected = std::nullopt);
+    void breakUndoCoalescing() { undo_.breakCoalescing(); }
+    bool canUndo() const { return undo_.canUndo(); }
+    bool canRedo() const { return undo_.canRedo(); }
+    QString undoName() const { return undo_.undoName(); }
+    QString redoName() const { return undo_.redoName(); }
+    // The selection to show afterwards; none when there was nothing to do, or the text no
+    // longer held what the step changed (the history is then dropped).
+    std::optional<text::TextRange> undo();
+    std::optional<text::TextRange> redo();
+
+    // An error that says the file changed on disk and was not overwritten.
+    static PlatformError changedOnDiskError();
+    static bool isChangedOnDisk(const PlatformError& error);
+
+signals:
+    void editedChanged();
+    void savingChanged();
+    void conflictChanged();
+    void reloadsChanged();
+    void undoChanged();
+    // The editor shows this text document from now on (after a revert).
+    void textDocumentReplaced(QTextDocument* text);
+    void saveFailed(const PlatformError& error);
+
+private:
+    NoteDocument();
+    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split);
+    void contentsChanged(int position, int removed, int added);
+    QString rawText(int from, int to) const;
+    void replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<LineEnd> ends);
+    bool replay(const NoteUndo::Step& step, bool backwards);
+    void changed();
+    void setConflict(bool conflict);
+    void autosave();
+    void setKnown(std::optional<FileStamp> stamp);
+
+    // The stamp the next save expects to find; written on the writer's thread by saves and
+    // on the GUI thread by reads, hence the lock.
+    struct Expectation {
+        std::mutex lock;
+        std::optional<FileStamp> stamp;
+    };
+
+    std::unique_ptr<QTextDocument> text_;
+    QString shadow_;  // the text document's raw text, kept in step with it
+    std::vector<LineEnd> ends_;
+    std::optional<NoteLocation> location_;
+    std::optional<FileStamp> known_;
+    std::shared_ptr<Expectation> expectation_ = std::make_shared<Expectation>();
+    NoteAccess access_ = NoteAccess::editable;
+    NoteUndo undo_;
+
+    quint64 changeCount_ = 0;
+    quint64 savedCount_ = 0;
+    int savesOnTheirWay_ = 0;
+    int reloads_ = 0;
+    bool conflict_ = false;
+
+    // Set while the document itself changes the text: how the change is recorded.
+    enum class Writing { user, quiet, command, replay };
+    Writing writing_ = Writing::user;
+    std::optional<std::vector<LineEnd>> pendingEnds_;
+    std::vector<TextEdit> commandEdits_;
+
+    QTimer autosaveTimer_;
+    qint64 firstUnsavedEditMs_ = -1;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,120 @@
+#include "app/note-document/NoteFile.h"
+
+#include "platform/coordination/InProcessCoordinator.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace pennwick {
+
+FileResult<NoteLocation> NoteLocation::forFile(const QUrl& url, const NotePath& note,
+                                              const std::vector<std::shared_ptr<RootedFolder>>& known)
+{
+    if (!url.isLocalFile())
+        return Unexpected(FileError::make(FileError::fileReadNoSuchFile, QStringLiteral("not a local file")));
+    QStringList parts = QDir::cleanPath(url.toLocalFile()).split(u'/');
+    QStringList below = note.folder.components;
+    below.append(note.filename);
+    if (parts.size() <= below.size() || parts.mid(parts.size() - below.size()) != below)
+        return Unexpected(FileError::make(FileError::fileReadNoSuchFile, QStringLiteral("the note is not in its folder")));
+    QString rootPath = parts.mid(0, parts.size() - below.size()).join(u'/');
+    if (rootPath.isEmpty())
+        rootPath = QStringLiteral("/");
+    const QString canonical = QFileInfo(rootPath).canonicalFilePath();
+    for (const auto& folder : known) {
+        if (!canonical.isEmpty() && folder->canonicalPath() == canonical)
+            return NoteLocation{folder, RootedPath(below)};
+    }
+    auto root = RootedFolder::open(rootPath);
+    if (!root)
+        return Unexpected(root.error());
+    return NoteLocation{std::move(*root), RootedPath(below)};
+}
+
+QString NoteLocation::absolutePath() const
+{
+    return root->canonicalPath() + u'/' + path.description();
+}
+
+FileResult<NoteFileContents> NoteFile::read(const NoteLocation& location)
+{
+    location.root->removeLeftoverSaves(location.path.parent());
+    std::optional<FileResult<NoteFileContents>> result;
+    const auto coordination = InProcessCoordinator::shared().read(location.absolutePath(), [&](const QString&) {
+        auto contents = location.root->read(location.path, NoteText::maximumSize);
+        if (!contents) {
+            result.emplace(Unexpected(contents.error()));
+            return;
+        }
+        const NoteAccess access = NoteAccesses::fromWritability(location.root->isWritable(location.path),
+                                                                location.root->isWritable(location.path.parent()));
+        result.emplace(NoteFileContents{std::move(contents->bytes), FileStamp::of(contents->facts), access});
+    });
+    if (!coordination)
+        return Unexpected(coordination.error());
+    return std::move(*result);
+}
+
+std::optional<FileStamp> NoteFile::stamp(const NoteLocation& location)
+{
+    auto facts = location.root->facts(location.path);
+    if (!facts || !facts->isRegularFile)
+        return std::nullopt;
+    return FileStamp::of(*facts);
+}
+
+NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, std::optional<FileStamp> expected)
+{
+    NoteSaved saved;
+    const auto coordination = InProcessCoordinator::shared().write(
+        location.absolutePath(), WritingOptions::forReplacing, [&](const QString&) {
+            const auto before = stamp(location);
+            if (before && expected && *before != *expected) {
+                saved.kind = NoteSaved::Kind::changedOnDisk;
+                return;
+            }
+            auto written = location.root->replaceFile(location.path, bytes);
+            if (!written) {
+                saved.kind = NoteSaved::Kind::failed;
+                saved.error = written.error();
+                return;
+            }
+            const auto after = stamp(location);
+            if (!after) {
+                saved.kind = NoteSaved::Kind::failed;
+                saved.error = FileError::make(FileError::fileWriteUnknown, QStringLiteral("the saved note vanished"));
+                return;
+            }
+            saved.stamp = *after;
+        });
+    if (!coordination) {
+        saved.kind = NoteSaved::Kind::failed;
+        saved.error = coordination.error();
+    }
+    return saved;
+}
+
+std::optional<RootedPath> NoteFile::findMoved(const NoteLocation& location, const FileStamp& stamp)
+{
+    if (location.root->facts(location.path))
+        return std::nullopt;
+    // A bounded walk: a project is thousands of notes, not millions of files.
+    constexpr int mostFolders = 20'000;
+    std::vector<RootedPath> folders{RootedPath()};
+    for (int visited = 0; !folders.empty() && visited < mostFolders; ++visited) {
+        const RootedPath folder = std::move(folders.back());
+        folders.pop_back();
+        auto entries = location.root->entries(folder);
+        if (!entries)
+            continue;
+        for (const FolderEntry& entry : *entries) {
+            if (entry.facts.isDirectory)
+                folders.push_back(folder.appending(entry.name));
+            else if (entry.facts.isRegularFile && entry.facts.device == stamp.device && entry.facts.inode == stamp.inode)
+                return folder.appending(entry.name);
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/note-document/FileStamp.h"
+#include "core/markdown/NoteText.h"
+#include "core/project-model/Paths.h"
+#include "platform/rooted-fs/RootedFolder.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// Where an open note's file is: beneath its project folder, reached only through it.
+struct NoteLocation {
+    std::shared_ptr<RootedFolder> root;
+    RootedPath path;
+
+    // The project folder that holds `url` as the note `note` (the URL less the note's
+    // folders and name), opened; none when the URL does not end in that note.
+    // A folder among `known` that is that project folder is used rather than opened anew.
+    static FileResult<NoteLocation> forFile(const QUrl& url, const NotePath& note,
+                                            const std::vector<std::shared_ptr<RootedFolder>>& known = {});
+    QString absolutePath() const;
+};
+
+// What one read of a note file gives, every part from the one open descriptor.
+struct NoteFileContents {
+    QByteArray bytes;
+    FileStamp stamp;
+    NoteAccess access = NoteAccess::editable;
+};
+
+// How a save ended.
+struct NoteSaved {
+    enum class Kind { written, changedOnDisk, failed };
+    Kind kind = Kind::written;
+    FileStamp stamp;      // written: the stamp of the file as we left it
+    PlatformError error;  // failed: why
+};
+
+// The file work of the open note. Every call blocks; they run on the note writer's thread.
+namespace NoteFile {
+
+// Reads the whole note, refusing one over 64 MiB before any byte is read. Saves that were
+// cut short beside it (the program killed mid-save) are cleared away first.
+FileResult<NoteFileContents> read(const NoteLocation& location);
+
+// The stamp of the file as it is now; none when it cannot be looked at.
+std::optional<FileStamp> stamp(const NoteLocation& location);
+
+// Replaces the file's bytes at once (mode, label and creation date kept), unless the file
+// is another version than `expected`: then nothing is written. A missing file is written
+// anew, so the text of a note deleted while open is not lost.
+NoteSaved save(const NoteLocation& location, const QByteArray& bytes, std::optional<FileStamp> expected);
+
+// Where the file of `stamp` lies now when it is no longer at the location (another
+// program moved it): found by its identity anywhere below the project folder; none when
+// it is still there, or gone from the project.
+std::optional<RootedPath> findMoved(const NoteLocation& location, const FileStamp& stamp);
+
+}  // namespace NoteFile
+}  // namespace pennwick

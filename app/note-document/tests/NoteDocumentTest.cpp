@@ -1,0 +1,317 @@
+#include "app/note-document/tests/NoteTestSupport.h"
+
+#include "platform/note-label/NoteLabel.h"
+
+#include <QThread>
+
+#include <sys/time.h>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace {
+
+class NoteDocumentFile : public NoteFixture {};
+
+TEST_F(NoteDocumentFile, AnEditedAndRestoredNoteSavesTheBytesItWasReadFrom)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"mixed ends, BOM, separators, NBSP, noncharacter",
+         QByteArray::fromHex("EFBBBF610D0A620D630A64E280A865E280A966C2A067EFB79068")},
+        {"empty", ""},
+        {"only CR LF", "\r\n"},
+        {"CR LF throughout", "# Title\r\n\r\nbody\r\n"},
+        {"lone CRs", "a\rb\r\rc"},
+        {"NUL and U+FFFE", QByteArray("a\0b", 3) + QByteArray::fromHex("EFBFBE") + "\n"},
+        {"frame marks", QByteArray::fromHex("61EFB79062EFB791630A")},
+        {"final LF", "one\ntwo\n"},
+        {"BOM only", QByteArray::fromHex("EFBBBF")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(inProject("n.md"), c.bytes);
+        auto document = open("n.md");
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->fileBytes(), c.bytes);
+        const int end = document->textDocument()->characterCount() - 1;
+        type(*document, end, "x");
+        erase(*document, end, 1);
+        type(*document, 0, "y");
+        erase(*document, 0, 1);
+        expectInStep(*document);
+        EXPECT_TRUE(document->isEdited());
+        ASSERT_TRUE(awaitTask(document->save()).hasValue());
+        EXPECT_EQ(contents(inProject("n.md")), c.bytes);
+        EXPECT_FALSE(document->isEdited());
+    }
+}
+
+TEST_F(NoteDocumentFile, EditingOneLineOfACrLfNoteChangesOnlyThatLine)
+{
+    write(inProject("n.md"), "first\r\nsecond\r\nthird");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->text(), "first\nsecond\nthird");
+    type(*document, 8, "!");                   // "se!cond"
+    type(*document, 3, QString(QChar(0x2029)));  // Return inside "first"
+    type(*document, document->text().size(), QString(QChar(0x2029)) + "fourth");  // a new last line
+    expectInStep(*document);
+    ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "fir\r\nst\r\nse!cond\r\nthird\r\nfourth");
+
+    // Deleting a line end joins the lines and drops exactly that end.
+    erase(*document, 3, 1);
+    ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "first\r\nse!cond\r\nthird\r\nfourth");
+}
+
+TEST_F(NoteDocumentFile, ChangesKeepTheLineEndsTheyCarry)
+{
+    write(inProject("n.md"), "a\nb");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(document->applyChange(TextChange{{1, 0}, "\r\nx\ry", {0, 0}}, "Paste"));
+    expectInStep(*document);
+    EXPECT_EQ(document->fileBytes(), "a\r\nx\ry\nb");
+    ASSERT_TRUE(document->undo());
+    EXPECT_EQ(document->fileBytes(), "a\nb");
+    ASSERT_TRUE(document->redo());
+    EXPECT_EQ(document->fileBytes(), "a\r\nx\ry\nb");
+}
+
+TEST_F(NoteDocumentFile, ReadingIsStrict)
+{
+    // Exactly the largest size is read; one byte more is refused before any is read.
+    const int fd = ::open(inProject("big.md").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, NoteText::maximumSize), 0);
+    ::close(fd);
+    auto read = NoteFile::read(location("big.md"));
+    ASSERT_TRUE(read.hasValue());
+    EXPECT_EQ(read->bytes.size(), NoteText::maximumSize);
+    ASSERT_EQ(::truncate(inProject("big.md").constData(), NoteText::maximumSize + 1), 0);
+    int reads = 0;
+    root->setFaults([&](FileStep step, const RootedPath&) { return step == FileStep::read ? (++reads, 0) : 0; });
+    auto tooLarge = awaitTask(NoteDocument::open(location("big.md")));
+    ASSERT_FALSE(tooLarge.hasValue());
+    EXPECT_EQ(tooLarge.error().code, FileError::fileReadTooLarge);
+    EXPECT_EQ(NoteFailures::from(tooLarge.error()), NoteFailure::unavailable);
+    EXPECT_EQ(reads, 0);
+    root->setFaults({});
+
+    const QByteArray invalid[] = {"a\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "end\xE2\x82"};
+    for (const QByteArray& bytes : invalid) {
+        write(inProject("bad.md"), bytes);
+        auto opened = awaitTask(NoteDocument::open(location("bad.md")));
+        ASSERT_FALSE(opened.hasValue());
+        EXPECT_EQ(NoteFailures::from(opened.error()), NoteFailure::notText) << bytes.toHex().constData();
+        EXPECT_EQ(contents(inProject("bad.md")), bytes);
+    }
+}
+
+TEST_F(NoteDocumentFile, TheTextDocumentIsBuiltAwayFromTheGuiThreadAndHandedToIt)
+{
+    write(inProject("n.md"), QByteArray(200'000, 'a') + "\n" + QByteArray(200'000, 'b'));
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->textDocument()->thread(), QThread::currentThread());
+    EXPECT_EQ(document->textDocument()->blockCount(), 2);
+    EXPECT_EQ(document->reloads(), 1);
+}
+
+TEST_F(NoteDocumentFile, ASaveKeepsModeLabelAndCreationDate)
+{
+    write(inProject("n.md"), "old");
+    ::chmod(inProject("n.md").constData(), 0640);
+    const bool attributes = keepsAttributes();
+    if (attributes) {
+        ASSERT_TRUE(root->setLabel(RootedPath({"n.md"}), 3).hasValue());
+    }
+    const auto before = root->facts(RootedPath({"n.md"}));
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    for (int i = 0; i < 3; ++i) {
+        type(*document, 0, "x");
+        ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    }
+    EXPECT_EQ(contents(inProject("n.md")), "xxxold");
+    const auto after = root->facts(RootedPath({"n.md"}));
+    EXPECT_EQ(statOf(inProject("n.md")).st_mode & 07777, 0640u);
+    EXPECT_NE(after->inode, before->inode);
+    if (attributes) {
+        EXPECT_EQ(after->label, 3);
+        EXPECT_EQ(after->created, before->created);
+    }
+    EXPECT_EQ(document->knownStamp(), FileStamp::of(*after));
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(NoteDocumentFile, OverlappingSavesEndInOrderWithTheNewestText)
+{
+    write(inProject("n.md"), "");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    std::vector<int> counts;
+    QObject::connect(document.get(), &NoteDocument::savingChanged, [&] { counts.push_back(document->savesOnTheirWay()); });
+    type(*document, 0, "first");
+    auto one = document->save();
+    type(*document, 5, " second");
+    auto two = document->save();
+    EXPECT_EQ(document->savesOnTheirWay(), 2);
+    EXPECT_TRUE(awaitTask(std::move(one)).hasValue());
+    EXPECT_TRUE(awaitTask(std::move(two)).hasValue());
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(contents(inProject("n.md")), "first second");
+    EXPECT_FALSE(document->hasConflict());
+    EXPECT_FALSE(document->isEdited());
+}
+
+TEST_F(NoteDocumentFile, OurOwnSavesNeverCountAsAChangeOnDisk)
+{
+    write(inProject("n.md"), "text");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 0, "more ");
+    auto saving = document->save();
+    EXPECT_EQ(awaitTask(document->checkDisk()), NoteChange::none);  // on its way
+    ASSERT_TRUE(awaitTask(std::move(saving)).hasValue());
+    EXPECT_EQ(awaitTask(document->checkDisk()), NoteChange::none);  // done
+    EXPECT_EQ(document->reloads(), 1);
+}
+
+// Another program writes the note with the same modification time and another size, as a
+// copy or a restore with kept times does.
+void changeOutside(const QByteArray& file, const QByteArray& bytes)
+{
+    struct stat before {};
+    ::stat(file.constData(), &before);
+    const int fd = ::open(file.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, file.constData(), times, 0);
+}
+
+TEST_F(NoteDocumentFile, AnOutsideChangeReloadsAnUneditedNote)
+{
+    write(inProject("n.md"), "mine");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    int replaced = 0;
+    QObject::connect(document.get(), &NoteDocument::textDocumentReplaced, [&] { ++replaced; });
+    changeOutside(inProject("n.md"), "theirs, longer");
+    EXPECT_EQ(awaitTask(document->checkDisk()), NoteChange::reload);
+    ASSERT_TRUE(awaitTask(document->revert()).hasValue());
+    EXPECT_EQ(document->text(), "theirs, longer");
+    EXPECT_EQ(document->reloads(), 2);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_FALSE(document->canUndo());
+    EXPECT_EQ(awaitTask(document->checkDisk()), NoteChange::none);
+}
+
+TEST_F(NoteDocumentFile, AnOutsideChangeToAnEditedNoteIsNeverOverwrittenUntilTheUserChooses)
+{
+    for (const bool keepMine : {true, false}) {
+        SCOPED_TRACE(keepMine ? "keep mine" : "use theirs");
+        write(inProject("n.md"), "base");
+        auto document = open("n.md");
+        ASSERT_TRUE(document);
+        type(*document, 4, " + my edit");
+        changeOutside(inProject("n.md"), "their text");
+        EXPECT_EQ(awaitTask(document->checkDisk()), NoteChange::conflict);
+        EXPECT_TRUE(document->hasConflict());
+        const auto refused = awaitTask(document->save());
+        ASSERT_FALSE(refused.hasValue());
+        EXPECT_TRUE(NoteDocument::isChangedOnDisk(refused.error()));
+        EXPECT_EQ(contents(inProject("n.md")), "their text");
+        EXPECT_EQ(document->text(), "base + my edit");
+
+        const auto answered = awaitTask(keepMine ? document->keepMyVersion() : document->useVersionOnDisk());
+        ASSERT_TRUE(answered.hasValue());
+        EXPECT_FALSE(document->hasConflict());
+        EXPECT_EQ(contents(inProject("n.md")), keepMine ? "base + my edit" : "their text");
+        EXPECT_EQ(document->text(), keepMine ? "base + my edit" : "their text");
+        EXPECT_FALSE(document->isEdited());
+    }
+}
+
+TEST_F(NoteDocumentFile, AConflictFoundBySavingIsKeptToo)
+{
+    write(inProject("n.md"), "base");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 0, "edit ");
+    changeOutside(inProject("n.md"), "someone else");
+    EXPECT_FALSE(awaitTask(document->save()).hasValue());
+    EXPECT_TRUE(document->hasConflict());
+    EXPECT_EQ(contents(inProject("n.md")), "someone else");
+    EXPECT_TRUE(document->isEdited());
+}
+
+TEST_F(NoteDocumentFile, AFailingSaveKeepsTheTextAndSaysSo)
+{
+    write(inProject("n.md"), "safe");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 4, " and sound");
+    int reported = 0;
+    QObject::connect(document.get(), &NoteDocument::saveFailed, [&] { ++reported; });
+    root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? ENOSPC : 0; });
+    const auto saved = awaitTask(document->save());
+    ASSERT_FALSE(saved.hasValue());
+    EXPECT_EQ(saved.error().code, FileError::fileWriteOutOfSpace);
+    EXPECT_EQ(reported, 1);
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_EQ(document->text(), "safe and sound");
+    EXPECT_EQ(contents(inProject("n.md")), "safe");
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    root->setFaults({});
+    EXPECT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "safe and sound");
+}
+
+TEST_F(NoteDocumentFile, AMovedNoteIsFollowedAndADeletedOneWrittenAgain)
+{
+    write(inProject("n.md"), "moving");
+    ASSERT_EQ(::mkdir(inProject("sub").constData(), 0755), 0);
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 0, "still ");
+    ASSERT_EQ(::rename(inProject("n.md").constData(), inProject("sub/m.md").constData()), 0);
+    awaitTask(document->followMovedFile());
+    ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("sub/m.md")), "still moving");
+    EXPECT_FALSE(exists(inProject("n.md")));
+
+    ::unlink(inProject("sub/m.md").constData());
+    type(*document, 0, "lost? ");
+    awaitTask(document->followMovedFile());
+    ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("sub/m.md")), "lost? still moving");
+}
+
+TEST_F(NoteDocumentFile, ANoteFromMemoryNeverWrites)
+{
+    auto document = NoteDocument::fromText(u"in memory");
+    type(*document, 0, "x");
+    EXPECT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(document->text(), "xin memory");
+}
+
+TEST_F(NoteDocumentFile, TheNoteSavesItselfAfterAPause)
+{
+    write(inProject("n.md"), "");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 0, "typed");
+    EXPECT_TRUE(processEventsUntil([&] { return !document->isEdited(); }, NoteDocument::autosaveDelayMs + 3000));
+    EXPECT_EQ(contents(inProject("n.md")), "typed");
+}
+
+}  // namespace

@@ -1,0 +1,275 @@
+#include "app/note-document/OpenNote.h"
+#include "app/note-document/tests/NoteTestSupport.h"
+#include "platform/app-log/AppLog.h"
+
+#include <thread>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace {
+
+// A port that names notes as files of a folder on disk, or as text for names it holds;
+// the open note never asks it for anything else.
+class FilePort final : public FolderPort {
+public:
+    explicit FilePort(QString folder) : folder_(std::move(folder)) {}
+    std::unordered_map<NotePath, QString> texts;
+
+    QString name() const override { return QStringLiteral("Files"); }
+    EventStream<LibraryEvent> events() override { return std::move(EventStream<LibraryEvent>::make().first); }
+    void close() override {}
+    NoteSource source(const NotePath& note) const override
+    {
+        if (const auto text = texts.find(note); text != texts.end())
+            return NoteSource::text(text->second);
+        QStringList parts = note.folder.components;
+        parts.prepend(folder_);
+        parts.append(note.filename);
+        return NoteSource::file(QUrl::fromLocalFile(parts.join(u'/')));
+    }
+    PortWrite<NoteEntry> createNote(FolderPath, QString, NoteNaming, CancelToken) override { co_return refused(); }
+    PortWrite<FolderPath> createFolder(FolderPath, QString, CancelToken) override { co_return refused(); }
+    PortWrite<void> relocate(std::unordered_map<ProjectItem, ProjectItem>, std::unordered_map<NotePath, NotePath>,
+                             std::optional<LinkRewriting>, CancelToken) override
+    {
+        co_return refused();
+    }
+    PortWrite<std::vector<TrashedItem>> trash(std::vector<ProjectItem>, CancelToken) override { co_return refused(); }
+    PortWrite<void> putBack(std::vector<TrashedItem>, CancelToken) override { co_return refused(); }
+    PortWrite<void> deleteNow(std::vector<ProjectItem>, CancelToken) override { co_return refused(); }
+    PortWrite<void> emptyTrash(CancelToken) override { co_return refused(); }
+    PortWrite<void> setColor(NoteColor, std::unordered_set<NotePath>, CancelToken) override { co_return refused(); }
+    void reveal(std::vector<ProjectItem>) override {}
+    QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath>, CancelToken) override
+    {
+        co_return SearchHits{std::move(query), {}};
+    }
+    QCoro::Task<ImageThumbnail> thumbnail(ImageFile, int) override { co_return ImageThumbnail::unreadable(); }
+    PortWrite<QString> addImage(NewImage, NotePath, CancelToken) override { co_return refused(); }
+
+private:
+    static Unexpected<WriteFailure> refused() { return Unexpected(WriteFailure::notPermitted); }
+    QString folder_;
+};
+
+class OpenNoteModel : public NoteFixture {
+protected:
+    void SetUp() override
+    {
+        NoteFixture::SetUp();
+        port = std::make_shared<FilePort>(QFile::decodeName(inProject("").chopped(1)));
+        model.useFolder(root);
+    }
+    static NotePath note(const QString& name, QStringList folder = {}) { return NotePath(FolderPath(folder), name); }
+    void endOfClosing()
+    {
+        const auto closing = model.closingTask();
+        ASSERT_TRUE(closing);
+        EXPECT_TRUE(processEventsUntil([&] { return closing->isFinished(); }));
+    }
+    void show(std::optional<NotePath> path) { awaitTask(model.show(std::move(path), port)); }
+    // Saves stall on the writer until released, as a slow disk would make them.
+    void stallSaves()
+    {
+        root->setFaults([this](FileStep step, const RootedPath&) {
+            if (step == FileStep::replace) {
+                while (!released.load())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return 0;
+        });
+    }
+
+    std::shared_ptr<FilePort> port;
+    OpenNote model;
+    std::atomic<bool> released{false};
+};
+
+TEST_F(OpenNoteModel, ShowsANoteAndThenAnotherSavingTheFirst)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    show(note("a.md"));
+    ASSERT_EQ(model.state().kind(), OpenNote::State::Kind::open);
+    NoteDocument* a = model.state().document();
+    EXPECT_EQ(a->text(), "alpha");
+    show(note("a.md"));
+    EXPECT_EQ(model.state().document(), a);  // already open: nothing happens
+    type(*a, 5, "!");
+    show(note("b.md"));
+    EXPECT_EQ(model.state().document()->text(), "beta");
+    endOfClosing();
+    EXPECT_EQ(contents(inProject("a.md")), "alpha!");
+}
+
+TEST_F(OpenNoteModel, ACancelledOpeningLeavesNoTrace)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    std::vector<OpenNote::State::Kind> seen;
+    QObject::connect(&model, &OpenNote::stateChanged, [&] {
+        seen.push_back(model.state().kind());
+        EXPECT_FALSE(model.state().kind() == OpenNote::State::Kind::open && model.state().path() == note("a.md"));
+    });
+    auto first = model.show(note("a.md"), port);
+    auto second = model.show(note("b.md"), port);
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    ASSERT_EQ(model.state().kind(), OpenNote::State::Kind::open);
+    EXPECT_EQ(model.state().path(), note("b.md"));
+    EXPECT_EQ(seen.back(), OpenNote::State::Kind::open);
+}
+
+TEST_F(OpenNoteModel, NoPaneIsLeftOpeningForEver)
+{
+    write(inProject("a.md"), "alpha");
+    awaitTask(model.show(note("a.md"), nullptr));
+    EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::none);
+    awaitTask(model.portAvailable(port));
+    EXPECT_TRUE(model.state().isOpen(note("a.md")));
+
+    auto opening = model.show(note("missing.md"), port);
+    model.stopOpening();
+    awaitTask(std::move(opening));
+    EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::none);
+}
+
+TEST_F(OpenNoteModel, ReopeningReadsOnlyAfterTheClosingSaveEnded)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    show(note("a.md"));
+    type(*model.state().document(), 0, "edited ");
+    stallSaves();
+    auto away = model.show(note("b.md"), port);
+    auto back = model.show(note("a.md"), port);
+    EXPECT_TRUE(processEventsUntil([&] { return model.state().isOpening(note("a.md")); }));
+    QTimer::singleShot(50, [&] { released = true; });
+    awaitTask(std::move(away));
+    awaitTask(std::move(back));
+    ASSERT_TRUE(model.state().isOpen(note("a.md")));
+    EXPECT_EQ(model.state().document()->text(), "edited alpha");
+}
+
+TEST_F(OpenNoteModel, AFailedClosingSaveKeepsTheDocument)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    AppLog::RecordingSink log;
+
+    // Nothing else shown: it comes back as the open note.
+    show(note("a.md"));
+    type(*model.state().document(), 5, " edit");
+    root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? EIO : 0; });
+    EXPECT_FALSE(awaitTask(model.close()));
+    ASSERT_TRUE(model.state().isOpen(note("a.md")));
+    EXPECT_EQ(model.state().document()->text(), "alpha edit");
+    EXPECT_FALSE(awaitTask(model.closeAll()));
+
+    // Another note shown: it waits among the unsaved, and comes back when reopened.
+    show(note("b.md"));
+    endOfClosing();
+    EXPECT_EQ(model.unsavedPaths(), (std::unordered_set<NotePath>{note("a.md")}));
+    EXPECT_EQ(contents(inProject("a.md")), "alpha");
+    show(note("a.md"));
+    ASSERT_TRUE(model.state().isOpen(note("a.md")));
+    EXPECT_EQ(model.state().document()->text(), "alpha edit");
+    EXPECT_TRUE(model.unsaved().empty());
+
+    show(note("b.md"));
+    endOfClosing();
+    EXPECT_FALSE(awaitTask(model.saveNotes({ProjectItem::note(note("a.md"))})));
+    root->setFaults({});
+    EXPECT_TRUE(awaitTask(model.saveNotes({ProjectItem::folder(FolderPath())})));
+    EXPECT_TRUE(model.unsaved().empty());
+    EXPECT_EQ(contents(inProject("a.md")), "alpha edit");
+    const auto messages = log.messages(AppLog::Category::app);
+    EXPECT_NE(std::count(messages.begin(), messages.end(), "note save failed: FileError"), 0);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+TEST_F(OpenNoteModel, QuittingSavesEveryNote)
+{
+    write(inProject("a.md"), "alpha");
+    show(note("a.md"));
+    type(*model.state().document(), 0, "last words: ");
+    EXPECT_TRUE(awaitTask(model.closeAll()));
+    EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::none);
+    EXPECT_EQ(contents(inProject("a.md")), "last words: alpha");
+}
+
+TEST_F(OpenNoteModel, FailuresShowWhyANoteCannotOpen)
+{
+    write(inProject("bad.md"), "\xFF");
+    show(note("bad.md"));
+    ASSERT_EQ(model.state().kind(), OpenNote::State::Kind::failed);
+    EXPECT_EQ(model.state().failure(), NoteFailure::notText);
+    show(note("gone.md"));
+    EXPECT_EQ(model.state().failure(), NoteFailure::unavailable);
+    EXPECT_TRUE(awaitTask(model.closeAll()));
+    EXPECT_EQ(contents(inProject("bad.md")), "\xFF");
+}
+
+TEST_F(OpenNoteModel, ReloadFollowsOutsideChangesButNeverOurOwnSaves)
+{
+    write(inProject("a.md"), "alpha");
+    show(note("a.md"));
+    NoteDocument* document = model.state().document();
+    type(*document, 5, "!");
+    EXPECT_TRUE(awaitTask(model.saveNow()));
+    awaitTask(model.reload());
+    EXPECT_EQ(document->reloads(), 1);
+
+    write(inProject("a.md"), "changed elsewhere");
+    awaitTask(model.reload());
+    EXPECT_EQ(document->text(), "changed elsewhere");
+
+    type(*document, 0, "mine ");
+    write(inProject("a.md"), "changed again");
+    awaitTask(model.reload());
+    EXPECT_TRUE(document->hasConflict());
+    EXPECT_EQ(document->text(), "mine changed elsewhere");
+    EXPECT_FALSE(awaitTask(model.saveNow()));
+    EXPECT_EQ(contents(inProject("a.md")), "changed again");
+    EXPECT_TRUE(awaitTask(model.resolveConflict(true)));
+    EXPECT_EQ(contents(inProject("a.md")), "mine changed elsewhere");
+
+    write(inProject("a.md"), "\xFF");
+    awaitTask(model.reload());
+    EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::failed);
+    EXPECT_EQ(model.state().failure(), NoteFailure::notText);
+}
+
+TEST_F(OpenNoteModel, NotesFromMemoryAndTheTrash)
+{
+    port->texts[note("m.md")] = "sample";
+    show(note("m.md"));
+    ASSERT_TRUE(model.state().isOpen(note("m.md")));
+    EXPECT_EQ(model.state().document()->text(), "sample");
+    EXPECT_TRUE(awaitTask(model.saveNow()));
+
+    ASSERT_EQ(::mkdir(inProject(".trash").constData(), 0755), 0);
+    write(inProject(".trash/t.md"), "trashed");
+    show(note("t.md", {".trash"}));
+    ASSERT_TRUE(model.state().isOpen(note("t.md", {".trash"})));
+    EXPECT_EQ(model.state().document()->access(), NoteAccess::inTrash);
+}
+
+TEST_F(OpenNoteModel, AMoveByTheOrganizerKeepsTheDocument)
+{
+    write(inProject("a.md"), "alpha");
+    ASSERT_EQ(::mkdir(inProject("sub").constData(), 0755), 0);
+    show(note("a.md"));
+    NoteDocument* document = model.state().document();
+    type(*document, 0, "moved ");
+    ASSERT_EQ(::rename(inProject("a.md").constData(), inProject("sub/a.md").constData()), 0);
+    model.noteMoved(note("a.md"), note("a.md", {"sub"}));
+    model.documentMoved(note("a.md", {"sub"}), port->source(note("a.md", {"sub"})));
+    EXPECT_EQ(model.state().document(), document);
+    EXPECT_TRUE(awaitTask(model.close()));
+    EXPECT_EQ(contents(inProject("sub/a.md")), "moved alpha");
+    EXPECT_FALSE(exists(inProject("a.md")));
+}
+
+}  // namespace
