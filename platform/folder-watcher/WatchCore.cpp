@@ -58,8 +58,21 @@ bool WatchCore::begin()
         return false;
     if (!watchOne({}, false))
         return false;
+    watchParent();
     watchTree({}, false, true);
     return true;
+}
+
+// The folder's own removal reaches its watch only once nothing holds it open any more,
+// and the project holds it open; its parent tells at once.
+void WatchCore::watchParent()
+{
+    const qsizetype slash = root_.lastIndexOf('/');
+    if (slash <= 0 || slash + 1 >= root_.size())
+        return;
+    rootName_ = root_.mid(slash + 1);
+    parentWatch_ = ::inotify_add_watch(fd_, root_.left(slash).constData(),
+                                       IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR);
 }
 
 QByteArray WatchCore::absolute(const QByteArray& relative) const
@@ -163,6 +176,13 @@ void WatchCore::handle(int wd, std::uint32_t mask, std::uint32_t cookie, const c
         overflow();
         return;
     }
+    if (wd == parentWatch_ && parentWatch_ >= 0) {
+        if (mask & IN_IGNORED)
+            parentWatch_ = -1;
+        else if (name && rootName_ == name)
+            add({}, FolderSignals{.rootChanged = true});
+        return;
+    }
     const auto found = folders_.find(wd);
     if (found == folders_.end())
         return;
@@ -255,8 +275,13 @@ void WatchCore::overflow()
     movedAway_.clear();
     watchCount_ = 0;
     rootWatch_ = -1;
-    if (watchOne({}, false))
+    if (parentWatch_ >= 0)
+        ::inotify_rm_watch(fd_, parentWatch_);
+    parentWatch_ = -1;
+    if (watchOne({}, false)) {
+        watchParent();
         watchTree({}, true, true);
+    }
 }
 
 void WatchCore::flushIfDue(Clock::time_point now)

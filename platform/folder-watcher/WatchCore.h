@@ -41,6 +41,7 @@ private:
     // `report` asks for a re-scan event for a folder the system has no watch left for.
     void watchTree(const QByteArray& relative, bool report, bool isWatched);
     bool watchOne(const QByteArray& relative, bool report);
+    void watchParent();
     void forgetTree(const QByteArray& relative, bool removeWatches);
     void moveTree(const QByteArray& from, const QByteArray& to);
     void handle(int wd, std::uint32_t mask, std::uint32_t cookie, const char* name);
@@ -53,6 +54,8 @@ private:
     StreamContinuation<FolderWatcher::Batch> out_;
     int fd_ = -1;
     int rootWatch_ = -1;
+    int parentWatch_ = -1;
+    QByteArray rootName_;
     int watchCount_ = 0;
     bool limitLogged_ = false;
     std::unordered_map<int, QByteArray> folders_;  // watch descriptor to relative path

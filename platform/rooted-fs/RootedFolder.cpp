@@ -58,6 +58,16 @@ RootedFolder::RootedFolder(Descriptor root, QString canonical, Resolution resolu
 {
 }
 
+bool RootedFolder::isInPlace() const
+{
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(root_.get(), &held) != 0 || ::stat(QFile::encodeName(canonical_).constData(), &named) != 0)
+        return false;
+    // A deleted folder stays readable through its descriptor until it is closed.
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_nlink > 0;
+}
+
 void RootedFolder::setFaults(FileFaults faults)
 {
     const std::lock_guard lock(faultsLock_);

@@ -32,6 +32,9 @@ public:
     static FileResult<std::shared_ptr<RootedFolder>> open(const QString& path, Resolution resolution = Resolution::kernel);
 
     const QString& canonicalPath() const { return canonical_; }
+    // Whether the folder's path still leads to the folder held open: false once it was
+    // deleted, moved away or unmounted, when reading through the path would fail.
+    bool isInPlace() const;
     // For tests: makes chosen steps fail with a chosen errno.
     void setFaults(FileFaults faults);
 

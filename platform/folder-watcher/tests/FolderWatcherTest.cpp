@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 namespace pennwick {
 namespace {
@@ -159,9 +161,27 @@ TEST_F(FolderWatcherTest, HiddenFoldersButTheTrashAreNotWatched)
 
 TEST_F(FolderWatcherTest, TheRootDeletedIsARootChange)
 {
+    ASSERT_TRUE(QDir().mkpath(at(u"sub/inner"_qs)));
+    write(at(u"sub/n.md"_qs), "x");
     Watching w(root);
     ASSERT_TRUE(QDir(root).removeRecursively());
     ASSERT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; }));
+}
+
+TEST_F(FolderWatcherTest, TheRootHeldOpenAndDeletedOrMovedAwayIsARootChange)
+{
+    // A deleted folder that is still open reports nothing of its own.
+    const QString away = dir.path() + QStringLiteral("/away");
+    for (const bool deleting : {true, false}) {
+        ASSERT_TRUE(QDir().mkpath(root));
+        QDir held(root);
+        const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        Watching w(root);
+        ASSERT_TRUE(deleting ? QDir(root).removeRecursively() : QDir().rename(root, away));
+        EXPECT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; })) << deleting;
+        ::close(fd);
+    }
 }
 
 TEST_F(FolderWatcherTest, AnOverflowIsEventsDroppedAtTheRootAndWatchingGoesOn)
