@@ -69,7 +69,8 @@ Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPa
 {
     if (path.isRoot() && !folder_->isInPlace())
         return Unexpected(LibraryFailure::missing);
-    auto listed = folder_->entries(rooted(path));
+    // A note's first bytes come through the descriptor its facts were read from.
+    auto listed = folder_->entries(rooted(path), NotePrefix::length, [](QStringView name) { return NoteFile::isNote(name); });
     if (!listed) {
         const PlatformError& error = listed.error();
         return Unexpected(FolderReading::failure(error.domain == FileError::domain() ? error.code : FileError::fileReadUnknown));
@@ -132,16 +133,15 @@ Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPa
             contents.images.emplace_back(path, name);
             break;
         case ItemKind::note:
-            contents.notes.push_back(noteEntry(NotePath(path, name), item.entry->facts));
+            contents.notes.push_back(noteEntry(NotePath(path, name), item.entry->facts, item.entry->prefix));
             break;
         }
     }
     return contents;
 }
 
-NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts) const
+NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes)
 {
-    const auto bytes = folder_->readPrefix(rooted(path), NotePrefix::length);
     const std::optional<QByteArrayView> prefix = bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt;
     return NoteEntry(path, facts.modified, facts.created, NotePrefix::preview(CloudCopy::local, prefix, path.title()),
                      NoteColors::fromLabel(facts.label));
@@ -152,7 +152,8 @@ std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
     const auto facts = folder_->facts(rooted(note));
     if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
         return std::nullopt;
-    return noteEntry(note, *facts);
+    const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
+    return noteEntry(note, *facts, bytes ? std::optional(*bytes) : std::nullopt);
 }
 
 std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, const CancelToken& cancel,

@@ -53,7 +53,7 @@ public:
     RootedFolder& folder() const { return *folder_; }
 
 private:
-    NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts) const;
+    static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes);
     void logClash(const FolderPath& folder, const QString& shown, const QString& left);
 
     std::shared_ptr<RootedFolder> folder_;
