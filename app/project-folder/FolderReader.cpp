@@ -208,7 +208,6 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
     std::int64_t folders = 0;
     std::int64_t notes = 0;
     bool failed = false;
-    std::vector<LibraryEvent> last;
     readSubtree(FolderPath::root(), cancel, [&](const LibraryEvent& event) {
         if (event.kind() == LibraryEvent::Kind::folderRead) {
             ++folders;
@@ -218,13 +217,17 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
         if (auto batch = pending.add(event, now()))
             send(std::move(*batch));
     });
+    std::optional<LibraryEvent> last;
     if (!failed) {
         // Whatever is pending travels with the trash and the end of the read.
         std::vector<LibraryEvent> closing = pending.take();
         closing.push_back(LibraryEvent::trashRead(readTrash(cancel)));
         closing.push_back(LibraryEvent::loaded());
-        send(LibraryEvent::batch(std::move(closing)));
+        last = LibraryEvent::batch(std::move(closing));
+        sentAt.push_back(now());
     }
+    // The line is written before the last part leaves, so whoever has seen `loaded` can
+    // find it in the log.
     const auto since = [&](std::optional<Instant> at) { return wholeMilliseconds(at.value_or(start) - start); };
     AppLog::app(AppLog::Level::notice,
                 AppLog::format(u"folder read: %{public}ld folders, %{public}ld notes, %{public}ld parts, "
@@ -232,6 +235,8 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
                                {folders, notes, static_cast<std::int64_t>(sentAt.size()),
                                 since(sentAt.empty() ? std::nullopt : std::optional(sentAt.front())),
                                 since(sentAt.empty() ? std::nullopt : std::optional(sentAt.back()))}));
+    if (last)
+        out.yield(std::move(*last));
 }
 
 }  // namespace pennwick

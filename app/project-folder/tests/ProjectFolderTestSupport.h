@@ -98,6 +98,15 @@ protected:
         ASSERT_TRUE(QDir().mkpath(root));
     }
 
+    void TearDown() override
+    {
+        // Nothing of this test's folders may still be running when the next one starts.
+        for (const auto& p : opened)
+            p->close();
+        opened.clear();
+        EXPECT_TRUE(processEventsUntil([] { return FolderWatcher::runningCount() == 0; }));
+    }
+
     QString at(const QString& relative) const { return root + u'/' + relative; }
     void write(const QString& relative, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
     {
@@ -111,11 +120,15 @@ protected:
     {
         auto opened = ProjectFolder::openNow(root, watching);
         EXPECT_TRUE(opened);
-        return opened ? *opened : nullptr;
+        if (!opened)
+            return nullptr;
+        this->opened.push_back(*opened);
+        return *opened;
     }
 
     QTemporaryDir temporary;
     QString root;
+    std::vector<std::shared_ptr<ProjectFolder>> opened;
 };
 
 }  // namespace pennwick::testing
