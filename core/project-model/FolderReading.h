@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -43,6 +44,8 @@ public:
     // counts as sent at `now`.
     std::optional<LibraryEvent> add(LibraryEvent event, Instant now);
     bool isEmpty() const { return events_.empty(); }
+    // The events not sent yet, which then count as sent.
+    std::vector<LibraryEvent> take() { return std::exchange(events_, {}); }
 
 private:
     std::vector<LibraryEvent> events_;

@@ -39,6 +39,9 @@ struct FolderNames {
 struct FolderEntry {
     QString name;
     EntryFacts facts;
+    // The first bytes of a regular file when the listing asked for them; none when it did
+    // not, or when they could not be read.
+    std::optional<QByteArray> prefix;
 };
 
 // A file's bytes and its facts, both from the one open descriptor.

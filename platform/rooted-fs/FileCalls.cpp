@@ -78,7 +78,7 @@ Unexpected<PlatformError> failure(int error, FileError::Operation op, const Root
         error, op, QStringLiteral("%1: %2").arg(path.description(), QString::fromLocal8Bit(std::strerror(error)))));
 }
 
-std::optional<EntryFacts> factsAt(int folder, const char* name)
+std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequest* prefix)
 {
     struct statx s {};
     const int flags = AT_SYMLINK_NOFOLLOW | (*name ? 0 : AT_EMPTY_PATH);
@@ -90,7 +90,10 @@ std::optional<EntryFacts> factsAt(int folder, const char* name)
     const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.isOpen())
         return factsFrom(s, -1);
-    return factsOf(file.get());
+    auto facts = factsOf(file.get());
+    if (facts && prefix)
+        *prefix->bytes = readUpTo(file.get(), prefix->length);
+    return facts;
 }
 
 std::optional<EntryFacts> factsOf(int fd)

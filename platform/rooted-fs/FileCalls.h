@@ -22,8 +22,16 @@ inline constexpr char createdAttribute[] = "user.app.corvalo.pennwick.created";
 
 Unexpected<PlatformError> failure(int error, FileError::Operation op, const RootedPath& path);
 
-// The facts of `name` in `folder` (an empty name: of `folder` itself), not following it.
-std::optional<EntryFacts> factsAt(int folder, const char* name);
+// A regular file's first bytes, read through the descriptor its facts come from: none
+// when it could not be opened or read.
+struct PrefixRequest {
+    qint64 length = 0;
+    std::optional<QByteArray>* bytes = nullptr;
+};
+
+// The facts of `name` in `folder` (an empty name: of `folder` itself), not following it;
+// of a regular file, also its first bytes when asked for.
+std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequest* prefix = nullptr);
 // The facts of an open file.
 std::optional<EntryFacts> factsOf(int fd);
 

@@ -58,6 +58,16 @@ RootedFolder::RootedFolder(Descriptor root, QString canonical, Resolution resolu
 {
 }
 
+bool RootedFolder::isInPlace() const
+{
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(root_.get(), &held) != 0 || ::stat(QFile::encodeName(canonical_).constData(), &named) != 0)
+        return false;
+    // A deleted folder stays readable through its descriptor until it is closed.
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino && held.st_nlink > 0;
+}
+
 void RootedFolder::setFaults(FileFaults faults)
 {
     const std::lock_guard lock(faultsLock_);
@@ -209,6 +219,12 @@ FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
 
 FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& folder) const
 {
+    return entries(folder, 0, {});
+}
+
+FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& folder, qint64 length,
+                                                           const std::function<bool(QStringView)>& wanted) const
+{
     auto listing = list(folder);
     if (!listing)
         return Unexpected(listing.error());
@@ -218,8 +234,12 @@ FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& fol
         auto text = utf8::decode(name);
         if (!text)
             continue;
-        if (auto f = filecalls::factsAt(listing->folder.get(), name.constData()))
-            out.push_back(FolderEntry{std::move(*text), *f});
+        std::optional<QByteArray> prefix;
+        const filecalls::PrefixRequest request{length, &prefix};
+        const bool wantsPrefix = wanted && wanted(*text)
+                                 && fault(FileStep::read, folder.appending(*text)) == 0;
+        if (auto f = filecalls::factsAt(listing->folder.get(), name.constData(), wantsPrefix ? &request : nullptr))
+            out.push_back(FolderEntry{std::move(*text), *f, std::move(prefix)});
     }
     return out;
 }

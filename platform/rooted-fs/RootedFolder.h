@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     static FileResult<std::shared_ptr<RootedFolder>> open(const QString& path, Resolution resolution = Resolution::kernel);
 
     const QString& canonicalPath() const { return canonical_; }
+    // Whether the folder's path still leads to the folder held open: false once it was
+    // deleted, moved away or unmounted, when reading through the path would fail.
+    bool isInPlace() const;
     // For tests: makes chosen steps fail with a chosen errno.
     void setFaults(FileFaults faults);
 
@@ -42,6 +46,10 @@ public:
     FileResult<EntryFacts> facts(const RootedPath& path) const;
     FileResult<FolderNames> names(const RootedPath& folder) const;
     FileResult<std::vector<FolderEntry>> entries(const RootedPath& folder) const;
+    // The same, with the first `length` bytes of each regular file whose name `wanted`
+    // accepts, read through the descriptor its facts come from: one open per file.
+    FileResult<std::vector<FolderEntry>> entries(const RootedPath& folder, qint64 length,
+                                                 const std::function<bool(QStringView name)>& wanted) const;
     FileResult<FileContents> read(const RootedPath& path, qint64 cap) const;
     FileResult<QByteArray> readPrefix(const RootedPath& path, qsizetype length) const;
     // Whether this process may write the item (false when that cannot be told).

@@ -1,0 +1,242 @@
+#include "app/project-folder/FolderReader.h"
+
+#include "core/organizing/ProjectTrash.h"
+#include "core/project-model/FolderReading.h"
+#include "core/project-model/NoteFile.h"
+#include "core/text/Text.h"
+#include "platform/app-log/AppLog.h"
+
+#include <chrono>
+#include <unordered_map>
+
+namespace pennwick {
+
+namespace {
+
+RootedPath rooted(const FolderPath& folder) { return RootedPath(folder.components); }
+RootedPath rooted(const NotePath& note) { return RootedPath(note.folder.components + QStringList{note.filename}); }
+
+Instant now()
+{
+    return Instant::fromNanoseconds(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+std::int64_t wholeMilliseconds(Duration d) { return d.nanoseconds / 1'000'000; }
+
+ItemFacts itemFacts(const EntryFacts& facts)
+{
+    return ItemFacts{.isDirectory = facts.isDirectory, .isRegularFile = facts.isRegularFile, .isPackage = false,
+                     .isSymbolicLink = facts.isSymbolicLink};
+}
+
+bool isAscii(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
+bool isShownTwin(const QString& name, const QString& other)
+{
+    const bool composed = text::nfc(name) == name;
+    if (composed != (text::nfc(other) == other))
+        return composed;
+    return text::compareScalars(name, other) < 0;
+}
+
+std::optional<QString> FolderReader::shownSpelling(const QStringList& names, const QString& name)
+{
+    const QString key = text::nfc(name);
+    std::optional<QString> shown;
+    for (const QString& candidate : names)
+        if (text::nfc(candidate) == key && (!shown || isShownTwin(candidate, *shown)))
+            shown = candidate;
+    return shown;
+}
+
+void FolderReader::logClash(const FolderPath& folder, const QString& shown, const QString& left)
+{
+    const QString key = folder.appending(left).description();
+    if (!clashesLogged_.insert(key).second)
+        return;
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"names differ only in normalization: %{public}s shown, %{public}s left out",
+                               {folder.appending(shown).description(), key}));
+}
+
+Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPath& path)
+{
+    if (path.isRoot() && !folder_->isInPlace())
+        return Unexpected(LibraryFailure::missing);
+    // A note's first bytes come through the descriptor its facts were read from.
+    auto listed = folder_->entries(rooted(path), NotePrefix::length, [](QStringView name) { return NoteFile::isNote(name); });
+    if (!listed) {
+        const PlatformError& error = listed.error();
+        return Unexpected(FolderReading::failure(error.domain == FileError::domain() ? error.code : FileError::fileReadUnknown));
+    }
+
+    struct Item {
+        const FolderEntry* entry;
+        ItemKind kind;
+    };
+    std::vector<Item> items;
+    items.reserve(listed->size());
+    bool leftovers = false;
+    bool plainNames = true;
+    for (const FolderEntry& entry : *listed) {
+        if (entry.name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry.name.toUtf8()))
+            leftovers = true;
+        const std::optional<ItemKind> kind = ItemKinds::forEntry(entry.name, itemFacts(entry.facts));
+        if (!kind)
+            continue;
+        plainNames = plainNames && isAscii(entry.name);
+        items.push_back({&entry, *kind});
+    }
+    if (leftovers)
+        folder_->removeLeftoverSaves(rooted(path));
+
+    if (!plainNames) {
+        // One item for every set of names that are one name in the project.
+        std::unordered_map<QString, std::size_t> byName;
+        std::vector<bool> left(items.size(), false);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const QString& name = items[i].entry->name;
+            const auto [at, isNew] = byName.emplace(text::nfc(name), i);
+            if (isNew)
+                continue;
+            const QString& other = items[at->second].entry->name;
+            if (isShownTwin(name, other)) {
+                left[at->second] = true;
+                logClash(path, name, other);
+                at->second = i;
+            } else {
+                left[i] = true;
+                logClash(path, other, name);
+            }
+        }
+        std::vector<Item> shown;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!left[i])
+                shown.push_back(items[i]);
+        items.swap(shown);
+    }
+
+    FolderContents contents;
+    for (const Item& item : items) {
+        const QString& name = item.entry->name;
+        switch (item.kind) {
+        case ItemKind::folder:
+            contents.folders.append(name);
+            break;
+        case ItemKind::image:
+            contents.images.emplace_back(path, name);
+            break;
+        case ItemKind::note:
+            contents.notes.push_back(noteEntry(NotePath(path, name), item.entry->facts, item.entry->prefix));
+            break;
+        }
+    }
+    return contents;
+}
+
+NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes)
+{
+    const std::optional<QByteArrayView> prefix = bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt;
+    return NoteEntry(path, facts.modified, facts.created, NotePrefix::preview(CloudCopy::local, prefix, path.title()),
+                     NoteColors::fromLabel(facts.label));
+}
+
+std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
+{
+    const auto facts = folder_->facts(rooted(note));
+    if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
+        return std::nullopt;
+    const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
+    return noteEntry(note, *facts, bytes ? std::optional(*bytes) : std::nullopt);
+}
+
+std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, const CancelToken& cancel,
+                                                    const std::function<void(const LibraryEvent&)>& action)
+{
+    std::vector<FolderPath> queue{start};
+    std::vector<LibraryEvent> events;
+    for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
+        const FolderPath folder = queue[position];
+        auto result = readFolder(folder);
+        LibraryEvent event = result ? LibraryEvent::folderRead(folder, *result)
+                                    : FolderReading::failureEvent(folder, result.error());
+        if (result)
+            for (const QString& name : result->folders)
+                queue.push_back(folder.appending(name));
+        events.push_back(std::move(event));
+        if (action)
+            action(events.back());
+        if (folder.isRoot() && !result)
+            break;
+    }
+    return events;
+}
+
+TrashContents FolderReader::readTrash(const CancelToken& cancel)
+{
+    // Only a plain folder is read as the trash: never a link or a file named so.
+    const auto facts = folder_->facts(rooted(ProjectTrash::folder()));
+    if (facts && (!facts->isDirectory || facts->isSymbolicLink))
+        return TrashContents::empty();
+    TrashContents trash;
+    for (const LibraryEvent& event : readSubtree(ProjectTrash::folder(), cancel)) {
+        if (event.kind() != LibraryEvent::Kind::folderRead)
+            continue;
+        if (event.folder() != ProjectTrash::folder())
+            trash.folders.insert(event.folder());
+        const auto& notes = event.contents().notes;
+        trash.notes.insert(trash.notes.end(), notes.begin(), notes.end());
+    }
+    return trash;
+}
+
+void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel)
+{
+    const Instant start = now();
+    std::vector<Instant> sentAt;
+    ReadingPace::Pending pending(start);
+    const auto send = [&](LibraryEvent batch) {
+        out.yield(std::move(batch));
+        sentAt.push_back(now());
+    };
+    std::int64_t folders = 0;
+    std::int64_t notes = 0;
+    bool failed = false;
+    readSubtree(FolderPath::root(), cancel, [&](const LibraryEvent& event) {
+        if (event.kind() == LibraryEvent::Kind::folderRead) {
+            ++folders;
+            notes += static_cast<std::int64_t>(event.contents().notes.size());
+        }
+        failed = failed || event.kind() == LibraryEvent::Kind::failed;
+        if (auto batch = pending.add(event, now()))
+            send(std::move(*batch));
+    });
+    std::optional<LibraryEvent> last;
+    if (!failed) {
+        // Whatever is pending travels with the trash and the end of the read.
+        std::vector<LibraryEvent> closing = pending.take();
+        closing.push_back(LibraryEvent::trashRead(readTrash(cancel)));
+        closing.push_back(LibraryEvent::loaded());
+        last = LibraryEvent::batch(std::move(closing));
+        sentAt.push_back(now());
+    }
+    // The line is written before the last part leaves, so whoever has seen `loaded` can
+    // find it in the log.
+    const auto since = [&](std::optional<Instant> at) { return wholeMilliseconds(at.value_or(start) - start); };
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"folder read: %{public}ld folders, %{public}ld notes, %{public}ld parts, "
+                               u"first in %{public}ld ms, all in %{public}ld ms",
+                               {folders, notes, static_cast<std::int64_t>(sentAt.size()),
+                                since(sentAt.empty() ? std::nullopt : std::optional(sentAt.front())),
+                                since(sentAt.empty() ? std::nullopt : std::optional(sentAt.back()))}));
+    if (last)
+        out.yield(std::move(*last));
+}
+
+}  // namespace pennwick

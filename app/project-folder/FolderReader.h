@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/project-model/LibraryEvent.h"
+#include "core/project-model/NoteEntry.h"
+#include "core/project-model/Paths.h"
+#include "core/project-model/Trash.h"
+#include "core/text/Expected.h"
+#include "platform/execution/CancelToken.h"
+#include "platform/execution/EventStream.h"
+#include "platform/rooted-fs/RootedFolder.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace pennwick {
+
+// Turns what lies below the project folder into library events: one folder's contents,
+// one note's entry, a folder and everything below it, the trash, and the paced first
+// read of the whole tree. Used on the folder's executor only.
+//
+// Two names in one folder that differ only in Unicode normalization are two items on
+// disk but one in the project. The project shows one of them, the same one every time:
+// the name already in composed form (NFC), else the first in code-point order. The other
+// is left out, and the clash is logged once.
+class FolderReader {
+public:
+    explicit FolderReader(std::shared_ptr<RootedFolder> folder) : folder_(std::move(folder)) {}
+
+    Expected<FolderContents, LibraryFailure> readFolder(const FolderPath& path);
+    // None when it is not there, or not a note.
+    std::optional<NoteEntry> readNote(const NotePath& note) const;
+    // Breadth first from `start`: its read, then its subfolders' in listing order, and so
+    // on; each event passes through `action` as it is made. Stops before the next folder
+    // once cancelled, and after the root when the root cannot be read.
+    std::vector<LibraryEvent> readSubtree(const FolderPath& start, const CancelToken& cancel,
+                                          const std::function<void(const LibraryEvent&)>& action = {});
+    TrashContents readTrash(const CancelToken& cancel);
+    // The first read of every listener: the root's contents alone and at once, then a batch
+    // at most every 0.2 s, the last with the trash and `loaded`; a root that cannot be read
+    // gives one batch with the failure.
+    void readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel);
+
+    // The spelling of `name` that the project shows for the item named so in `folder`
+    // (itself, or its twin in another normalization); none when no such item is there.
+    // `names` is the folder's listing.
+    static std::optional<QString> shownSpelling(const QStringList& names, const QString& name);
+
+    RootedFolder& folder() const { return *folder_; }
+
+private:
+    static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes);
+    void logClash(const FolderPath& folder, const QString& shown, const QString& left);
+
+    std::shared_ptr<RootedFolder> folder_;
+    std::set<QString> clashesLogged_;
+};
+
+// Which of two names that differ only in normalization the project shows.
+bool isShownTwin(const QString& name, const QString& other);
+
+}  // namespace pennwick

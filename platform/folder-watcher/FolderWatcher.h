@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/project-model/FolderEvent.h"
+#include "platform/execution/EventStream.h"
+
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+namespace pennwick {
+
+struct WatcherOptions {
+    // How long the first change of a batch waits for the ones that follow it.
+    std::chrono::milliseconds latency{100};
+    // For tests: the number of folders that may be watched before adding a watch fails
+    // as it does when the system's limit is reached; negative for the system's own limit.
+    int watchLimit = -1;
+};
+
+class WatchCore;
+
+// Watches a folder and every folder below it for changes and hands them over in
+// batches, as FolderEvent values with absolute paths under the watched folder.
+//
+// Every watcher has its own inotify instance, and all of them deliver on one shared
+// thread made on first use, which only builds each batch and yields it: it never waits
+// for the consumer. Folders whose names begin with "." are not watched, but for ".trash"
+// at the top. A folder moved out of the tree stops reporting; one created or moved in
+// is watched at once, before its event is delivered, so the reading that the event
+// causes misses nothing that changes afterwards.
+class FolderWatcher {
+public:
+    using Batch = std::vector<FolderEvent>;
+
+    struct Started {
+        // Ending the stream (cancelling or dropping it) stops the watcher; a watcher that
+        // could not be set up gives a stream that is already finished.
+        EventStream<Batch> changes;
+        std::shared_ptr<FolderWatcher> watcher;
+    };
+
+    // Sets the watches on the calling thread, so that every change from the moment this
+    // returns is reported. `root` is the folder's canonical absolute path.
+    static Started start(const QString& root, WatcherOptions options = {});
+
+    // Stops watching and finishes the stream after the batches already yielded. Any
+    // thread; a second call does nothing.
+    void stop();
+
+    // For tests: behaves as if the kernel's event queue had overflowed.
+    void simulateOverflow();
+
+    // How many watchers are running in the process: started and not yet torn down.
+    static int runningCount();
+
+    explicit FolderWatcher(std::shared_ptr<WatchCore> core) : core_(std::move(core)) {}
+    FolderWatcher(const FolderWatcher&) = delete;
+    FolderWatcher& operator=(const FolderWatcher&) = delete;
+
+private:
+    std::shared_ptr<WatchCore> core_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/folder-watcher/FolderWatcher.h"
+
+#include <QByteArray>
+
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <unordered_map>
+
+namespace pennwick {
+
+// One watcher's inotify instance and its map of watched folders. Made and filled on
+// the starting thread; from then on touched only by the shared watcher thread, but for
+// stop() and the stopped flag.
+class WatchCore : public std::enable_shared_from_this<WatchCore> {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    WatchCore(QByteArray root, WatcherOptions options, StreamContinuation<FolderWatcher::Batch> out);
+    ~WatchCore();
+
+    // Creates the instance and watches the whole tree; false when the top folder cannot
+    // be watched.
+    bool begin();
+    int fd() const { return fd_; }
+
+    // On the watcher thread: reads what the kernel has, and delivers a batch that is due.
+    void drain();
+    void flushIfDue(Clock::time_point now);
+    std::optional<Clock::time_point> deadline() const { return deadline_; }
+    void overflow();
+
+    // Any thread.
+    void stop();
+    bool isStopped() const { return stopped_.load(std::memory_order_acquire); }
+
+private:
+    // Watches the folder at `relative` ("" for the top) and every plain folder below it;
+    // `report` asks for a re-scan event for a folder the system has no watch left for.
+    void watchTree(const QByteArray& relative, bool report, bool isWatched);
+    bool watchOne(const QByteArray& relative, bool report);
+    void watchParent();
+    void forgetTree(const QByteArray& relative, bool removeWatches);
+    void moveTree(const QByteArray& from, const QByteArray& to);
+    void handle(int wd, std::uint32_t mask, std::uint32_t cookie, const char* name);
+    void add(const QByteArray& relative, FolderSignals flags);
+    void flush();
+    QByteArray absolute(const QByteArray& relative) const;
+
+    QByteArray root_;
+    WatcherOptions options_;
+    StreamContinuation<FolderWatcher::Batch> out_;
+    int fd_ = -1;
+    int rootWatch_ = -1;
+    int parentWatch_ = -1;
+    QByteArray rootName_;
+    int watchCount_ = 0;
+    bool limitLogged_ = false;
+    std::unordered_map<int, QByteArray> folders_;  // watch descriptor to relative path
+    std::unordered_map<std::uint32_t, QByteArray> movedAway_;  // folders moved from, by cookie
+    FolderWatcher::Batch pending_;
+    std::optional<Clock::time_point> deadline_;
+    std::atomic<bool> stopped_{false};
+};
+
+// The one thread every watcher delivers on.
+namespace WatcherThread {
+void add(std::shared_ptr<WatchCore> core);
+void remove(std::shared_ptr<WatchCore> core);
+void overflow(std::shared_ptr<WatchCore> core);
+int running();
+}  // namespace WatcherThread
+
+}  // namespace pennwick

@@ -1,0 +1,235 @@
+#include "platform/folder-watcher/FolderWatcher.h"
+
+#include "platform/app-log/AppLog.h"
+#include "testing/QtApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace pennwick {
+namespace {
+
+using testing::processEventsUntil;
+
+// A watcher's batches as a consumer on the GUI thread receives them.
+struct Watching {
+    explicit Watching(const QString& root, WatcherOptions options = {})
+    {
+        auto started = FolderWatcher::start(root, options);
+        watcher = started.watcher;
+        changes = std::move(started.changes);
+        changes.consume(
+            &context, [this](FolderWatcher::Batch b) { batches.push_back(std::move(b)); }, [this] { ended = true; });
+    }
+
+    std::vector<FolderEvent> all() const
+    {
+        std::vector<FolderEvent> out;
+        for (const auto& b : batches)
+            out.insert(out.end(), b.begin(), b.end());
+        return out;
+    }
+    bool saw(const QString& path, const std::function<bool(const FolderSignals&)>& test = {}) const
+    {
+        const auto events = all();
+        return std::any_of(events.begin(), events.end(),
+                           [&](const FolderEvent& e) { return e.path == path && (!test || test(e.flags)); });
+    }
+    // Waits, as a hang guard only, for an event of the path.
+    bool waitFor(const QString& path, const std::function<bool(const FolderSignals&)>& test = {})
+    {
+        return processEventsUntil([&] { return saw(path, test); });
+    }
+
+    QObject context;
+    std::shared_ptr<FolderWatcher> watcher;
+    EventStream<FolderWatcher::Batch> changes;
+    std::vector<FolderWatcher::Batch> batches;
+    bool ended = false;
+};
+
+void write(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode = QIODevice::WriteOnly)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(mode)) << path.toStdString();
+    file.write(bytes);
+}
+
+class FolderWatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testing::application();
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).canonicalPath() + QStringLiteral("/project");
+        ASSERT_TRUE(QDir().mkpath(root));
+        baseline = FolderWatcher::runningCount();
+    }
+    QString at(const QString& relative) const { return root + u'/' + relative; }
+
+    QTemporaryDir dir;
+    QString root;
+    int baseline = 0;
+};
+
+TEST_F(FolderWatcherTest, FileChangesArriveWithTheirKindAndWhatHappened)
+{
+    Watching w(root);
+    write(at(u"a.md"_qs), "one");
+    ASSERT_TRUE(w.waitFor(at(u"a.md"_qs), [](auto f) { return f.isFile && f.isCreated; }));
+    write(at(u"a.md"_qs), " two", QIODevice::Append);
+    ASSERT_TRUE(w.waitFor(at(u"a.md"_qs), [](auto f) { return f.isFile && !f.isCreated && !f.isRemoved; }));
+    ASSERT_TRUE(QFile::rename(at(u"a.md"_qs), at(u"b.md"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"b.md"_qs), [](auto f) { return f.isFile && f.isRenamed; }));
+    EXPECT_TRUE(w.saw(at(u"a.md"_qs), [](auto f) { return f.isRenamed; }));
+    const std::size_t before = w.all().size();
+    const QByteArray label = "2";
+    ASSERT_EQ(::setxattr(QFile::encodeName(at(u"b.md"_qs)).constData(), "user.test", label.constData(), 1, 0), 0);
+    ASSERT_TRUE(processEventsUntil([&] { return w.all().size() > before; }));
+    EXPECT_EQ(w.all().back(), (FolderEvent{at(u"b.md"_qs), FolderSignals{.isFile = true}}));
+    ASSERT_TRUE(QFile::remove(at(u"b.md"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"b.md"_qs), [](auto f) { return f.isFile && f.isRemoved; }));
+}
+
+TEST_F(FolderWatcherTest, ChangesOfOneMomentTravelTogether)
+{
+    Watching w(root);
+    for (int i = 0; i < 50; ++i)
+        write(at(QStringLiteral("n%1.md").arg(i)), "x");
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto events = w.all();
+        return std::count_if(events.begin(), events.end(), [](auto& e) { return e.flags.isCreated; }) >= 50;
+    }));
+    EXPECT_LE(w.batches.size(), 3u);
+}
+
+TEST_F(FolderWatcherTest, NewFoldersAreWatchedAtOnceAndMovedFoldersReportUnderTheirNewPath)
+{
+    Watching w(root);
+    ASSERT_TRUE(QDir().mkpath(at(u"a/b/c"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"a"_qs), [](auto f) { return f.isDirectory && f.isCreated; }));
+    write(at(u"a/b/c/n.md"_qs), "deep");
+    ASSERT_TRUE(w.waitFor(at(u"a/b/c/n.md"_qs)));
+
+    ASSERT_TRUE(QDir().mkpath(at(u"x"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"x"_qs)));  // watched from its event on
+    ASSERT_TRUE(QDir().rename(at(u"a"_qs), at(u"x/a"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"x/a"_qs), [](auto f) { return f.isDirectory && f.isRenamed; }));
+    EXPECT_TRUE(w.saw(at(u"a"_qs), [](auto f) { return f.isDirectory && f.isRenamed; }));
+    write(at(u"x/a/b/c/m.md"_qs), "moved");
+    ASSERT_TRUE(w.waitFor(at(u"x/a/b/c/m.md"_qs)));
+    EXPECT_FALSE(w.saw(at(u"a/b/c/m.md"_qs)));
+}
+
+TEST_F(FolderWatcherTest, AFolderMovedOutStopsReportingAndOneMovedInIsWatched)
+{
+    const QString outside = dir.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(at(u"away/inner"_qs)));
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("/arriving/inner")));
+    Watching w(root);
+    ASSERT_TRUE(QDir().rename(at(u"away"_qs), outside));
+    ASSERT_TRUE(w.waitFor(at(u"away"_qs), [](auto f) { return f.isRenamed; }));
+    write(outside + QStringLiteral("/inner/late.md"), "not ours");
+    ASSERT_TRUE(QDir().rename(dir.path() + QStringLiteral("/arriving"), at(u"arrived"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"arrived"_qs), [](auto f) { return f.isDirectory && f.isRenamed; }));
+    write(at(u"arrived/inner/n.md"_qs), "ours");
+    ASSERT_TRUE(w.waitFor(at(u"arrived/inner/n.md"_qs)));
+    for (const FolderEvent& e : w.all())
+        EXPECT_FALSE(e.path.contains(u"late.md")) << e.path.toStdString();
+}
+
+TEST_F(FolderWatcherTest, HiddenFoldersButTheTrashAreNotWatched)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u".git/objects"_qs)));
+    ASSERT_TRUE(QDir().mkpath(at(u".trash/old"_qs)));
+    Watching w(root);
+    write(at(u".git/objects/x"_qs), "x");
+    write(at(u".trash/old/gone.md"_qs), "x");
+    ASSERT_TRUE(w.waitFor(at(u".trash/old/gone.md"_qs)));
+    EXPECT_FALSE(w.saw(at(u".git/objects/x"_qs)));
+}
+
+TEST_F(FolderWatcherTest, TheRootDeletedIsARootChange)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"sub/inner"_qs)));
+    write(at(u"sub/n.md"_qs), "x");
+    Watching w(root);
+    ASSERT_TRUE(QDir(root).removeRecursively());
+    ASSERT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; }));
+}
+
+TEST_F(FolderWatcherTest, TheRootHeldOpenAndDeletedOrMovedAwayIsARootChange)
+{
+    // A deleted folder that is still open reports nothing of its own.
+    const QString away = dir.path() + QStringLiteral("/away");
+    for (const bool deleting : {true, false}) {
+        ASSERT_TRUE(QDir().mkpath(root));
+        QDir held(root);
+        const int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY);
+        ASSERT_GE(fd, 0);
+        Watching w(root);
+        ASSERT_TRUE(deleting ? QDir(root).removeRecursively() : QDir().rename(root, away));
+        EXPECT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; })) << deleting;
+        ::close(fd);
+    }
+}
+
+TEST_F(FolderWatcherTest, AnOverflowIsEventsDroppedAtTheRootAndWatchingGoesOn)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"sub"_qs)));
+    Watching w(root);
+    w.watcher->simulateOverflow();
+    ASSERT_TRUE(w.waitFor(root, [](auto f) { return f.kernelDropped; }));
+    write(at(u"sub/after.md"_qs), "x");
+    ASSERT_TRUE(w.waitFor(at(u"sub/after.md"_qs)));
+}
+
+TEST_F(FolderWatcherTest, OutOfWatchesIsLoggedOnceAndTheFolderIsReadInstead)
+{
+    AppLog::RecordingSink log;
+    Watching w(root, WatcherOptions{.watchLimit = 1});
+    ASSERT_TRUE(QDir().mkpath(at(u"one"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"one"_qs), [](auto f) { return f.mustScanSubDirs; }));
+    ASSERT_TRUE(QDir().mkpath(at(u"two"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"two"_qs), [](auto f) { return f.mustScanSubDirs; }));
+    const auto lines = log.messages(AppLog::Category::app);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"no watches left"); }), 1);
+}
+
+TEST_F(FolderWatcherTest, StoppingEndsTheStreamOnceAndTearsTheWatcherDown)
+{
+    Watching w(root);
+    EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);
+    w.watcher->stop();
+    w.watcher->stop();
+    ASSERT_TRUE(processEventsUntil([&] { return w.ended && FolderWatcher::runningCount() == baseline; }));
+}
+
+TEST_F(FolderWatcherTest, DroppingTheStreamStopsTheWatcher)
+{
+    {
+        Watching w(root);
+        EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return FolderWatcher::runningCount() == baseline; }));
+}
+
+TEST_F(FolderWatcherTest, AFolderThatCannotBeWatchedEndsAtOnce)
+{
+    Watching w(root + QStringLiteral("/missing"));
+    ASSERT_TRUE(processEventsUntil([&] { return w.ended; }));
+    EXPECT_EQ(FolderWatcher::runningCount(), baseline);
+}
+
+}  // namespace
+}  // namespace pennwick
