@@ -1,0 +1,81 @@
+#include "app/folder-search/FolderSearch.h"
+
+#include "app/folder-search/ReadingSearch.h"
+#include "core/project-model/FolderEvent.h"
+#include "platform/app-log/AppLog.h"
+
+namespace pennwick {
+
+namespace {
+
+void logFound(QStringView pattern, std::size_t count)
+{
+    AppLog::app(AppLog::Level::notice, AppLog::format(pattern, {static_cast<long>(count)}));
+}
+
+}  // namespace
+
+FolderSearch::FolderSearch(std::shared_ptr<const RootedFolder> root, QString givenPath,
+                           std::shared_ptr<MetadataIndex> index)
+    : root_(std::move(root)), givenPath_(std::move(givenPath)), index_(std::move(index))
+{
+}
+
+SearchHits FolderSearch::search(const SearchQuery& query, const std::unordered_set<NotePath>& notes,
+                                const CancelToken& cancel)
+{
+    if (!query.isActive() || notes.empty())
+        return {query, {}};
+
+    const IndexAnswer answer = runIndexQuery(*index_, query.words(), IndexMatch::allWords, root_->canonicalPath(), cancel);
+    if (answer.kind == IndexAnswer::Kind::cancelled)
+        return {query, {}};
+    if (answer.kind == IndexAnswer::Kind::paths) {
+        auto hits = notesOf(answer.paths, notes);
+        if (hits.empty() && !indexReaches_) {
+            probe(cancel);
+            if (cancel.isCancelled())
+                return {query, {}};
+            if (indexReaches_) {
+                logFound(u"search: spotlight, %{public}ld found", 0);
+                return {query, {}};
+            }
+        } else {
+            if (!cancel.isCancelled())
+                logFound(u"search: spotlight, %{public}ld found", hits.size());
+            return {query, std::move(hits)};
+        }
+    }
+
+    auto found = searchByReading(root_, query, notes, cancel);
+    if (!cancel.isCancelled())
+        logFound(u"search: read, %{public}ld found", found.size());
+    return {query, std::move(found)};
+}
+
+void FolderSearch::probe(const CancelToken& cancel)
+{
+    const IndexAnswer answer = runIndexQuery(*index_, {}, IndexMatch::noteFiles, root_->canonicalPath(), cancel);
+    if (answer.kind == IndexAnswer::Kind::paths)
+        indexReaches_ = !answer.paths.isEmpty();
+}
+
+std::unordered_set<NotePath> FolderSearch::notesOf(const QStringList& paths,
+                                                   const std::unordered_set<NotePath>& among) const
+{
+    std::unordered_set<NotePath> hits;
+    for (const QString& path : paths) {
+        auto components = FolderChange::relativePath(path, root_->canonicalPath());
+        if (!components && !givenPath_.isEmpty())
+            components = FolderChange::relativePath(path, givenPath_);
+        if (!components || components->isEmpty())
+            continue;
+        const QString filename = components->takeLast();
+        NotePath note(FolderPath(*components), filename);
+        if (among.contains(note))
+            hits.insert(std::move(note));
+    }
+    return hits;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/folder-search/MetadataIndex.h"
+#include "core/project-model/Paths.h"
+#include "core/project-model/Search.h"
+#include "platform/execution/CancelToken.h"
+#include "platform/rooted-fs/RootedFolder.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <unordered_set>
+
+namespace pennwick {
+
+// The project folder's search: the metadata index when it answers for the folder,
+// otherwise reading the notes. One per open folder; it remembers whether the index has
+// been seen to cover the folder. Blocks its caller until done: call it from the
+// folder's own thread, never from the GUI thread.
+class FolderSearch {
+public:
+    // `root` the open folder; `givenPath` the folder's path as the user chose it, for
+    // index answers that name it instead of its canonical path.
+    FolderSearch(std::shared_ptr<const RootedFolder> root, QString givenPath,
+                 std::shared_ptr<MetadataIndex> index = std::make_shared<NoMetadataIndex>());
+
+    // The notes among `notes` holding every word of the query; a subset of `notes`.
+    // Never fails: a note that cannot be read is left out. Cancelled, it answers what
+    // it has (nothing, while the index is asked) and logs nothing.
+    SearchHits search(const SearchQuery& query, const std::unordered_set<NotePath>& notes, const CancelToken& cancel);
+
+    // Whether a probe has found note files in the index for this folder.
+    bool indexReaches() const { return indexReaches_.load(); }
+    // Asks the index for any note file of the folder and records whether it found one;
+    // an answer of none or cancelled changes nothing.
+    void probe(const CancelToken& cancel);
+
+private:
+    std::unordered_set<NotePath> notesOf(const QStringList& paths, const std::unordered_set<NotePath>& among) const;
+
+    std::shared_ptr<const RootedFolder> root_;
+    QString givenPath_;
+    std::shared_ptr<MetadataIndex> index_;
+    std::atomic<bool> indexReaches_{false};
+};
+
+}  // namespace pennwick
