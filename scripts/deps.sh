@@ -8,6 +8,7 @@ packages=(
   qcoro-qt6-dev qt6-image-formats-plugins dbus-daemon
   libcmark-gfm-dev libcmark-gfm-extensions-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev
   openssl
   fonts-dejavu-core
 )

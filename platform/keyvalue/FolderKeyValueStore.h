@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/keyvalue/KeyValueStore.h"
+
+#include <QFileSystemWatcher>
+#include <QMap>
+
+namespace pennwick {
+
+// A shared store kept in a folder that the user's own file-sync tool carries between
+// machines: one file per key, so two machines changing different keys never touch the
+// same file. Changes made by anyone else (the sync tool, another instance) are found by
+// watching the folder and announced with the keys that differ.
+class FolderKeyValueStore final : public KeyValueStore {
+public:
+    // A file larger than this is read only this far; the reader then refuses it whole.
+    static constexpr qint64 readLimit = 65537;
+
+    explicit FolderKeyValueStore(QString folder, QObject* parent = nullptr);
+
+    std::optional<QByteArray> data(const QString& key) const override;
+    void setData(const QString& key, const QByteArray& value) override;
+    void remove(const QString& key) override;
+    // Reads the folder again and announces what changed since the last look.
+    void synchronize() override;
+
+    // The file that holds a key: the key percent-encoded, so no key can name a path
+    // outside the folder.
+    QString filePath(const QString& key) const;
+    static QString keyOfFileName(const QString& fileName);
+
+private:
+    QMap<QString, QByteArray> readAll() const;
+    void watch();
+
+    QString folder_;
+    QMap<QString, QByteArray> snapshot_;
+    QFileSystemWatcher watcher_;
+};
+
+// The account of a sync folder: a random token in its "account" file, made on first use
+// when the folder exists. No folder, no account.
+class FolderAccountIdentity final : public AccountIdentitySource {
+public:
+    static constexpr qint64 tokenLimit = 4096;
+
+    explicit FolderAccountIdentity(QString folder, QObject* parent = nullptr);
+
+    std::optional<QByteArray> token() override;
+
+private:
+    std::optional<QByteArray> readToken() const;
+    void recheck();
+    void watch();
+
+    QString folder_;
+    std::optional<QByteArray> last_;
+    QFileSystemWatcher watcher_;
+};
+
+}  // namespace pennwick

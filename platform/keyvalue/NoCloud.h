@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/keyvalue/KeyValueStore.h"
+
+namespace pennwick {
+
+// No shared store: nothing is kept and no account is ever there.
+class NoCloudStore final : public KeyValueStore {
+
+public:
+    using KeyValueStore::KeyValueStore;
+    std::optional<QByteArray> data(const QString&) const override { return std::nullopt; }
+    void setData(const QString&, const QByteArray&) override {}
+    void remove(const QString&) override {}
+    void synchronize() override {}
+};
+
+class NoAccount final : public AccountIdentitySource {
+
+public:
+    using AccountIdentitySource::AccountIdentitySource;
+    std::optional<QByteArray> token() override { return std::nullopt; }
+};
+
+}  // namespace pennwick
