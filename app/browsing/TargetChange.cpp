@@ -5,11 +5,27 @@ namespace pennwick {
 TargetChange::TargetChange(const LibraryState& before, const LibraryEvent& event)
 {
     note(before, event);
-    if (wide_) {
-        notesBefore_.reserve(before.notes().size());
-        for (const auto& [path, entry] : before.notes())
-            notesBefore_.insert(path);
-        imagesBefore_ = before.images();
+    noteCount_ = before.notes().size();
+    imageCount_ = before.images().size();
+    for (const FolderPath& top : folders_)
+        walk(before, top, [&](const FolderPath& folder) {
+            if (auto own = before.notesIn().find(folder); own != before.notesIn().end())
+                notesBefore_.insert(own->second.begin(), own->second.end());
+            if (auto own = before.imagesIn().find(folder); own != before.imagesIn().end())
+                imagesBefore_.insert(own->second.begin(), own->second.end());
+        });
+}
+
+template <typename Each>
+void TargetChange::walk(const LibraryState& state, const FolderPath& top, Each each)
+{
+    std::vector<FolderPath> pending{top};
+    while (!pending.empty()) {
+        const FolderPath folder = std::move(pending.back());
+        pending.pop_back();
+        each(folder);
+        if (auto below = state.foldersIn().find(folder); below != state.foldersIn().end())
+            pending.insert(pending.end(), below->second.begin(), below->second.end());
     }
 }
 
@@ -33,8 +49,10 @@ void TargetChange::note(const LibraryState& before, const LibraryEvent& event)
     case LibraryEvent::Kind::folderRead:
     case LibraryEvent::Kind::folderGone:
     case LibraryEvent::Kind::folderUnreadable:
+        folders_.push_back(event.folder());
+        break;
     case LibraryEvent::Kind::failed:
-        wide_ = true;
+        folders_.push_back(FolderPath::root());
         break;
     case LibraryEvent::Kind::trashRead:
     case LibraryEvent::Kind::loaded:
@@ -44,13 +62,24 @@ void TargetChange::note(const LibraryState& before, const LibraryEvent& event)
 
 bool TargetChange::happened(const LibraryState& after) const
 {
-    if (wide_) {
-        if (after.notes().size() != notesBefore_.size() || after.images() != imagesBefore_)
+    // Nothing outside the named notes and the walked folders changed, so with the counts
+    // equal, nothing new among them means nothing new at all.
+    if (after.notes().size() != noteCount_ || after.images().size() != imageCount_)
+        return true;
+    for (const FolderPath& top : folders_) {
+        bool added = false;
+        walk(after, top, [&](const FolderPath& folder) {
+            if (added)
+                return;
+            if (auto own = after.notesIn().find(folder); own != after.notesIn().end())
+                for (const NotePath& path : own->second)
+                    added = added || !notesBefore_.contains(path);
+            if (auto own = after.imagesIn().find(folder); own != after.imagesIn().end())
+                for (const ImageFile& image : own->second)
+                    added = added || !imagesBefore_.contains(image);
+        });
+        if (added)
             return true;
-        for (const auto& [path, entry] : after.notes())
-            if (!notesBefore_.contains(path))
-                return true;
-        return false;
     }
     // A note named twice in a batch (gone, then read again) counts by its first presence.
     for (const auto& [path, was] : notes_)

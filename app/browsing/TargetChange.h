@@ -14,8 +14,8 @@ namespace pennwick {
 // Whether an event changed the set of note paths or images, which is all that wiki
 // links resolve against. Taken before the event is applied and asked after it. Events
 // that name their notes and images are checked by those names alone, so saving a note
-// costs nothing in proportion to the project; events about whole folders keep the old
-// sets and compare them.
+// costs nothing in proportion to the project; an event about a folder can touch only
+// what lies in that folder and below, so only that part is kept and compared.
 class TargetChange {
 public:
     TargetChange(const LibraryState& before, const LibraryEvent& event);
@@ -24,11 +24,16 @@ public:
 
 private:
     void note(const LibraryState& before, const LibraryEvent& event);
+    // Calls `each` with every folder at or below `top` that the state knows.
+    template <typename Each>
+    static void walk(const LibraryState& state, const FolderPath& top, Each each);
 
     std::vector<std::pair<NotePath, bool>> notes_;  // each named note and whether it was there
     std::vector<std::pair<ImageFile, bool>> images_;
-    bool wide_ = false;
-    std::unordered_set<NotePath> notesBefore_;  // kept only for wide events
+    std::vector<FolderPath> folders_;  // the tops of the folders read, gone or unreadable
+    std::size_t noteCount_ = 0;
+    std::size_t imageCount_ = 0;
+    std::unordered_set<NotePath> notesBefore_;  // below those tops
     std::unordered_set<ImageFile> imagesBefore_;
 };
 

@@ -165,6 +165,24 @@ TEST_F(LibraryTest, AFolderListingThatChangesNoPathsDoesNotRebuild)
     EXPECT_EQ(library.overview().noteCount(folder({"Work"})), 1);
 }
 
+TEST_F(LibraryTest, FolderEventsRebuildWhenTheyChangeWhatIsBelowThem)
+{
+    port->send(listing(folder({"Work", "Plans"}), {}, {note(folder({"Work", "Plans"}), "Q1.md", 40)}));
+    settle();
+    AppLog::RecordingSink sink;
+    // The same number of notes, one under another name, found by listing the parent.
+    port->send(listing(folder({"Work", "Plans"}), {}, {note(folder({"Work", "Plans"}), "Q2.md", 40)}));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 1u);
+    EXPECT_TRUE(library.wikiTargets().notes.contains(NotePath(folder({"Work", "Plans"}), "Q2.md")));
+
+    port->send(LibraryEvent::folderGone(folder({"Work"})));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 2u);
+    EXPECT_EQ(library.wikiTargets().notes, std::unordered_set<NotePath>{inbox});
+    EXPECT_TRUE(library.wikiTargets().images.empty());
+}
+
 TEST_F(LibraryTest, AnEventThatChangesNothingTellsNobody)
 {
     Counts counts(library);
