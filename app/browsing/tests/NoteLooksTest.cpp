@@ -113,3 +113,37 @@ TEST(NoteLooks, ColourNames)
 }
 
 }  // namespace
+
+#include "app/browsing/ListMessages.h"
+
+namespace {
+
+TEST(ListMessages, WhatShowsInPlaceOfTheNotes)
+{
+    using Kind = ListMessageLook::Kind;
+    struct Case {
+        NoteListMessage message;
+        Kind kind;
+        const char* title;
+        const char* symbol;
+    };
+    const Case cases[] = {
+        {NoteListMessage::loading, Kind::progress, "Reading the folder…", ""},
+        {NoteListMessage::unreadable, Kind::unavailable, "This folder can’t be read", "exclamationmark.triangle"},
+        {NoteListMessage::empty, Kind::unavailable, "No notes here yet", "doc.text"},
+        {NoteListMessage::emptyTrash, Kind::unavailable, "The Trash is empty", "trash"},
+        {NoteListMessage::searching, Kind::nothing, "", ""},
+        {NoteListMessage::noResults, Kind::noResults, "", "magnifyingglass"},
+    };
+    for (const Case& c : cases) {
+        const ListMessageLook look = ListMessages::look(c.message);
+        EXPECT_EQ(look.kind, c.kind);
+        EXPECT_EQ(look.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(look.symbol, QString::fromUtf8(c.symbol));
+    }
+    EXPECT_EQ(ListMessages::look(NoteListMessage::unreadable).description,
+              u"Check its permissions in the file manager. The other folders keep working as usual.");
+    EXPECT_EQ(ListMessages::noResultsTitle(QStringLiteral("plan")), u"No Results for “plan”");
+}
+
+}  // namespace
