@@ -1,4 +1,5 @@
 #include "app/browsing-views/NoteSortMenu.h"
+#include "app/browsing-views/tests/WidgetsApp.h"
 #include "app/preferences/Preferences.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
@@ -12,17 +13,9 @@
 #include <QTimer>
 
 using namespace pennwick;
+using pennwick::testing::widgetsApplication;
 
 namespace {
-
-QApplication& widgetsApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick-tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
 
 class NoteSortMenuTest : public ::testing::Test {
 protected:
@@ -111,3 +104,4 @@ TEST_F(NoteSortMenuTest, RendersOpen)
 }
 
 }  // namespace
+
