@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/project-model/NoteEntry.h"
+
+#include <QString>
+
+namespace pennwick {
+
+// What the note list and the board show in place of their notes.
+struct ListMessageLook {
+    enum class Kind {
+        progress,     // a busy indicator with the title as its label
+        unavailable,  // a symbol, a title and a description
+        nothing,      // an empty area
+        noResults,    // the standard "no results" view for the search text
+    };
+    Kind kind = Kind::nothing;
+    QString title;
+    QString symbol;
+    QString description;
+    friend bool operator==(const ListMessageLook&, const ListMessageLook&) = default;
+};
+
+namespace ListMessages {
+ListMessageLook look(NoteListMessage message);
+// The title of the no-results view for what was searched.
+QString noResultsTitle(const QString& searchText);
+}  // namespace ListMessages
+
+}  // namespace pennwick
