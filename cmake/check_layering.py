@@ -7,7 +7,7 @@ test_depends) and checks each header and source of each module, its tests includ
 - a quoted include of another module's header needs that module among the declared
   ones, directly or through what those declare in turn; tests may also use what the
   module's TEST_DEPENDS declare, and testing/;
-- no module includes another module's tests/ nor, outside tests, testing/;
+- only tests include testing/ or the tests/ helpers of a module they declare;
 - by folder: core/ never includes platform/, app/ or kit/; platform/ never app/ or kit/;
   kit/ never app/;
 - only a view (VIEW, or declaring Qt6::Widgets or a view) includes Qt Widgets headers,
@@ -135,8 +135,11 @@ def check(root, modules, widgets):
                     problems.append(f"{where}: the header belongs to no module")
                     continue
                 if "/tests/" in included[len(target.folder):] + "/" and target is not m:
-                    problems.append(f"{where}: another module's test helpers belong in testing/")
-                    continue
+                    # A module may offer its tests' helpers (a contract every implementation
+                    # runs) to the tests of modules that declare it; nothing else reaches them.
+                    if not in_tests:
+                        problems.append(f"{where}: only tests include another module's tests/")
+                        continue
                 if target.target not in (test_allowed if in_tests else allowed):
                     problems.append(f"{where}: {m.target} does not declare {target.target}")
     return problems

@@ -1,6 +1,6 @@
 #include "app/browsing/FontRoles.h"
 
-#include "core/markdown/NoteMeasures.h"
+#include "core/note-session/NoteMeasures.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

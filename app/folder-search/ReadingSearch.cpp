@@ -1,6 +1,6 @@
 #include "app/folder-search/ReadingSearch.h"
 
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 #include "platform/execution/Executor.h"
 
 #include <QThreadPool>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 #include "platform/rooted-fs/EntryFacts.h"
 
 #include <cstdint>

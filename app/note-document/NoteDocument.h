@@ -4,7 +4,7 @@
 #include "app/note-document/LineEnds.h"
 #include "app/note-document/NoteFile.h"
 #include "app/note-document/NoteUndo.h"
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 #include "core/markdown/TextChange.h"
 #include "core/text/Expected.h"
 #include "platform/execution/Executor.h"

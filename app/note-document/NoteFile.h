@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/note-document/FileStamp.h"
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteText.h"
 #include "core/project-model/Paths.h"
 #include "platform/rooted-fs/RootedFolder.h"
 

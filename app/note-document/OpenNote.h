@@ -2,8 +2,8 @@
 
 #include "app/note-document/NoteDocument.h"
 #include "app/project-folder/FolderPort.h"
-#include "core/markdown/NoteMode.h"
-#include "core/markdown/NoteText.h"
+#include "core/note-session/NoteMode.h"
+#include "core/note-session/NoteText.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
 #include "platform/execution/AsyncTask.h"

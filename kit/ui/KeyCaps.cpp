@@ -167,7 +167,7 @@ void PanelShortcutKeys::build()
         setCursor(Qt::PointingHandCursor);
         setAccessibleName(m_editor->label);
         // Qt widgets have no separate accessible value; the keys follow the hint.
-        setAccessibleDescription(m_editor->hint.isEmpty() ? spokenKeys() : spokenKeys() + ". " + m_editor->hint);
+        setAccessibleDescription(m_editor->hint.isEmpty() ? spokenKeys() : spokenKeys() + QStringLiteral(". ") + m_editor->hint);
         setToolTip(m_editor->help);
         connect(this, &QAbstractButton::clicked, this, [this] {
             if (m_editor->edit)

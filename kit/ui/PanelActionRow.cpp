@@ -63,7 +63,7 @@ PanelActionRow::PanelActionRow(const QString& title, const QString& symbol, Corv
         connect(m_button, &QAbstractButton::clicked, this, [perform = std::move(perform)] { perform(); });
         m_button->setEnabled(!m_options.isDisabled);
         // Qt widgets have no separate accessible value; a reader announces it after the name.
-        m_button->setAccessibleName(m_options.value && !m_options.value->isEmpty() ? title + ", " + *m_options.value
+        m_button->setAccessibleName(m_options.value && !m_options.value->isEmpty() ? title + QStringLiteral(", ") + *m_options.value
                                                                                     : title);
         m_button->setAccessibleDescription(m_options.hint.value_or(QString()));
     } else {

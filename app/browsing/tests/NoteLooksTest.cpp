@@ -10,7 +10,7 @@ namespace {
 
 Instant at(const QTimeZone& zone, int y, int m, int d, int h, int min)
 {
-    return Instant::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min), zone));
+    return Instant::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, min), zone)).value();
 }
 
 NoteEntry edited(Instant modified, Instant created)

@@ -137,11 +137,15 @@ TEST_F(NoteDocumentFile, ASaveKeepsModeLabelAndCreationDate)
     for (int i = 0; i < 3; ++i) {
         type(*document, 0, "x");
         ASSERT_TRUE(awaitTask(document->save()).hasValue());
+        // Only the first save can show the replacement: a later one may be given the
+        // inode number the first one freed.
+        if (i == 0) {
+            EXPECT_NE(root->facts(RootedPath({"n.md"}))->inode, before->inode);
+        }
     }
     EXPECT_EQ(contents(inProject("n.md")), "xxxold");
     const auto after = root->facts(RootedPath({"n.md"}));
     EXPECT_EQ(statOf(inProject("n.md")).st_mode & 07777, 0640u);
-    EXPECT_NE(after->inode, before->inode);
     if (attributes) {
         EXPECT_EQ(after->label, 3);
         EXPECT_EQ(after->created, before->created);

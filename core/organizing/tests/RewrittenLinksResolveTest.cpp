@@ -9,7 +9,8 @@
 #include "core/markdown/ReadingText.h"
 #include "core/organizing/ImageRelocation.h"
 #include "core/organizing/NoteLinks.h"
-#include "core/organizing/tests/TestPaths.h"
+#include "testing/ProjectPaths.h"
+#include "testing/ProjectPrinters.h"
 #include "core/project-model/NoteFile.h"
 
 #include <gtest/gtest.h>
