@@ -133,8 +133,19 @@ PreferencesChoiceMenu::PreferencesChoiceMenu(const QString& title, QVariantList 
 
 void PreferencesChoiceMenu::setSelection(const QVariant& selection)
 {
+    // Only marks and texts change: the entries stay, since this may run from an entry's
+    // own trigger, and deleting it there would pull it from under its signal.
     m_selection = selection;
-    rebuild();
+    for (QAction* entry : m_menu->actions())
+        entry->setChecked(entry->data() == m_selection);
+    showSelection();
+}
+
+void PreferencesChoiceMenu::showSelection()
+{
+    const QString shown = m_label(m_selection);
+    setText(actionText(shown));
+    setAccessibleDescription(shown);
 }
 
 void PreferencesChoiceMenu::rebuild()
@@ -154,9 +165,7 @@ void PreferencesChoiceMenu::rebuild()
                 selectionChosen(option);
         });
     }
-    const QString shown = m_label(m_selection);
-    setText(actionText(shown));
-    setAccessibleDescription(shown);
+    showSelection();
 }
 
 } // namespace pennwick

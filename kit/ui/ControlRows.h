@@ -92,6 +92,7 @@ public:
 
 private:
     void rebuild();
+    void showSelection();
 
     QVariantList m_options;
     QVariant m_selection;
