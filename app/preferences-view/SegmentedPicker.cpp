@@ -23,6 +23,12 @@ SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString
         button->setCheckable(true);
         button->setAccessibleName(labels[size_t(i)]);
         setFocusRing(button, FocusRingShape::capsule());
+        // The chosen segment reads bold: the style's pressed shade alone is too faint.
+        connect(button, &QPushButton::toggled, button, [button](bool on) {
+            QFont font = button->font();
+            font.setBold(on);
+            button->setFont(font);
+        });
         m_group->addButton(button, i);
         row->addWidget(button);
     }
