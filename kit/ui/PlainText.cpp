@@ -1,5 +1,7 @@
 #include "kit/ui/PlainText.h"
 
+#include "kit/ui/Brand.h"
+
 #include <QLabel>
 
 namespace pennwick {
@@ -10,6 +12,20 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+QLabel* wrappingLabel(const QString& text, QWidget* parent)
+{
+    QLabel* label = plainLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+void dimLabel(QLabel* label, ColorScheme scheme)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, BrandPalette::secondary(scheme));
+    label->setPalette(palette);
 }
 
 QString actionText(const QString& text)

@@ -1,0 +1,90 @@
+#pragma once
+
+// A window whose width its owner chooses and whose height follows its content: the
+// user cannot resize it, it never grows past the screen and it keeps its top edge while
+// its height changes. It is built on first use, only hidden when closed, and shown again
+// as it was built on the next request.
+
+#include "kit/ui/FixedWindowGeometry.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+
+namespace pennwick {
+
+// The top-level widget: Ctrl+W and Escape close it, and an edit in progress is
+// committed (its field loses focus) before it closes.
+class FixedNativeWindow : public QWidget {
+public:
+    explicit FixedNativeWindow(bool closesWithCtrlW);
+
+    std::function<void()> onClose;
+    // Where content that measures itself reports its size.
+    std::function<void(const QSizeF&)> sizeReport;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool m_closesWithCtrlW;
+};
+
+class FixedWindow {
+public:
+    using Content = std::function<QWidget*()>;
+    using CloseAction = std::function<void()>;
+
+    static constexpr int kInitialHeight = 480;
+
+    FixedWindow(bool closesWithCtrlW, bool anchorsTop, bool scrollsContent);
+    ~FixedWindow();
+    FixedWindow(const FixedWindow&) = delete;
+    FixedWindow& operator=(const FixedWindow&) = delete;
+
+    // The window, built from `content` at `width` on the first call; later calls only
+    // replace the close action.
+    QWidget* window(const QString& title, CloseAction onClose, const Content& content, int width);
+    // Builds the window when needed, places it when it is hidden and raises it.
+    void show(const QString& title, CloseAction onClose, const Content& content, int width);
+    // Closes the window when it exists.
+    void close();
+
+    // Content tells the window its size here; reports in one pass of the event loop
+    // cause one resize, with the last size.
+    void reportSize(const QSizeF& size);
+    // Fits the window to content of `size` at once.
+    void resize(const QSizeF& size);
+
+    std::optional<QSizeF> contentSize() const { return m_contentSize; }
+    bool isBuilt() const { return m_window != nullptr; }
+
+private:
+    QScreen* screen() const;
+
+    std::unique_ptr<FixedNativeWindow> m_window;
+    QScrollArea* m_scroll = nullptr;
+    CloseAction m_onClose;
+    std::optional<QSizeF> m_contentSize;
+    bool m_resizePending = false;
+    bool m_closesWithCtrlW;
+    bool m_anchorsTop;
+    bool m_scrollsContent;
+    bool m_centersAfterResize = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// For content that measures itself: tells the fixed window holding `content` its size.
+void reportIdealSize(const QWidget* content, const QSizeF& size);
+
+// Centres `window` on the screen under the mouse pointer.
+void centerOnMouseScreen(QWidget* window);
+
+} // namespace pennwick
