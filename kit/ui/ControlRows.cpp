@@ -4,7 +4,6 @@
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/KitFont.h"
 #include "kit/ui/PlainText.h"
-#include "kit/ui/PreferencesRows.h"
 #include "kit/ui/SymbolView.h"
 
 #include <QEvent>
@@ -41,13 +40,28 @@ QColor destructiveColor(ColorScheme scheme)
     return scheme == ColorScheme::dark ? QColor(255, 170, 160) : QColor(152, 34, 27);
 }
 
+namespace {
+void dim(QLabel* label, ColorScheme scheme)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, BrandPalette::secondary(scheme));
+    label->setPalette(palette);
+}
+
+QLabel* wrapping(const QString& text)
+{
+    QLabel* label = plainLabel(text);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
 
 PreferencesStatusRow::PreferencesStatusRow(PreferencesStatus status, const QString& title,
                                            const std::optional<QString>& detail, QWidget* action, QWidget* parent)
     : QWidget(parent)
     , m_status(status)
     , m_symbol(new SymbolView(statusSymbol(status)))
-    , m_title(wrappingLabel(title))
+    , m_title(wrapping(title))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
@@ -59,7 +73,7 @@ PreferencesStatusRow::PreferencesStatusRow(PreferencesStatus status, const QStri
     m_title->setFont(kitFont(detail ? CorvaloFont::supportSemibold : CorvaloFont::support, font()));
     column->addWidget(m_title);
     if (detail) {
-        m_detail = wrappingLabel(*detail);
+        m_detail = wrapping(*detail);
         m_detail->setFont(textStyleFont(TextStyle::title3, font()));
         column->addWidget(m_detail);
     }
@@ -80,7 +94,7 @@ void PreferencesStatusRow::applyScheme()
     m_symbol->setColor(statusSymbolColor(m_status, scheme, palette().color(QPalette::Highlight)));
     m_symbol->fitToFirstLine(m_title->font());
     if (m_detail)
-        dimLabel(m_detail, scheme);
+        dim(m_detail, scheme);
 }
 
 void PreferencesStatusRow::changeEvent(QEvent* event)
@@ -93,7 +107,7 @@ void PreferencesStatusRow::changeEvent(QEvent* event)
 PreferencesValueRow::PreferencesValueRow(const QString& title, const QString& value, QWidget* parent)
     : QWidget(parent)
     , m_title(plainLabel(title))
-    , m_value(wrappingLabel(value))
+    , m_value(wrapping(value))
 {
     setFont(textStyleFont(TextStyle::title3, font()));
     m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -105,13 +119,13 @@ PreferencesValueRow::PreferencesValueRow(const QString& title, const QString& va
     row->addWidget(m_value, 0, Qt::AlignTop);
     setMinimumHeight(kMinimumHeight);
     setAccessibleName(title + QStringLiteral(", ") + value);
-    dimLabel(m_title, colorScheme(this));
+    dim(m_title, colorScheme(this));
 }
 
 void PreferencesValueRow::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        dimLabel(m_title, colorScheme(this));
+        dim(m_title, colorScheme(this));
     QWidget::changeEvent(event);
 }
 
@@ -122,46 +136,6 @@ PreferencesChoiceMenu::PreferencesChoiceMenu(const QString& title, QVariantList 
     setAccessibleName(title);
     setFont(kitFont(CorvaloFont::support, font()));
     setFocusRing(this, FocusRingShape::capsule());
-    applyPreferencesMenuStyle(this);
-    setMenu(m_menu);
-    rebuild();
-}
-
-void PreferencesChoiceMenu::setSelection(const QVariant& selection)
-{
-    // Only marks and texts change: the entries stay, since this may run from an entry's
-    // own trigger, and deleting it there would pull it from under its signal.
-    m_selection = selection;
-    for (QAction* entry : m_menu->actions())
-        entry->setChecked(entry->data() == m_selection);
-    showSelection();
-}
-
-void PreferencesChoiceMenu::showSelection()
-{
-    const QString shown = m_label(m_selection);
-    setText(actionText(shown));
-    setAccessibleDescription(shown);
-}
-
-void PreferencesChoiceMenu::rebuild()
-{
-    m_menu->clear();
-    auto* group = new QActionGroup(m_menu);
-    group->setExclusive(true);
-    for (const QVariant& option : m_options) {
-        QAction* entry = m_menu->addAction(actionText(m_label(option)));
-        entry->setCheckable(true);
-        entry->setChecked(option == m_selection);
-        entry->setData(option);
-        group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, option] {
-            setSelection(option);
-            if (selectionChosen)
-                selectionChosen(option);
-        });
-    }
-    showSelection();
 }
 
 } // namespace pennwick

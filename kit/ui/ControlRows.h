@@ -88,18 +88,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override { QPushButton::paintEvent(event); }
-    const QVariant& selection() const { return m_selection; }
-    void setSelection(const QVariant& selection);
-    QMenu* entries() const { return m_menu; }
-
-private:
-    void rebuild();
-    void showSelection();
-
-    QVariantList m_options;
-    QVariant m_selection;
-    Label m_label;
-    QMenu* m_menu;
 };
 
 } // namespace pennwick

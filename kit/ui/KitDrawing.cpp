@@ -50,13 +50,6 @@ void setTextColor(QLabel* label, const QColor& color)
     label->setPalette(palette);
 }
 
-QLabel* wrappingLabel(const QString& text, QWidget* parent)
-{
-    QLabel* label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
 QColor withOpacity(QColor color, double opacity)
 {
     color.setAlphaF(float(color.alphaF() * opacity));

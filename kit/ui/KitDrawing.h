@@ -3,6 +3,7 @@
 // Small drawing and text helpers the kit's cards and rows share.
 
 #include "kit/ui/ColorScheme.h"
+#include "kit/ui/PlainText.h"
 
 #include <QColor>
 #include <QRectF>
@@ -26,8 +27,6 @@ void strokeRoundedInside(QPainter& painter, const QRectF& rect, qreal radius, co
 
 void setTextColor(QLabel* label, const QColor& color);
 
-// A plain label that wraps, for messages that must show in full.
-QLabel* wrappingLabel(const QString& text, QWidget* parent);
 
 QColor withOpacity(QColor color, double opacity);
 

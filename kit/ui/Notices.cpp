@@ -31,23 +31,6 @@ QColor noticeSymbolColor(NoticeKind kind, ColorScheme scheme)
     return kind == NoticeKind::warning ? attentionColor(scheme) : BrandPalette::secondary(scheme);
 }
 
-namespace {
-void fillRounded(QWidget* widget, qreal radius, const QColor& color)
-{
-    QPainter painter(widget);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(widget->rect()), radius, radius);
-    painter.fillPath(shape, color);
-}
-
-void setTextColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
-} // namespace
 
 InlineNotice::InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
