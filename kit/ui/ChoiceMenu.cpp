@@ -34,8 +34,20 @@ ChoiceMenu::ChoiceMenu(QVariantList options, QVariant selection, Label label, QW
 
 void ChoiceMenu::setSelection(const QVariant& selection)
 {
+    // Only marks and texts change: the entries stay, since this may run from an entry's
+    // own trigger, and deleting the entry there would pull it from under its signal.
     m_selection = selection;
-    rebuild();
+    for (QAction* entry : m_menu->actions())
+        entry->setChecked(entry->data() == m_selection);
+    showSelection();
+}
+
+void ChoiceMenu::showSelection()
+{
+    const QString shown = m_label(m_selection);
+    setText(actionText(shown));
+    setAccessibleDescription(shown);
+    updateGeometry();
 }
 
 void ChoiceMenu::rebuild()
@@ -55,10 +67,7 @@ void ChoiceMenu::rebuild()
                 selectionChosen(option);
         });
     }
-    const QString shown = m_label(m_selection);
-    setText(actionText(shown));
-    setAccessibleDescription(shown);
-    updateGeometry();
+    showSelection();
 }
 
 QSize ChoiceMenu::sizeHint() const

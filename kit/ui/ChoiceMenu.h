@@ -33,6 +33,7 @@ protected:
 
 private:
     void rebuild();
+    void showSelection();
 
     QVariantList m_options;
     QVariant m_selection;
