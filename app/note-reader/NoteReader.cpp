@@ -16,6 +16,8 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include <atomic>
+
 namespace pennwick {
 
 namespace {
@@ -182,19 +184,28 @@ void NoteReader::load()
     ReaderStyle style = readerStyle();
     QThread* home = thread();
     QPointer<NoteReader> self(this);
-    QThreadPool::globalInstance()->start([self, generation, text = std::move(text), version = std::move(version),
-                                          style, home] {
+    std::shared_ptr<std::atomic<std::uint64_t>> latest = latest_;
+    latest->store(generation);
+    QThreadPool::globalInstance()->start([self, generation, latest, text = std::move(text),
+                                          version = std::move(version), style, home] {
         const Reading reading =
             Reading::make(text, version.folder, version.targets.get(), version.size, version.font);
-        auto composed = std::make_shared<ComposedReading>(ReaderComposer::compose(reading, style));
-        composed->document->moveToThread(home);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, composed, generation] {
-                if (self)
-                    self->adopt(std::move(*composed), generation);
-            },
-            Qt::QueuedConnection);
+        const auto post = [&](ComposedReading composed) {
+            composed.document->moveToThread(home);
+            auto shared = std::make_shared<ComposedReading>(std::move(composed));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, shared, generation] {
+                    if (self)
+                        self->adopt(std::move(*shared), generation);
+                },
+                Qt::QueuedConnection);
+        };
+        // A long note shows its first screens while the rest is composed.
+        if (reading.pieces.size() > ReaderComposer::headPieces)
+            post(ReaderComposer::compose(reading, style, ReaderComposer::headPieces));
+        if (latest->load() == generation)
+            post(ReaderComposer::compose(reading, style));
     });
 }
 
@@ -210,7 +221,7 @@ void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
     decoded_.clear();
     hasReading_ = true;
     const bool empty = reading.isEmpty;
-    view_->show(std::move(reading), readerStyle());
+    view_->showReading(std::move(reading), readerStyle());
     view_->setTasksEnabled(editing_ == NoteEditing::editable);
     pages_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(view_));
     updatePictures();

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -92,6 +93,8 @@ private:
     bool hasReading_ = false;
     bool loaded_ = false;
     std::uint64_t generation_ = 0;
+    // The generation the composing thread still works for; an older one stops early.
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;
     std::unordered_map<ReadingPiece::ID, QImage> decoded_;
 };

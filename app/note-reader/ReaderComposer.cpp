@@ -123,13 +123,14 @@ public:
         }
         case MarkdownBlock::Kind::Case::table: {
             const MarkdownTable& table = *block.kind.table();
-            const auto widths = reading.widths.find(block.id);
-            if (const TableRun* run = piece.part.run()) {
-                mark.frame = insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader,
-                                         widths != reading.widths.end() ? &widths->second : nullptr, mark);
-            } else {
-                mark.frame = insertTable(table, 0, std::int64_t(table.rows.size()), true, nullptr, mark);
-            }
+            const auto measured = reading.widths.find(block.id);
+            std::vector<double> widths = measured != reading.widths.end()
+                ? measured->second
+                : Reading::columnWidths(table, QFontMetricsF(font(style_, FontRole::headline)), QFontMetricsF(body_));
+            if (const TableRun* run = piece.part.run())
+                insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader, widths, mark);
+            else
+                insertTable(table, 0, std::int64_t(table.rows.size()), true, widths, mark);
             mark.kind = ReaderMark::Kind::table;
             marks.push_back(std::move(mark));
             return;
@@ -196,7 +197,8 @@ private:
         }
     }
 
-    void insertInline(QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base) const
+    void insertInline(QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base,
+                      bool cell = false) const
     {
         for (const AttributedText::Run& run : text.runs()) {
             QTextCharFormat f = base;
@@ -216,7 +218,12 @@ private:
                 f.setAnchorHref(MarkdownParser::url(*run.attributes.link).toString(QUrl::FullyEncoded));
                 f.setForeground(style_.colours.link);
             }
-            cursor.insertText(oneBlock(text.string().mid(run.start, run.length())), f);
+            QString characters = oneBlock(text.string().mid(run.start, run.length()));
+            if (cell) {
+                characters.replace(u'\t', u' ');
+                characters.replace(QChar::LineSeparator, u' ');
+            }
+            cursor.insertText(characters, f);
         }
     }
 
@@ -257,69 +264,62 @@ private:
         return none;
     }
 
-    QTextFrame* insertTable(const MarkdownTable& table, std::int64_t lower, std::int64_t upper, bool header,
-                            const std::vector<double>* widths, const ReaderMark& mark)
+    // A table is one block per row whose cells stand at tab stops: thousands of tables
+    // cost what their rows cost, where the document's own tables slow down with every one.
+    void insertTable(const MarkdownTable& table, std::int64_t lower, std::int64_t upper, bool header,
+                     const std::vector<double>& widths, ReaderMark& mark)
     {
-        const int columns = std::max<int>(1, int(table.columns.size()));
-        const int headerRows = header ? 1 : 0;
-        const int rows = headerRows + int(upper - lower);
-        QTextTableFormat format;
-        format.setLeftMargin(mark.indent);
-        format.setHeaderRowCount(headerRows);
-        if (widths && !widths->empty()) {
-            QList<QTextLength> constraints;
-            for (int c = 0; c < columns; ++c) {
-                const double gap = c + 1 < columns ? columnGap : 0;
-                constraints.append(c < int(widths->size()) ? QTextLength(QTextLength::FixedLength, (*widths)[c] + gap)
-                                                           : QTextLength());
+        const int columns = int(table.columns.size());
+        QList<QTextOption::Tab> tabs;
+        double start = 0;
+        std::vector<bool> tabbed(std::size_t(columns), false);
+        for (int c = 0; c < columns; ++c) {
+            const double width = c < int(widths.size()) ? widths[std::size_t(c)] : 0;
+            switch (table.columns[std::size_t(c)]) {
+            case MarkdownTable::Alignment::leading:
+                if (c > 0)
+                    tabs.append(QTextOption::Tab(start, QTextOption::LeftTab));
+                tabbed[std::size_t(c)] = c > 0;
+                break;
+            case MarkdownTable::Alignment::center:
+                tabs.append(QTextOption::Tab(start + width / 2, QTextOption::CenterTab));
+                tabbed[std::size_t(c)] = true;
+                break;
+            case MarkdownTable::Alignment::trailing:
+                tabs.append(QTextOption::Tab(start + width, QTextOption::RightTab));
+                tabbed[std::size_t(c)] = true;
+                break;
             }
-            format.setColumnWidthConstraints(constraints);
+            start += width + columnGap;
         }
-        QTextTable* frame = startTable(std::max(rows, 1), columns, format, mark.spaceAbove);
+        mark.tableWidth = std::max(0.0, start - columnGap);
+        mark.tableHeader = header;
 
         const QFont headline = font(style_, FontRole::headline);
-        for (int r = 0; r < rows; ++r) {
-            const bool isHeader = r < headerRows;
-            const auto* cells = isHeader ? &table.header : &table.rows[std::size_t(lower + r - headerRows)];
+        bool first = true;
+        auto row = [&](const std::vector<AttributedText>& cells, bool isHeader) {
+            QTextBlockFormat format = blockFormat(first ? mark.spaceAbove : rowGap, mark.indent);
+            format.setTabPositions(tabs);
+            format.setNonBreakableLines(true);
+            QTextCharFormat base = textFormat(mark.quoteLevel);
+            if (isHeader)
+                base.setFont(headline);
+            next(format, base);
+            if (first)
+                mark.firstBlock = cursor_.block().blockNumber();
+            first = false;
             for (int c = 0; c < columns; ++c) {
-                QTextTableCell cell = frame->cellAt(r, c);
-                QTextTableCellFormat cellFormat;
-                cellFormat.setRightPadding(c + 1 < columns ? columnGap : 0);
-                cellFormat.setBottomPadding(r + 1 < rows ? rowGap : 0);
-                if (isHeader) {
-                    // The divider under the header sits in the row gap and widens nothing.
-                    cellFormat.setBottomPadding(rowGap / 2);
-                    cellFormat.setBottomBorder(1);
-                    cellFormat.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    cellFormat.setBottomBorderBrush(style_.colours.quoteBar);
-                } else if (r == headerRows && headerRows > 0) {
-                    cellFormat.setTopPadding(rowGap / 2);
-                }
-                cell.setFormat(cellFormat);
-                QTextCursor at = cell.firstCursorPosition();
-                QTextBlockFormat alignment;
-                alignment.setAlignment(alignmentOf(table, c));
-                at.setBlockFormat(alignment);
-                QTextCharFormat base = textFormat(mark.quoteLevel);
-                if (isHeader)
-                    base.setFont(headline);
-                if (c < qsizetype(cells->size()))
-                    insertInline(at, (*cells)[std::size_t(c)], base);
+                if (tabbed[std::size_t(c)])
+                    cursor_.insertText(QStringLiteral("\t"), base);
+                if (c < int(cells.size()))
+                    insertInline(cursor_, cells[std::size_t(c)], base, true);
             }
-        }
-        return frame;
-    }
-
-    static Qt::Alignment alignmentOf(const MarkdownTable& table, int column)
-    {
-        if (column >= int(table.columns.size()))
-            return Qt::AlignLeft;
-        switch (table.columns[std::size_t(column)]) {
-        case MarkdownTable::Alignment::leading: return Qt::AlignLeft;
-        case MarkdownTable::Alignment::center: return Qt::AlignHCenter;
-        case MarkdownTable::Alignment::trailing: return Qt::AlignRight;
-        }
-        return Qt::AlignLeft;
+        };
+        if (header)
+            row(table.header, true);
+        for (std::int64_t r = lower; r < upper; ++r)
+            row(table.rows[std::size_t(r)], false);
+        mark.lastBlock = cursor_.block().blockNumber();
     }
 
     QTextFrame* insertProperties(const std::vector<NoteProperty>& properties, const ReaderMark& mark)
@@ -383,7 +383,7 @@ void setPictureSpacers(QTextDocument& document, const ReaderMark& mark, double h
 
 }  // namespace
 
-ComposedReading compose(const Reading& reading, const ReaderStyle& style)
+ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::size_t pieces)
 {
     ComposedReading out;
     out.document = std::make_unique<QTextDocument>();
@@ -392,8 +392,10 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style)
     document.setDocumentMargin(margin);
     document.setDefaultFont(font(style, FontRole::body));
     Composer composer(document, style);
-    for (const ReadingPiece& piece : reading.pieces)
-        composer.add(piece, reading);
+    const std::size_t count = std::min(pieces, reading.pieces.size());
+    composer.marks.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        composer.add(reading.pieces[i], reading);
     out.marks = std::move(composer.marks);
     // The layout drops the top margin of a frame's first block; the column's margin carries it.
     if (!out.marks.empty() && !out.marks.front().frame) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -45,7 +46,9 @@ struct ReaderMark {
     ReadingPiece::ID id;
     int firstBlock = 0;  // the document's block numbers the piece covers
     int lastBlock = 0;
-    QTextFrame* frame = nullptr;  // a table's or the properties' frame
+    QTextFrame* frame = nullptr;  // the properties' frame
+    bool tableHeader = false;     // a table piece that starts with its header row
+    double tableWidth = 0;        // a table's columns and the gaps between them
     double spaceAbove = 0;
     double indent = 0;   // where the piece's own content starts, after quotes and list
     std::int64_t quoteLevel = 0;
@@ -77,9 +80,15 @@ double codeHeaderHeight(const ReaderStyle& style);
 // The marker of a list item that is not a task: "•", "3." or nothing.
 QString markerText(const ListPlace& place);
 
-// The document the reader shows; safe off the GUI thread (the document then belongs to the
-// composing thread until it is moved).
-ComposedReading compose(const Reading& reading, const ReaderStyle& style);
+// The document the reader shows, of the reading's first `pieces` pieces (all by default);
+// safe off the GUI thread (the document then belongs to the composing thread until it is
+// moved).
+ComposedReading compose(const Reading& reading, const ReaderStyle& style,
+                        std::size_t pieces = std::numeric_limits<std::size_t>::max());
+
+// How many pieces fill the first screens of a long note: they are shown while the rest is
+// still being composed.
+inline constexpr std::size_t headPieces = 120;
 
 // The block where a picture stands, made to show it at `size` under `name` (a resource the
 // caller added), or the quiet placeholder row for a picture that is missing.

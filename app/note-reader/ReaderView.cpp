@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennwick {
 
@@ -74,7 +75,7 @@ QVariant ReaderView::loadResource(int, const QUrl&)
     return {};
 }
 
-void ReaderView::show(ComposedReading reading, const ReaderStyle& style)
+void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
 {
     const int scrolled = verticalScrollBar()->value();
     ComposedReading old = std::move(reading_);
@@ -363,6 +364,12 @@ void ReaderView::paintInFront(QPainter& p, const std::vector<const ReaderMark*>&
                 const double width = QFontMetricsF(body).horizontalAdvance(marker);
                 p.drawText(QPointF(at.right() - width, at.top() + line.ascent()), marker);
             }
+        }
+        if (mark->kind == ReaderMark::Kind::table && mark->tableHeader) {
+            const double y = std::round(blockRect(mark->firstBlock).bottom() + rowGap / 2) + 0.5;
+            const double left = margin + mark->indent;
+            p.setPen(QPen(style_.colours.quoteBar, 1));
+            p.drawLine(QPointF(left, y), QPointF(left + mark->tableWidth, y));
         }
         if (mark->kind == ReaderMark::Kind::code && mark->language) {
             const QRectF header = blockRect(mark->firstBlock);

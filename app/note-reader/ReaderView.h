@@ -24,7 +24,7 @@ public:
     ~ReaderView() override;
 
     // Shows a new reading in place of the old one, keeping the scroll position.
-    void show(ComposedReading reading, const ReaderStyle& style);
+    void showReading(ComposedReading reading, const ReaderStyle& style);
     const ComposedReading& reading() const { return reading_; }
     const ReaderStyle& readerStyle() const { return style_; }
 

@@ -16,7 +16,10 @@ double measured(const QFontMetricsF& metrics, const QString& text)
     return text.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(text));
 }
 
-std::vector<double> columnWidths(const MarkdownTable& table, const QFontMetricsF& header, const QFontMetricsF& body)
+}  // namespace
+
+std::vector<double> Reading::columnWidths(const MarkdownTable& table, const QFontMetricsF& header,
+                                          const QFontMetricsF& body)
 {
     std::vector<double> widths;
     widths.reserve(table.columns.size());
@@ -28,8 +31,6 @@ std::vector<double> columnWidths(const MarkdownTable& table, const QFontMetricsF
     }
     return widths;
 }
-
-}  // namespace
 
 Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                       NoteFont font)

@@ -7,6 +7,8 @@
 
 #include <QStringView>
 
+class QFontMetricsF;
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,6 +27,10 @@ struct Reading {
 
     static Reading make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                         NoteFont font);
+    // Each column as wide as its widest cell on one line: the header in `header`, the rows
+    // in `body`, rounded up to whole points.
+    static std::vector<double> columnWidths(const MarkdownTable& table, const QFontMetricsF& header,
+                                            const QFontMetricsF& body);
 };
 
 // What a reading depends on besides the text itself; a new version means a new reading.

@@ -107,4 +107,34 @@ TEST(ReaderComposer, LinksCarryTheirAddressAndInlineCodeIsMonospaced)
     EXPECT_TRUE(monospaced);
 }
 
+TEST(ReaderComposer, RunsOfALongTableShareTheirColumnsAndOnlyTheFirstHasAHeader)
+{
+    QString text = QStringLiteral("| Name | Amount |\n|---|--:|\n");
+    for (int i = 0; i < 201; ++i)
+        text += QStringLiteral("| row %1 | %1 |\n").arg(i);
+    const ComposedReading reading = composed(text);
+    ASSERT_EQ(reading.marks.size(), 2u);
+    const ReaderMark& first = reading.marks[0];
+    const ReaderMark& second = reading.marks[1];
+    EXPECT_TRUE(first.tableHeader);
+    EXPECT_FALSE(second.tableHeader);
+    EXPECT_EQ(first.lastBlock - first.firstBlock + 1, 201);  // the header and 200 rows
+    EXPECT_EQ(second.lastBlock - second.firstBlock + 1, 1);
+    EXPECT_EQ(first.tableWidth, second.tableWidth);
+    const auto tabs = [&](int block) { return reading.document->findBlockByNumber(block).blockFormat().tabPositions(); };
+    EXPECT_EQ(tabs(first.firstBlock), tabs(second.firstBlock));
+    ASSERT_EQ(tabs(second.firstBlock).size(), 1);
+    EXPECT_EQ(tabs(second.firstBlock)[0].type, QTextOption::RightTab);
+    EXPECT_EQ(reading.document->findBlockByNumber(second.firstBlock).text(), QStringLiteral("row 200\t200"));
+}
+
+TEST(ReaderComposer, CellsPastTheColumnsAreLeftOutAndMissingOnesStayEmpty)
+{
+    const ComposedReading reading = composed(QStringLiteral("| a | b |\n|---|---|\n| 1 | 2 | 3 |\n| 4 |\n"));
+    ASSERT_EQ(reading.marks.size(), 1u);
+    const ReaderMark& table = reading.marks[0];
+    EXPECT_EQ(reading.document->findBlockByNumber(table.firstBlock + 1).text(), QStringLiteral("1\t2"));
+    EXPECT_EQ(reading.document->findBlockByNumber(table.firstBlock + 2).text(), QStringLiteral("4\t"));
+}
+
 }  // namespace
