@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/markdown/ReadingPiece.h"
+#include "core/markdown/WikiTargets.h"
+#include "core/preferences/PreferenceValues.h"
+#include "core/project-model/Paths.h"
+
+#include <QStringView>
+
+class QFontMetricsF;
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace pennwick {
+
+// What the reading view shows of a note: its pieces, the measured column widths of every
+// table long enough to be cut into runs, and how many task boxes it holds. Made off the GUI
+// thread from a copy of the text.
+struct Reading {
+    std::vector<ReadingPiece> pieces;
+    // By table block id: one width in points per column, shared by all runs of the table.
+    std::unordered_map<std::int64_t, std::vector<double>> widths;
+    std::int64_t tasks = 0;
+
+    static Reading make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
+                        NoteFont font);
+    // Each column as wide as its widest cell on one line: the header in `header`, the rows
+    // in `body`, rounded up to whole points.
+    static std::vector<double> columnWidths(const MarkdownTable& table, const QFontMetricsF& header,
+                                            const QFontMetricsF& body);
+};
+
+// What a reading depends on besides the text itself; a new version means a new reading.
+struct ReadingVersion {
+    int reloads = 0;
+    FolderPath folder;
+    std::shared_ptr<const WikiTargets> targets;
+    TextSize size = TextSize::medium;
+    NoteFont font = NoteFont::system;
+
+    friend bool operator==(const ReadingVersion& a, const ReadingVersion& b);
+};
+
+}  // namespace pennwick

@@ -1,0 +1,200 @@
+// The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
+
+#include "app/fixture-folder/FixtureFolder.h"
+#include "app/note-reader/tests/ReaderTesting.h"
+#include "app/note-view/NoteImages.h"
+#include "app/project-models/Project.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using readertest::Reader;
+
+namespace {
+
+TEST(NoteReader, AnEmptyNoteShowsItsPlaceholderOnlyOnceRead)
+{
+    Reader r(u"\n\n  \n");
+    EXPECT_FALSE(r.reader->hasReading());
+    EXPECT_FALSE(r.reader->showsEmptyPlaceholder());
+    ASSERT_TRUE(r.settle());
+    EXPECT_TRUE(r.reader->showsEmptyPlaceholder());
+
+    r.document->setText(u"Now there is text.");
+    ASSERT_TRUE(r.settle());
+    EXPECT_FALSE(r.reader->showsEmptyPlaceholder());
+}
+
+TEST(NoteReader, LinksOpenByWhatFollowingThemGives)
+{
+    Reader r(u"A [link](https://example.org).");
+    ASSERT_TRUE(r.settle());
+    int outside = 0;
+    int beeps = 0;
+    r.reader->setOutsideOpener([&](const QUrl&) { ++outside; });
+    r.reader->setBeep([&] { ++beeps; });
+    const struct {
+        LinkOpening opening;
+        int outside;
+        int beeps;
+    } table[] = {{LinkOpening::outside(), 1, 0},
+                 {LinkOpening::unavailable(), 0, 1},
+                 {LinkOpening::ignored(), 0, 0},
+                 {LinkOpening::note(NotePath{FolderPath{}, QStringLiteral("A.md")}), 0, 0}};
+    for (const auto& row : table) {
+        outside = beeps = 0;
+        QUrl followed;
+        r.reader->setFollow([&](const QUrl& url) {
+            followed = url;
+            return row.opening;
+        });
+        emit r.reader->view()->anchorClicked(QUrl(QStringLiteral("https://example.org")));
+        EXPECT_EQ(followed, QUrl(QStringLiteral("https://example.org")));
+        EXPECT_EQ(outside, row.outside);
+        EXPECT_EQ(beeps, row.beeps);
+    }
+}
+
+TEST(NoteReader, AClickOnATaskBoxAsksForItsToggleAndTheViewRebuilds)
+{
+    Reader r(u"- [ ] first\n- [x] second\n");
+    r.reader->setEditing(NoteEditing::editable);
+    ASSERT_TRUE(r.settle());
+    std::vector<std::pair<std::int64_t, std::int64_t>> toggled;
+    r.reader->setToggleTask([&](std::int64_t number, std::int64_t tasks) {
+        toggled.emplace_back(number, tasks);
+        r.document->setText(u"- [x] first\n- [x] second\n");
+    });
+    const ReaderMark* second = r.mark(ReaderMark::Kind::text, 1);
+    ASSERT_TRUE(second);
+    const QPointF box = r.reader->view()->taskBoxRect(*second).center();
+    QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
+    ASSERT_EQ(toggled.size(), 1u);
+    EXPECT_EQ(toggled[0], std::make_pair(std::int64_t(1), std::int64_t(2)));
+    ASSERT_TRUE(r.settle());
+    EXPECT_TRUE(r.mark(ReaderMark::Kind::text, 0)->list->task->isDone);
+}
+
+TEST(NoteReader, TaskBoxesOfANoteThatCannotChangeAreDrawnButDead)
+{
+    Reader r(u"- [ ] first\n");
+    r.reader->setEditing(NoteEditing::inTrash);
+    ASSERT_TRUE(r.settle());
+    int toggles = 0;
+    r.reader->setToggleTask([&](std::int64_t, std::int64_t) { ++toggles; });
+    const QPointF box = r.reader->view()->taskBoxRect(*r.mark(ReaderMark::Kind::text)).center();
+    QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
+    EXPECT_EQ(toggles, 0);
+    EXPECT_FALSE(r.reader->view()->tasksEnabled());
+}
+
+TEST(NoteReader, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForAWhile)
+{
+    Reader r(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* code = r.mark(ReaderMark::Kind::code);
+    ASSERT_TRUE(code);
+    const ReadingPiece::ID id = code->id;
+    QToolButton* button = r.reader->view()->copyButton(id);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copy the code"));
+    button->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let a = 1\n\nlet b = 2"));
+    EXPECT_EQ(button->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copied"));
+
+    // The same block in a new reading keeps its confirmation.
+    r.document->setText(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    ASSERT_TRUE(r.reader->view()->copyButton(id));
+    EXPECT_EQ(r.reader->view()->copyButton(id)->text(), QStringLiteral("Copied"));
+}
+
+TEST(CopyFeedback, StaysUntilTheTimeAfterTheLatestCopy)
+{
+    readertest::application();
+    CopyFeedback feedback(150);
+    EXPECT_FALSE(feedback.showsCopied());
+    feedback.copied();
+    EXPECT_TRUE(feedback.showsCopied());
+    QTest::qWait(100);
+    feedback.copied();  // starts the time again
+    QTest::qWait(100);
+    EXPECT_TRUE(feedback.showsCopied());
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return !feedback.showsCopied(); }));
+    EXPECT_EQ(feedback.copies(), 2);
+    EXPECT_EQ(CopyFeedback::title(false), QStringLiteral("Copy"));
+    EXPECT_EQ(CopyFeedback::symbol(true), QStringLiteral("checkmark"));
+}
+
+TEST(PictureBlock, ShowsOnePointPerPixelNeverWiderThanTheColumn)
+{
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(300, 200)), QSizeF(300, 200));
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(1536, 1024)), QSizeF(600, 400));
+    EXPECT_TRUE(PictureBlock::shownSize(0, QSize(10, 10)).isEmpty());
+    EXPECT_TRUE(PictureBlock::shownSize(600, QSize(0, 10)).isEmpty());
+
+    MarkdownImage image{QString(), ImageFile{FolderPath{}, QStringLiteral("a.png")}};
+    EXPECT_EQ(PictureBlock::label(image), QStringLiteral("Image"));
+    const auto narrow = PictureBlock::request(image, 600, 1);
+    const auto wider = PictureBlock::request(image, 700, 1);
+    const auto wide = PictureBlock::request(image, 1100, 1);
+    ASSERT_TRUE(narrow && wider && wide);
+    EXPECT_EQ(*narrow, *wider);  // the same 512-pixel bucket decodes once
+    EXPECT_NE(*narrow, *wide);
+    EXPECT_FALSE(PictureBlock::request(image, 0, 1));
+    image.file.reset();
+    EXPECT_FALSE(PictureBlock::request(image, 600, 1));
+}
+
+TEST(NoteReader, PicturesComeFromTheCacheOrStandAsPlaceholders)
+{
+    readertest::application();
+    auto images = std::make_shared<NoteImages>();
+    Project project;
+    project.installPort(std::make_shared<FixtureFolder>(QStringLiteral("Notes"), std::vector<FixtureFolder::Note>{},
+                                                        Instant::fromSeconds(1'700'000'000)));
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    const ImageFile cached{FolderPath{{QStringLiteral("Attachments")}}, QStringLiteral("cached.png")};
+    // Stored for every width bucket the offscreen screen may ask for.
+    for (int pixels = 512; pixels <= 4096; pixels += 512)
+        images->store(picture, cached, pixels);
+
+    Reader r(u"![](Attachments/cached.png)\n\n![Broken](Attachments/missing.png)\n\n![Elsewhere](https://example.org/a.png)\n",
+             &project, images);
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* shown = r.mark(ReaderMark::Kind::picture, 0);
+    const ReaderMark* broken = r.mark(ReaderMark::Kind::picture, 1);
+    const ReaderMark* elsewhere = r.mark(ReaderMark::Kind::picture, 2);
+    ASSERT_TRUE(shown && broken && elsewhere);
+    ReaderView* view = r.reader->view();
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+        return view->pictureLook(broken->id) == PictureBlock::Look::placeholder;
+    }));
+    EXPECT_EQ(view->pictureLook(shown->id), PictureBlock::Look::picture);
+    EXPECT_EQ(view->pictureLook(elsewhere->id), PictureBlock::Look::placeholder);
+    EXPECT_EQ(view->document()->findBlockByNumber(broken->firstBlock + 1).text(), QStringLiteral("Broken"));
+
+    const QTextBlock block = view->document()->findBlockByNumber(shown->firstBlock + 1);
+    const QTextImageFormat format = block.begin().fragment().charFormat().toImageFormat();
+    EXPECT_EQ(format.width(), 300);
+    EXPECT_EQ(format.height(), 200);
+}
+
+TEST(NoteReader, NeverLoadsAResourceItDidNotAddItself)
+{
+    readertest::application();
+    ReaderView view;
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QDir::rootPath())).isValid());
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// Renders a note with every kind of block in the reader offscreen. With PENNWICK_SHOT_DIR
+// set, the picture is saved there to be looked at.
+
+#include "app/fixture-folder/FixtureFolder.h"
+#include "app/note-reader/tests/ReaderTesting.h"
+#include "app/note-view/NoteImages.h"
+#include "app/project-models/Project.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+const QString fixture = QStringLiteral(
+    "---\n"
+    "tags: garden, spring\n"
+    "status: draft\n"
+    "---\n"
+    "# Planting plan\n"
+    "\n"
+    "The beds get *compost* in March and **seedlings** in April; see [the seed list](Seeds.md).\n"
+    "\n"
+    "## Jobs\n"
+    "\n"
+    "- Turn the compost\n"
+    "- Order seeds\n"
+    "  1. Tomatoes\n"
+    "  2. Beans\n"
+    "- [x] Mend the fence\n"
+    "- [ ] Sharpen the `shears`\n"
+    "\n"
+    "> Plant when the soil is warm enough to sit on, as my grandmother said, and not a day before.\n"
+    "\n"
+    "```python\n"
+    "def water(bed):\n"
+    "    return bed.litres * 2\n"
+    "```\n"
+    "\n"
+    "| Bed | Crop | Rows |\n"
+    "|:----|:----:|-----:|\n"
+    "| North | Beans | 4 |\n"
+    "| South | Tomatoes | 6 |\n"
+    "\n"
+    "![The south bed](Attachments/bed.png)\n"
+    "\n"
+    "![Sketch of the shed](Attachments/shed.png)\n"
+    "\n"
+    "---\n"
+    "\n"
+    "Last paragraph.\n");
+
+TEST(ReaderScreenshot, EveryKindOfBlock)
+{
+    readertest::application();
+    auto images = std::make_shared<NoteImages>();
+    Project project;
+    project.installPort(std::make_shared<FixtureFolder>(QStringLiteral("Garden"), std::vector<FixtureFolder::Note>{},
+                                                        Instant::fromSeconds(1'700'000'000)));
+    QImage picture(480, 240, QImage::Format_ARGB32);
+    {
+        QPainter p(&picture);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, QColor(120, 170, 220));
+        sky.setColorAt(1, QColor(90, 150, 80));
+        p.fillRect(picture.rect(), sky);
+    }
+    for (int pixels = 512; pixels <= 4096; pixels += 512)
+        images->store(picture, ImageFile{FolderPath{{QStringLiteral("Attachments")}}, QStringLiteral("bed.png")}, pixels);
+
+    readertest::Reader r(fixture, &project, images);
+    r.reader->setEditing(NoteEditing::editable);
+    r.reader->resize(680, 1500);
+    ASSERT_TRUE(r.settle());
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+        for (const ReaderMark& m : r.reader->view()->reading().marks)
+            if (m.kind == ReaderMark::Kind::picture && r.reader->view()->pictureLook(m.id) == PictureBlock::Look::pending)
+                return false;
+        return true;
+    }));
+    const QImage shot = r.reader->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader.png")));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/note-document/NoteDocument.h"
+#include "app/note-reader/NoteReader.h"
+#include "app/note-reader/ReaderView.h"
+#include "testing/QtEvents.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace pennwick::readertest {
+
+inline QApplication& application()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static int argc = 1;
+    static char name[] = "pennwick-tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// A reader of a note held in memory, shown offscreen at a fixed size.
+struct Reader {
+    std::unique_ptr<NoteDocument> document;
+    std::unique_ptr<NoteReader> reader;
+
+    explicit Reader(QStringView text, Project* project = nullptr, std::shared_ptr<NoteImages> images = nullptr)
+    {
+        application();
+        document = NoteDocument::fromText(text);
+        reader = std::make_unique<NoteReader>(document.get(), project, std::move(images));
+        reader->resize(640, 900);
+        reader->show();
+    }
+
+    // Waits for the reading of the document as it is now.
+    bool settle()
+    {
+        int before = shown;
+        if (!connected) {
+            QObject::connect(reader.get(), &NoteReader::readingShown, [this] { ++shown; });
+            connected = true;
+            before = -1;
+        }
+        return testing::waitUntil([&] { return reader->hasReading() && shown > before; }) || reader->hasReading();
+    }
+
+    const ReaderMark* mark(ReaderMark::Kind kind, int nth = 0) const
+    {
+        for (const ReaderMark& m : reader->view()->reading().marks)
+            if (m.kind == kind && nth-- == 0)
+                return &m;
+        return nullptr;
+    }
+
+    int shown = 0;
+    bool connected = false;
+};
+
+}  // namespace pennwick::readertest
