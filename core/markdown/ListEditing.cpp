@@ -1,11 +1,11 @@
 #include "core/markdown/ListEditing.h"
 
+#include "core/markdown/SpaceOrTab.h"
+
 #include <algorithm>
 
 namespace pennwick {
 namespace {
-
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 qsizetype skipSpacesAndTabs(QStringView units, qsizetype p)
 {
