@@ -29,20 +29,21 @@ struct FolderReadAhead::State {
     CancelToken cancel;
     std::mutex lock;
     std::condition_variable done;
-    std::deque<Slot> slots;   // from the first not yet taken on
-    std::size_t taken = 0;    // how many slots the walk has taken and dropped
-    std::size_t started = 0;  // how many slots, counted from the very first, are read or being read
+    std::deque<Slot> folders;   // from the first not yet taken on
+    std::size_t taken = 0;    // how many folders the walk has taken and dropped
+    std::size_t started = 0;  // how many folders, counted from the very first, are read or being read
     int readers = 0;
     const int maxReaders = readersWanted();
     bool stopped = false;
 
-    Slot& slot(std::size_t number) { return slots[number - taken]; }
+    Slot& slot(std::size_t number) { return folders[number - taken]; }
 
     // On the pool: reads the next folder nobody has started, until none is left.
     static void read(const std::shared_ptr<State>& state)
     {
         std::unique_lock guard(state->lock);
-        while (!state->stopped && !state->cancel.isCancelled() && state->started < state->taken + state->slots.size()) {
+        while (!state->stopped && !state->cancel.isCancelled()
+               && state->started < state->taken + state->folders.size()) {
             const std::size_t number = state->started++;
             const FolderPath path = state->slot(number).folder;
             guard.unlock();
@@ -70,15 +71,15 @@ FolderReadAhead::~FolderReadAhead()
 {
     const std::lock_guard guard(state_->lock);
     state_->stopped = true;
-    state_->slots.clear();
+    state_->folders.clear();
 }
 
 void FolderReadAhead::add(const FolderPath& folder)
 {
     std::unique_lock guard(state_->lock);
-    state_->slots.push_back({folder, std::nullopt});
+    state_->folders.push_back({folder, std::nullopt});
     // The walk reads the next folder itself; readers are worth starting for those after it.
-    const std::size_t waiting = state_->taken + state_->slots.size() - state_->started;
+    const std::size_t waiting = state_->taken + state_->folders.size() - state_->started;
     if (waiting < 2 || state_->readers >= state_->maxReaders
         || static_cast<std::size_t>(state_->readers) >= waiting - 1)
         return;
@@ -104,7 +105,7 @@ FolderScan FolderReadAhead::next()
         s.done.wait(guard, [&] { return s.slot(number).listing.has_value(); });
         listing = std::move(*s.slot(number).listing);
     }
-    s.slots.pop_front();
+    s.folders.pop_front();
     ++s.taken;
     return listing;
 }
