@@ -49,7 +49,7 @@ TEST(NoteImages, APictureTooBigForTheCacheIsMadeSmaller)
     EXPECT_EQ(NoteImages::fitting(filled(10, 10), 1'000'000).size(), QSize(10, 10));
 }
 
-struct Shown {
+struct ShownPicture {
     bool started = (editortest::application(), true);
     QTextEdit view;
     QTextDocument document;
@@ -57,7 +57,7 @@ struct Shown {
     std::shared_ptr<NoteImages> images;
     std::unique_ptr<LiveEditor> editor;
 
-    Shown(const QString& text, std::int64_t limit = NoteImages::defaultLimit, bool withFolder = true)
+    ShownPicture(const QString& text, std::int64_t limit = NoteImages::defaultLimit, bool withFolder = true)
         : images(std::make_shared<NoteImages>(limit))
     {
         view.resize(640, 900);
@@ -87,7 +87,7 @@ struct Shown {
 
 TEST(EditorPictures, TwoLinesShowingOnePictureDecodeItOnce)
 {
-    Shown s(u"![one](Attachments/P.png)\n\n![two](Attachments/P.png)\n"_qs);
+    ShownPicture s(u"![one](Attachments/P.png)\n\n![two](Attachments/P.png)\n"_qs);
     EXPECT_EQ(*s.decoder.calls, 1);
     ASSERT_TRUE(s.shownAt(0));
     EXPECT_EQ(s.shownAt(0), s.shownAt(2));
