@@ -57,6 +57,18 @@ set(PENNWICK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity 
 function(_pennwick_unity target)
   if(PENNWICK_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENNWICK_UNITY_BATCH_SIZE})
+    # GCC 12 takes the frame of a coroutine that awaits a lambda, in a file it sees as
+    # included, for a header type without linkage (-Wsubobject-linkage): such sources
+    # compile on their own.
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      if(source MATCHES "\\.cpp$")
+        file(STRINGS ${source} awaits REGEX "co_await" LIMIT_COUNT 1)
+        if(awaits)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
   endif()
 endfunction()
 
