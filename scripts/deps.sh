@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache python3
+  g++ cmake ninja-build pkg-config ccache python3 lld
   qt6-base-dev libicu-dev
   qcoro-qt6-dev qt6-image-formats-plugins dbus-daemon
   libcmark-gfm-dev libcmark-gfm-extensions-dev

@@ -5,7 +5,6 @@
 namespace pennwick::LineEnds {
 
 namespace {
-constexpr char16_t breakMark = u'\u2029';
 
 QStringView spelling(LineEnd end)
 {
@@ -43,7 +42,7 @@ Split split(QStringView text)
         case u'\uFDD1': end = LineEnd::frameEnd; break;
         default: result.text.append(QChar(c)); continue;
         }
-        result.text.append(QChar(breakMark));
+        result.text.append(QChar(blockBreak));
         result.ends.push_back(end);
     }
     return result;
@@ -56,7 +55,7 @@ QString join(QStringView text, const std::vector<LineEnd>& ends)
     std::size_t next = 0;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QChar(breakMark))
+        if (text[i] != QChar(blockBreak))
             continue;
         result.append(text.mid(start, i - start));
         result.append(spelling(next < ends.size() ? ends[next] : LineEnd::lf));

@@ -22,6 +22,9 @@ enum class LineEnd : std::uint8_t {
 
 namespace LineEnds {
 
+// How the text document's raw text shows a block break.
+inline constexpr char16_t blockBreak = u'\u2029';
+
 // The text with every break written as U+2029 (how the text document's raw text shows a
 // block break), and the break kinds in order.
 struct Split {

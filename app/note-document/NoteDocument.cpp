@@ -1,5 +1,7 @@
 #include "app/note-document/NoteDocument.h"
 
+#include "app/note-document/LineEnds.h"
+
 #include "platform/app-log/AppLog.h"
 #include "platform/execution/RunOn.h"
 #include "platform/execution/SerialExecutor.h"
@@ -17,7 +19,6 @@ namespace pennwick {
 
 namespace {
 
-constexpr QChar breakMark(u'\u2029');
 
 // Qt reports edits only to a document that has a layout. Until a view installs its own,
 // this one costs nothing, however large the note.
@@ -140,7 +141,7 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
 QString NoteDocument::text() const
 {
     QString text = shadow_;
-    text.replace(breakMark, u'\n');
+    text.replace(LineEnds::blockBreak, u'\n');
     return text;
 }
 
@@ -217,8 +218,8 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
 
     // Breaks before the change are untouched, so the block holding its start counts them.
     const auto index = static_cast<std::size_t>(text_->findBlock(int(from)).blockNumber());
-    const auto removedBreaks = static_cast<std::size_t>(removedRaw.count(breakMark));
-    const auto addedBreaks = static_cast<std::size_t>(addedRaw.count(breakMark));
+    const auto removedBreaks = static_cast<std::size_t>(removedRaw.count(LineEnds::blockBreak));
+    const auto addedBreaks = static_cast<std::size_t>(addedRaw.count(LineEnds::blockBreak));
     const std::size_t first = std::min(index, ends_.size());
     const std::size_t last = std::min(first + removedBreaks, ends_.size());
     std::vector<LineEnd> removedEnds(ends_.begin() + first, ends_.begin() + last);

@@ -1,10 +1,11 @@
 #include "app/note-document/NoteUndo.h"
 
+#include "app/note-document/LineEnds.h"
+
 namespace pennwick {
 
 namespace {
 
-constexpr QChar breakMark(u'\u2029');
 
 // Whether `next` continues `last` as one run of typing: more characters right after the
 // ones typed, or more characters deleted backwards or forwards from the same place.
@@ -43,7 +44,7 @@ const QString& NoteUndo::typingName()
 void NoteUndo::recordTyping(TextEdit edit)
 {
     redo_.clear();
-    const bool endsLine = edit.added.contains(breakMark);
+    const bool endsLine = edit.added.contains(LineEnds::blockBreak);
     if (!undo_.empty() && undo_.back().open && continues(undo_.back().edits.back(), edit)) {
         undo_.back().open = !endsLine;
         return;

@@ -1,5 +1,7 @@
 #include "app/project-folder/FolderReader.h"
 
+#include "app/project-folder/FolderReadAhead.h"
+
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/FolderReading.h"
 #include "core/project-model/NoteFile.h"
@@ -67,13 +69,30 @@ void FolderReader::logClash(const FolderPath& folder, const QString& shown, cons
 
 Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPath& path)
 {
-    if (path.isRoot() && !folder_->isInPlace())
-        return Unexpected(LibraryFailure::missing);
+    return settle(path, list(*folder_, path));
+}
+
+Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& path, FolderScan listing)
+{
+    if (listing.hasLeftovers)
+        folder_->removeLeftoverSaves(rooted(path));
+    for (const auto& [shown, left] : listing.clashes)
+        logClash(path, shown, left);
+    return std::move(listing.contents);
+}
+
+FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path)
+{
+    FolderScan listing;
+    if (path.isRoot() && !folder.isInPlace())
+        return listing;
     // A note's first bytes come through the descriptor its facts were read from.
-    auto listed = folder_->entries(rooted(path), NotePrefix::length, [](QStringView name) { return NoteFile::isNote(name); });
+    auto listed = folder.entries(rooted(path), NotePrefix::length, [](QStringView name) { return NoteFile::isNote(name); });
     if (!listed) {
         const PlatformError& error = listed.error();
-        return Unexpected(FolderReading::failure(error.domain == FileError::domain() ? error.code : FileError::fileReadUnknown));
+        listing.contents = Unexpected(
+            FolderReading::failure(error.domain == FileError::domain() ? error.code : FileError::fileReadUnknown));
+        return listing;
     }
 
     struct Item {
@@ -82,19 +101,16 @@ Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPa
     };
     std::vector<Item> items;
     items.reserve(listed->size());
-    bool leftovers = false;
     bool plainNames = true;
     for (const FolderEntry& entry : *listed) {
         if (entry.name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry.name.toUtf8()))
-            leftovers = true;
+            listing.hasLeftovers = true;
         const std::optional<ItemKind> kind = ItemKinds::forEntry(entry.name, itemFacts(entry.facts));
         if (!kind)
             continue;
         plainNames = plainNames && isAscii(entry.name);
         items.push_back({&entry, *kind});
     }
-    if (leftovers)
-        folder_->removeLeftoverSaves(rooted(path));
 
     if (!plainNames) {
         // One item for every set of names that are one name in the project.
@@ -108,11 +124,11 @@ Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPa
             const QString& other = items[at->second].entry->name;
             if (isShownTwin(name, other)) {
                 left[at->second] = true;
-                logClash(path, name, other);
+                listing.clashes.emplace_back(name, other);
                 at->second = i;
             } else {
                 left[i] = true;
-                logClash(path, other, name);
+                listing.clashes.emplace_back(other, name);
             }
         }
         std::vector<Item> shown;
@@ -137,7 +153,8 @@ Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPa
             break;
         }
     }
-    return contents;
+    listing.contents = std::move(contents);
+    return listing;
 }
 
 NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes)
@@ -160,15 +177,19 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
                                                     const std::function<void(const LibraryEvent&)>& action)
 {
     std::vector<FolderPath> queue{start};
+    FolderReadAhead ahead(folder_, cancel);
+    ahead.add(start);
     std::vector<LibraryEvent> events;
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
-        auto result = readFolder(folder);
+        auto result = settle(folder, ahead.next());
         LibraryEvent event = result ? LibraryEvent::folderRead(folder, *result)
                                     : FolderReading::failureEvent(folder, result.error());
         if (result)
-            for (const QString& name : result->folders)
+            for (const QString& name : result->folders) {
                 queue.push_back(folder.appending(name));
+                ahead.add(queue.back());
+            }
         events.push_back(std::move(event));
         if (action)
             action(events.back());

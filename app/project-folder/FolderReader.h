@@ -19,6 +19,14 @@
 
 namespace pennwick {
 
+// What reading one folder finds. Made on any thread: making it changes nothing on disk
+// and writes nothing to the log, which the reader does when it settles it, in order.
+struct FolderScan {
+    Expected<FolderContents, LibraryFailure> contents{Unexpected(LibraryFailure::missing)};
+    bool hasLeftovers = false;             // interrupted saves lie in the folder
+    std::vector<std::pair<QString, QString>> clashes;  // the name shown, the name left out
+};
+
 // Turns what lies below the project folder into library events: one folder's contents,
 // one note's entry, a folder and everything below it, the trash, and the paced first
 // read of the whole tree. Used on the folder's executor only.
@@ -32,11 +40,14 @@ public:
     explicit FolderReader(std::shared_ptr<RootedFolder> folder) : folder_(std::move(folder)) {}
 
     Expected<FolderContents, LibraryFailure> readFolder(const FolderPath& path);
+    // The reading half of readFolder, for any thread.
+    static FolderScan list(const RootedFolder& folder, const FolderPath& path);
     // None when it is not there, or not a note.
     std::optional<NoteEntry> readNote(const NotePath& note) const;
     // Breadth first from `start`: its read, then its subfolders' in listing order, and so
     // on; each event passes through `action` as it is made. Stops before the next folder
-    // once cancelled, and after the root when the root cannot be read.
+    // once cancelled, and after the root when the root cannot be read. The folders ahead
+    // of the one being settled are read on the shared pool meanwhile.
     std::vector<LibraryEvent> readSubtree(const FolderPath& start, const CancelToken& cancel,
                                           const std::function<void(const LibraryEvent&)>& action = {});
     TrashContents readTrash(const CancelToken& cancel);
@@ -54,6 +65,7 @@ public:
 
 private:
     static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes);
+    Expected<FolderContents, LibraryFailure> settle(const FolderPath& path, FolderScan listing);
     void logClash(const FolderPath& folder, const QString& shown, const QString& left);
 
     std::shared_ptr<RootedFolder> folder_;

@@ -1,5 +1,7 @@
 #include "core/markdown/BlockMap.h"
 
+#include "core/markdown/SpaceOrTab.h"
+
 #include "core/markdown/FrontMatter.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@ namespace {
 
 using text::TextRange;
 
-bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // The most lines of an open paragraph that a setext underline turns into its heading.

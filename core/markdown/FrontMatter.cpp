@@ -1,5 +1,7 @@
 #include "core/markdown/FrontMatter.h"
 
+#include "core/markdown/SpaceOrTab.h"
+
 #include "core/text/Text.h"
 
 #include <QStringList>
@@ -10,8 +12,6 @@ namespace {
 
 // The opening line is line 0; the closing line must be one of the next 999.
 constexpr qsizetype lastClosingLine = 999;
-
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 QStringView trimmedTrailingSpacesAndTabs(QStringView s)
 {

@@ -1,5 +1,7 @@
 #include "core/markdown/InlineStyles.h"
 
+#include "core/markdown/SpaceOrTab.h"
+
 #include "core/markdown/WikiLink.h"
 #include "core/text/Text.h"
 
@@ -11,8 +13,6 @@ namespace pennwick {
 namespace {
 
 using Kind = MarkdownStyle::Kind;
-
-bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 
 qsizetype trimmedEnd(QStringView units, qsizetype lower, qsizetype end)
 {

@@ -1,11 +1,11 @@
 #include "core/markdown/ListEditing.h"
 
+#include "core/markdown/SpaceOrTab.h"
+
 #include <algorithm>
 
 namespace pennwick {
 namespace {
-
-bool isSpaceOrTab(QChar c) { return c == u' ' || c == u'\t'; }
 
 qsizetype skipSpacesAndTabs(QStringView units, qsizetype p)
 {
@@ -99,7 +99,7 @@ QString ListLine::continuation() const
 
 bool ListLine::isEmpty() const
 {
-    return std::all_of(units.begin() + contentStart, units.end(), isSpaceOrTab);
+    return std::all_of(units.begin() + contentStart, units.end(), [](QChar c) { return isSpaceOrTab(c); });
 }
 
 std::optional<TextChange> ListEditing::newline(QStringView text, text::TextRange selection, const FenceMap& fences)

@@ -11,7 +11,7 @@ namespace pennwick::gallery {
 namespace {
 constexpr int kColumns = 6;
 constexpr QSize kCell(150, 84);
-constexpr int kMargin = 16;
+constexpr int kSymbolMargin = 16;
 } // namespace
 
 SymbolSheet::SymbolSheet(QWidget* parent)
@@ -25,7 +25,7 @@ SymbolSheet::SymbolSheet(QWidget* parent)
 QSize SymbolSheet::sizeHint() const
 {
     const int rows = int((m_names.size() + kColumns - 1) / kColumns);
-    return {2 * kMargin + kColumns * kCell.width(), 2 * kMargin + rows * kCell.height()};
+    return {2 * kSymbolMargin + kColumns * kCell.width(), 2 * kSymbolMargin + rows * kCell.height()};
 }
 
 void SymbolSheet::paintEvent(QPaintEvent*)
@@ -39,7 +39,7 @@ void SymbolSheet::paintEvent(QPaintEvent*)
     painter.setFont(small);
     for (qsizetype i = 0; i < m_names.size(); ++i) {
         const int col = int(i % kColumns), row = int(i / kColumns);
-        const QRect cell(kMargin + col * kCell.width(), kMargin + row * kCell.height(), kCell.width(), kCell.height());
+        const QRect cell(kSymbolMargin + col * kCell.width(), kSymbolMargin + row * kCell.height(), kCell.width(), kCell.height());
         painter.fillRect(cell.adjusted(2, 2, -2, -2), BrandPalette::cardFill(scheme));
         paintSymbol(painter, m_names[i], QRectF(cell.center().x() - 34, cell.top() + 10, 40, 40), ink);
         paintSymbol(painter, m_names[i], QRectF(cell.center().x() + 14, cell.top() + 22, 16, 16), ink);

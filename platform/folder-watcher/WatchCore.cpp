@@ -6,8 +6,11 @@
 #include <QFile>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
@@ -59,7 +62,8 @@ bool WatchCore::begin()
     if (!watchOne({}, false))
         return false;
     watchParent();
-    watchTree({}, false, true);
+    // The first walk covers the whole tree before anything reads it: worth a few threads.
+    watchTree({}, false, true, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
     return true;
 }
 
@@ -109,31 +113,68 @@ bool WatchCore::watchOne(const QByteArray& relative, bool report)
     return true;
 }
 
-void WatchCore::watchTree(const QByteArray& relative, bool report, bool isWatched)
+// The plain folders in `folder` (hidden ones but the trash left out), by listing alone
+// where the file system tells the kinds.
+std::vector<QByteArray> WatchCore::subfolders(const QByteArray& folder) const
 {
-    std::vector<std::pair<QByteArray, bool>> todo{{relative, isWatched}};
-    while (!todo.empty()) {
-        const auto [folder, watched] = std::move(todo.back());
-        todo.pop_back();
-        if (!watched && !watchOne(folder, report))
+    std::vector<QByteArray> out;
+    DIR* dir = ::opendir(absolute(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == ".." || !isWatchable(folder, name))
             continue;
-        DIR* dir = ::opendir(absolute(folder).constData());
-        if (!dir)
-            continue;
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == ".." || !isWatchable(folder, name))
-                continue;
-            bool isDirectory = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN) {
-                struct stat s {};
-                isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(s.st_mode);
-            }
-            if (isDirectory)
-                todo.emplace_back(joined(folder, name), false);
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat s {};
+            isDirectory = ::fstatat(::dirfd(dir), entry->d_name, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(s.st_mode);
         }
-        ::closedir(dir);
+        if (isDirectory)
+            out.push_back(joined(folder, name));
     }
+    ::closedir(dir);
+    return out;
+}
+
+void WatchCore::watchTree(const QByteArray& relative, bool report, bool isWatched, int walkers)
+{
+    // Folders are listed by several walkers at once; watches and the map are added under
+    // the walk's lock. A folder is watched before it is listed, so a subfolder made
+    // meanwhile is either listed or reported.
+    struct Walk {
+        std::mutex lock;
+        std::condition_variable changed;
+        std::vector<std::pair<QByteArray, bool>> todo;
+        int listing = 0;
+    } walk;
+    walk.todo.emplace_back(relative, isWatched);
+    const auto run = [&] {
+        std::unique_lock guard(walk.lock);
+        for (;;) {
+            walk.changed.wait(guard, [&] { return !walk.todo.empty() || walk.listing == 0; });
+            if (walk.todo.empty())
+                return;
+            const auto [folder, watched] = std::move(walk.todo.back());
+            walk.todo.pop_back();
+            if (!watched && !watchOne(folder, report))
+                continue;
+            ++walk.listing;
+            guard.unlock();
+            std::vector<QByteArray> found = subfolders(folder);
+            guard.lock();
+            --walk.listing;
+            for (QByteArray& child : found)
+                walk.todo.emplace_back(std::move(child), false);
+            walk.changed.notify_all();
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < walkers; ++i)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 void WatchCore::forgetTree(const QByteArray& relative, bool removeWatches)

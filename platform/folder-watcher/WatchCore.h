@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace pennwick {
 
@@ -38,8 +39,10 @@ public:
 
 private:
     // Watches the folder at `relative` ("" for the top) and every plain folder below it;
-    // `report` asks for a re-scan event for a folder the system has no watch left for.
-    void watchTree(const QByteArray& relative, bool report, bool isWatched);
+    // `report` asks for a re-scan event for a folder the system has no watch left for;
+    // `walkers` threads list folders at once while the caller waits.
+    void watchTree(const QByteArray& relative, bool report, bool isWatched, int walkers = 1);
+    std::vector<QByteArray> subfolders(const QByteArray& folder) const;
     bool watchOne(const QByteArray& relative, bool report);
     void watchParent();
     void forgetTree(const QByteArray& relative, bool removeWatches);

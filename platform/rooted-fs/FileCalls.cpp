@@ -96,6 +96,23 @@ std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequ
     return facts;
 }
 
+std::optional<EntryFacts> factsOfListed(int folder, const char* name, unsigned char type, const PrefixRequest* prefix)
+{
+    if (type == DT_REG && *name) {
+        // What the listing called a file may have been replaced since; the open file's own
+        // facts tell what was opened, and a link now in its place is not followed.
+        const Descriptor file(::openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (file.isOpen()) {
+            auto facts = factsOf(file.get());
+            if (facts && prefix && facts->isRegularFile)
+                *prefix->bytes = readUpTo(file.get(), prefix->length);
+            if (facts)
+                return facts;
+        }
+    }
+    return factsAt(folder, name, prefix);
+}
+
 std::optional<EntryFacts> factsOf(int fd)
 {
     struct statx s {};
@@ -150,8 +167,19 @@ int copyUserAttributes(int from, int to, bool withCreated)
     return 0;
 }
 
-// Every name of the open folder as bytes, "." and ".." left out.
 std::optional<std::vector<QByteArray>> listNames(int folder)
+{
+    auto listed = listTyped(folder);
+    if (!listed)
+        return std::nullopt;
+    std::vector<QByteArray> out;
+    out.reserve(listed->size());
+    for (ListedName& entry : *listed)
+        out.push_back(std::move(entry.first));
+    return out;
+}
+
+std::optional<std::vector<ListedName>> listTyped(int folder)
 {
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -161,12 +189,12 @@ std::optional<std::vector<QByteArray>> listNames(int folder)
         ::close(fd);
         return std::nullopt;
     }
-    std::vector<QByteArray> out;
+    std::vector<ListedName> out;
     errno = 0;
     while (const dirent* e = ::readdir(dir)) {
         const QByteArray name(e->d_name);
         if (name != "." && name != "..")
-            out.push_back(name);
+            out.emplace_back(name, e->d_type);
         errno = 0;
     }
     const int error = errno;

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pennwick::filecalls {
@@ -32,6 +33,10 @@ struct PrefixRequest {
 // The facts of `name` in `folder` (an empty name: of `folder` itself), not following it;
 // of a regular file, also its first bytes when asked for.
 std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequest* prefix = nullptr);
+// The same for a name a listing gave, with the type the listing told (a dirent d_type):
+// a regular file is opened at once and its facts come from the open file alone.
+std::optional<EntryFacts> factsOfListed(int folder, const char* name, unsigned char type,
+                                        const PrefixRequest* prefix = nullptr);
 // The facts of an open file.
 std::optional<EntryFacts> factsOf(int fd);
 
@@ -45,6 +50,9 @@ int copyUserAttributes(int from, int to, bool withCreated);
 // Every name of the open folder as bytes, "." and ".." left out; none and errno set
 // when it cannot be listed.
 std::optional<std::vector<QByteArray>> listNames(int folder);
+// The same with the type of each, as the listing tells it (DT_UNKNOWN where it does not).
+using ListedName = std::pair<QByteArray, unsigned char>;
+std::optional<std::vector<ListedName>> listTyped(int folder);
 
 // Writes all the bytes; 0 or the errno.
 int writeAll(int fd, QByteArrayView bytes);

@@ -196,7 +196,7 @@ FileResult<RootedFolder::Listing> RootedFolder::list(const RootedPath& folder) c
         return Unexpected(fd.error());
     if (const int e = fault(FileStep::list, folder))
         return failure(e, Op::reading, folder);
-    auto names = filecalls::listNames(fd->get());
+    auto names = filecalls::listTyped(fd->get());
     if (!names)
         return failure(errno, Op::reading, folder);
     return Listing{std::move(*fd), std::move(*names)};
@@ -208,7 +208,7 @@ FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
     if (!listing)
         return Unexpected(listing.error());
     FolderNames out;
-    for (const QByteArray& name : listing->names) {
+    for (const auto& [name, type] : listing->names) {
         if (auto text = utf8::decode(name))
             out.names.append(*text);
         else
@@ -230,7 +230,7 @@ FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& fol
         return Unexpected(listing.error());
     std::vector<FolderEntry> out;
     out.reserve(listing->names.size());
-    for (const QByteArray& name : listing->names) {
+    for (const auto& [name, type] : listing->names) {
         auto text = utf8::decode(name);
         if (!text)
             continue;
@@ -238,7 +238,8 @@ FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& fol
         const filecalls::PrefixRequest request{length, &prefix};
         const bool wantsPrefix = wanted && wanted(*text)
                                  && fault(FileStep::read, folder.appending(*text)) == 0;
-        if (auto f = filecalls::factsAt(listing->folder.get(), name.constData(), wantsPrefix ? &request : nullptr))
+        if (auto f = filecalls::factsOfListed(listing->folder.get(), name.constData(), type,
+                                              wantsPrefix ? &request : nullptr))
             out.push_back(FolderEntry{std::move(*text), *f, std::move(prefix)});
     }
     return out;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -95,7 +96,7 @@ private:
 
     struct Listing {
         Descriptor folder;
-        std::vector<QByteArray> names;
+        std::vector<std::pair<QByteArray, unsigned char>> names;  // with their dirent types
     };
 
     RootedFolder(Descriptor root, QString canonical, Resolution resolution);

@@ -49,7 +49,7 @@ TEST(NoteImages, APictureTooBigForTheCacheIsMadeSmaller)
     EXPECT_EQ(NoteImages::fitting(filled(10, 10), 1'000'000).size(), QSize(10, 10));
 }
 
-struct Shown {
+struct ShownPicture {
     bool started = (editortest::application(), true);
     QTextEdit view;
     QTextDocument document;
@@ -57,7 +57,7 @@ struct Shown {
     std::shared_ptr<NoteImages> images;
     std::unique_ptr<LiveEditor> editor;
 
-    Shown(const QString& text, std::int64_t limit = NoteImages::defaultLimit, bool withFolder = true)
+    ShownPicture(const QString& text, std::int64_t limit = NoteImages::defaultLimit, bool withFolder = true)
         : images(std::make_shared<NoteImages>(limit))
     {
         view.resize(640, 900);
@@ -87,7 +87,7 @@ struct Shown {
 
 TEST(EditorPictures, TwoLinesShowingOnePictureDecodeItOnce)
 {
-    Shown s(u"![one](Attachments/P.png)\n\n![two](Attachments/P.png)\n"_qs);
+    ShownPicture s(u"![one](Attachments/P.png)\n\n![two](Attachments/P.png)\n"_qs);
     EXPECT_EQ(*s.decoder.calls, 1);
     ASSERT_TRUE(s.shownAt(0));
     EXPECT_EQ(s.shownAt(0), s.shownAt(2));
@@ -99,7 +99,7 @@ TEST(EditorPictures, TwoLinesShowingOnePictureDecodeItOnce)
 
 TEST(EditorPictures, AMissingPictureStaysAbsent)
 {
-    Shown s(u"![gone](Attachments/missing.png)"_qs);
+    ShownPicture s(u"![gone](Attachments/missing.png)"_qs);
     EXPECT_EQ(s.editor->styler().pictureState(picture("missing.png")), PictureState::absent());
     EXPECT_FALSE(s.shownAt(0));
     EXPECT_FALSE(s.editor->layout().pictureRect(s.document.begin()));
@@ -107,7 +107,7 @@ TEST(EditorPictures, AMissingPictureStaysAbsent)
 
 TEST(EditorPictures, NoFolderNoPictures)
 {
-    Shown s(u"![one](Attachments/P.png)"_qs, NoteImages::defaultLimit, false);
+    ShownPicture s(u"![one](Attachments/P.png)"_qs, NoteImages::defaultLimit, false);
     EXPECT_EQ(*s.decoder.calls, 0);
     EXPECT_FALSE(s.shownAt(0));
 }
@@ -115,7 +115,7 @@ TEST(EditorPictures, NoFolderNoPictures)
 TEST(EditorPictures, PicturesOnScreenAreHeldWhenTheCacheDropsThem)
 {
     // Room in the cache for one picture only: the two on screen would evict each other.
-    Shown s(u"![one](Attachments/A.png)\n![two](Attachments/B.png)"_qs, 400 * 200 * 4 + 1000);
+    ShownPicture s(u"![one](Attachments/A.png)\n![two](Attachments/B.png)"_qs, 400 * 200 * 4 + 1000);
     ASSERT_TRUE(s.shownAt(0) && s.shownAt(1));
     for (int i = 0; i < 5; ++i) {
         s.view.viewport()->repaint();
@@ -130,7 +130,7 @@ TEST(EditorPictures, PicturesOnScreenAreHeldWhenTheCacheDropsThem)
 
 TEST(EditorPictures, APictureTooBigForTheCacheIsStillShown)
 {
-    Shown s(u"![big](Attachments/Big.png)"_qs, 100'000);
+    ShownPicture s(u"![big](Attachments/Big.png)"_qs, 100'000);
     ASSERT_TRUE(s.shownAt(0));
     EXPECT_GT(s.shownAt(0)->width, 0);
     EXPECT_FALSE(s.images->image(picture("Big.png"), s.shownAt(0)->pixels).isNull());

@@ -67,7 +67,6 @@ QByteArray recordOf(const QByteArray& payload, std::uint64_t revision = 1)
     return *PreferenceRecord(revision, "writer", payload).encoded();
 }
 
-}  // namespace
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -296,3 +295,5 @@ TEST_F(PreferencesTest, TwoComputersShareSettingsThroughASyncFolder)
         pennwick::testing::waitUntil([&] { return a.preferences.values().excerptLines == ExcerptLines::three; }));
     EXPECT_EQ(a.preferences.values(), b.preferences.values());
 }
+
+}  // namespace

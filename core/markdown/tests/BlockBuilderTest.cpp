@@ -12,9 +12,9 @@ namespace {
 using Kind = MarkdownBlock::Kind;
 using S = BlockSpacing;
 
-const FolderPath notes(QStringList{u"Notes"_qs});
+const FolderPath notesFolder(QStringList{u"Notes"_qs});
 
-std::vector<MarkdownBlock> read(const char* text) { return MarkdownBlock::blocks(QString::fromUtf8(text), notes); }
+std::vector<MarkdownBlock> read(const char* text) { return MarkdownBlock::blocks(QString::fromUtf8(text), notesFolder); }
 
 AttributedText plain(const char* text) { return AttributedText(QString::fromUtf8(text)); }
 
@@ -263,12 +263,12 @@ TEST(BlockBuilder, PutsThePropertiesFirst)
 TEST(BlockBuilder, KeepsTheBodyAsOnePlainParagraphWhenItCannotBeParsed)
 {
     const std::vector<NoteProperty> properties{{u"a"_qs, u"b"_qs}};
-    EXPECT_EQ(BlockBuilding::build(properties, u"# not *read*"_qs, nullptr, notes),
+    EXPECT_EQ(BlockBuilding::build(properties, u"# not *read*"_qs, nullptr, notesFolder),
               (std::vector<MarkdownBlock>{block(0, Kind::properties(properties), {}, S::none),
                                           paragraph(-1, "# not *read*", S::paragraph)}));
-    EXPECT_EQ(BlockBuilding::build({}, u"x"_qs, nullptr, notes),
+    EXPECT_EQ(BlockBuilding::build({}, u"x"_qs, nullptr, notesFolder),
               std::vector<MarkdownBlock>{paragraph(-1, "x", S::none)});
-    EXPECT_TRUE(BlockBuilding::build({}, u""_qs, nullptr, notes).empty());
+    EXPECT_TRUE(BlockBuilding::build({}, u""_qs, nullptr, notesFolder).empty());
 }
 
 TEST(BlockBuilder, TakesRunsThatDoNotFitTheUsualNesting)
@@ -281,7 +281,7 @@ TEST(BlockBuilder, TakesRunsThatDoNotFitTheUsualNesting)
     const BlockComponent again{BlockComponent::Kind::tableCell, 1, -1, 4, 1};
     parsed.components = {table, row, cell, again};
     parsed.runs = {{plain("loose"), -1}, {plain("cell1"), 2}, {plain("cell2"), 3}, {plain("after"), -1}};
-    const std::vector<MarkdownBlock> blocks = BlockBuilding::build({}, u"ignored"_qs, &parsed, notes);
+    const std::vector<MarkdownBlock> blocks = BlockBuilding::build({}, u"ignored"_qs, &parsed, notesFolder);
     ASSERT_EQ(blocks.size(), 3u);
     EXPECT_EQ(blocks[0], paragraph(-1, "loose", S::none));
     MarkdownTable expected;

@@ -17,7 +17,7 @@ struct AddressCase {
 
 ImageFile I(QStringList folder, const char* name) { return ImageFile(FolderPath(std::move(folder)), QString::fromUtf8(name)); }
 
-const FolderPath notes(QStringList{u"Notes"_qs});
+const FolderPath referringFolder(QStringList{u"Notes"_qs});
 
 }  // namespace
 
@@ -55,7 +55,7 @@ TEST(ImageAddress, ResolvesRelativeAddressesInsideTheProject)
         {"a%00.png", std::nullopt},
     };
     for (const AddressCase& c : cases)
-        EXPECT_EQ(ImageAddress::file(QUrl(QString::fromUtf8(c.address)), notes), c.expected) << c.address;
+        EXPECT_EQ(ImageAddress::file(QUrl(QString::fromUtf8(c.address)), referringFolder), c.expected) << c.address;
 }
 
 TEST(ImageAddress, ImageFilesAreVisiblePictures)
@@ -73,7 +73,7 @@ TEST(ImageAddress, ImageFilesAreVisiblePictures)
         {"https://example.com/a.png", std::nullopt},
     };
     for (const AddressCase& c : cases)
-        EXPECT_EQ(ImageAddress::imageFile(QUrl(QString::fromUtf8(c.address)), notes), c.expected) << c.address;
+        EXPECT_EQ(ImageAddress::imageFile(QUrl(QString::fromUtf8(c.address)), referringFolder), c.expected) << c.address;
 }
 
 TEST(MarkdownImage, EqualsByCanonicalTextAndFile)

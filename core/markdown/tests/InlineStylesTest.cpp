@@ -18,12 +18,12 @@ std::string render(const std::vector<MarkdownStyle>& styles)
     return out.str();
 }
 
-struct Case {
+struct StyleCase {
     const char16_t* line;
     const char* styles;
 };
 
-void expectStyles(const std::vector<Case>& cases, const std::optional<CodeFence>& fence, LineRole role)
+void expectStyles(const std::vector<StyleCase>& cases, const std::optional<CodeFence>& fence, LineRole role)
 {
     for (const auto& c : cases) {
         const QString line = QString::fromUtf16(c.line);
@@ -31,7 +31,7 @@ void expectStyles(const std::vector<Case>& cases, const std::optional<CodeFence>
     }
 }
 
-const LineRole plain = LineRole::plain();
+const LineRole plainRole = LineRole::plain();
 
 }  // namespace
 
@@ -59,7 +59,7 @@ TEST(InlineStyles, EmphasisPairsByTheDelimiterRules)
             {u"*\u00a7*a", ""},
             {u"\u00ab*a*\u00bb", "emphasis 2..<3, mark 1..<2, mark 3..<4"},
         },
-        std::nullopt, plain);
+        std::nullopt, plainRole);
 }
 
 TEST(InlineStyles, CodeSpansAndEscapesHideTheirUnits)
@@ -76,7 +76,7 @@ TEST(InlineStyles, CodeSpansAndEscapesHideTheirUnits)
             {u"\\a \\", ""},
             {u"\\`a`", "mark 0..<1"},
         },
-        std::nullopt, plain);
+        std::nullopt, plainRole);
 }
 
 TEST(InlineStyles, LinksImagesAndWikiLinks)
@@ -109,7 +109,7 @@ TEST(InlineStyles, LinksImagesAndWikiLinks)
             // flanking sees the bracket and parenthesis outside the link text, which forbid this pair
             {u"[__(x_](y)", "link 0..<10, mark 0..<1, linkText 1..<6, mark 6..<8, linkAddress 8..<9, mark 9..<10"},
         },
-        std::nullopt, plain);
+        std::nullopt, plainRole);
 }
 
 TEST(InlineStyles, LinePrefixes)
@@ -139,7 +139,7 @@ TEST(InlineStyles, LinePrefixes)
             {u"> # a", "mark 0..<1, heading(h1) 2..<5, mark 2..<3"},
             {u"    > x", ""},
         },
-        std::nullopt, plain);
+        std::nullopt, plainRole);
 }
 
 TEST(InlineStyles, LineRolesAndFences)
@@ -164,14 +164,14 @@ TEST(InlineStyles, LineRolesAndFences)
         {u"---\n", std::nullopt, LineRole::setextUnderline(), "mark 0..<4"},
         {u"---\n", std::nullopt, LineRole::frontMatter(LineRole::FrontMatterPart::opening), "mark 0..<4"},
         {u"- [ ] a\r\n", backticks, LineRole::frontMatter(LineRole::FrontMatterPart::property), "mark 0..<9"},
-        {u"- [ ] *a*\n", backticks, plain, "codeBlock 0..<10"},
-        {u"```  \n", backticks, plain, "codeBlock 0..<6, mark 0..<3"},
-        {u" ````\n", backticks, plain, "codeBlock 0..<6, mark 1..<5"},
-        {u"``` x\n", backticks, plain, "codeBlock 0..<6"},
-        {u"~~~\n", backticks, plain, "codeBlock 0..<4"},
-        {u"```swift \n", std::nullopt, plain, "codeBlock 0..<10, mark 0..<8"},
-        {u"\n\n", std::nullopt, plain, ""},
-        {u"", std::nullopt, plain, ""},
+        {u"- [ ] *a*\n", backticks, plainRole, "codeBlock 0..<10"},
+        {u"```  \n", backticks, plainRole, "codeBlock 0..<6, mark 0..<3"},
+        {u" ````\n", backticks, plainRole, "codeBlock 0..<6, mark 1..<5"},
+        {u"``` x\n", backticks, plainRole, "codeBlock 0..<6"},
+        {u"~~~\n", backticks, plainRole, "codeBlock 0..<4"},
+        {u"```swift \n", std::nullopt, plainRole, "codeBlock 0..<10, mark 0..<8"},
+        {u"\n\n", std::nullopt, plainRole, ""},
+        {u"", std::nullopt, plainRole, ""},
     };
     for (const auto& c : cases) {
         const QString line = QString::fromUtf16(c.line);
@@ -181,8 +181,8 @@ TEST(InlineStyles, LineRolesAndFences)
 
 TEST(MarkdownLineClasses, WhitespaceAndPunctuationAreTheEditorsOwn)
 {
-    struct Case { std::optional<char16_t> unit; bool whitespace; bool punctuation; };
-    const Case cases[] = {
+    struct StyleCase { std::optional<char16_t> unit; bool whitespace; bool punctuation; };
+    const StyleCase cases[] = {
         {std::nullopt, true, false},
         {u'\t', true, false}, {u'\n', true, false}, {u'\r', true, false}, {u' ', true, false},
         {u'\f', false, false}, {u'\v', false, false},
@@ -252,5 +252,5 @@ TEST(InlineStyles, WholeStyleListsOfMixedLines)
              "mark 0..<2, taskBox(open) 3..<6, strong 9..<10, mark 7..<9, mark 10..<12, strikethrough 15..<16, "
              "mark 13..<15, mark 16..<18"},
         },
-        std::nullopt, plain);
+        std::nullopt, plainRole);
 }

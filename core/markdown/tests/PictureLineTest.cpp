@@ -8,9 +8,9 @@ using namespace pennwick;
 
 namespace {
 
-const FolderPath notes(QStringList{u"Notes"_qs});
+const FolderPath pictureFolder(QStringList{u"Notes"_qs});
 
-ImageFile inNotes(const char* name) { return ImageFile(notes, QString::fromUtf8(name)); }
+ImageFile inNotes(const char* name) { return ImageFile(pictureFolder, QString::fromUtf8(name)); }
 
 }  // namespace
 
@@ -40,5 +40,5 @@ TEST(PictureLine, ShowsThePictureOfALineHoldingOnlyOneImage)
         {"", false, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MarkdownImages::lineImage(QString::fromUtf8(c.line), c.fenceOpen, notes), c.file) << c.line;
+        EXPECT_EQ(MarkdownImages::lineImage(QString::fromUtf8(c.line), c.fenceOpen, pictureFolder), c.file) << c.line;
 }

@@ -8,7 +8,7 @@ using namespace pennwick::testpaths;
 
 namespace {
 
-Relocation notes(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs)
+Relocation noteMoves(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs)
 {
     Relocation::NoteMap map;
     for (const auto& [from, to] : pairs)
@@ -29,7 +29,7 @@ RelocationStep step(std::initializer_list<std::pair<ProjectItem, ProjectItem>> m
 
 TEST(RelocationStep, TheOpenNoteMovesFirstAndAlone)
 {
-    const Relocation three = notes({{u"a.md", u"B/a.md"}, {u"c.md", u"B/c.md"}, {u"d.md", u"B/d.md"}});
+    const Relocation three = noteMoves({{u"a.md", u"B/a.md"}, {u"c.md", u"B/c.md"}, {u"d.md", u"B/d.md"}});
     const Relocation folderMove = Relocation::folder(folder(u"A"_qs), folder(u"B/A"_qs));
     struct Case {
         const char* name;
@@ -38,8 +38,8 @@ TEST(RelocationStep, TheOpenNoteMovesFirstAndAlone)
         std::vector<RelocationStep> steps;
     };
     const Case cases[] = {
-        {"no notes, no open note", notes({}), std::nullopt, {}},
-        {"only the open note", notes({{u"a.md", u"b.md"}}), note(u"a.md"_qs),
+        {"no notes, no open note", noteMoves({}), std::nullopt, {}},
+        {"only the open note", noteMoves({{u"a.md", u"b.md"}}), note(u"a.md"_qs),
          {step({{noteItem(u"a.md"_qs), noteItem(u"b.md"_qs)}}, NoteMove{note(u"a.md"_qs), note(u"b.md"_qs)})}},
         {"open note among others", three, note(u"c.md"_qs),
          {step({{noteItem(u"c.md"_qs), noteItem(u"B/c.md"_qs)}}, NoteMove{note(u"c.md"_qs), note(u"B/c.md"_qs)}),

@@ -22,7 +22,7 @@ using namespace pennwick::testpaths;
 
 namespace {
 
-WikiTargets project(std::initializer_list<QString> paths)
+WikiTargets resolvingProject(std::initializer_list<QString> paths)
 {
     std::vector<NotePath> notes;
     std::unordered_set<ImageFile> images;
@@ -35,7 +35,7 @@ WikiTargets project(std::initializer_list<QString> paths)
     return WikiTargets(notes, images);
 }
 
-Relocation renaming(std::initializer_list<std::pair<QString, QString>> moves)
+Relocation resolvingRenames(std::initializer_list<std::pair<QString, QString>> moves)
 {
     Relocation::NoteMap map;
     for (const auto& [from, to] : moves)
@@ -89,7 +89,7 @@ QString codeText(QStringView text, const FolderPath& folder, const WikiTargets& 
 // `linking` writes `text`; after the move the text is `expected` (none: unchanged) and its
 // links lead to `target`, resolved from the note's new place among the targets after the
 // move.
-struct Case {
+struct ResolveCase {
     const char* name;
     QString linking;
     QString text;
@@ -97,7 +97,7 @@ struct Case {
     QString target;
 };
 
-void expectRewritesThatResolve(const Relocation& relocation, const WikiTargets& targets, const std::vector<Case>& cases,
+void expectRewritesThatResolve(const Relocation& relocation, const WikiTargets& targets, const std::vector<ResolveCase>& cases,
                                const LinkRewriting::PictureMoves* carried = nullptr)
 {
     WikiTargets after = targets.applying(relocation);
@@ -108,7 +108,7 @@ void expectRewritesThatResolve(const Relocation& relocation, const WikiTargets& 
         }
     }
     const LinkRewriting::Rewriter rewriter(relocation, targets, carried);
-    for (const Case& c : cases) {
+    for (const ResolveCase& c : cases) {
         SCOPED_TRACE(c.name);
         const NotePath from = note(c.linking);
         const NoteMove move{from, relocation.movedPath(from).value_or(from)};
@@ -123,9 +123,9 @@ void expectRewritesThatResolve(const Relocation& relocation, const WikiTargets& 
 
 TEST(RewrittenLinksResolve, ARootNoteKeepsItsLinkWhenAnotherOfItsNameIsNearer)
 {
-    const WikiTargets targets = project({u"Plan.md"_qs, u"Index.md"_qs, u"Sub/Plan.md"_qs, u"A/Index.md"_qs,
+    const WikiTargets targets = resolvingProject({u"Plan.md"_qs, u"Index.md"_qs, u"Sub/Plan.md"_qs, u"A/Index.md"_qs,
                                          u"B/Plan.md"_qs});
-    expectRewritesThatResolve(renaming({{u"Index.md"_qs, u"Sub/Index.md"_qs}}), targets,
+    expectRewritesThatResolve(resolvingRenames({{u"Index.md"_qs, u"Sub/Index.md"_qs}}), targets,
                               {
                                   {"the linking note moves beside another", u"Index.md"_qs, u"See [[Plan]]."_qs,
                                    u"See [[/Plan]]."_qs, u"Plan.md"_qs},
@@ -133,7 +133,7 @@ TEST(RewrittenLinksResolve, ARootNoteKeepsItsLinkWhenAnotherOfItsNameIsNearer)
                                    u"[[/plan#Goals|the plan]]"_qs, u"Plan.md"_qs},
                                   {"a link already rooted", u"Index.md"_qs, u"[[/Plan]]"_qs, std::nullopt, u"Plan.md"_qs},
                               });
-    expectRewritesThatResolve(renaming({{u"B/Plan.md"_qs, u"A/Plan.md"_qs}}), targets,
+    expectRewritesThatResolve(resolvingRenames({{u"B/Plan.md"_qs, u"A/Plan.md"_qs}}), targets,
                               {
                                   {"another arrives beside the linking note", u"A/Index.md"_qs, u"[[Plan]]"_qs,
                                    u"[[/Plan]]"_qs, u"Plan.md"_qs},
@@ -144,9 +144,9 @@ TEST(RewrittenLinksResolve, LinksFollowPicturesCarriedWithAnotherNote)
 {
     // Sub/Note.md moves to Other and carries its pasted picture along; notes elsewhere
     // that show the picture are not read by the carriage, so their links are rewritten.
-    const WikiTargets targets = project({u"Sub/Note.md"_qs, u"Index.md"_qs, u"B/Doc.md"_qs,
+    const WikiTargets targets = resolvingProject({u"Sub/Note.md"_qs, u"Index.md"_qs, u"B/Doc.md"_qs,
                                          u"Sub/Attachments/9F2C-41.png"_qs});
-    const Relocation relocation = renaming({{u"Sub/Note.md"_qs, u"Other/Note.md"_qs}});
+    const Relocation relocation = resolvingRenames({{u"Sub/Note.md"_qs, u"Other/Note.md"_qs}});
     ImageSurvey survey = ImageRelocation::survey(
         {{note(u"Sub/Note.md"_qs), folder(u"Other"_qs)}},
         {{note(u"Sub/Note.md"_qs), NoteRead::text(u"![p](Attachments/9F2C-41.png)"_qs)}});
@@ -218,7 +218,7 @@ TEST(RewrittenLinksResolve, APictureShownByANoteNotRewrittenIsCopied)
 
 TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
 {
-    const WikiTargets targets = project({u"A/My Plan.md"_qs, u"A/Index.md"_qs});
+    const WikiTargets targets = resolvingProject({u"A/My Plan.md"_qs, u"A/Index.md"_qs});
     struct RenameCase {
         const char* name;
         QString renamedTo;
@@ -233,7 +233,7 @@ TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
     };
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Relocation relocation = renaming({{u"A/My Plan.md"_qs, c.renamedTo}});
+        const Relocation relocation = resolvingRenames({{u"A/My Plan.md"_qs, c.renamedTo}});
         const NoteMove move{note(u"A/Index.md"_qs), note(u"A/Index.md"_qs)};
         const std::optional<QString> rewritten = LinkRewriting::rewrite(c.text, move, relocation, targets);
         EXPECT_EQ(rewritten, c.expected);
@@ -242,7 +242,7 @@ TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
         const std::optional<QUrl> url = NoteLink::urlAt(3, *rewritten, std::nullopt);
         ASSERT_TRUE(url);
         EXPECT_EQ(NoteLink::notePath(*url, folder(u"A"_qs)), note(c.renamedTo));
-        const Relocation back = renaming({{c.renamedTo, u"A/My Plan.md"_qs}});
+        const Relocation back = resolvingRenames({{c.renamedTo, u"A/My Plan.md"_qs}});
         EXPECT_EQ(LinkRewriting::rewrite(*rewritten, move, back, targets.applying(relocation)),
                   c.text.startsWith(u"[a](<My Plan.md#x>)") ? u"[a](<My Plan.md#x>)"_qs : c.text);
     }
@@ -250,9 +250,9 @@ TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
 
 TEST(RewrittenLinksResolve, ReferenceDefinitionsAndWrappedLinks)
 {
-    const WikiTargets targets = project({u"A/Plan.md"_qs, u"A/Index.md"_qs, u"B/Other.md"_qs});
+    const WikiTargets targets = resolvingProject({u"A/Plan.md"_qs, u"A/Index.md"_qs, u"B/Other.md"_qs});
     expectRewritesThatResolve(
-        renaming({{u"A/Plan.md"_qs, u"A/Roadmap.md"_qs}}), targets,
+        resolvingRenames({{u"A/Plan.md"_qs, u"A/Roadmap.md"_qs}}), targets,
         {
             {"a definition", u"A/Index.md"_qs, u"See [the plan][p].\n\n[p]: Plan.md \"Title\"\n"_qs,
              u"See [the plan][p].\n\n[p]: Roadmap.md \"Title\"\n"_qs, u"A/Roadmap.md"_qs},
@@ -270,7 +270,7 @@ TEST(RewrittenLinksResolve, ReferenceDefinitionsAndWrappedLinks)
              u"> [see\n> it](Roadmap.md)\n"_qs, u"A/Roadmap.md"_qs},
         });
     // What only looks like a definition or a wrapped link is no link and stays.
-    expectRewritesThatResolve(renaming({{u"A/Plan.md"_qs, u"A/Roadmap.md"_qs}}), targets,
+    expectRewritesThatResolve(resolvingRenames({{u"A/Plan.md"_qs, u"A/Roadmap.md"_qs}}), targets,
                               {
                                   {"a definition cannot break into a paragraph", u"A/Index.md"_qs,
                                    u"Some text\n[p]: Plan.md\n\n[[B/Other]]"_qs, std::nullopt, u"B/Other.md"_qs},
@@ -285,8 +285,8 @@ TEST(RewrittenLinksResolve, ReferenceDefinitionsAndWrappedLinks)
 
 TEST(RewrittenLinksResolve, CodeIsWhatTheParserReadsAsCode)
 {
-    const WikiTargets targets = project({u"Plan.md"_qs, u"Index.md"_qs});
-    const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+    const WikiTargets targets = resolvingProject({u"Plan.md"_qs, u"Index.md"_qs});
+    const Relocation relocation = resolvingRenames({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
     const QString quotedFence = u"> ```md\n> [[Plan]] [p](Plan.md)\n> ```\n"_qs;
     const QString listFence = u"- item\n\n  ~~~\n  [[Plan]]\n  ~~~\n"_qs;
     const QString indented = u"Text\n\n    [[Plan]] [p](Plan.md)\n"_qs;
@@ -336,7 +336,7 @@ TEST(RewrittenLinksResolve, CodeIsWhatTheParserReadsAsCode)
 TEST(RewrittenLinksResolve, ANameAsWrittenComesBeforeOneThatOnlyFolds)
 {
     // Crèdits.md wins the tie-breaks of depth and path order against Sub/Credits.md.
-    const WikiTargets targets = project({u"Cr\u00e8dits.md"_qs, u"Sub/Credits.md"_qs, u"Sub/Index.md"_qs,
+    const WikiTargets targets = resolvingProject({u"Cr\u00e8dits.md"_qs, u"Sub/Credits.md"_qs, u"Sub/Index.md"_qs,
                                          u"Other/Index.md"_qs, u"Sub/CREDITS.png"_qs, u"credits.png"_qs});
     struct ResolveCase {
         const char* name;
@@ -361,7 +361,7 @@ TEST(RewrittenLinksResolve, ANameAsWrittenComesBeforeOneThatOnlyFolds)
     }
     // Rewriting means the same note: the link to Sub/Credits.md follows its rename, the
     // one that means Crèdits.md stays.
-    expectRewritesThatResolve(renaming({{u"Sub/Credits.md"_qs, u"Sub/Thanks.md"_qs}}), targets,
+    expectRewritesThatResolve(resolvingRenames({{u"Sub/Credits.md"_qs, u"Sub/Thanks.md"_qs}}), targets,
                               {
                                   {"the note named as written", u"Other/Index.md"_qs, u"[[Credits]]"_qs,
                                    u"[[Thanks]]"_qs, u"Sub/Thanks.md"_qs},
@@ -391,12 +391,12 @@ TEST(RewrittenLinksResolve, FootnoteDefinitionsStayText)
 
 TEST(RewrittenLinksResolve, CodeSpansOverSeveralLines)
 {
-    const WikiTargets targets = project({u"Plan.md"_qs, u"Index.md"_qs});
+    const WikiTargets targets = resolvingProject({u"Plan.md"_qs, u"Index.md"_qs});
     const QString text = u"See [[Plan]] and `code that\n[[Plan]] goes on\n[[Plan]]` then [[Plan]].\n"
                          u"> a ``[p](Plan.md)\n> b`` [p](Plan.md)\n"_qs;
     const QString expected = u"See [[Roadmap]] and `code that\n[[Plan]] goes on\n[[Plan]]` then [[Roadmap]].\n"
                              u"> a ``[p](Plan.md)\n> b`` [p](Roadmap.md)\n"_qs;
-    expectRewritesThatResolve(renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}}), targets,
+    expectRewritesThatResolve(resolvingRenames({{u"Plan.md"_qs, u"Roadmap.md"_qs}}), targets,
                               {{"wrapped code spans", u"Index.md"_qs, text, expected, u"Roadmap.md"_qs}});
 
     const QString reading = WikiLinks::markdownBody(text, std::nullopt, FolderPath::root(), targets);

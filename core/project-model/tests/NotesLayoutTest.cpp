@@ -9,7 +9,7 @@
 using namespace pennwick;
 
 namespace {
-QJsonValue parse(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonValue parseLayout(const char* text) { return QJsonDocument::fromJson(text).object(); }
 }  // namespace
 
 TEST(NotesLayout, RawTexts)
@@ -36,7 +36,7 @@ TEST(StoredNotesLayout, ReadsTheBoardOnlyFromAVersionOneBoardRecord)
         {R"({"version": 1, "layout": "board", "other": true})", NotesLayout::board},
     };
     for (const Case& c : cases) {
-        const auto record = StoredNotesLayout::fromJson(parse(c.json));
+        const auto record = StoredNotesLayout::fromJson(parseLayout(c.json));
         ASSERT_TRUE(record) << c.json;
         EXPECT_EQ(record->notesLayout(), c.expected) << c.json;
     }
@@ -53,7 +53,7 @@ TEST(StoredNotesLayout, RefusesMissingKeysAndOtherTypes)
         R"({"version": 1, "layout": null})",
     };
     for (const char* json : refused)
-        EXPECT_FALSE(StoredNotesLayout::fromJson(parse(json))) << json;
+        EXPECT_FALSE(StoredNotesLayout::fromJson(parseLayout(json))) << json;
     EXPECT_FALSE(StoredNotesLayout::fromJson(QJsonValue(u"board"_qs)));
 }
 

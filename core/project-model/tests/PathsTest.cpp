@@ -10,7 +10,7 @@ using namespace pennwick;
 
 namespace {
 FolderPath F(QStringList c) { return FolderPath(std::move(c)); }
-QJsonValue parse(const char* text) { return QJsonDocument::fromJson(text).object(); }
+QJsonValue parseJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
 }  // namespace
 
 TEST(FolderPath, NavigatesAndContains)
@@ -58,8 +58,8 @@ TEST(PathJson, RoundTripsAndRefusesWhatIsNotAPlainName)
 {
     const NotePath note(F({u"x"_qs, u"y"_qs}), u"b.md"_qs);
     EXPECT_EQ(*NotePath::fromJson(note.toJson()), note);
-    EXPECT_EQ(*FolderPath::fromJson(parse(R"({"components": []})")), FolderPath::root());
-    EXPECT_EQ(*FolderPath::fromJson(parse(R"({"components": ["a"], "other": 1})")), F({u"a"_qs}));
+    EXPECT_EQ(*FolderPath::fromJson(parseJson(R"({"components": []})")), FolderPath::root());
+    EXPECT_EQ(*FolderPath::fromJson(parseJson(R"({"components": ["a"], "other": 1})")), F({u"a"_qs}));
 
     const char* refused[] = {
         R"({"folder": {"components": []}})",                              // no file name
@@ -73,8 +73,8 @@ TEST(PathJson, RoundTripsAndRefusesWhatIsNotAPlainName)
         R"({"folder": {"components": []}, "filename": 3})",
     };
     for (const char* text : refused)
-        EXPECT_FALSE(NotePath::fromJson(parse(text))) << text;
-    EXPECT_FALSE(FolderPath::fromJson(parse(R"({"components": ["a\u0000b"]})")));
+        EXPECT_FALSE(NotePath::fromJson(parseJson(text))) << text;
+    EXPECT_FALSE(FolderPath::fromJson(parseJson(R"({"components": ["a\u0000b"]})")));
 }
 
 TEST(ItemKind, ClassifiesDirectoryEntries)

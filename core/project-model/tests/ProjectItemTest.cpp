@@ -10,10 +10,10 @@ using namespace pennwick;
 
 namespace {
 
-FolderPath F(QStringList c) { return FolderPath(std::move(c)); }
-NotePath N(QStringList folder, QString name) { return NotePath(F(std::move(folder)), std::move(name)); }
+FolderPath itemFolder(QStringList c) { return FolderPath(std::move(c)); }
+NotePath N(QStringList folder, QString name) { return NotePath(itemFolder(std::move(folder)), std::move(name)); }
 ProjectItem noteItem(QStringList folder, QString name) { return ProjectItem::note(N(std::move(folder), std::move(name))); }
-ProjectItem folderItem(QStringList c) { return ProjectItem::folder(F(std::move(c))); }
+ProjectItem folderItem(QStringList c) { return ProjectItem::folder(itemFolder(std::move(c))); }
 std::optional<WriteFailure> failureOf(const Expected<void, WriteFailure>& r)
 {
     return r ? std::nullopt : std::optional(r.error());
@@ -58,9 +58,9 @@ TEST(Rename, KeepsTheOldExtensionInItsCase)
     EXPECT_EQ(N({}, u"a.md"_qs).rename(u"a/b").error(), WriteFailure::invalidName);
 
     EXPECT_EQ(FolderPath::root().rename(u"/").error(), WriteFailure::notPermitted);  // before the name
-    EXPECT_EQ(*F({u"A"_qs, u"B"_qs}).rename(u" C "), F({u"A"_qs, u"C"_qs}));
-    EXPECT_EQ(*F({u"A"_qs, u"B"_qs}).movedInto(F({u"X"_qs})), F({u"X"_qs, u"B"_qs}));
-    EXPECT_EQ(FolderPath::root().movedInto(F({u"X"_qs})).error(), WriteFailure::notPermitted);
+    EXPECT_EQ(*itemFolder({u"A"_qs, u"B"_qs}).rename(u" C "), itemFolder({u"A"_qs, u"C"_qs}));
+    EXPECT_EQ(*itemFolder({u"A"_qs, u"B"_qs}).movedInto(itemFolder({u"X"_qs})), itemFolder({u"X"_qs, u"B"_qs}));
+    EXPECT_EQ(FolderPath::root().movedInto(itemFolder({u"X"_qs})).error(), WriteFailure::notPermitted);
 }
 
 TEST(ProjectItem, MoveCheck)
@@ -111,16 +111,16 @@ TEST(WriteAction, OfRelocations)
                                {N({}, u"b.md"_qs), N({u"X"_qs}, u"b.md"_qs)}}),
          WriteAction::moveNotes},
         {Relocation::notes(Map{}), WriteAction::moveNotes},
-        {Relocation::folder(F({u"A"_qs}), F({u"B"_qs})), WriteAction::renameFolder},
-        {Relocation::folder(F({u"A"_qs}), F({u"C"_qs, u"A"_qs})), WriteAction::moveFolder},
-        {Relocation::folder(F({u"C"_qs, u"A"_qs}), F({u"C"_qs, u"B"_qs})), WriteAction::renameFolder},
+        {Relocation::folder(itemFolder({u"A"_qs}), itemFolder({u"B"_qs})), WriteAction::renameFolder},
+        {Relocation::folder(itemFolder({u"A"_qs}), itemFolder({u"C"_qs, u"A"_qs})), WriteAction::moveFolder},
+        {Relocation::folder(itemFolder({u"C"_qs, u"A"_qs}), itemFolder({u"C"_qs, u"B"_qs})), WriteAction::renameFolder},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.r.action(), c.action);
 
-    EXPECT_EQ(WriteActions::movingNotes({N({u"X"_qs}, u"a.md"_qs)}, F({u"X"_qs})), WriteAction::renameNote);
-    EXPECT_EQ(WriteActions::movingNotes({N({}, u"a.md"_qs)}, F({u"X"_qs})), WriteAction::moveNote);
-    EXPECT_EQ(WriteActions::movingNotes({}, F({u"X"_qs})), WriteAction::moveNotes);
+    EXPECT_EQ(WriteActions::movingNotes({N({u"X"_qs}, u"a.md"_qs)}, itemFolder({u"X"_qs})), WriteAction::renameNote);
+    EXPECT_EQ(WriteActions::movingNotes({N({}, u"a.md"_qs)}, itemFolder({u"X"_qs})), WriteAction::moveNote);
+    EXPECT_EQ(WriteActions::movingNotes({}, itemFolder({u"X"_qs})), WriteAction::moveNotes);
     EXPECT_TRUE(WriteActions::isRename(WriteActions::renaming(folderItem({u"A"_qs}))));
 }
 

@@ -43,7 +43,7 @@ TEST(FixedWindowGeometryTest, OnlyFinitePositiveSizesAreUsable)
         {{560, nan}, false}, {{nan, 400}, false}, {{inf, 400}, false}, {{560, inf}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        SCOPED_TRACE(::testing::Message() << c.size.width() << "x" << c.size.height());
         EXPECT_EQ(isUsableContentSize(c.size), c.usable);
     }
 }

@@ -15,7 +15,7 @@
 namespace pennwick {
 namespace {
 
-void showAt(QWidget& widget, int width)
+void showRowsAt(QWidget& widget, int width)
 {
     widget.setAttribute(Qt::WA_DontShowOnScreen);
     widget.show();
@@ -34,7 +34,7 @@ TEST(SettingRowTest, SymbolColumnMinimumHeightAndAnElidedOneLineTitle)
                                    new QPushButton("Change"));
     column->addWidget(shortRow);
     column->addWidget(longRow);
-    showAt(stack, 240);
+    showRowsAt(stack, 240);
 
     for (SettingRow* row : {shortRow, longRow}) {
         EXPECT_GE(row->height(), SettingRow::kMinimumHeight);
@@ -62,7 +62,7 @@ TEST(PanelCardTest, PadsItsStackEvenWithoutSpacing)
     second->setFixedHeight(10);
     card.addWidget(first);
     card.addWidget(second);
-    showAt(card, 200);
+    showRowsAt(card, 200);
     EXPECT_EQ(first->pos(), QPoint(PanelCard::kPadding, PanelCard::kPadding));
     EXPECT_EQ(second->y(), first->geometry().bottom() + 1);
     EXPECT_EQ(card.height(), 2 * PanelCard::kPadding + 20);

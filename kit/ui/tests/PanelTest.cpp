@@ -18,7 +18,7 @@
 namespace pennwick {
 namespace {
 
-const CorvaloBrand kBrand{QStringLiteral("Pennwick"), QColor(167, 44, 94), CorvaloBrand::Connection::offline,
+const CorvaloBrand kPanelBrand{QStringLiteral("Pennwick"), QColor(167, 44, 94), CorvaloBrand::Connection::offline,
                           QColor(217, 106, 150), std::nullopt};
 
 class FakeNotifier : public UpdateNotifier {
@@ -109,7 +109,7 @@ TEST(PanelFooterTest, ButtonOrder)
         {false, false, {"Getting Started", "Quit"}},
     };
     for (const Case& c : cases) {
-        PanelFooter footer(kBrand, "Your notes stay on this computer", "lock", [] {},
+        PanelFooter footer(kPanelBrand, "Your notes stay on this computer", "lock", [] {},
                            c.preferences ? std::function<void()>([] {}) : std::function<void()>(), {},
                            c.action ? std::optional(extra) : std::nullopt);
         EXPECT_EQ(buttonTitles(&footer), c.titles);
@@ -129,14 +129,14 @@ TEST(PanelFooterTest, ButtonsActAndTheQuitButtonQuits)
     int guides = 0, preferences = 0, extras = 0, quits = 0;
     std::vector<bool> focus;
     const PanelFooterAction extra{"trash", "Empty Trash", QStringLiteral("3"), true, [] {}};
-    PanelFooter footer(kBrand, "Private", "lock", [&] { ++guides; }, [&] { ++preferences; },
+    PanelFooter footer(kPanelBrand, "Private", "lock", [&] { ++guides; }, [&] { ++preferences; },
                        [&](bool on) { focus.push_back(on); }, extra.performing([&] { ++extras; }));
     footer.setQuit([&] { ++quits; });
     for (PanelFooterButton* button : footer.buttons())
         button->click();
     EXPECT_EQ(std::vector({guides, preferences, extras, quits}), std::vector({1, 1, 1, 1}));
     EXPECT_TRUE(footer.buttons()[1]->showsDot());
-    EXPECT_EQ(footer.buttons()[1]->dotColor(), kBrand.accent(ColorScheme::light));
+    EXPECT_EQ(footer.buttons()[1]->dotColor(), kPanelBrand.accent(ColorScheme::light));
     EXPECT_EQ(footer.buttons()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     EXPECT_EQ(footer.buttons()[3]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
     EXPECT_EQ(footer.buttons()[0]->toolTip(), QStringLiteral("Preferences"));
@@ -167,7 +167,7 @@ TEST(PanelHeaderTest, SwitchWritesTheBindingAndNamesWhatItWouldDo)
 {
     testing::kitTestApp();
     Switch on{true};
-    PanelHeader header(kBrand, "Watching your folder", QColor(1, 2, 3), on.binding(), true);
+    PanelHeader header(kPanelBrand, "Watching your folder", QColor(1, 2, 3), on.binding(), true);
     EXPECT_TRUE(header.toggle()->isChecked());
     EXPECT_EQ(header.toggle()->toolTip(), QStringLiteral("Turn off"));
     EXPECT_EQ(header.toggle()->accessibleName(), QStringLiteral("Pennwick"));
@@ -177,7 +177,7 @@ TEST(PanelHeaderTest, SwitchWritesTheBindingAndNamesWhatItWouldDo)
     EXPECT_EQ(header.toggle()->toolTip(), QStringLiteral("Turn on"));
 
     Switch off{false};
-    PanelHeader locked(kBrand, "Paused", QColor(1, 2, 3), off.binding(), false);
+    PanelHeader locked(kPanelBrand, "Paused", QColor(1, 2, 3), off.binding(), false);
     EXPECT_FALSE(locked.toggle()->isEnabled());
     EXPECT_EQ(locked.toggle()->toolTip(), QStringLiteral("Turn on"));
 }
@@ -192,7 +192,7 @@ TEST(CorvaloPanelTest, ColourPanelHasNoChromeNoPreferencesRefreshesAndEnablesIts
     QWidget window;
     window.setPalette(kitPalette(ColorScheme::light));
     const QColor windowHighlight = window.palette().color(QPalette::Highlight);
-    auto* panel = new CorvaloPanel(kBrand, "Ready", QColor(0, 128, 255), on.binding(), "Private", "lock", [] {},
+    auto* panel = new CorvaloPanel(kPanelBrand, "Ready", QColor(0, 128, 255), on.binding(), "Private", "lock", [] {},
                                    std::nullopt, new QLabel("Content"), &window);
     panel->setLoginItem(&login.item);
     EXPECT_FALSE(panel->drawsBrandChrome());
@@ -220,12 +220,12 @@ TEST(CorvaloPanelTest, StatusPanelTintsWithTheBrandAndAsksTheNotifierToCheck)
     CorvaloPanel::StatusOptions options;
     options.refreshLoginItemOnAppear = false;
     options.showPreferences = [] {};
-    auto* panel = new CorvaloPanel(kBrand, "Working", PanelStatus::attention, on.binding(), "Private", "lock",
+    auto* panel = new CorvaloPanel(kPanelBrand, "Working", PanelStatus::attention, on.binding(), "Private", "lock",
                                    [] {}, options, new QLabel("Content"), &window);
     panel->setLoginItem(&login.item);
     EXPECT_TRUE(panel->drawsBrandChrome());
     EXPECT_EQ(panel->dotColor(), QColor(184, 80, 0));
-    EXPECT_EQ(panel->palette().color(QPalette::Highlight), kBrand.accent(ColorScheme::light));
+    EXPECT_EQ(panel->palette().color(QPalette::Highlight), kPanelBrand.accent(ColorScheme::light));
     EXPECT_EQ(panel->updateCard(), nullptr);
     show(window);
     EXPECT_FALSE(login.item.enabled());
@@ -254,7 +254,7 @@ TEST(CorvaloPanelTest, SnapshotUpdateShowsTheSampleCardUntilSetAside)
     Switch on;
     QWidget window;
     setUpdateNotifier(&window, &environment);
-    auto* panel = new CorvaloPanel(kBrand, "Ready", QColor(0, 128, 255), on.binding(), "Private", "lock", [] {},
+    auto* panel = new CorvaloPanel(kPanelBrand, "Ready", QColor(0, 128, 255), on.binding(), "Private", "lock", [] {},
                                    std::nullopt, nullptr, &window);
     panel->setLoginItem(&login.item);
     CorvaloSnapshot::setArguments({"/usr/bin/app"});

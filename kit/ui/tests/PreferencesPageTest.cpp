@@ -10,7 +10,7 @@
 namespace pennwick {
 namespace {
 
-const CorvaloBrand kBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
+const CorvaloBrand kPageBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
                           std::nullopt};
 
 QWidget* sizedContent(int width, int height)
@@ -26,7 +26,7 @@ TEST(PreferencesLayoutTest, ExactlyFiveHundredSixtyWideWithItsMargins)
     for (int contentWidth : {40, 300, 496}) {
         SCOPED_TRACE(contentWidth);
         QWidget* content = sizedContent(contentWidth, 120);
-        PreferencesLayout page(kBrand, "Preferences", content);
+        PreferencesLayout page(kPageBrand, "Preferences", content);
         page.setAttribute(Qt::WA_DontShowOnScreen);
         page.show();
         page.adjustSize();
@@ -46,7 +46,7 @@ TEST(PreferencesLayoutTest, ExactlyFiveHundredSixtyWideWithItsMargins)
 TEST(PreferencesLayoutTest, AWideContentDoesNotWidenThePage)
 {
     testing::kitTestApp();
-    PreferencesLayout page(kBrand, "Preferences", sizedContent(496, 40));
+    PreferencesLayout page(kPageBrand, "Preferences", sizedContent(496, 40));
     page.setAttribute(Qt::WA_DontShowOnScreen);
     page.show();
     page.resize(900, page.height());
@@ -78,7 +78,7 @@ TEST(PreferencesHeaderTest, KeepsItsHeightWithoutTheIcon)
 TEST(PreferencesChromeTest, TintsWithTheAccentOfTheScheme)
 {
     testing::kitTestApp();
-    PreferencesLayout page(kBrand, "Preferences", sizedContent(100, 20));
+    PreferencesLayout page(kPageBrand, "Preferences", sizedContent(100, 20));
     EXPECT_EQ(page.palette().color(QPalette::Highlight), QColor(167, 44, 94));
     page.show();
     page.activateWindow();
@@ -104,7 +104,7 @@ TEST(PreferencesChromeTest, TintsWithTheAccentOfTheScheme)
 TEST(PreferencesChromeTest, PaintsTheBrandGradientEdgeToEdge)
 {
     testing::kitTestApp();
-    PreferencesLayout page(kBrand, "Preferences", sizedContent(100, 20));
+    PreferencesLayout page(kPageBrand, "Preferences", sizedContent(100, 20));
     setColorScheme(&page, ColorScheme::dark);
     page.setAttribute(Qt::WA_DontShowOnScreen);
     page.show();

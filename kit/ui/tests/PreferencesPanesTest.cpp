@@ -13,7 +13,7 @@
 namespace pennwick {
 namespace {
 
-const CorvaloBrand kBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
+const CorvaloBrand kPanesBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
                           std::nullopt};
 
 std::vector<PreferencesPane> samplePanes()
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<PreferencesPaneLayout> make(std::vector<PreferencesPane> panes, QString selection,
                                                 bool activatable = false)
     {
-        auto layout = std::make_unique<PreferencesPaneLayout>(kBrand, std::move(panes), std::move(selection),
+        auto layout = std::make_unique<PreferencesPaneLayout>(kPanesBrand, std::move(panes), std::move(selection),
                                                               [this](const QString& id) {
                                                                   asked << id;
                                                                   auto* content = new QWidget;
@@ -126,7 +126,7 @@ TEST_F(PaneLayoutTest, RowColoursFontsAndHeight)
 
 TEST_F(PaneLayoutTest, ALongTitleShrinksToFourFifthsThenTruncates)
 {
-    PaneRowButton row({"long", "A very long pane title that cannot fit", "gearshape", {}, {}}, kBrand);
+    PaneRowButton row({"long", "A very long pane title that cannot fit", "gearshape", {}, {}}, kPanesBrand);
     const QFont natural = row.titleFont();
     const QFont fitted = row.fittedTitleFont(60);
     EXPECT_NEAR(fitted.pointSizeF(), natural.pointSizeF() * 0.8, 0.01);

@@ -96,7 +96,6 @@ protected:
     QStringList log;
 };
 
-}  // namespace
 
 TEST_F(UpdateCheckerTest, FirstCallChecksAtOnceAndOnlyOnce)
 {
@@ -294,3 +293,5 @@ TEST_F(UpdateCheckerTest, AnInvalidApplicationIdStopsTheProgram)
             << app;
     }
 }
+
+}  // namespace

@@ -80,7 +80,6 @@ public:
     std::optional<PreferenceCloudIssue> reported;
 };
 
-}  // namespace
 
 class PreferenceSyncTest : public ::testing::Test {
 protected:
@@ -374,3 +373,5 @@ TEST_F(PreferenceSyncTest, APullSettlesOnlyTheNamesItIsTold)
     cloudStore->handler({});  // nothing differs any more
     EXPECT_EQ(calls.size(), 2);
 }
+
+}  // namespace
