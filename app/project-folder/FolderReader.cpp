@@ -1,5 +1,7 @@
 #include "app/project-folder/FolderReader.h"
 
+#include "app/project-folder/RootedPaths.h"
+
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/FolderReading.h"
 #include "core/project-model/NoteFile.h"
@@ -12,9 +14,6 @@
 namespace pennwick {
 
 namespace {
-
-RootedPath rooted(const FolderPath& folder) { return RootedPath(folder.components); }
-RootedPath rooted(const NotePath& note) { return RootedPath(note.folder.components + QStringList{note.filename}); }
 
 Instant now()
 {
