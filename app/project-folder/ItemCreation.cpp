@@ -78,12 +78,14 @@ Expected<NoteEntry, AnyError> ProjectFolder::writeNote(const FolderPath& folder,
             taken.append(path.filename);
             continue;
         }
-        NoteEntry entry = reader_.readNote(path).value_or([&] {
+        // Read back for its dates; a note that cannot be read yet is still new and empty.
+        std::optional<NoteEntry> entry = reader_.readNote(path);
+        if (!entry) {
             const Instant now = *Instant::fromDateTime(QDateTime::currentDateTimeUtc());
-            return NoteEntry(path, now, now, NotePreview::text({}), NoteColor::none);
-        }());
-        events.push_back(LibraryEvent::noteRead(entry));
-        return entry;
+            entry = NoteEntry(path, now, now, NotePreview::text({}), NoteColor::none);
+        }
+        events.push_back(LibraryEvent::noteRead(*entry));
+        return std::move(*entry);
     }
     return Unexpected(AnyError(nameTaken()));
 }
