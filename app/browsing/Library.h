@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/project-folder/FolderPort.h"
+#include "app/project-models/LibraryFacts.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/project-model/FolderOverview.h"
 #include "core/project-model/LibraryEvent.h"
@@ -23,8 +24,8 @@ namespace pennwick {
 // The window's index of the open project, kept from the folder's events. Every view
 // reads it; only the operations below change it. Each property has its own signal, sent
 // only when the new value differs from the old one, so a saved note disturbs only what
-// shows that note.
-class Library final : public QObject {
+// shows that note. The write rules read its phase and selected folder.
+class Library final : public QObject, public LibraryFacts {
     Q_OBJECT
 
 public:
@@ -38,6 +39,9 @@ public:
     const Selection& selection() const { return selection_; }
     NotesLayout layout() const { return layout_; }
     const std::optional<AwaitedWrite>& awaiting() const { return awaiting_; }
+
+    LibraryState::Phase phase() const override { return state_.phase(); }
+    FolderSelection selectedFolder() const override { return selection_.folder; }
 
     // Starts over for a project, or empties the library when there is none. Events of an
     // earlier port are never applied after this returns; the new port's stream is asked

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/project-models/PictureCache.h"
 #include "core/project-model/Paths.h"
 
 #include <QCache>
@@ -13,8 +14,8 @@ namespace pennwick {
 
 // The project's decoded pictures, shared by the editor, the reading view and printing, so
 // that a picture decoded once at a width is not decoded again. Bounded by the bytes the
-// pictures hold; safe to use from any thread.
-class NoteImages {
+// pictures hold; safe to use from any thread. The project empties it when it changes.
+class NoteImages final : public PictureCache {
 public:
     static constexpr std::int64_t defaultLimit = 50'331'648;  // 48 MiB
 
@@ -30,6 +31,7 @@ public:
     QImage image(const ImageFile& file, int pixels) const;
     void store(const QImage& image, const ImageFile& file, int pixels);
     void clear();
+    void removeAll() override { clear(); }
     std::int64_t limit() const { return limit_; }
     std::int64_t totalCost() const;
 

@@ -1,6 +1,7 @@
 #include "app/project-folder/FolderReader.h"
 
 #include "app/project-folder/FolderReadAhead.h"
+#include "app/project-folder/RootedPaths.h"
 
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/FolderReading.h"
@@ -14,9 +15,6 @@
 namespace pennwick {
 
 namespace {
-
-RootedPath rooted(const FolderPath& folder) { return RootedPath(folder.components); }
-RootedPath rooted(const NotePath& note) { return RootedPath(note.folder.components + QStringList{note.filename}); }
 
 Instant now()
 {

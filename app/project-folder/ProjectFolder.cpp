@@ -2,6 +2,7 @@
 
 #include "app/project-folder/ListenerLink.h"
 
+#include "app/folder-search/FolderSearch.h"
 #include "core/project-model/FolderReading.h"
 #include "platform/app-log/AppLog.h"
 #include "platform/bookmark/FolderBookmark.h"
@@ -32,7 +33,8 @@ ProjectFolder::ProjectFolder(QString name, FolderAccess access, QString root, st
                              WatcherOptions watching)
     : name_(std::move(name)), access_(access), root_(std::move(root)), canonicalRoot_(folder->canonicalPath()),
       watching_(watching), rooted_(folder), executor_(SerialExecutor::make(QStringLiteral("project folder"))),
-      reader_(std::move(folder))
+      reader_(folder), search_(std::make_shared<FolderSearch>(std::move(folder), root_)),
+      codec_(std::make_shared<QtImageCodec>())
 {
 }
 

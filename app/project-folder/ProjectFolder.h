@@ -6,6 +6,7 @@
 #include "core/project-model/ProjectState.h"
 #include "platform/execution/SerialExecutor.h"
 #include "platform/folder-watcher/FolderWatcher.h"
+#include "platform/image-codec/ImageCodec.h"
 #include "platform/rooted-fs/RootedFolder.h"
 
 #include <QByteArray>
@@ -19,7 +20,9 @@
 
 namespace pennwick {
 
+class FolderSearch;
 class PathSpellings;
+class Revealer;
 struct ListenerLink;
 
 // The project folder on disk: the FolderPort over a folder the user chose.
@@ -86,8 +89,16 @@ public:
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override;
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
 
+    // The note's whole content replaced at once, keeping its label, creation date, mode
+    // and other attributes; on failure the note stays as it was. On the executor.
+    FileResult<void> saveText(const NotePath& note, QByteArrayView bytes) const;
+
     // For tests: how many listeners are registered now.
     std::size_t listenerCount() const;
+    // For tests: makes chosen file steps fail, or race with the folder's own writes.
+    void setFileFaults(FileFaults faults);
+    // Where reveal() sends the items; the desktop's file manager unless set.
+    void setRevealer(std::shared_ptr<Revealer> revealer);
 
 private:
     ProjectFolder(QString name, FolderAccess access, QString root, std::shared_ptr<RootedFolder> folder,
@@ -105,6 +116,16 @@ private:
     template <typename T>
     PortWrite<T> notAvailable(const char* operation);
 
+    // The writes' bodies, on the executor; each adds the events of what it did.
+    Expected<NoteEntry, AnyError> writeNote(const FolderPath& folder, const QString& name, NoteNaming naming,
+                                            std::vector<LibraryEvent>& events);
+    Expected<FolderPath, AnyError> writeFolder(const FolderPath& parent, const QString& name,
+                                               std::vector<LibraryEvent>& events);
+    Expected<void, WriteFailure> writeLabels(NoteColor color, const std::unordered_set<NotePath>& notes,
+                                             const CancelToken& cancel);
+    Expected<QString, WriteFailure> storeImage(const NewImage& image, const NotePath& note);
+    ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const;
+
     const QString name_;
     const FolderAccess access_;
     const QString root_;
@@ -113,6 +134,10 @@ private:
     std::shared_ptr<RootedFolder> rooted_;
     std::shared_ptr<SerialExecutor> executor_;
     FolderReader reader_;  // the executor's
+    std::shared_ptr<FolderSearch> search_;  // the executor's
+    std::shared_ptr<const ImageCodec> codec_;
+    mutable std::mutex revealing_;
+    std::shared_ptr<Revealer> revealer_;
 
     mutable std::mutex lifecycle_;
     bool isClosed_ = false;

@@ -269,6 +269,18 @@ FileResult<FileContents> RootedFolder::read(const RootedPath& path, qint64 cap) 
     return FileContents{std::move(*bytes), *facts};
 }
 
+FileResult<Descriptor> RootedFolder::openForReading(const RootedPath& path) const
+{
+    auto parent = openParent(path, Op::reading);
+    if (!parent)
+        return Unexpected(parent.error());
+    auto fd = openRegular(*parent, path, Op::reading);
+    if (fd)
+        if (const int e = fault(FileStep::read, path))
+            return failure(e, Op::reading, path);
+    return fd;
+}
+
 FileResult<QByteArray> RootedFolder::readPrefix(const RootedPath& path, qsizetype length) const
 {
     auto parent = openParent(path, Op::reading);

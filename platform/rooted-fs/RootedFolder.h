@@ -53,6 +53,8 @@ public:
                                                  const std::function<bool(QStringView name)>& wanted) const;
     FileResult<FileContents> read(const RootedPath& path, qint64 cap) const;
     FileResult<QByteArray> readPrefix(const RootedPath& path, qsizetype length) const;
+    // A regular file opened for reading, for a reader that takes only what it needs.
+    FileResult<Descriptor> openForReading(const RootedPath& path) const;
     // Whether this process may write the item (false when that cannot be told).
     bool isWritable(const RootedPath& path) const;
 

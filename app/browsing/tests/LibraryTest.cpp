@@ -1,6 +1,7 @@
 #include "app/browsing/Library.h"
 #include "app/browsing/tests/GuiApp.h"
 #include "app/browsing/tests/ScriptedPort.h"
+#include "app/project-models/WriteCheck.h"
 #include "platform/app-log/AppLog.h"
 #include "testing/QtPrinters.h"
 
@@ -94,6 +95,26 @@ TEST_F(LibraryTest, ReadsTheProjectFromTheStreamAskedForAfterBegin)
     EXPECT_EQ(library.wikiTargets().notes.size(), 3u);
     EXPECT_EQ(library.wikiTargets().images.size(), 1u);
     EXPECT_EQ(library.overview().noteCount(folder({"Work"})), 2);
+}
+
+TEST_F(LibraryTest, TheWriteRulesFollowItsPhaseAndSelectedFolder)
+{
+    Project project;
+    project.installPort(port);
+    project.setState(ProjectState::open(u"Project"_qs, FolderAccess::readWrite));
+    FolderWrites writes;
+    const WriteCheck check(project, library, writes);
+    EXPECT_TRUE(check.canOrganize());
+    EXPECT_TRUE(check.canCreateNote());
+
+    library.select(Selection(FolderSelection::trash()));
+    EXPECT_FALSE(check.canCreateNote());
+    EXPECT_TRUE(check.canOrganize());
+
+    port->send(LibraryEvent::failed(LibraryFailure::accessLost));
+    settle();
+    EXPECT_FALSE(check.canOrganize());
+    EXPECT_EQ(check.projectState(), ProjectState::unavailable(u"Project"_qs, LibraryFailure::accessLost));
 }
 
 TEST_F(LibraryTest, TheStreamIsAskedForOnlyOnceBeginHasReturned)

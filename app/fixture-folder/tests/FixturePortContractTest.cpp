@@ -26,5 +26,6 @@ struct FixturePorts {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortContract, ::testing::Types<FixturePorts>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortOrganizingContract, ::testing::Types<FixturePorts>);
 
 }  // namespace pennwick

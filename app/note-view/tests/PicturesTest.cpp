@@ -1,6 +1,7 @@
 #include "app/note-view/EditorPictures.h"
 #include "app/note-view/NoteLayout.h"
 #include "app/note-view/tests/EditorTesting.h"
+#include "app/project-models/Project.h"
 
 #include <QTextBlock>
 
@@ -24,6 +25,17 @@ TEST(NoteImages, KeyIsTheWidthAndThePath)
     const ImageFile file(FolderPath(QStringList{u"Travel"_qs, u"Attachments"_qs}), u"A1B2.png"_qs);
     EXPECT_EQ(NoteImages::key(file, 1536), u"1536/Travel/Attachments/A1B2.png"_qs);
     EXPECT_EQ(NoteImages::key(ImageFile(FolderPath{}, u"top.png"_qs), 512), u"512/top.png"_qs);
+}
+
+TEST(NoteImages, TheProjectEmptiesItWhenItChanges)
+{
+    auto images = std::make_shared<NoteImages>();
+    images->store(filled(4, 4), picture("A.png"), 512);
+    Project project(images);
+    ASSERT_EQ(project.images(), images.get());
+    project.releasePort();
+    EXPECT_TRUE(images->image(picture("A.png"), 512).isNull());
+    EXPECT_EQ(images->totalCost(), 0);
 }
 
 TEST(NoteImages, CostIsBytesPerRowTimesHeight)

@@ -7,6 +7,7 @@
 //         std::shared_ptr<FolderPort> open(const PortSeed& seed);
 //     };
 //     INSTANTIATE_TYPED_TEST_SUITE_P(Mine, PortContract, ::testing::Types<MyPorts>);
+//     INSTANTIATE_TYPED_TEST_SUITE_P(Mine, PortOrganizingContract, ::testing::Types<MyPorts>);
 //
 // The factory lives as long as one test, so it may own a temporary folder. Listeners are
 // checked by the state they reduce the events into, not by the events' grouping, which
@@ -142,7 +143,13 @@ protected:
     std::unique_ptr<port_contract::StateListener> listener;
 };
 
+// The moves, renames and the trash, as a suite of their own so that a port can take the
+// shared behaviour before it moves anything.
+template <typename Factory>
+class PortOrganizingContract : public PortContract<Factory> {};
+
 TYPED_TEST_SUITE_P(PortContract);
+TYPED_TEST_SUITE_P(PortOrganizingContract);
 
 TYPED_TEST_P(PortContract, EveryListenerReceivesTheWholeProjectOnItsOwn)
 {
@@ -208,7 +215,7 @@ TYPED_TEST_P(PortContract, ANewFolderTakesAFreeNameIgnoringCase)
     EXPECT_EQ(missing.error(), WriteFailure::missing);
 }
 
-TYPED_TEST_P(PortContract, RenamesAndMovesFollowTheNameRules)
+TYPED_TEST_P(PortOrganizingContract, RenamesAndMovesFollowTheNameRules)
 {
     using port_contract::folder;
     using port_contract::note;
@@ -247,7 +254,7 @@ TYPED_TEST_P(PortContract, RenamesAndMovesFollowTheNameRules)
     EXPECT_TRUE(this->listener->holds(this->workPlan()));
 }
 
-TYPED_TEST_P(PortContract, AMovedFolderTakesItsNotesAlong)
+TYPED_TEST_P(PortOrganizingContract, AMovedFolderTakesItsNotesAlong)
 {
     const FolderPath moved = port_contract::folder({"Work", "Ideas"});
     ASSERT_TRUE(this->move(ProjectItem::folder(this->ideas()), ProjectItem::folder(moved)));
@@ -256,7 +263,7 @@ TYPED_TEST_P(PortContract, AMovedFolderTakesItsNotesAlong)
     EXPECT_FALSE(this->listener->state.folders().contains(this->ideas()));
 }
 
-TYPED_TEST_P(PortContract, TrashedNotesKeepTheirPathsAndComeBack)
+TYPED_TEST_P(PortOrganizingContract, TrashedNotesKeepTheirPathsAndComeBack)
 {
     const auto trashed = this->await(this->port->trash(
         {ProjectItem::note(this->ideasPlan()), ProjectItem::note(this->workPlan())}, {}));
@@ -278,7 +285,7 @@ TYPED_TEST_P(PortContract, TrashedNotesKeepTheirPathsAndComeBack)
     EXPECT_TRUE(this->listener->trash.folders.empty());  // the folders that held them went too
 }
 
-TYPED_TEST_P(PortContract, TakenPlacesGiveWayToTheNextFreeName)
+TYPED_TEST_P(PortOrganizingContract, TakenPlacesGiveWayToTheNextFreeName)
 {
     const auto first = this->await(this->port->trash({ProjectItem::note(this->ideasPlan())}, {}));
     ASSERT_TRUE(first);
@@ -294,7 +301,7 @@ TYPED_TEST_P(PortContract, TakenPlacesGiveWayToTheNextFreeName)
     EXPECT_TRUE(this->listener->holds(port_contract::note(this->ideas(), "Plan 2.md")));
 }
 
-TYPED_TEST_P(PortContract, TheTrashRefusesWhatItCannotHold)
+TYPED_TEST_P(PortOrganizingContract, TheTrashRefusesWhatItCannotHold)
 {
     using port_contract::folder;
     const std::vector<ProjectItem> refused = {
@@ -317,7 +324,7 @@ TYPED_TEST_P(PortContract, TheTrashRefusesWhatItCannotHold)
     EXPECT_EQ(trashItself.error(), WriteFailure::notPermitted);
 }
 
-TYPED_TEST_P(PortContract, DeletingAndEmptyingRemoveForGood)
+TYPED_TEST_P(PortOrganizingContract, DeletingAndEmptyingRemoveForGood)
 {
     const auto trashed = this->await(this->port->trash(
         {ProjectItem::note(this->workPlan()), ProjectItem::note(this->workNotes()), ProjectItem::folder(this->ideas())}, {}));
@@ -386,10 +393,10 @@ TYPED_TEST_P(PortContract, APastedPictureGoesIntoTheNotesAttachments)
 
 REGISTER_TYPED_TEST_SUITE_P(PortContract, EveryListenerReceivesTheWholeProjectOnItsOwn,
                             AWritesEventsAreHandledBeforeTheCallerResumes, CreatingANoteFollowsItsNamingAndRefusesBadPlaces,
-                            ANewFolderTakesAFreeNameIgnoringCase, RenamesAndMovesFollowTheNameRules,
-                            AMovedFolderTakesItsNotesAlong, TrashedNotesKeepTheirPathsAndComeBack,
-                            TakenPlacesGiveWayToTheNextFreeName, TheTrashRefusesWhatItCannotHold,
-                            DeletingAndEmptyingRemoveForGood, AColourStopsAtAMissingNoteAndKeepsWhatItSet,
+                            ANewFolderTakesAFreeNameIgnoringCase, AColourStopsAtAMissingNoteAndKeepsWhatItSet,
                             SearchFindsEveryWordInTheTitleOrTheText, APastedPictureGoesIntoTheNotesAttachments);
+REGISTER_TYPED_TEST_SUITE_P(PortOrganizingContract, RenamesAndMovesFollowTheNameRules, AMovedFolderTakesItsNotesAlong,
+                            TrashedNotesKeepTheirPathsAndComeBack, TakenPlacesGiveWayToTheNextFreeName,
+                            TheTrashRefusesWhatItCannotHold, DeletingAndEmptyingRemoveForGood);
 
 }  // namespace pennwick

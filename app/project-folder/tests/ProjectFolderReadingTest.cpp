@@ -181,8 +181,8 @@ TEST_F(ProjectFolderReadingTest, WritesNotYetAvailableFailAsWriteFailures)
 {
     AppLog::RecordingSink log;
     auto project = open();
-    std::optional<Expected<FolderPath, WriteFailure>> result;
-    auto write = [&]() -> QCoro::Task<void> { result = co_await project->createFolder(FolderPath::root(), QStringLiteral("New"), {}); };
+    std::optional<Expected<void, WriteFailure>> result;
+    auto write = [&]() -> QCoro::Task<void> { result = co_await project->emptyTrash({}); };
     auto task = write();
     ASSERT_TRUE(processEventsUntil([&] { return result.has_value(); }));
     ASSERT_FALSE(*result);

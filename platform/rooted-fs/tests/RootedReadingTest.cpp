@@ -42,6 +42,9 @@ TEST_F(RootedReading, PathsThatCouldLeaveTheFolderAreRefused)
             const auto read = folder->read(c.path, 1000);
             ASSERT_FALSE(read.hasValue());
             EXPECT_EQ(read.error().code, c.reading);
+            const auto opened = folder->openForReading(c.path);
+            ASSERT_FALSE(opened.hasValue());
+            EXPECT_EQ(opened.error().code, c.reading);
             const auto replaced = folder->replaceFile(c.path, "overwritten");
             ASSERT_FALSE(replaced.hasValue());
             EXPECT_EQ(replaced.error().code, c.writing);
@@ -67,6 +70,7 @@ TEST_F(RootedReading, APipeNamedLikeANoteIsRefusedAtOnce)
     ASSERT_FALSE(read.hasValue());
     EXPECT_EQ(read.error().code, Code::fileReadUnknown);
     EXPECT_FALSE(root->readPrefix(at({"x.md"}), 4096).hasValue());
+    EXPECT_FALSE(root->openForReading(at({"x.md"})).hasValue());
     EXPECT_FALSE(root->replaceFile(at({"x.md"}), "text").hasValue());
     const auto facts = root->facts(at({"x.md"}));
     ASSERT_TRUE(facts.hasValue());
