@@ -20,6 +20,7 @@
 namespace pennwick {
 
 class PathSpellings;
+struct DiskWriting;
 struct ListenerLink;
 
 // The project folder on disk: the FolderPort over a folder the user chose.
@@ -100,6 +101,8 @@ private:
     std::optional<LibraryEvent> perform(const FolderWork& item, PathSpellings& spellings, const CancelToken& cancel);
     LibraryEvent checkRoot(const CancelToken& cancel);
     bool isPlainPath(const FolderPath& folder) const;
+    // What the moves and the trash work with while they run.
+    DiskWriting writing(const CancelToken& cancel);
 
     // A write this folder cannot do yet: a failure the user sees, and a line in the log.
     template <typename T>

@@ -23,23 +23,6 @@ PortWrite<FolderPath> ProjectFolder::createFolder(FolderPath, QString, CancelTok
     return notAvailable<FolderPath>("create folder");
 }
 
-PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectItem>, std::unordered_map<NotePath, NotePath>,
-                                        std::optional<LinkRewriting>, CancelToken)
-{
-    return notAvailable<void>("relocate");
-}
-
-PortWrite<std::vector<TrashedItem>> ProjectFolder::trash(std::vector<ProjectItem>, CancelToken)
-{
-    return notAvailable<std::vector<TrashedItem>>("trash");
-}
-
-PortWrite<void> ProjectFolder::putBack(std::vector<TrashedItem>, CancelToken) { return notAvailable<void>("put back"); }
-
-PortWrite<void> ProjectFolder::deleteNow(std::vector<ProjectItem>, CancelToken) { return notAvailable<void>("delete"); }
-
-PortWrite<void> ProjectFolder::emptyTrash(CancelToken) { return notAvailable<void>("empty trash"); }
-
 PortWrite<void> ProjectFolder::setColor(NoteColor, std::unordered_set<NotePath>, CancelToken)
 {
     return notAvailable<void>("set colour");

@@ -1,5 +1,6 @@
 #include "app/fixture-folder/FixtureFolder.h"
 #include "app/project-folder/tests/PortContract.h"
+#include "app/project-folder/tests/PortMovesContract.h"
 
 namespace pennwick {
 namespace {
@@ -26,5 +27,6 @@ struct FixturePorts {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortContract, ::testing::Types<FixturePorts>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortMovesContract, ::testing::Types<FixturePorts>);
 
 }  // namespace pennwick
