@@ -91,7 +91,7 @@ void BM_ReadAndReplaceTheLinkingNotesReference(benchmark::State& state)
     }
     perNote(state, p.linking.size());
 }
-BENCHMARK(BM_ReadAndReplaceTheLinkingNotesReference)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_ReadAndReplaceTheLinkingNotesReference)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // Each round renames the plan and the next one renames it back, so every round
 // rewrites the same 1,000 notes.
@@ -120,6 +120,6 @@ void BM_RenameLinkedFromAThousandOnDisk(benchmark::State& state)
     }
     perNote(state, candidates);
 }
-BENCHMARK(BM_RenameLinkedFromAThousandOnDisk)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RenameLinkedFromAThousandOnDisk)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
