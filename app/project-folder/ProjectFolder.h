@@ -23,6 +23,7 @@ namespace pennwick {
 class FolderSearch;
 class PathSpellings;
 class Revealer;
+struct DiskWriting;
 struct ListenerLink;
 
 // The project folder on disk: the FolderPort over a folder the user chose.
@@ -111,10 +112,8 @@ private:
     std::optional<LibraryEvent> perform(const FolderWork& item, PathSpellings& spellings, const CancelToken& cancel);
     LibraryEvent checkRoot(const CancelToken& cancel);
     bool isPlainPath(const FolderPath& folder) const;
-
-    // A write this folder cannot do yet: a failure the user sees, and a line in the log.
-    template <typename T>
-    PortWrite<T> notAvailable(const char* operation);
+    // What the moves and the trash work with while they run.
+    DiskWriting writing(const CancelToken& cancel);
 
     // The writes' bodies, on the executor; each adds the events of what it did.
     Expected<NoteEntry, AnyError> writeNote(const FolderPath& folder, const QString& name, NoteNaming naming,

@@ -71,6 +71,12 @@ public:
     // attributes and creation date; on failure the old file stays as it was and nothing
     // else is left behind. A missing file is created.
     FileResult<void> replaceFile(const RootedPath& path, QByteArrayView bytes) const;
+    // The same, only while the file is still the version `read` describes (its device,
+    // inode, size and modification time, looked at just before the new content takes the
+    // name): a version another program wrote meanwhile stays, and the replacement fails
+    // with the file-has-changed error (`isChangedMeanwhile`).
+    FileResult<void> replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes, const EntryFacts& read) const;
+    static bool isChangedMeanwhile(const PlatformError& error);
     // an empty folder removed; an item removed with everything in it, never following a
     // link and never entering another mounted file system;
     FileResult<void> removeEmptyFolder(const RootedPath& path) const;
@@ -112,6 +118,7 @@ private:
     FileResult<void> moveNoReplace(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
                                    const RootedPath& to) const;
     FileResult<void> removeContents(int folder, const RootedPath& path) const;
+    FileResult<void> replace(const RootedPath& path, QByteArrayView bytes, const EntryFacts* expected) const;
 
     Descriptor root_;
     QString canonical_;

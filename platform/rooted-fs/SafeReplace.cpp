@@ -20,9 +20,45 @@ namespace {
 // this may still belong to a save another copy of the program is writing.
 constexpr std::int64_t leftoverAgeSeconds = 5 * 60;
 
+const QString& changedMeanwhile()
+{
+    static const QString text = QStringLiteral("changed since it was read");
+    return text;
+}
+
+// Whether the name still holds the version that was read: the last look before a
+// rewrite takes its place, so another program's change in between is never lost.
+bool isVersion(int folder, const QByteArray& name, const EntryFacts& read)
+{
+    struct statx now {};
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_SIZE | STATX_MTIME, &now) != 0)
+        return false;
+    const std::uint64_t device = (static_cast<std::uint64_t>(now.stx_dev_major) << 32) | now.stx_dev_minor;
+    const std::int64_t modified = static_cast<std::int64_t>(now.stx_mtime.tv_sec) * 1'000'000'000 + now.stx_mtime.tv_nsec;
+    return S_ISREG(now.stx_mode) && device == read.device && now.stx_ino == read.inode &&
+           static_cast<std::int64_t>(now.stx_size) == read.size && modified == read.modified.nanoseconds;
+}
+
 }  // namespace
 
 FileResult<void> RootedFolder::replaceFile(const RootedPath& path, QByteArrayView bytes) const
+{
+    return replace(path, bytes, nullptr);
+}
+
+FileResult<void> RootedFolder::replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes,
+                                                      const EntryFacts& read) const
+{
+    return replace(path, bytes, &read);
+}
+
+bool RootedFolder::isChangedMeanwhile(const PlatformError& error)
+{
+    return error.domain == FileError::domain() && error.code == FileError::fileWriteUnknown &&
+           error.message.endsWith(changedMeanwhile());
+}
+
+FileResult<void> RootedFolder::replace(const RootedPath& path, QByteArrayView bytes, const EntryFacts* expected) const
 {
     auto parent = openParent(path, Op::writing);
     if (!parent)
@@ -61,6 +97,12 @@ FileResult<void> RootedFolder::replaceFile(const RootedPath& path, QByteArrayVie
         error = errno;
     if (error == 0)
         error = fault(FileStep::replace, path);
+    if (error == 0 && expected && !isVersion(folder, parent->name, *expected)) {
+        ::unlinkat(folder, temporary->name.constData(), 0);
+        filecalls::releaseTemporary(temporary->name);
+        return Unexpected(FileError::make(FileError::fileWriteUnknown,
+                                          path.description() + QStringLiteral(": ") + changedMeanwhile()));
+    }
     if (error == 0 && ::renameat(folder, temporary->name.constData(), folder, parent->name.constData()) != 0)
         error = errno;
     if (error != 0)

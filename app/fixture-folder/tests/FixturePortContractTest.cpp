@@ -1,5 +1,6 @@
 #include "app/fixture-folder/FixtureFolder.h"
 #include "app/project-folder/tests/PortContract.h"
+#include "app/project-folder/tests/PortMovesContract.h"
 
 namespace pennwick {
 namespace {
@@ -27,5 +28,6 @@ struct FixturePorts {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortContract, ::testing::Types<FixturePorts>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortOrganizingContract, ::testing::Types<FixturePorts>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortMovesContract, ::testing::Types<FixturePorts>);
 
 }  // namespace pennwick

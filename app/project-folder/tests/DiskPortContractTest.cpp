@@ -1,5 +1,6 @@
 #include "app/project-folder/ProjectFolder.h"
 #include "app/project-folder/tests/PortContract.h"
+#include "app/project-folder/tests/PortMovesContract.h"
 #include "platform/folder-watcher/FolderWatcher.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ struct DiskPorts {
 }  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Disk, PortContract, ::testing::Types<DiskPorts>);
-// The folder on disk does not move items or keep a trash yet.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PortOrganizingContract);
+INSTANTIATE_TYPED_TEST_SUITE_P(Disk, PortOrganizingContract, ::testing::Types<DiskPorts>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Disk, PortMovesContract, ::testing::Types<DiskPorts>);
 
 }  // namespace pennwick

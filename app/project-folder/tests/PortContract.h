@@ -108,11 +108,14 @@ protected:
     void SetUp() override
     {
         testing::application();
-        port = factory.open(seed());
+        port = factory.open(projectSeed());
         ASSERT_TRUE(port);
         listener = std::make_unique<port_contract::StateListener>(*port);
         ASSERT_TRUE(listener->waitUntilLoaded());
     }
+
+    // The project a test starts from; a suite built on this one may start from another.
+    virtual PortSeed projectSeed() const { return seed(); }
 
     // Ideas/Plan.md, Work/Plan.md, Work/Notes.md and Welcome.md at the root.
     static PortSeed seed()

@@ -4,8 +4,10 @@
 #include "testing/QtPrinters.h"
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace pennwick;
@@ -152,6 +154,45 @@ TEST_F(SafeReplace, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
     EXPECT_TRUE(exists(inProject(nearMiss)));
     EXPECT_TRUE(RootedFolder::isSaveLeftoverName(stale));
     EXPECT_FALSE(RootedFolder::isSaveLeftoverName(nearMiss));
+}
+
+TEST_F(SafeReplace, AConditionalReplacementKeepsAnotherProgramsVersion)
+{
+    write(inProject("n.md"), "as read");
+    const auto read = *root->facts(at({"n.md"}));
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        {"the same size, another time", [&] {
+             write(inProject("n.md"), "as REad");
+             struct timespec times[2] = {{0, UTIME_OMIT}, {read.modified.nanoseconds / 1'000'000'000 + 5, 0}};
+             ::utimensat(AT_FDCWD, inProject("n.md").constData(), times, 0);
+         }},
+        {"another size", [&] { write(inProject("n.md"), "as read, and more"); }},
+        {"another file under the name", [&] {
+             write(inProject("other.md"), "as read");
+             ::rename(inProject("other.md").constData(), inProject("n.md").constData());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(inProject("n.md"), "as read");
+        const auto before = *root->facts(at({"n.md"}));
+        c.meanwhile();
+        const QByteArray theirs = contents(inProject("n.md"));
+        const auto replaced = root->replaceFileIfUnchanged(at({"n.md"}), "ours", before);
+        ASSERT_FALSE(replaced.hasValue());
+        EXPECT_TRUE(RootedFolder::isChangedMeanwhile(replaced.error()));
+        EXPECT_EQ(contents(inProject("n.md")), theirs);
+        EXPECT_TRUE(hiddenNames().isEmpty());
+    }
+
+    const auto current = *root->facts(at({"n.md"}));
+    ASSERT_TRUE(root->replaceFileIfUnchanged(at({"n.md"}), "ours", current).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "ours");
+    EXPECT_FALSE(RootedFolder::isChangedMeanwhile(FileError::make(Code::fileWriteUnknown)));
 }
 
 }  // namespace

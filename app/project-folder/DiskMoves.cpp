@@ -1,0 +1,216 @@
+#include "app/project-folder/DiskMoves.h"
+
+#include "app/project-folder/PictureCarriage.h"
+#include "core/note-session/NoteText.h"
+#include "core/text/Text.h"
+#include "platform/app-log/AppLog.h"
+#include "platform/coordination/FileCoordination.h"
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+using Pairs = std::vector<std::pair<ProjectItem, ProjectItem>>;
+
+// The folder that holds an item, and its name there.
+std::pair<FolderPath, QString> placeOf(const ProjectItem& item)
+{
+    if (const NotePath* note = item.noteIf())
+        return {note->folder, note->filename};
+    const FolderPath& folder = *item.folderIf();
+    return {folder.parent().value_or(FolderPath::root()), folder.name().value_or(QString())};
+}
+
+// Whether another item already holds the target's name, letter case ignored: the file
+// system would let "notes.md" sit beside "Notes.md", the project does not.
+bool isTaken(const RootedFolder& folder, const ProjectItem& from, const ProjectItem& to)
+{
+    const auto [target, name] = placeOf(to);
+    const auto [source, own] = placeOf(from);
+    const auto names = folder.names(DiskWriting::at(target));
+    if (!names)
+        return false;  // the move itself tells why it cannot be made
+    const QStringList taken = names->taken();
+    return std::any_of(taken.begin(), taken.end(), [&](const QString& existing) {
+        return text::equalIgnoringCase(existing, name) && !(target == source && existing == own);
+    });
+}
+
+QString failureKind(const PlatformError& error)
+{
+    if (RootedFolder::isChangedMeanwhile(error))
+        return QStringLiteral("changed meanwhile");
+    return QStringLiteral("FileError %1").arg(error.code);
+}
+
+}  // namespace
+
+Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
+                                                 const std::unordered_map<NotePath, NotePath>& noteMoves,
+                                                 const std::optional<LinkRewriting>& links)
+{
+    // Ordered by source, so a folder moves before anything named below it.
+    Pairs pairs(moves.begin(), moves.end());
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return a.first.description() < b.first.description();
+    });
+    for (const auto& [from, to] : pairs)
+        if (auto checked = from.checkMove(to); !checked)
+            return Unexpected(checked.error());
+    for (const auto& [from, to] : pairs)
+        if (!(from == to) && isTaken(disk_.folder, from, to))
+            return Unexpected(WriteFailure::nameTaken);
+
+    std::unordered_map<NotePath, FolderPath> pictureMoves;
+    for (const auto& [from, to] : noteMoves)
+        pictureMoves.insert_or_assign(from, to.folder);
+    std::unordered_set<NotePath> oneByOne;
+    for (const auto& [from, to] : pairs) {
+        if (!from.isNote())
+            continue;
+        oneByOne.insert(*from.noteIf());
+        if (const NotePath* target = to.noteIf())
+            pictureMoves.insert_or_assign(*from.noteIf(), target->folder);
+    }
+
+    std::vector<LibraryEvent> events;
+    std::unordered_set<ProjectItem> unmoved;
+    for (const auto& [from, to] : pairs)
+        unmoved.insert(from);
+    std::unordered_set<NotePath> moved;
+    std::optional<LinkRewriting::NoteSet> found;
+    std::optional<LinkRewriting> rewriting = links;
+
+    // What moved is announced, and the links to it rewritten, however the rest ends.
+    const auto fail = [&](const AnyError& error) -> Expected<void, WriteFailure> {
+        if (rewriting)
+            if (auto restricted = LinkRewriting::forRelocation(*rewriting, unmoved))
+                rewriteLinks(LinkRewriting::candidates(found, *restricted), *restricted, events);
+        disk_.broadcast(std::move(events));
+        return Unexpected(WriteFailures::from(error));
+    };
+
+    const PictureCarriage pictures(disk_);
+    static const std::unordered_set<NotePath> none;
+    auto carriage = pictures.survey(pictureMoves, oneByOne, links ? links->skipping() : none);
+    if (!carriage)
+        return fail(carriage.error());
+
+    // Looked for while everything is still in place; the pictures' names find the notes
+    // that show them.
+    QString way = QStringLiteral("read");
+    if (links) {
+        const QStringList terms = LinkRewriting::searchTerms(links->relocation(), PictureCarriage::pictures(*carriage));
+        if (!terms.isEmpty() && search_)
+            found = search_(terms);
+        if (found)
+            way = QStringLiteral("index");
+    }
+
+    const auto completed = moveItems(pairs, events, moved, unmoved);
+    std::vector<ImageTransfer> carried;
+    if (!completed) {
+        (void)pictures.carry(ImageRelocation::plan(*carriage, moved, true), events, &carried);
+        if (rewriting)
+            rewriting = rewriting->carrying(carried);
+        return fail(completed.error());
+    }
+    const auto carriedOut = pictures.carry(ImageRelocation::plan(*carriage, moved, false), events, &carried);
+    if (rewriting)
+        rewriting = rewriting->carrying(carried);
+    if (!carriedOut)
+        return fail(carriedOut.error());
+
+    std::int64_t candidates = 0;
+    std::int64_t changed = 0;
+    if (*completed && rewriting) {
+        const std::vector<NoteMove> list = LinkRewriting::candidates(found, *rewriting);
+        candidates = static_cast<std::int64_t>(list.size());
+        changed = rewriteLinks(list, *rewriting, events);
+    }
+    disk_.broadcast(std::move(events));
+    if (links)
+        AppLog::app(AppLog::Level::notice, AppLog::format(u"links: %{public}s, %{public}ld candidates, %{public}ld changed",
+                                                          {way, candidates, changed}));
+    return {};
+}
+
+Expected<bool, PlatformError> DiskMoves::moveItems(const Pairs& pairs, std::vector<LibraryEvent>& events,
+                                                   std::unordered_set<NotePath>& moved,
+                                                   std::unordered_set<ProjectItem>& unmoved) const
+{
+    for (const auto& [from, to] : pairs) {
+        if (from == to)
+            continue;
+        if (disk_.isCancelled())
+            return false;
+        if (auto done = disk_.coordinatedMove(DiskWriting::at(from), DiskWriting::at(to)); !done)
+            return Unexpected(done.error());
+        unmoved.erase(from);
+        if (from.isNote() && to.isNote()) {
+            moved.insert(*from.noteIf());
+            events.push_back(LibraryEvent::noteGone(*from.noteIf()));
+            events.push_back(disk_.noteEvent(*to.noteIf()));
+        } else if (!from.isNote() && !to.isNote()) {
+            events.push_back(LibraryEvent::folderGone(*from.folderIf()));
+            disk_.appendSubtree(*to.folderIf(), events);
+        }
+    }
+    return true;
+}
+
+std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
+                                     std::vector<LibraryEvent>& events) const
+{
+    const LinkRewriting::Rewriter rewriter = links.rewriter();
+    std::int64_t count = 0;
+    for (const NoteMove& move : list) {
+        if (disk_.isCancelled())
+            break;
+        const RootedPath path = DiskWriting::at(move.to);
+        // Links, read-only notes and notes too large to open are left as they are.
+        const auto facts = disk_.folder.facts(path);
+        if (!facts || !facts->isRegularFile || facts->isSymbolicLink || !NoteText::checkSize(facts->size) ||
+            !disk_.folder.isWritable(path))
+            continue;
+        FileResult<bool> changed = false;
+        const auto written = disk_.coordinatedWrite(path, WritingOptions::forMerging, [&]() -> FileResult<void> {
+            changed = rewriteNote(move, rewriter);
+            if (!changed)
+                return Unexpected(changed.error());
+            return {};
+        });
+        if (!written) {
+            AppLog::app(AppLog::Level::error,
+                        AppLog::format(u"link rewrite failed: %{public}s", {failureKind(written.error())}));
+            continue;
+        }
+        if (*changed) {
+            ++count;
+            events.push_back(disk_.noteEvent(move.to));
+        }
+    }
+    return count;
+}
+
+FileResult<bool> DiskMoves::rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const
+{
+    const RootedPath path = DiskWriting::at(move.to);
+    const auto contents = disk_.folder.read(path, NoteText::maximumSize);
+    if (!contents)
+        return false;
+    const auto text = NoteText::decode(contents->bytes);
+    if (!text)
+        return false;  // never rewrite what is not UTF-8
+    const auto rewritten = rewriter.rewrite(*text, move);
+    if (!rewritten)
+        return false;
+    if (auto replaced = disk_.folder.replaceFileIfUnchanged(path, NoteText::encode(*rewritten), contents->facts);
+        !replaced)
+        return Unexpected(replaced.error());
+    return true;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/project-folder/DiskWriting.h"
+#include "core/organizing/LinkRewriting.h"
+#include "core/project-model/WriteFailure.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pennwick {
+
+// The notes an index names for the search terms; none when no index answered, and then
+// every note is read.
+using LinkSearch = std::function<std::optional<std::unordered_set<NotePath>>(const QStringList& terms)>;
+
+// Moves and renames of notes, or of one folder, on disk: every move checked first, then
+// made one by one without replacing anything, the pictures of the moved notes carried
+// along, and the links in other notes rewritten. What moved before a failure stays moved
+// and is reported.
+class DiskMoves {
+public:
+    DiskMoves(const DiskWriting& disk, LinkSearch search) : disk_(disk), search_(std::move(search)) {}
+
+    Expected<void, WriteFailure> relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
+                                          const std::unordered_map<NotePath, NotePath>& noteMoves,
+                                          const std::optional<LinkRewriting>& links);
+
+private:
+    // Whether every move was tried (false when cancelled), or the first move's failure.
+    Expected<bool, PlatformError> moveItems(const std::vector<std::pair<ProjectItem, ProjectItem>>& pairs,
+                                           std::vector<LibraryEvent>& events, std::unordered_set<NotePath>& moved,
+                                           std::unordered_set<ProjectItem>& unmoved) const;
+    std::int64_t rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
+                              std::vector<LibraryEvent>& events) const;
+    // Whether the note changed; fails only when writing it failed.
+    FileResult<bool> rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const;
+
+    const DiskWriting& disk_;
+    LinkSearch search_;
+};
+
+}  // namespace pennwick

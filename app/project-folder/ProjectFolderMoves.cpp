@@ -1,0 +1,47 @@
+#include "app/project-folder/ProjectFolder.h"
+
+#include "app/project-folder/DiskMoves.h"
+#include "app/project-folder/DiskTrash.h"
+#include "platform/execution/RunOn.h"
+
+namespace pennwick {
+
+// Moves, renames and the trash run on the folder's executor, one at a time with its
+// other work; each sends its events before the caller resumes.
+
+DiskWriting ProjectFolder::writing(const CancelToken& cancel)
+{
+    return DiskWriting{*rooted_, reader_, cancel, [this](std::vector<LibraryEvent> events) { broadcast(std::move(events)); }};
+}
+
+PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectItem> moves,
+                                        std::unordered_map<NotePath, NotePath> noteMoves,
+                                        std::optional<LinkRewriting> links, CancelToken cancel)
+{
+    // No content index is asked on Linux: every note the rewriting knows is read.
+    co_return co_await runOn(*executor_, [&] {
+        return DiskMoves(writing(cancel), LinkSearch()).relocate(moves, noteMoves, links);
+    });
+}
+
+PortWrite<std::vector<TrashedItem>> ProjectFolder::trash(std::vector<ProjectItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).trash(items); });
+}
+
+PortWrite<void> ProjectFolder::putBack(std::vector<TrashedItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).putBack(items); });
+}
+
+PortWrite<void> ProjectFolder::deleteNow(std::vector<ProjectItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).deleteNow(items); });
+}
+
+PortWrite<void> ProjectFolder::emptyTrash(CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).emptyTrash(); });
+}
+
+}  // namespace pennwick
