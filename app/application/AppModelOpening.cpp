@@ -49,7 +49,8 @@ QCoro::Task<void> AppModel::openFolder(QString path, CancelToken cancel)
         co_return;
     }
     std::shared_ptr<ProjectFolder> folder = *opened;
-    if (!co_await switchPort(folder, folder->name(), folder->access(), cancel))
+    const bool switched = co_await switchPort(folder, folder->name(), folder->access(), cancel);
+    if (!switched)
         co_return;
     auto bookmark = co_await opener->bookmark(folder);
     if (!bookmark.hasValue()) {
@@ -71,7 +72,8 @@ QCoro::Task<void> AppModel::openBookmarked(QByteArray bytes, CancelToken cancel)
     }
     auto folder = opened->folder;
     auto refreshed = opened->refreshed;
-    if (!co_await switchPort(folder, folder->name(), folder->access(), cancel))
+    const bool switched = co_await switchPort(folder, folder->name(), folder->access(), cancel);
+    if (!switched)
         co_return;
     // A stale bookmark is replaced only once its folder has become the project.
     if (refreshed)
@@ -118,13 +120,15 @@ QCoro::Task<bool> AppModel::prepareSwitch(CancelToken cancel)
 QCoro::Task<bool> AppModel::switchToPort(std::shared_ptr<FolderPort> port, FolderAccess access, CancelToken cancel)
 {
     const QString name = port->name();
-    co_return co_await switchPort(std::move(port), name, access, cancel);
+    const bool switched = co_await switchPort(std::move(port), name, access, cancel);
+    co_return switched;
 }
 
 QCoro::Task<bool> AppModel::switchPort(std::shared_ptr<FolderPort> port, QString name, FolderAccess access,
                                        CancelToken cancel)
 {
-    if (!co_await prepareSwitch(cancel)) {
+    const bool prepared = co_await prepareSwitch(cancel);
+    if (!prepared) {
         port->close();
         co_return false;
     }
@@ -137,7 +141,8 @@ QCoro::Task<bool> AppModel::switchPort(std::shared_ptr<FolderPort> port, QString
 
 QCoro::Task<void> AppModel::failOpening(std::optional<QString> name, LibraryFailure failure, CancelToken cancel)
 {
-    if (!co_await prepareSwitch(cancel))
+    const bool prepared = co_await prepareSwitch(cancel);
+    if (!prepared)
         co_return;
     AppLog::app(AppLog::Level::error,
                 AppLog::format(u"folder did not open: %{public}s", {libraryFailureName(failure)}));

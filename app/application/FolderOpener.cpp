@@ -7,12 +7,14 @@ namespace pennwick {
 
 QCoro::Task<ProjectFolder::Opening> DiskFolderOpener::open(QString path)
 {
-    co_return co_await ProjectFolder::open(std::move(path));
+    auto opened = co_await ProjectFolder::open(std::move(path));
+    co_return opened;
 }
 
 QCoro::Task<ProjectFolder::BookmarkOpening> DiskFolderOpener::openBookmark(QByteArray bytes)
 {
-    co_return co_await ProjectFolder::openBookmark(std::move(bytes));
+    auto opened = co_await ProjectFolder::openBookmark(std::move(bytes));
+    co_return opened;
 }
 
 QCoro::Task<Expected<QByteArray, QString>> DiskFolderOpener::bookmark(std::shared_ptr<ProjectFolder> folder)
