@@ -47,6 +47,7 @@ public:
         void await_resume() const noexcept {}
     };
     Awaiter wait() { return Awaiter{*this}; }
+    bool isWaitedFor() const { return !waiters_.empty(); }
     void open()
     {
         opened_ = true;

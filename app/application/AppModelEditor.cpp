@@ -1,0 +1,60 @@
+#include "app/application/AppModel.h"
+
+#include "core/markdown/TaskList.h"
+
+#include <QCoreApplication>
+
+namespace pennwick {
+
+std::optional<EditorRequest> AppModel::editorRequest() const
+{
+    return EditorRequest::forOpenNote(library_->awaiting(), pendingFind_, openPath());
+}
+
+void AppModel::editorRequestDone(const EditorRequest& request)
+{
+    switch (request.kind()) {
+    case EditorRequest::Kind::find:
+        if (pendingFind_ && pendingFind_->action == request.action())
+            setPendingFind(std::nullopt);
+        return;
+    case EditorRequest::Kind::focus: {
+        const auto& awaited = library_->awaiting();
+        if (awaited && awaited->kind() == AwaitedWrite::Kind::focusing && awaited->note()
+            && *awaited->note() == request.note())
+            library_->setAwaiting(std::nullopt);
+        return;
+    }
+    }
+}
+
+void AppModel::find(FindAction action)
+{
+    if (const auto path = openPath())
+        setPendingFind(EditorRequest::PendingFind{action, *path});
+}
+
+void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& document)
+{
+    if (document.access() != NoteAccess::editable || !check_.canWrite())
+        return;
+    const QString text = document.text();
+    const auto change = TaskList::toggle(index, count, text, text::TextRange{0, 0});
+    if (!change)
+        return;
+    const QString name = change->replacement == QStringLiteral(" ") ? QCoreApplication::translate("AppModel", "Uncheck Task")
+                                                     : QCoreApplication::translate("AppModel", "Check Task");
+    document.applyChange(*change, name);
+}
+
+bool AppModel::canEditText() const
+{
+    if (openNote_->mode() != NoteMode::edit)
+        return false;
+    const auto& state = openNote_->state();
+    if (state.kind() != OpenNote::State::Kind::open)
+        return false;
+    return state.document()->access() == NoteAccess::editable;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,158 @@
+#include "app/application/tests/AppModelHarness.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace {
+
+const NotePath list(FolderPath::root(), QStringLiteral("List.md"));
+
+std::vector<NoteSpec> notes()
+{
+    return {{FolderPath::root(), QStringLiteral("List"), QStringLiteral("- [ ] milk\n- [x] bread\n"), 1},
+            {FolderPath::root(), QStringLiteral("Other"), QStringLiteral("text"), 2}};
+}
+
+TEST(EditorRequests, FocusComesBeforeFind)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->library().setAwaiting(AwaitedWrite::focusing(list, NoteStart::text));
+    f.model->find(FindAction::next);
+
+    ASSERT_EQ(f.model->editorRequest(), EditorRequest::focus(list, NoteStart::text));
+    f.model->editorRequestDone(*f.model->editorRequest());
+    EXPECT_FALSE(f.model->library().awaiting());
+    ASSERT_EQ(f.model->editorRequest(), EditorRequest::find(FindAction::next));
+    f.model->editorRequestDone(EditorRequest::find(FindAction::next));
+    EXPECT_FALSE(f.model->editorRequest());
+}
+
+TEST(EditorRequests, FindNeedsAnOpenNote)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    int told = 0;
+    QObject::connect(f.model.get(), &AppModel::pendingFindChanged, [&] { ++told; });
+    f.model->find(FindAction::show);
+    EXPECT_FALSE(f.model->pendingFind());
+    EXPECT_EQ(told, 0);
+}
+
+TEST(EditorRequests, OnlyTheRequestCarriedOutIsCleared)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->find(FindAction::show);
+    f.model->editorRequestDone(EditorRequest::find(FindAction::next));
+    EXPECT_TRUE(f.model->pendingFind()) << "another find action";
+
+    const auto created = AwaitedWrite::created(list, NoteStart::title);
+    f.model->library().setAwaiting(created);
+    f.model->editorRequestDone(EditorRequest::focus(list, NoteStart::title));
+    EXPECT_EQ(f.model->library().awaiting(), std::optional(created)) << "not a focusing write";
+}
+
+TEST(EditorRequests, AFindForANoteNoLongerOpenWaits)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->find(FindAction::showReplace);
+    f.openNote(NotePath(FolderPath::root(), QStringLiteral("Other.md")));
+    EXPECT_TRUE(f.model->pendingFind());
+    EXPECT_FALSE(f.model->editorRequest());
+}
+
+TEST(TaskBoxes, ClickingABoxTicksItUnderItsUndoName)
+{
+    struct Case {
+        qsizetype index;
+        const char* text;
+        const char* undoName;
+    };
+    const std::vector<Case> cases = {
+        {0, "- [x] milk\n- [x] bread\n", "Check Task"},
+        {1, "- [ ] milk\n- [ ] bread\n", "Uncheck Task"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undoName);
+        ModelFixture f;
+        f.openProject(notes());
+        f.openNote(list);
+        NoteDocument& document = *f.model->openNote().state().document();
+        f.model->toggleTask(c.index, 2, document);
+        EXPECT_EQ(document.text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(document.undoName(), QString::fromUtf8(c.undoName));
+    }
+}
+
+TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
+{
+    struct Case {
+        const char* name;
+        qsizetype index;
+        qsizetype count;
+        bool writeRunning;
+        NoteAccess access;
+    };
+    const std::vector<Case> cases = {
+        {"the count differs", 0, 3, false, NoteAccess::editable},
+        {"no such box", 2, 2, false, NoteAccess::editable},
+        {"a write runs", 0, 2, true, NoteAccess::editable},
+        {"read only", 0, 2, false, NoteAccess::readOnly},
+        {"in the trash", 0, 2, false, NoteAccess::inTrash},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        auto port = f.openProject(notes());
+        f.openNote(list);
+        NoteDocument& document = *f.model->openNote().state().document();
+        document.setAccess(c.access);
+        Gate gate;
+        std::shared_ptr<AsyncTask> write;
+        if (c.writeRunning) {
+            port->createGate = &gate;
+            write = f.model->newNote();
+            ASSERT_TRUE(write);
+        }
+        const QString before = document.text();
+        f.model->toggleTask(c.index, c.count, document);
+        EXPECT_EQ(document.text(), before);
+        EXPECT_FALSE(document.canUndo());
+        gate.open();
+        if (write)
+            finish(write);
+    }
+}
+
+TEST(TextFormatting, BoldAndItalicFollowTheModeAndTheNotesAccess)
+{
+    ModelFixture f;
+    auto port = f.openProject(notes());
+    EXPECT_FALSE(f.model->canEditText()) << "no note";
+    f.openNote(list);
+    EXPECT_TRUE(f.model->canEditText());
+
+    Gate gate;
+    port->createGate = &gate;
+    auto write = f.model->newNote();
+    EXPECT_TRUE(f.model->canEditText()) << "a running write does not matter";
+    gate.open();
+    finish(write);
+
+    f.model->openNote().state().document()->setAccess(NoteAccess::readOnly);
+    EXPECT_FALSE(f.model->canEditText());
+    f.model->openNote().state().document()->setAccess(NoteAccess::editable);
+    f.model->setMode(NoteMode::read);
+    EXPECT_FALSE(f.model->canEditText());
+}
+
+}  // namespace

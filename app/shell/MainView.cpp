@@ -1,0 +1,122 @@
+#include "app/shell/MainView.h"
+
+#include "app/application/AppModel.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/ShellTexts.h"
+#include "app/shell/StartScreens.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+MainView::MainView(AppModel& model, const NotebookPanes& panes, QWidget* parent) : QWidget(parent), model_(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    screens_ = new QStackedWidget(this);
+    noProject_ = new NoProjectView(model_, screens_);
+    failure_ = new ProjectFailureView(model_, screens_);
+    waiting_ = new QWidget(screens_);
+    waiting_->setMinimumSize(720, 480);
+    notebook_ = new Notebook(model_, panes, screens_);
+    for (QWidget* screen : {static_cast<QWidget*>(noProject_), static_cast<QWidget*>(failure_), waiting_,
+                            static_cast<QWidget*>(notebook_)})
+        screens_->addWidget(screen);
+    layout->addWidget(screens_);
+
+    connect(&model_.project(), &Project::stateChanged, this, &MainView::showState);
+    connect(&model_.library(), &Library::stateChanged, this, &MainView::showState);
+    connect(&model_.writes(), &FolderWrites::failureChanged, this, &MainView::showFailure);
+    connect(&model_, &AppModel::choosingFolderChanged, this, &MainView::showPicker);
+    showState();
+}
+
+void MainView::setOrganizer(OrganizerCommands* organizer)
+{
+    notebook_->setOrganizer(organizer);
+    notebook_->refresh();
+}
+
+QWidget* MainView::currentScreen() const
+{
+    return screens_->currentWidget();
+}
+
+void MainView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (restored_)
+        return;
+    restored_ = true;
+    // A closed project reopens the folder chosen last, if any.
+    AsyncTask::start([model = &model_](CancelToken) { return model->restoreFolder(); });
+}
+
+void MainView::showState()
+{
+    const ProjectState state = model_.check().projectState();
+    switch (state.kind()) {
+    case ProjectState::Kind::open:
+        screens_->setCurrentWidget(notebook_);
+        break;
+    case ProjectState::Kind::unavailable:
+        failure_->present(state.name(), state.reason().value_or(LibraryFailure::unreadable));
+        screens_->setCurrentWidget(failure_);
+        break;
+    case ProjectState::Kind::closed:
+        screens_->setCurrentWidget(noProject_);
+        break;
+    case ProjectState::Kind::reopening:
+        screens_->setCurrentWidget(waiting_);
+        break;
+    }
+}
+
+void MainView::showFailure()
+{
+    const auto& failure = model_.writes().failure();
+    if (!failure) {
+        if (alert_)
+            alert_->close();
+        return;
+    }
+    if (alert_)
+        alert_->deleteLater();
+    const QString title = ShellTexts::failureTitle(failure->action);
+    alert_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+    alert_->setTextFormat(Qt::PlainText);
+    alert_->setInformativeText(ShellTexts::failureMessage(failure->reason));
+    alert_->setWindowModality(Qt::WindowModal);
+    alert_->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* shown = alert_;
+    connect(shown, &QMessageBox::finished, this, [this, shown] {
+        if (alert_ == shown)
+            model_.writes().setFailure(std::nullopt);
+    });
+    alert_->open();
+}
+
+void MainView::showPicker()
+{
+    if (!model_.isChoosingFolder() || picker_)
+        return;
+    picker_ = new QFileDialog(this, QCoreApplication::translate("MainView", "Choose a Notes Folder"));
+    picker_->setFileMode(QFileDialog::Directory);
+    picker_->setOption(QFileDialog::ShowDirsOnly);
+    picker_->setAttribute(Qt::WA_DeleteOnClose);
+    QFileDialog* shown = picker_;
+    connect(shown, &QFileDialog::finished, this, [this, shown](int result) {
+        // Only the picker's closing ends the choice; a failed or cancelled one changes nothing else.
+        model_.setChoosingFolder(false);
+        const QStringList chosen = shown->selectedFiles();
+        if (result == QDialog::Accepted && !chosen.isEmpty())
+            model_.chooseFolder(chosen.front());
+    });
+    picker_->open();
+}
+
+}  // namespace pennwick

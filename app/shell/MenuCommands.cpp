@@ -1,0 +1,158 @@
+#include "app/shell/MenuCommands.h"
+
+#include "app/application/AppModel.h"
+#include "app/browsing-views/NoteSortMenu.h"
+#include "app/shell/OrganizerCommands.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace pennwick {
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Menus", text);
+}
+}  // namespace
+
+MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent)
+    : QObject(parent), model_(model), window_(window)
+{
+    using C = Command;
+
+    QMenu* file = bar.addMenu(tr("&File"));
+    connect(add(file, C::newNote, tr("New Note"), QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
+            [this] { model_.newNote(); });
+    connect(add(file, C::todaysNote, tr("Today’s Note"), QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered,
+            this, [this] {
+                if (organizer_)
+                    organizer_->openTodaysNote(QDateTime::currentDateTime());
+            });
+    connect(add(file, C::newFolder, tr("New Folder…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
+            &QAction::triggered, this, [this] {
+                if (organizer_)
+                    organizer_->askNewFolder();
+            });
+    connect(add(file, C::openFolder, tr("Open Folder…"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
+            this, [this] { model_.setChoosingFolder(true); });
+    file->addSeparator();
+    connect(add(file, C::print, tr("Print…"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+            [this] { model_.print(AppModel::PrintWay::printer); });
+    connect(add(file, C::exportPdf, tr("Export as PDF…"), QKeySequence()), &QAction::triggered, this,
+            [this] { model_.print(AppModel::PrintWay::pdf); });
+    file->addSeparator();
+    QAction* quit = add(file, C::quit, tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [this] { window_.close(); });
+
+    QMenu* edit = bar.addMenu(tr("&Edit"));
+    connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { sendToFocus("undo"); });
+    connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { sendToFocus("redo"); });
+    edit->addSeparator();
+    connect(add(edit, C::searchAll, tr("Search All Notes"), QKeySequence(Qt::CTRL | Qt::Key_K)), &QAction::triggered,
+            this, [this] { model_.focusSearch(); });
+    findMenu_ = edit->addMenu(tr("Find"));
+    const std::pair<C, FindAction> finds[] = {{C::find, FindAction::show},
+                                              {C::findAndReplace, FindAction::showReplace},
+                                              {C::findNext, FindAction::next},
+                                              {C::findPrevious, FindAction::previous}};
+    const QString findTitles[] = {tr("Find…"), tr("Find and Replace…"), tr("Find Next"), tr("Find Previous")};
+    const QKeySequence findKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
+                                     QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)};
+    for (std::size_t i = 0; i < std::size(finds); ++i) {
+        const FindAction findAction = finds[i].second;
+        connect(add(findMenu_, finds[i].first, findTitles[i], findKeys[i]), &QAction::triggered, this,
+                [this, findAction] { model_.find(findAction); });
+    }
+    edit->addSeparator();
+    QAction* preferences = add(edit, C::preferences, tr("Preferences…"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
+    connect(preferences, &QAction::triggered, this, &MenuCommands::preferencesRequested);
+
+    QMenu* format = bar.addMenu(tr("F&ormat"));
+    connect(add(format, C::bold, tr("Bold"), QKeySequence(Qt::CTRL | Qt::Key_B)), &QAction::triggered, this,
+            [this] { sendToFocus("toggleStrong"); });
+    connect(add(format, C::italic, tr("Italic"), QKeySequence(Qt::CTRL | Qt::Key_I)), &QAction::triggered, this,
+            [this] { sendToFocus("toggleEmphasis"); });
+
+    QMenu* view = bar.addMenu(tr("&View"));
+    auto* layouts = new QActionGroup(this);
+    for (auto [command, title, key, layout] :
+         {std::tuple{C::asList, tr("as List"), Qt::Key_1, NotesLayout::list},
+          std::tuple{C::asBoard, tr("as Board"), Qt::Key_2, NotesLayout::board}}) {
+        QAction* toggle = add(view, command, title, QKeySequence(Qt::CTRL | key));
+        toggle->setCheckable(true);
+        layouts->addAction(toggle);
+        // Choosing the item that is on already changes nothing.
+        connect(toggle, &QAction::triggered, this, [this, layout = layout] { model_.library().setLayout(layout); });
+    }
+    sortMenu_ = view->addMenu(tr("Sort By"));
+    connect(sortMenu_, &QMenu::aboutToShow, this, [this] {
+        sortMenu_->clear();
+        fillSortChoices(*sortMenu_, model_.preferences());
+    });
+    view->addSeparator();
+    connect(add(view, C::toggleMode, tr("Read Note"), QKeySequence(Qt::CTRL | Qt::Key_E)), &QAction::triggered, this,
+            [this] {
+                if (model_.commandStates().noteOpen)
+                    model_.openNote().toggleMode();
+            });
+    view->addSeparator();
+
+    for (QMenu* menu : {file, edit, format, view})
+        connect(menu, &QMenu::aboutToShow, this, &MenuCommands::refresh);
+    connect(&model_, &AppModel::commandsChanged, this, &MenuCommands::refresh);
+    refresh();
+}
+
+QAction* MenuCommands::add(QMenu* menu, Command command, const QString& title, const QKeySequence& shortcut)
+{
+    auto* action = menu->addAction(title);
+    action->setShortcut(shortcut);
+    // The menus belong to the window, whatever widget has the focus in it.
+    action->setShortcutContext(Qt::WindowShortcut);
+    actions_[command] = action;
+    return action;
+}
+
+void MenuCommands::sendToFocus(const char* method)
+{
+    // The first responder's own handling: the focused widget does it when it can.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && window_.isAncestorOf(focus))
+        QMetaObject::invokeMethod(focus, method);
+}
+
+void MenuCommands::refresh()
+{
+    using C = Command;
+    const CommandStates states = model_.commandStates();
+    const auto enable = [this](C command, bool on) { actions_.at(command)->setEnabled(on); };
+    enable(C::newNote, states.create);
+    enable(C::todaysNote, states.todaysNote);
+    enable(C::newFolder, states.create);
+    enable(C::print, states.noteOpen);
+    enable(C::exportPdf, states.noteOpen);
+    enable(C::searchAll, states.searchAll);
+    findMenu_->setEnabled(states.noteOpen);
+    for (C find : {C::find, C::findAndReplace, C::findNext, C::findPrevious})
+        enable(find, states.noteOpen);
+    enable(C::bold, states.editText);
+    enable(C::italic, states.editText);
+    enable(C::asList, states.projectOpen);
+    enable(C::asBoard, states.projectOpen);
+    sortMenu_->setEnabled(states.projectOpen);
+    enable(C::toggleMode, states.noteOpen);
+
+    const NotesLayout layout = model_.library().layout();
+    actions_.at(C::asList)->setChecked(layout == NotesLayout::list);
+    actions_.at(C::asBoard)->setChecked(layout == NotesLayout::board);
+    actions_.at(C::toggleMode)
+        ->setText(model_.openNote().mode() == NoteMode::read ? tr("Edit Note") : tr("Read Note"));
+}
+
+}  // namespace pennwick

@@ -1,0 +1,199 @@
+#include "app/shell/Notebook.h"
+
+#include "app/application/AppModel.h"
+#include "app/browsing-views/NoteSortMenu.h"
+#include "app/shell/OrganizerCommands.h"
+#include "app/shell/ShellTexts.h"
+#include "app/shell/SymbolIcon.h"
+#include "kit/ui/PlainText.h"
+
+#include <QCoreApplication>
+#include <QAction>
+#include <QActionGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Notebook", text);
+}
+
+QWidget* make(const NotebookPanes::Make& maker, AppModel& model, QWidget* parent, const QString& placeholder)
+{
+    if (maker)
+        if (QWidget* pane = maker(model, parent))
+            return pane;
+    return placeholderPane(placeholder, parent);
+}
+
+QWidget* spacer(QWidget* parent, int width)
+{
+    auto* space = new QWidget(parent);
+    if (width > 0)
+        space->setFixedWidth(width);
+    else
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return space;
+}
+}  // namespace
+
+QWidget* placeholderPane(const QString& text, QWidget* parent)
+{
+    auto* pane = new QWidget(parent);
+    auto* layout = new QVBoxLayout(pane);
+    auto* label = plainLabel(text, pane);
+    label->setAlignment(Qt::AlignCenter);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    layout->addWidget(label);
+    return pane;
+}
+
+Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent) : QWidget(parent), model_(model)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    toolbar_ = new QToolBar(this);
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    toolbar_->setIconSize(QSize(18, 18));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    auto* layouts = new QActionGroup(this);
+    list_ = addButton(tr("List"), QStringLiteral("list.bullet"), tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
+    board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"),
+                       tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
+    for (QAction* toggle : {list_, board_}) {
+        toggle->setCheckable(true);
+        layouts->addAction(toggle);
+    }
+    // A pressed toggle stays pressed: each pair acts as a two-part control.
+    connect(list_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::list); });
+    connect(board_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::board); });
+    toolbar_->addWidget(new NoteSortMenu(model_.preferences(), toolbar_));
+    toolbar_->addWidget(spacer(toolbar_, 12));
+    today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"));
+    connect(today_, &QAction::triggered, this, [this] {
+        if (organizer_)
+            organizer_->openTodaysNote(QDateTime::currentDateTime());
+    });
+    newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"));
+    connect(newNote_, &QAction::triggered, this, [this] { model_.newNote(); });
+    toolbar_->addWidget(spacer(toolbar_, 12));
+    emptyTrash_ = addButton(tr("Empty Trash"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
+    connect(emptyTrash_, &QAction::triggered, this, [this] {
+        if (organizer_)
+            organizer_->askEmptyTrash();
+    });
+    toolbar_->addWidget(spacer(toolbar_, 0));
+
+    auto* modes = new QActionGroup(this);
+    edit_ = addButton(tr("Edit"), QStringLiteral("character.cursor.ibeam"),
+                      tr("Write in the note, or read it formatted (Ctrl+E)"));
+    read_ = addButton(tr("Read"), QStringLiteral("book"), tr("Write in the note, or read it formatted (Ctrl+E)"));
+    for (QAction* toggle : {edit_, read_}) {
+        toggle->setCheckable(true);
+        modes->addAction(toggle);
+    }
+    connect(edit_, &QAction::triggered, this, [this] { model_.setMode(NoteMode::edit); });
+    connect(read_, &QAction::triggered, this, [this] { model_.setMode(NoteMode::read); });
+    modeSeparator_ = toolbar_->addSeparator();
+
+    search_ = new QLineEdit(toolbar_);
+    search_->setPlaceholderText(ShellTexts::searchPrompt());
+    search_->setClearButtonEnabled(true);
+    search_->setFixedWidth(240);
+    search_->installEventFilter(this);
+    toolbar_->addWidget(search_);
+    connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setSearchText(text); });
+    connect(&model_.search(), &Search::textChanged, this, &Notebook::followSearch);
+    connect(&model_.search(), &Search::focusedChanged, this, [this] {
+        // The model can give the field the focus, never take it away.
+        if (model_.search().isFocused() && !search_->hasFocus())
+            search_->setFocus(Qt::ShortcutFocusReason);
+    });
+    layout->addWidget(toolbar_);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    sidebar_ = make(panes.sidebar, model_, splitter_, tr("Folders"));
+    noteList_ = make(panes.noteList, model_, splitter_, tr("Notes"));
+    detail_ = make(panes.detail, model_, splitter_, tr("No Note Selected"));
+    boardPane_ = make(panes.board, model_, splitter_, tr("Board"));
+    sidebar_->setMinimumWidth(180);
+    noteList_->setMinimumWidth(240);
+    detail_->setMinimumWidth(300);
+    boardPane_->setMinimumWidth(400);
+    for (QWidget* pane : {sidebar_, noteList_, detail_, boardPane_})
+        splitter_->addWidget(pane);
+    splitter_->setSizes({220, 300, 504, 804});
+    layout->addWidget(splitter_, 1);
+
+    connect(&model_, &AppModel::commandsChanged, this, &Notebook::refresh);
+    refresh();
+}
+
+QAction* Notebook::addButton(const QString& title, const QString& symbol, const QString& help)
+{
+    QAction* action = toolbar_->addAction(symbolIcon(symbol, palette()), title);
+    action->setToolTip(help);
+    action->setStatusTip(help);
+    return action;
+}
+
+QWidget* Notebook::pane(int index) const
+{
+    const QWidget* panes[] = {sidebar_, noteList_, detail_, boardPane_};
+    return const_cast<QWidget*>(panes[index]);
+}
+
+void Notebook::followSearch()
+{
+    if (search_->text() != model_.search().text())
+        search_->setText(model_.search().text());
+}
+
+bool Notebook::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == search_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        model_.search().setFocused(event->type() == QEvent::FocusIn);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Notebook::showLayout()
+{
+    const bool board = model_.library().layout() == NotesLayout::board;
+    noteList_->setVisible(!board);
+    detail_->setVisible(!board);
+    boardPane_->setVisible(board);
+    // The Edit and Read pair belongs to the open note, which the board does not show.
+    edit_->setVisible(!board);
+    read_->setVisible(!board);
+    modeSeparator_->setVisible(!board);
+}
+
+void Notebook::refresh()
+{
+    const CommandStates states = model_.commandStates();
+    const NotesLayout layout = model_.library().layout();
+    list_->setChecked(layout == NotesLayout::list);
+    board_->setChecked(layout == NotesLayout::board);
+    today_->setEnabled(states.todaysNote);
+    newNote_->setEnabled(states.create);
+    emptyTrash_->setEnabled(states.trashSelected && organizer_);
+    edit_->setEnabled(states.noteOpen);
+    read_->setEnabled(states.noteOpen);
+    edit_->setChecked(model_.openNote().mode() == NoteMode::edit);
+    read_->setChecked(model_.openNote().mode() == NoteMode::read);
+    showLayout();
+}
+
+}  // namespace pennwick

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/shell/NotebookPanes.h"
+
+#include <QWidget>
+
+class QAction;
+class QLineEdit;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+namespace pennwick {
+
+class AppModel;
+class OrganizerCommands;
+
+// The open project: the toolbar above the folder sidebar beside the note list and the
+// open note, or beside the board.
+class Notebook final : public QWidget {
+    Q_OBJECT
+public:
+    Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
+
+    void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
+
+    QToolBar* toolbar() const { return toolbar_; }
+    QLineEdit* searchField() const { return search_; }
+    QAction* listToggle() const { return list_; }
+    QAction* boardToggle() const { return board_; }
+    QAction* editToggle() const { return edit_; }
+    QAction* readToggle() const { return read_; }
+    QAction* todaysNote() const { return today_; }
+    QAction* newNote() const { return newNote_; }
+    QAction* emptyTrash() const { return emptyTrash_; }
+    QWidget* pane(int index) const;
+
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* addButton(const QString& title, const QString& symbol, const QString& help);
+    void showLayout();
+    void followSearch();
+
+    AppModel& model_;
+    OrganizerCommands* organizer_ = nullptr;
+    QToolBar* toolbar_;
+    QSplitter* splitter_;
+    QWidget* sidebar_;
+    QWidget* noteList_;
+    QWidget* detail_;
+    QWidget* boardPane_;
+    QLineEdit* search_;
+    QAction* list_;
+    QAction* board_;
+    QAction* edit_;
+    QAction* read_;
+    QAction* modeSeparator_;
+    QAction* today_;
+    QAction* newNote_;
+    QAction* emptyTrash_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,135 @@
+// The program: one notebook window over the folder given on the command line, the folder
+// chosen last, or the greeting; with "--snapshot-…" arguments, the screenshot mode.
+
+#include "app/application/AppModel.h"
+#include "app/preferences-view/PreferencesView.h"
+#include "app/shell/MainView.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/SharedPictures.h"
+#include "app/shell/SnapshotDriver.h"
+#include "kit/ui/Brand.h"
+#include "kit/ui/ColorScheme.h"
+#include "kit/ui/Snapshot.h"
+#include "kit/updates/SiteUpdateFeed.h"
+#include "kit/updates/UpdateChecker.h"
+#include "kit/updates/UpdateDefaults.h"
+#include "platform/defaults/SettingsDefaultsStore.h"
+#include "platform/keyvalue/CloudServices.h"
+#include "platform/keyvalue/NoCloud.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include <cstdlib>
+
+using namespace pennwick;
+
+namespace {
+
+// The folder named on the command line: the first argument that is not an option.
+std::optional<QString> folderArgument(const QStringList& arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].startsWith(u'-'))
+            return QFileInfo(arguments[i]).absoluteFilePath();
+    return std::nullopt;
+}
+
+// Screenshots look the same on every machine: one style, one font, one scale.
+void fixLooks(bool dark)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QApplication::setPalette(kitPalette(dark ? ColorScheme::dark : ColorScheme::light));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CorvaloSnapshot::captureArguments(argc, argv);
+    const QStringList arguments = CorvaloSnapshot::arguments();
+    const bool snapshot = CorvaloSnapshot::isActive(arguments);
+    if (snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file")) {
+        // Drawing a picture needs no screen, and no scaling of the desktop's.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qputenv("QT_SCALE_FACTOR", "1");
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pennwick"));
+    QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pennwick/pennwick.svg")));
+    if (snapshot)
+        fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
+
+    // The screenshot mode never reads or writes the user's settings.
+    std::unique_ptr<QSettings> snapshotSettings;
+    if (snapshot)
+        snapshotSettings = CorvaloSnapshot::defaults(QStringLiteral("app.corvalo.pennwick.snapshot"));
+    SettingsDefaultsStore defaults(snapshotSettings ? snapshotSettings->fileName()
+                                                    : SettingsDefaultsStore::standardPath());
+    CloudServices cloud;
+    if (snapshot) {
+        cloud.store = std::make_unique<NoCloudStore>();
+        cloud.identity = std::make_unique<NoAccount>();
+    } else {
+        cloud = CloudServices::fromSettings(defaults);
+    }
+
+    auto pictures = std::make_shared<SharedPictures>();
+    AppModel model(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
+                                         snapshot ? PreferencesReach::thisComputerOnly : PreferencesReach::shared,
+                                         pictures, nullptr});
+
+    NotebookPanes panes;
+    PennwickWindow window(model, panes);
+    const auto folder = snapshot ? std::optional<QString>() : folderArgument(arguments);
+    if (folder || snapshot)
+        window.mainView()->setRestoring(false);
+    if (folder)
+        model.chooseFolder(*folder);
+
+    // The update check asks at launch and whenever the application becomes active; the
+    // screenshot mode makes none.
+    std::unique_ptr<QSettings> updateSettings;
+    std::unique_ptr<SettingsUpdateDefaults> updateDefaults;
+    std::unique_ptr<UpdateChecker> checker;
+    if (!snapshot) {
+        updateSettings = std::make_unique<QSettings>(SettingsDefaultsStore::standardPath(), QSettings::IniFormat);
+        updateDefaults = std::make_unique<SettingsUpdateDefaults>(*updateSettings);
+        checker = std::make_unique<UpdateChecker>(
+            QStringLiteral("pennwick"), QStringLiteral(PENNWICK_VERSION), std::make_shared<SiteUpdateFeed>(),
+            *updateDefaults, [] { return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant()); });
+        window.setUpdateNotifier(checker.get());
+        QObject::connect(&app, &QGuiApplication::applicationStateChanged, checker.get(), [&checker](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive)
+                checker->checkIfDue();
+        });
+        checker->checkIfDue();
+    }
+
+    int status = 0;
+    Snapshot::Surfaces surfaces;
+    surfaces.panes = panes;
+    surfaces.preferences = [](AppModel& m) -> QWidget* {
+        return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m));
+    };
+    const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
+    if (!renders)
+        window.show();
+    auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {
+        return Snapshot::run(model, surfaces, arguments, [&status](int code) {
+            status = code;
+            QCoreApplication::exit(code);
+        });
+    });
+    const int loop = app.exec();
+    return renders ? status : loop;
+}

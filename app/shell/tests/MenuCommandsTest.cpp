@@ -1,0 +1,177 @@
+#include "app/shell/MenuCommands.h"
+#include "app/shell/tests/ShellHarness.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+using C = MenuCommands::Command;
+
+namespace {
+
+const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
+
+std::vector<NoteSpec> notes()
+{
+    return {{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n"), 1}};
+}
+
+// The menus of a window over the fixture's model.
+struct Menus : WindowFixture {
+    Menus() : commands(*model, *window.menuBar(), window) {}
+    bool enabled(C command) const { return commands.action(command)->isEnabled(); }
+    QMainWindow window;
+    MenuCommands commands;
+    Gate gate;
+};
+
+TEST(MenuCommands, EachItemIsEnabledByItsRule)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Menus&)> arrange;
+        std::vector<C> on;
+        std::vector<C> off;
+        bool findMenu;
+        bool sortMenu;
+    };
+    const std::vector<C> always{C::preferences, C::openFolder};
+    const std::vector<Case> cases = {
+        {"no project", [](Menus&) {}, always,
+         {C::searchAll, C::asList, C::asBoard, C::newNote, C::todaysNote, C::newFolder, C::print, C::exportPdf, C::bold,
+          C::italic, C::toggleMode},
+         false, false},
+        {"a project, no note",
+         [](Menus& m) { m.openProject(notes()); },
+         {C::searchAll, C::asList, C::asBoard, C::newNote, C::todaysNote, C::newFolder, C::preferences, C::openFolder},
+         {C::find, C::findNext, C::bold, C::italic, C::print, C::exportPdf, C::toggleMode},
+         false, true},
+        {"a note open",
+         [](Menus& m) {
+             m.openProject(notes());
+             m.openNote(trip);
+         },
+         {C::find, C::findAndReplace, C::findNext, C::findPrevious, C::bold, C::italic, C::print, C::exportPdf,
+          C::toggleMode},
+         {},
+         true, true},
+        {"read mode",
+         [](Menus& m) {
+             m.openProject(notes());
+             m.openNote(trip);
+             m.model->setMode(NoteMode::read);
+         },
+         {C::print, C::toggleMode, C::find}, {C::bold, C::italic}, true, true},
+        {"the trash selected",
+         [](Menus& m) {
+             m.openProject(notes());
+             m.model->library().select(Selection(FolderSelection::trash()));
+         },
+         {C::searchAll, C::asList}, {C::newNote, C::todaysNote, C::newFolder}, false, true},
+        {"a write running",
+         [](Menus& m) {
+             auto port = m.openProject(notes());
+             port->createGate = &m.gate;
+             ASSERT_TRUE(m.model->newNote());
+         },
+         {C::searchAll, C::openFolder}, {C::newNote, C::todaysNote, C::newFolder}, false, true},
+        {"the library still reading",
+         [](Menus& m) {
+             auto port = m.openProject(notes());
+             port->holdEvents = true;
+             m.model->library().begin(port);
+         },
+         {C::newNote, C::newFolder}, {C::todaysNote}, false, true},
+        {"the folder did not open",
+         [](Menus& m) {
+             finish(m.model->startOpening([&m](CancelToken cancel) {
+                 return m.model->failOpening(QStringLiteral("Gone"), LibraryFailure::missing, cancel);
+             }));
+         },
+         always, {C::searchAll, C::asList, C::asBoard, C::newNote}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Menus m;
+        c.arrange(m);
+        for (C command : c.on)
+            EXPECT_TRUE(m.enabled(command)) << m.commands.action(command)->text().toStdString();
+        for (C command : c.off)
+            EXPECT_FALSE(m.enabled(command)) << m.commands.action(command)->text().toStdString();
+        EXPECT_EQ(m.commands.findMenu()->isEnabled(), c.findMenu);
+        EXPECT_EQ(m.commands.sortMenu()->isEnabled(), c.sortMenu);
+        m.gate.open();
+        runUntil([&] { return !m.model->writes().current(); });
+    }
+}
+
+TEST(MenuCommands, ShortcutsUseCtrlForCommand)
+{
+    Menus m;
+    const std::vector<std::pair<C, const char*>> keys = {
+        {C::newNote, "Ctrl+N"},        {C::todaysNote, "Ctrl+T"},        {C::newFolder, "Ctrl+Shift+N"},
+        {C::openFolder, "Ctrl+O"},     {C::print, "Ctrl+P"},             {C::preferences, "Ctrl+,"},
+        {C::searchAll, "Ctrl+K"},      {C::find, "Ctrl+F"},              {C::findAndReplace, "Ctrl+Alt+F"},
+        {C::findNext, "Ctrl+G"},       {C::findPrevious, "Ctrl+Shift+G"}, {C::bold, "Ctrl+B"},
+        {C::italic, "Ctrl+I"},         {C::asList, "Ctrl+1"},            {C::asBoard, "Ctrl+2"},
+        {C::toggleMode, "Ctrl+E"},
+    };
+    for (const auto& [command, key] : keys)
+        EXPECT_EQ(m.commands.action(command)->shortcut().toString(), QString::fromUtf8(key));
+    EXPECT_TRUE(m.commands.action(C::exportPdf)->shortcut().isEmpty());
+}
+
+TEST(MenuCommands, LayoutItemsSwitchOnlyTheLayout)
+{
+    Menus m;
+    m.openProject(notes());
+    int changes = 0;
+    QObject::connect(&m.model->library(), &Library::layoutChanged, [&] { ++changes; });
+    m.commands.action(C::asList)->trigger();
+    EXPECT_EQ(changes, 0) << "the list was shown already";
+    m.commands.action(C::asBoard)->trigger();
+    EXPECT_EQ(m.model->library().layout(), NotesLayout::board);
+    EXPECT_TRUE(m.commands.action(C::asBoard)->isChecked());
+    EXPECT_FALSE(m.commands.action(C::asList)->isChecked());
+    EXPECT_EQ(m.model->preferences().values().openingLayout, NotesLayout::list) << "the preference stays";
+    m.commands.action(C::asList)->trigger();
+    EXPECT_EQ(m.model->library().layout(), NotesLayout::list);
+}
+
+TEST(MenuCommands, TheModeItemNamesTheOtherMode)
+{
+    Menus m;
+    m.openProject(notes());
+    m.openNote(trip);
+    EXPECT_EQ(m.commands.action(C::toggleMode)->text(), QStringLiteral("Read Note"));
+    m.commands.action(C::toggleMode)->trigger();
+    EXPECT_EQ(m.model->openNote().mode(), NoteMode::read);
+    EXPECT_EQ(m.commands.action(C::toggleMode)->text(), QStringLiteral("Edit Note"));
+}
+
+TEST(MenuCommands, FindItemsAskTheEditorOfTheOpenNote)
+{
+    Menus m;
+    m.openProject(notes());
+    m.openNote(trip);
+    m.commands.action(C::findPrevious)->trigger();
+    ASSERT_TRUE(m.model->pendingFind());
+    EXPECT_EQ(m.model->pendingFind()->action, FindAction::previous);
+    EXPECT_EQ(m.model->pendingFind()->note, trip);
+}
+
+TEST(MenuCommands, OpenFolderAsksForThePicker)
+{
+    Menus m;
+    m.commands.action(C::openFolder)->trigger();
+    EXPECT_TRUE(m.model->isChoosingFolder());
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "app/shell/MainView.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/ShellTexts.h"
+#include "app/shell/StartScreens.h"
+#include "app/shell/tests/ShellHarness.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace {
+
+TEST(StartScreens, TheGreetingSaysWhatPennwickIsAndReturnChoosesAFolder)
+{
+    WindowFixture f;
+    NoProjectView view(*f.model);
+    EXPECT_EQ(view.title()->text(), QStringLiteral("Your notes, in your folder"));
+    EXPECT_EQ(view.text()->text(),
+              QStringLiteral("Every note is a plain Markdown file that any app can open, today and in ten years."));
+    EXPECT_EQ(view.choose()->text(), QStringLiteral("Choose a Notes Folder…"));
+    EXPECT_TRUE(view.choose()->isDefault());
+    EXPECT_GE(view.minimumWidth(), 720);
+    EXPECT_GE(view.minimumHeight(), 480);
+
+    int told = 0;
+    QObject::connect(f.model.get(), &AppModel::choosingFolderChanged, [&] { ++told; });
+    view.choose()->click();
+    view.choose()->click();
+    EXPECT_TRUE(f.model->isChoosingFolder());
+    EXPECT_EQ(told, 1);
+}
+
+TEST(StartScreens, TheFailureScreenNamesTheFolderAndWhy)
+{
+    struct Case {
+        std::optional<QString> name;
+        LibraryFailure failure;
+        const char* title;
+        const char* description;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Notes"), LibraryFailure::accessLost, "“Notes” didn’t open",
+         "Pennwick can no longer open this folder. Choose it again to give access back."},
+        {std::nullopt, LibraryFailure::missing, "The folder didn’t open",
+         "The folder was moved, renamed or deleted. Choose it again where it is now."},
+        {QString(), LibraryFailure::unreadable, "“” didn’t open",
+         "This folder can’t be read. Check its permissions in the file manager, then choose it again."},
+        {QStringLiteral("<b>%1</b>"), LibraryFailure::missing, "“<b>%1</b>” didn’t open",
+         "The folder was moved, renamed or deleted. Choose it again where it is now."},
+    };
+    WindowFixture f;
+    ProjectFailureView view(*f.model);
+    EXPECT_EQ(view.choose()->text(), QStringLiteral("Choose Folder…"));
+    EXPECT_FALSE(view.choose()->isDefault());
+    for (const auto& c : cases) {
+        view.present(c.name, c.failure);
+        EXPECT_EQ(view.title()->text(), QString::fromUtf8(c.title));
+        EXPECT_EQ(view.title()->textFormat(), Qt::PlainText);
+        EXPECT_EQ(view.description()->text(), QString::fromUtf8(c.description));
+    }
+    view.choose()->click();
+    EXPECT_TRUE(f.model->isChoosingFolder());
+}
+
+TEST(MainView, ShowsTheScreenOfTheProjectsState)
+{
+    WindowFixture f;
+    MainView view(*f.model, {});
+    view.setRestoring(false);
+    EXPECT_EQ(view.currentScreen(), view.noProject());
+
+    f.model->project().setState(ProjectState::reopening());
+    EXPECT_EQ(view.currentScreen(), view.waiting());
+    EXPECT_GE(view.waiting()->minimumWidth(), 720);
+
+    finish(f.model->startOpening([&](CancelToken cancel) {
+        return f.model->failOpening(QStringLiteral("Gone"), LibraryFailure::missing, cancel);
+    }));
+    EXPECT_EQ(view.currentScreen(), view.failure());
+    EXPECT_EQ(view.failure()->title()->text(), QStringLiteral("“Gone” didn’t open"));
+
+    f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
+    EXPECT_EQ(view.currentScreen(), view.notebook());
+}
+
+TEST(MainView, AFailedWriteRaisesItsAlertUntilDismissed)
+{
+    WindowFixture f;
+    MainView view(*f.model, {});
+    view.setRestoring(false);
+    f.model->writes().setFailure(FailedWrite{WriteAction::moveNotes, WriteFailure::nameTaken});
+    ASSERT_TRUE(view.alert());
+    EXPECT_EQ(view.alert()->text(), QStringLiteral("Couldn’t move the notes"));
+    EXPECT_EQ(view.alert()->informativeText(), QStringLiteral("There’s already a note or folder with this name here."));
+    view.alert()->done(QMessageBox::Ok);
+    EXPECT_FALSE(f.model->writes().failure());
+
+    f.model->writes().setFailure(FailedWrite{WriteAction::addImage, WriteFailure::tooLarge});
+    ASSERT_TRUE(view.alert());
+    EXPECT_EQ(view.alert()->text(), QStringLiteral("Couldn’t add the image"));
+}
+
+TEST(ShellTexts, EveryFailureHasItsTitleAndMessage)
+{
+    EXPECT_EQ(ShellTexts::failureTitle(WriteAction::createDailyNote), QStringLiteral("Couldn’t create today’s note"));
+    EXPECT_EQ(ShellTexts::failureTitle(WriteAction::trash), QStringLiteral("Couldn’t move to the Trash"));
+    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::invalidName),
+              QStringLiteral("Choose a name that doesn’t start with a period and has no “/” or “:”."));
+    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::notPermitted),
+              QStringLiteral("This folder doesn’t take changes. Check its permissions in the file manager."));
+    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::tooManyPixels),
+              QStringLiteral("This image has too many pixels to show in a note. Make it smaller and try again."));
+}
+
+TEST(Notebook, ToolbarTogglesFollowTheModel)
+{
+    WindowFixture f;
+    f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
+    Notebook notebook(*f.model, {});
+    EXPECT_FALSE(notebook.editToggle()->isEnabled()) << "no note";
+    EXPECT_TRUE(notebook.newNote()->isEnabled());
+    notebook.boardToggle()->trigger();
+    EXPECT_EQ(f.model->library().layout(), NotesLayout::board);
+    EXPECT_FALSE(notebook.editToggle()->isVisible());
+    notebook.boardToggle()->trigger();
+    EXPECT_TRUE(notebook.boardToggle()->isChecked()) << "a pressed toggle stays pressed";
+
+    f.model->setSearchText(QStringLiteral("trip"));
+    EXPECT_EQ(notebook.searchField()->text(), QStringLiteral("trip"));
+    EXPECT_EQ(notebook.searchField()->placeholderText(), QStringLiteral("Search All Notes Ctrl+K"));
+}
+
+}  // namespace
