@@ -30,7 +30,8 @@ QCoro::Task<Organizer::Outcome> Organizer::creatingFolder(QString name, FolderPa
                                                           CancelToken cancel)
 {
     QPointer<Organizer> self(this);
-    const auto created = co_await port->createFolder(in, name, cancel);
+    auto creating = port->createFolder(in, name, cancel);
+    const auto created = co_await std::move(creating);
     if (!created)
         co_return Unexpected(created.error());
     if (self && !cancel.isCancelled())
@@ -76,7 +77,8 @@ QCoro::Task<Organizer::Outcome> Organizer::creatingDailyNote(QString title, Fold
                                                              std::shared_ptr<FolderPort> port, CancelToken cancel)
 {
     QPointer<Organizer> self(this);
-    const auto entry = co_await port->createNote(folder, title, NoteNaming::existing, cancel);
+    auto creating = port->createNote(folder, title, NoteNaming::existing, cancel);
+    const auto entry = co_await std::move(creating);
     if (!entry)
         co_return Unexpected(entry.error());
     if (self && !cancel.isCancelled())
@@ -108,13 +110,15 @@ QCoro::Task<Organizer::Outcome> Organizer::creatingDailyFolder(QString name, Fol
                                                                std::shared_ptr<FolderPort> port, CancelToken cancel)
 {
     QPointer<Organizer> self(this);
-    const auto folder = co_await port->createFolder(place, name, cancel);
+    auto creatingFolder = port->createFolder(place, name, cancel);
+    const auto folder = co_await std::move(creatingFolder);
     if (!folder)
         co_return Unexpected(folder.error());
     if (!self || cancel.isCancelled())
         co_return Outcome();
     storeDailyFolder(*folder);
-    const auto entry = co_await port->createNote(*folder, title, NoteNaming::existing, cancel);
+    auto creatingNote = port->createNote(*folder, title, NoteNaming::existing, cancel);
+    const auto entry = co_await std::move(creatingNote);
     if (!entry)
         co_return Unexpected(entry.error());
     if (self && !cancel.isCancelled())
@@ -172,7 +176,8 @@ QCoro::Task<Organizer::Outcome> Organizer::addingImages(std::vector<NewImage> im
         }
         const NotePath note = openNote_.state().path();
         const QString words = image.words;
-        const auto stored = co_await port->addImage(std::move(image), note, cancel);
+        auto adding = port->addImage(std::move(image), note, cancel);
+        const auto stored = co_await std::move(adding);
         if (!stored) {
             completion(cancel.isCancelled() ? QStringList() : texts);
             co_return Unexpected(stored.error());

@@ -62,7 +62,8 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         // The editor keeps its document while the file moves under it.
         if (step.openNote)
             openNote_.noteMoved(step.openNote->from, step.openNote->to);
-        const auto moved = co_await port->relocate(step.moves, relocation.noteMoves(), std::move(stepLinks), cancel);
+        auto moving = port->relocate(step.moves, relocation.noteMoves(), std::move(stepLinks), cancel);
+        const auto moved = co_await std::move(moving);
         if (!self)
             co_return Outcome();
         if (!moved) {

@@ -37,10 +37,18 @@ bool holdsNote(const std::vector<ProjectItem>& items, const NotePath& note)
     return std::any_of(items.begin(), items.end(), [&](const ProjectItem& item) { return ProjectItems::matches(item, note); });
 }
 
+bool allTrashable(const std::vector<ProjectItem>& items)
+{
+    return std::all_of(items.begin(), items.end(), [](const ProjectItem& item) { return item.isOrganizable(); });
+}
+
 }  // namespace
 
 void Organizer::trash(const std::vector<ProjectItem>& items)
 {
+    // The project folder itself is never trashed, whatever it holds.
+    if (!allTrashable(items))
+        return;
     const auto step = Organizing::trashStep(items, library_.state());
     if (!step || !check_.canOrganize())
         return;
@@ -61,7 +69,7 @@ void Organizer::deleteNotes(const std::unordered_set<NotePath>& notes)
 Organizer::Task Organizer::trashNow(const std::vector<ProjectItem>& items)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canOrganize())
+    if (!port || items.empty() || !allTrashable(items) || !check_.canOrganize())
         return nullptr;
     return startWrite(WriteAction::trash,
                       [this, items, port](CancelToken cancel) { return trashing(items, port, cancel); });
@@ -72,9 +80,11 @@ QCoro::Task<Organizer::Outcome> Organizer::trashing(std::vector<ProjectItem> ite
 {
     QPointer<Organizer> self(this);
     auto trashed = std::make_shared<std::vector<TrashedItem>>();
-    const Outcome done = co_await trashWrite(items, port, cancel, [items, port, cancel, trashed] {
-        return keeping(port->trash(items, cancel), trashed);
-    });
+    // Named first: a temporary of class type inside a co_await expression is destroyed
+    // twice by this compiler.
+    TrashOperation operation = [items, port, cancel, trashed] { return keeping(port->trash(items, cancel), trashed); };
+    QCoro::Task<Outcome> write = trashWrite(items, port, cancel, std::move(operation));
+    const Outcome done = co_await std::move(write);
     if (!self || !done || cancel.isCancelled() || trashed->empty() || !undo_)
         co_return done;
     // Undo puts back exactly what this write trashed, wherever it lies now in the Trash.
@@ -136,7 +146,8 @@ QCoro::Task<Organizer::Outcome> Organizer::trashWrite(std::vector<ProjectItem> i
                                                       CancelToken cancel, TrashOperation operation)
 {
     QPointer<Organizer> self(this);
-    if (!co_await savingNotes(items, cancel) || !self)
+    auto saving = savingNotes(items, cancel);
+    if (!co_await std::move(saving) || !self)
         co_return Outcome();
     const Outcome done = co_await operation();
     if (!self || done || cancel.isCancelled())
@@ -155,14 +166,16 @@ QCoro::Task<bool> Organizer::savingNotes(std::vector<ProjectItem> items, CancelT
         if (!co_await openNote_.close() || !self)
             co_return false;
     }
-    if (!co_await openNote_.saveNotes(items) || !self)
+    auto savingKept = openNote_.saveNotes(items);
+    if (!co_await std::move(savingKept) || !self)
         co_return false;
     co_return !cancel.isCancelled();
 }
 
 QCoro::Task<void> Organizer::showSelectedNote(std::shared_ptr<FolderPort> port)
 {
-    co_await openNote_.show(library_.selection().shownNote(library_.layout()), std::move(port));
+    auto showing = openNote_.show(library_.selection().shownNote(library_.layout()), std::move(port));
+    co_await std::move(showing);
 }
 
 Organizer::Task Organizer::setColor(NoteColor color, const std::unordered_set<NotePath>& notes)

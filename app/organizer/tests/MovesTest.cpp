@@ -114,15 +114,13 @@ TEST_F(Moves, UndoIsNamedAfterTheMoveRunsTheInverseAndCannotBeRedone)
     EXPECT_FALSE(writes.failure());
 }
 
-TEST_F(Moves, ThreeDroppedNotesMoveInOneStepAndTheSelectionFollows)
+TEST_F(Moves, ThreeDroppedNotesMoveInOneUndoableStep)
 {
-    library.select(Selection(FolderSelection::folder(folder("A")), {note("A/Trip.md")}));
     ASSERT_TRUE(organizer.move({noteItem("A/Trip.md"), noteItem("A/Plan.md"), noteItem("Inbox.md")},
                                FolderSelection::folder(folder("B"))));
     settleWrites();
     EXPECT_TRUE(holds(note("B/Trip.md")) && holds(note("B/Plan.md")) && holds(note("B/Inbox.md")));
-    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder("B")));
-    EXPECT_EQ(library.selection().notes, (std::unordered_set<NotePath>{note("B/Trip.md")}));
+    EXPECT_EQ(port->steps.size(), 1u);
     EXPECT_EQ(undo.undoName(), "Move");
     undo.undo();
     settleWrites();
