@@ -77,6 +77,8 @@ FolderWrites::Task FolderWrites::enqueue(WriteAction action, Operation operation
                                     skipped = std::move(skipped)](CancelToken token) {
         return runQueued(previous, action, operation, skipped, token);
     });
+    std::erase_if(queued_, [](const std::weak_ptr<AsyncTask>& task) { return task.expired() || task.lock()->isFinished(); });
+    queued_.push_back(queued);
     setWaiting(queued);
     return queued;
 }
@@ -88,6 +90,10 @@ FolderWrites::Task FolderWrites::cancel()
         running->cancel();
         setCurrent(nullptr);
     }
+    for (const std::weak_ptr<AsyncTask>& queued : queued_)
+        if (const Task task = queued.lock())
+            task->cancel();
+    queued_.clear();
     if (waiting_) {
         waiting_->cancel();
         setWaiting(nullptr);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pennwick {
 
@@ -63,6 +64,9 @@ private:
     std::optional<FailedWrite> failure_;
     Task current_;
     Task waiting_;
+    // Every addition queued and not yet ended: one cancelled before its body first ran
+    // could not yet pass the cancellation on to those queued before it.
+    std::vector<std::weak_ptr<AsyncTask>> queued_;
 };
 
 }  // namespace pennwick

@@ -152,5 +152,18 @@ TEST_F(FolderWritesTest, CancellingDropsTheOutcomeAndSkipsEveryQueuedPicture)
     EXPECT_EQ(writes.current(), nullptr);
 }
 
+TEST_F(FolderWritesTest, CancellingAtOnceAfterQueueingSkipsEveryQueuedPicture)
+{
+    gate("write");
+    const auto running = writes.start(WriteAction::emptyTrash, op("write"));
+    const auto p1 = writes.enqueue(WriteAction::addImage, op("P1"), skip("P1"));
+    const auto p2 = writes.enqueue(WriteAction::addImage, op("P2"), skip("P2"));
+    writes.cancel();  // before either addition has begun to wait
+    EXPECT_TRUE(p1->isCancelled() && p2->isCancelled());
+    gate("write").open();
+    ASSERT_TRUE(settle(running) && settle(p1) && settle(p2));
+    EXPECT_EQ(steps, (std::vector<std::string>{"write starts", "write ends", "P1 skipped", "P2 skipped"}));
+}
+
 }  // namespace
 }  // namespace pennwick
