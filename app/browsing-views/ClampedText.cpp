@@ -1,0 +1,104 @@
+#include "app/browsing-views/ClampedText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <vector>
+
+namespace pennwick {
+
+namespace {
+
+struct Lines {
+    std::vector<std::pair<int, int>> spans;  // start and length of each shown line
+    bool cut = false;                         // text remains after the last shown line
+};
+
+Lines layOut(QTextLayout& layout, double width, int maxLines)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    Lines lines;
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (int(lines.spans.size()) == maxLines) {
+            lines.cut = true;
+            break;
+        }
+        line.setLineWidth(width);
+        lines.spans.emplace_back(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QList<QTextLayout::FormatRange> leadFormat(int start, int length, int leadLength, const QColor& leadColor)
+{
+    QList<QTextLayout::FormatRange> formats;
+    if (!leadColor.isValid() || leadLength <= start)
+        return formats;
+    QTextLayout::FormatRange range;
+    range.start = 0;
+    range.length = std::min(leadLength - start, length);
+    range.format.setForeground(leadColor);
+    formats.append(range);
+    return formats;
+}
+
+}  // namespace
+
+int ClampedText::lineCount(double width) const
+{
+    if (text.isEmpty() || maxLines <= 0)
+        return 0;
+    QTextLayout layout(text, font);
+    return int(layOut(layout, width, maxLines).spans.size());
+}
+
+double ClampedText::height(double width) const
+{
+    return lineCount(width) * QFontMetricsF(font).lineSpacing();
+}
+
+double ClampedText::ascent() const
+{
+    return QFontMetricsF(font).ascent();
+}
+
+void ClampedText::paint(QPainter& painter, QPointF topLeft, double width, const QColor& color,
+                        const QColor& leadColor) const
+{
+    if (text.isEmpty() || maxLines <= 0)
+        return;
+    QTextLayout layout(text, font);
+    const Lines lines = layOut(layout, width, maxLines);
+    const QFontMetricsF metrics(font);
+    const double lineSpacing = metrics.lineSpacing();
+    painter.save();
+    painter.setPen(color);
+    for (std::size_t i = 0; i < lines.spans.size(); ++i) {
+        const bool last = i + 1 == lines.spans.size();
+        const auto [start, length] = lines.spans[i];
+        QString shown = text.mid(start, length);
+        // The break that ends a wrapped line belongs to nobody once it is drawn alone.
+        while (shown.endsWith(u' ') || shown.endsWith(u'\n'))
+            shown.chop(1);
+        if (last && lines.cut)
+            shown = metrics.elidedText(text.mid(start).replace(u'\n', u' '), Qt::ElideRight, width);
+        QTextLayout one(shown, font);
+        one.setFormats(leadFormat(start, int(shown.size()), leadLength, leadColor));
+        one.beginLayout();
+        QTextLine line = one.createLine();
+        line.setLineWidth(1e6);
+        one.endLayout();
+        one.draw(&painter, QPointF(topLeft.x(), topLeft.y() + double(i) * lineSpacing));
+    }
+    painter.restore();
+}
+
+}  // namespace pennwick
