@@ -52,11 +52,21 @@ QList<QTextLayout::FormatRange> leadFormat(int start, int length, int leadLength
 
 }  // namespace
 
+namespace {
+
+// A text layout breaks lines only at Unicode's line separator, not at a line feed.
+QString withLineSeparators(QString text)
+{
+    return text.replace(u'\n', QChar::LineSeparator);
+}
+
+}  // namespace
+
 int ClampedText::lineCount(double width) const
 {
     if (text.isEmpty() || maxLines <= 0)
         return 0;
-    QTextLayout layout(text, font);
+    QTextLayout layout(withLineSeparators(text), font);
     return int(layOut(layout, width, maxLines).spans.size());
 }
 
@@ -75,7 +85,8 @@ void ClampedText::paint(QPainter& painter, QPointF topLeft, double width, const 
 {
     if (text.isEmpty() || maxLines <= 0)
         return;
-    QTextLayout layout(text, font);
+    const QString shownText = withLineSeparators(text);
+    QTextLayout layout(shownText, font);
     const Lines lines = layOut(layout, width, maxLines);
     const QFontMetricsF metrics(font);
     const double lineSpacing = metrics.lineSpacing();
@@ -84,12 +95,12 @@ void ClampedText::paint(QPainter& painter, QPointF topLeft, double width, const 
     for (std::size_t i = 0; i < lines.spans.size(); ++i) {
         const bool last = i + 1 == lines.spans.size();
         const auto [start, length] = lines.spans[i];
-        QString shown = text.mid(start, length);
-        // The break that ends a wrapped line belongs to nobody once it is drawn alone.
-        while (shown.endsWith(u' ') || shown.endsWith(u'\n'))
+        QString shown = shownText.mid(start, length);
+        // The break that ends a line belongs to nobody once the line is drawn alone.
+        while (shown.endsWith(u' ') || shown.endsWith(QChar::LineSeparator))
             shown.chop(1);
         if (last && lines.cut)
-            shown = metrics.elidedText(text.mid(start).replace(u'\n', u' '), Qt::ElideRight, width);
+            shown = metrics.elidedText(shownText.mid(start).replace(QChar::LineSeparator, u' '), Qt::ElideRight, width);
         QTextLayout one(shown, font);
         one.setFormats(leadFormat(start, int(shown.size()), leadLength, leadColor));
         one.beginLayout();

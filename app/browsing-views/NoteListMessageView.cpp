@@ -16,7 +16,6 @@ namespace pennwick {
 namespace {
 
 constexpr int symbolSide = 44;
-constexpr int textWidth = 280;
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
 {
@@ -24,7 +23,6 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setMaximumWidth(textWidth);
     return label;
 }
 
@@ -41,24 +39,29 @@ void paintSearchGlass(QPainter& painter, const QRectF& box, const QColor& color)
     painter.drawLine(centre + QPointF(reach, reach), QPointF(box.left() + 18 * unit, box.top() + 18 * unit));
 }
 
-QLabel* symbolLabel(const QString& symbol, const QColor& color, qreal ratio, QWidget* parent)
-{
-    QPixmap pixmap(int(symbolSide * ratio), int(symbolSide * ratio));
-    pixmap.setDevicePixelRatio(ratio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, symbolSide, symbolSide);
-    if (hasSymbol(symbol))
-        paintSymbol(painter, symbol, box, color);
-    else
-        paintSearchGlass(painter, box, color);
-    painter.end();
-    auto* label = new QLabel(parent);
-    label->setPixmap(pixmap);
-    label->setAlignment(Qt::AlignHCenter);
-    return label;
-}
+// The message's symbol, drawn in the secondary colour of the palette it is shown in.
+class MessageSymbol final : public QWidget {
+public:
+    MessageSymbol(QString symbol, QWidget* parent) : QWidget(parent), symbol_(std::move(symbol))
+    {
+        setFixedSize(symbolSide, symbolSide);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor color = palette().color(QPalette::PlaceholderText);
+        if (hasSymbol(symbol_))
+            paintSymbol(painter, symbol_, rect(), color);
+        else
+            paintSearchGlass(painter, rect(), color);
+    }
+
+private:
+    QString symbol_;
+};
 
 // A ring of fading spokes turning while the folder is read.
 class BusyIndicator final : public QWidget {
@@ -104,9 +107,9 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const ListMessageLook look = ListMessages::look(message);
     auto* layout = new QVBoxLayout(this);
-    layout->setAlignment(Qt::AlignCenter);
+    layout->setAlignment(Qt::AlignVCenter);
+    layout->setContentsMargins(28, 16, 28, 16);
     layout->setSpacing(6);
-    const QColor secondary = palette().color(QPalette::PlaceholderText);
 
     QString title = look.title;
     QString description = look.description;
@@ -123,23 +126,23 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
         layout->addWidget(busy, 0, Qt::AlignHCenter);
         title_ = plainLabel(title, this);
         title_->setForegroundRole(QPalette::PlaceholderText);
-        layout->addWidget(title_, 0, Qt::AlignHCenter);
+        layout->addWidget(title_);
         setAccessibleName(title);
         break;
     }
     case ListMessageLook::Kind::unavailable:
     case ListMessageLook::Kind::noResults: {
-        layout->addWidget(symbolLabel(look.symbol, secondary, devicePixelRatioF(), this), 0, Qt::AlignHCenter);
+        layout->addWidget(new MessageSymbol(look.symbol, this), 0, Qt::AlignHCenter);
         layout->addSpacing(4);
         title_ = plainLabel(title, this);
         QFont titleFont = title_->font();
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
         titleFont.setBold(true);
         title_->setFont(titleFont);
-        layout->addWidget(title_, 0, Qt::AlignHCenter);
+        layout->addWidget(title_);
         description_ = plainLabel(description, this);
         description_->setForegroundRole(QPalette::PlaceholderText);
-        layout->addWidget(description_, 0, Qt::AlignHCenter);
+        layout->addWidget(description_);
         setAccessibleName(title);
         setAccessibleDescription(description);
         break;

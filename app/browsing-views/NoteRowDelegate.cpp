@@ -80,18 +80,10 @@ void NoteRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (row.entry)
-        paintNote(*painter, option, *row.entry, row.isToday, rows_.shown().place(row.entry->path), selected);
+        paintNote(*painter, option, index.row(), *row.entry, row.isToday, rows_.shown().place(row.entry->path), selected);
     else
         paintInvitation(*painter, option, selected);
 
-    // Keyboard focus on a row of its own, as the arrow keys move it.
-    if (option.state.testFlag(QStyle::State_HasFocus) && !selected) {
-        QPen pen(option.palette.color(QPalette::Highlight), 1.5);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(option.rect).adjusted(sideInset, verticalInset, -sideInset, -verticalInset),
-                                 cornerRadius, cornerRadius);
-    }
     painter->restore();
 }
 
@@ -122,7 +114,7 @@ bool selectedAndActive(const QStyleOptionViewItem& option, bool selected)
 
 }  // namespace
 
-void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& option, const NoteEntry& entry,
+void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& option, int row, const NoteEntry& entry,
                                 bool isToday, const std::optional<QString>& place, bool selected) const
 {
     const QRectF rect(option.rect);
@@ -138,7 +130,7 @@ void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& o
     // Coloured rows stand on their tint; the others are divided by a hairline.
     if (!tint && !selected) {
         const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
-        const int next = option.index.row() + 1;
+        const int next = row + 1;
         const bool nextTinted = next < rows_.rowCount() && rows_.rowAt(next).entry
             && rows_.rowAt(next).entry->color != NoteColor::none;
         const bool nextSelected = view && view->selectionModel()

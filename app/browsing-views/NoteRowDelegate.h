@@ -43,7 +43,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    void paintNote(QPainter& painter, const QStyleOptionViewItem& option, const NoteEntry& entry, bool isToday,
+    void paintNote(QPainter& painter, const QStyleOptionViewItem& option, int row, const NoteEntry& entry, bool isToday,
                    const std::optional<QString>& place, bool selected) const;
     void paintInvitation(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const;
     double titleLineHeight() const;
