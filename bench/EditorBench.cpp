@@ -27,6 +27,9 @@ namespace {
 
 QApplication& application()
 {
+    // Other benchmarks of the run may have made it first.
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "pennwick_bench";
     static char* argv[] = {name, nullptr};

@@ -1,0 +1,187 @@
+#include "app/browsing-views/NoteList.h"
+
+#include "app/browsing-views/NoteListMessageView.h"
+#include "app/browsing-views/NoteRowDelegate.h"
+#include "app/browsing/DraggedItems.h"
+#include "app/browsing/NoteListChoice.h"
+#include "app/browsing/NoteListRows.h"
+#include "app/browsing/ShownNotes.h"
+#include "app/preferences/Preferences.h"
+#include "app/project-models/Search.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+#include <unordered_set>
+
+namespace pennwick {
+
+NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
+    : QListView(parent), shown_(shown), choice_(choice), rows_(new NoteListRows(shown, this)),
+      delegate_(new NoteRowDelegate(*rows_, this))
+{
+    setModel(rows_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::MoveAction);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(240);
+    setMaximumWidth(420);
+    setAccessibleName(tr("Notes"));
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteList::tellLibrary);
+    connect(&choice_, &NoteListChoice::selectedRowsChanged, this, &NoteList::followLibrary);
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+        followLibrary();
+        showMessage();
+    });
+    connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
+    connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
+    connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);
+    Preferences& preferences = shown_.preferences();
+    connect(&preferences, &Preferences::noteListTextSizeChanged, this, &NoteList::remeasure);
+    connect(&preferences, &Preferences::excerptLinesChanged, this, &NoteList::remeasure);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !rows_->rowAt(index.row()).entry)
+            choice_.openToday(shown_.now());
+    });
+    remeasure();
+    followLibrary();
+    showMessage();
+}
+
+NoteList::~NoteList() = default;
+
+QSize NoteList::sizeHint() const
+{
+    return QSize(300, QListView::sizeHint().height());
+}
+
+void NoteList::remeasure()
+{
+    const PennwickPreferences& values = shown_.preferences().values();
+    delegate_->setLook(values.notes, values.excerptLines);
+    // Every row is as tall as the sample row; uniform rows keep a long list cheap.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void NoteList::followLibrary()
+{
+    const std::unordered_set<ListRow> wanted = choice_.selectedRows();
+    std::unordered_set<int> positions;
+    for (const ListRow& row : wanted)
+        if (const std::optional<int> position = rows_->rowOf(row))
+            positions.insert(*position);
+
+    const QModelIndexList current = selectionModel()->selectedIndexes();
+    bool same = qsizetype(positions.size()) == current.size();
+    for (const QModelIndex& index : current)
+        same = same && positions.contains(index.row());
+    if (same)
+        return;
+
+    std::vector<int> sorted(positions.begin(), positions.end());
+    std::sort(sorted.begin(), sorted.end());
+    QItemSelection selection;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t end = i;
+        while (end + 1 < sorted.size() && sorted[end + 1] == sorted[end] + 1)
+            ++end;
+        selection.select(rows_->index(sorted[i]), rows_->index(sorted[end]));
+        i = end + 1;
+    }
+    following_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (sorted.size() == 1) {
+        selectionModel()->setCurrentIndex(rows_->index(sorted.front()), QItemSelectionModel::NoUpdate);
+        scrollTo(rows_->index(sorted.front()));
+    }
+    following_ = false;
+}
+
+void NoteList::tellLibrary()
+{
+    if (following_)
+        return;
+    std::unordered_set<ListRow> chosen;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        chosen.insert(rows_->rowAt(index.row()).id);
+    choice_.choose(chosen);
+}
+
+void NoteList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (choice_.pressReturn(shown_.now()))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
+        choice_.deleteSelected();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void NoteList::startDrag(Qt::DropActions)
+{
+    const std::vector<ProjectItem> items = choice_.dragItems();
+    if (items.empty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DraggedItems::mimeData(items).release());
+    drag->exec(Qt::MoveAction);
+}
+
+void NoteList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    // On a selected row the menu acts on the whole selection, elsewhere on that row.
+    std::unordered_set<ListRow> rows;
+    if (selectionModel()->isSelected(index))
+        rows = choice_.selectedRows();
+    else
+        rows.insert(rows_->rowAt(index.row()).id);
+    const std::vector<NotePath> notes = NoteListChoice::menuNotes(rows);
+    if (notes.empty())
+        return;
+    emit noteMenuRequested(notes, event->globalPos());
+}
+
+void NoteList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    if (message_)
+        message_->setGeometry(viewport()->rect());
+}
+
+void NoteList::showMessage()
+{
+    const std::optional<NoteListMessage> message = shown_.listing().message;
+    if (message_ && (!message || message_->message() != *message || message == NoteListMessage::noResults)) {
+        delete message_;
+        message_ = nullptr;
+    }
+    if (!message || message_)
+        return;
+    message_ = new NoteListMessageView(*message, shown_.search().text(), viewport());
+    message_->setGeometry(viewport()->rect());
+    message_->show();
+}
+
+}  // namespace pennwick

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+
+#include <QListView>
+
+#include <vector>
+
+namespace pennwick {
+
+class NoteListChoice;
+class NoteListMessageView;
+class NoteListRows;
+class NoteRowDelegate;
+class ShownNotes;
+
+// The middle column of the list layout: the listed notes, one row each, today's row
+// above them, or a message in their place. Its selection follows the library's and
+// tells the library of the user's choices; it never writes to the folder itself.
+class NoteList final : public QListView {
+    Q_OBJECT
+
+public:
+    NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent = nullptr);
+    ~NoteList() override;
+
+    NoteListRows& rows() const { return *rows_; }
+    NoteRowDelegate& delegate() const { return *delegate_; }
+    // The message shown over the list; none while there are rows.
+    NoteListMessageView* message() const { return message_; }
+
+    QSize sizeHint() const override;
+
+signals:
+    // A context menu on these notes, at a point on the screen; the shell shows the
+    // note menu for them.
+    void noteMenuRequested(const std::vector<pennwick::NotePath>& notes, QPoint globalPosition);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followLibrary();
+    void tellLibrary();
+    void remeasure();
+    void showMessage();
+
+    ShownNotes& shown_;
+    NoteListChoice& choice_;
+    NoteListRows* rows_;
+    NoteRowDelegate* delegate_;
+    NoteListMessageView* message_ = nullptr;
+    // Set while the list takes the library's selection, so that it is not sent back.
+    bool following_ = false;
+};
+
+}  // namespace pennwick

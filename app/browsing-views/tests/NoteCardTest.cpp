@@ -1,0 +1,98 @@
+#include "app/browsing-views/NoteCard.h"
+#include "app/browsing-views/NoteListMessageView.h"
+#include "app/browsing-views/NotePlace.h"
+#include "app/browsing-views/tests/WidgetsApp.h"
+#include "app/browsing/FontRoles.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+
+using namespace pennwick;
+using pennwick::testing::widgetsApplication;
+
+namespace {
+
+class NoteCardTest : public ::testing::Test {
+protected:
+    QApplication& app = widgetsApplication();
+
+    static NoteEntry note(const QString& file, NotePreview preview, NoteColor color = NoteColor::none)
+    {
+        return NoteEntry(NotePath(FolderPath::root(), file), Instant::fromSeconds(1'700'000'000), std::nullopt,
+                         std::move(preview), color);
+    }
+    static double line(FontRole role)
+    {
+        return QFontMetricsF(RoleFonts::font(RoleFonts::forRole(TextSize::medium, NoteFont::system, role))).lineSpacing();
+    }
+};
+
+TEST_F(NoteCardTest, TheExcerptLineSaysWhyThereIsNoText)
+{
+    struct Case {
+        NotePreview preview;
+        std::optional<QString> shown;
+    };
+    const std::vector<Case> cases = {
+        {NotePreview::text("first\nsecond"), QStringLiteral("first\nsecond")},
+        {NotePreview::text(""), std::nullopt},
+        {NotePreview::cloudOnly(), QStringLiteral("In sync folder")},
+        {NotePreview::unreadable(), QStringLiteral("Can’t be read")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoteCard::excerpt(note("A.md", c.preview)), c.shown);
+}
+
+TEST_F(NoteCardTest, TitlesStopAtTwoLinesAndExcerptsAtEight)
+{
+    const double width = 220;
+    const NoteEntry empty = note("Short.md", NotePreview::text(""));
+    const double bare = NoteCard{empty, TextSize::medium, std::nullopt, false}.height(width);
+    // Padding, one title line, the gap and the date.
+    EXPECT_NEAR(bare, 12 + line(FontRole::headline) + 8 + line(FontRole::subheadline) + 12, 0.01);
+
+    const NoteEntry longTitle = note(QStringLiteral("Word ").repeated(60) + QStringLiteral(".md"), NotePreview::text(""));
+    const auto height = [&](const NoteEntry& entry, std::optional<QString> place) {
+        return NoteCard{entry, TextSize::medium, std::move(place), false}.height(width);
+    };
+    EXPECT_NEAR(height(longTitle, std::nullopt) - bare,
+                line(FontRole::headline), 0.01);
+
+    const NoteEntry longText = note("Long.md", NotePreview::text(QStringLiteral("many words ").repeated(200)));
+    EXPECT_NEAR(height(longText, std::nullopt) - bare,
+                4 + 8 * line(FontRole::subheadline), 0.01);
+
+    EXPECT_NEAR(height(empty, QStringLiteral("Ideas")) - bare,
+                4 + NotePlace::height(TextSize::medium), 0.01);
+}
+
+TEST_F(NoteCardTest, ThePlaceIsOneLineWithItsName)
+{
+    NotePlace place(QStringLiteral("Ideas"), TextSize::medium);
+    EXPECT_EQ(place.accessibleName(), u"Ideas");
+    EXPECT_EQ(place.sizeHint().height(), int(std::ceil(NotePlace::height(TextSize::medium))));
+    EXPECT_GT(place.sizeHint().width(), place.sizeHint().height());
+}
+
+TEST_F(NoteCardTest, EachMessageShowsItsTexts)
+{
+    struct Case {
+        NoteListMessage message;
+        const char* title;
+    };
+    for (const Case& c : {Case{NoteListMessage::loading, "Reading the folder…"},
+                          Case{NoteListMessage::unreadable, "This folder can’t be read"},
+                          Case{NoteListMessage::empty, "No notes here yet"},
+                          Case{NoteListMessage::emptyTrash, "The Trash is empty"},
+                          Case{NoteListMessage::searching, ""},
+                          Case{NoteListMessage::noResults, "No Results for “plans”"}}) {
+        NoteListMessageView view(c.message, QStringLiteral("plans"));
+        EXPECT_EQ(view.title(), QString::fromUtf8(c.title));
+    }
+    NoteListMessageView empty(NoteListMessage::empty, {});
+    EXPECT_EQ(empty.description(), u"Start one with New Note. Every Markdown file in this folder shows up here.");
+}
+
+}  // namespace

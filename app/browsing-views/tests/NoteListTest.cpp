@@ -1,0 +1,165 @@
+#include "app/browsing-views/NoteList.h"
+#include "app/browsing-views/NoteListMessageView.h"
+#include "app/browsing-views/NoteRowDelegate.h"
+#include "app/browsing-views/tests/WidgetsApp.h"
+#include "app/browsing/NoteListChoice.h"
+#include "app/browsing/FontRoles.h"
+#include "app/browsing/NoteListRows.h"
+#include "app/browsing/tests/NotesWorld.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QTest>
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+using pennwick::testing::widgetsApplication;
+
+namespace {
+
+constexpr auto root = &NotesWorld::root;
+
+class NoteListTest : public ::testing::Test {
+protected:
+    QApplication& app = widgetsApplication();
+    NotesWorld world{{NotesWorld::entry({}, "Apple.md", 5, "red fruit", NoteColor::red),
+                      NotesWorld::entry({}, "Berry.md", 10, "small"), NotesWorld::entry({}, "Cherry.md", 15)}};
+    NoteListChoice choice{*world.shown, world.actions};
+    NoteList list{*world.shown, choice};
+
+    void SetUp() override
+    {
+        list.resize(300, 400);
+        list.show();
+        QApplication::processEvents();
+    }
+    int rowOf(const QString& file) const { return *list.rows().rowOf(ListRow::note(root(file))); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&list, &event);
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect rect = list.visualRect(list.rows().index(row));
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+};
+
+TEST_F(NoteListTest, TheSelectionStaysInStepWithTheLibrary)
+{
+    click(rowOf("Berry.md"));
+    EXPECT_EQ(world.selection().notes, (std::unordered_set<NotePath>{root("Berry.md")}));
+    click(rowOf("Cherry.md"), Qt::ControlModifier);
+    EXPECT_EQ(world.selection().notes, (std::unordered_set<NotePath>{root("Berry.md"), root("Cherry.md")}));
+
+    world.library.select(Selection(FolderSelection::folder(FolderPath::root()), {root("Apple.md")}));
+    const QModelIndexList shown = list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].row(), rowOf("Apple.md"));
+
+    // A note the library drops (it is gone) leaves the list's selection too.
+    world.library.apply(LibraryEvent::noteGone(root("Apple.md")));
+    EXPECT_TRUE(list.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(world.selection().notes.empty());
+}
+
+TEST_F(NoteListTest, ReturnOnTheInvitationOpensTodaysNote)
+{
+    world.preferences.setDailyFolder(FolderPath::root());
+    ASSERT_FALSE(list.rows().rowAt(0).entry);
+    list.setFocus();
+    list.setCurrentIndex(list.rows().index(0));
+    EXPECT_TRUE(choice.startIsMarked());
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.todayOpened.size(), 1u);
+    EXPECT_FALSE(choice.startIsMarked());
+}
+
+TEST_F(NoteListTest, AClickOnTheInvitationOpensTodaysNoteAtOnce)
+{
+    world.preferences.setDailyFolder(FolderPath::root());
+    click(0);
+    EXPECT_EQ(world.actions.todayOpened.size(), 1u);
+}
+
+TEST_F(NoteListTest, ReturnAsksToRenameTheSelectedNote)
+{
+    click(rowOf("Cherry.md"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.renamed, (std::vector<NotePath>{root("Cherry.md")}));
+
+    click(rowOf("Apple.md"), Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.renamed.size(), 1u);  // two selected: nothing to rename
+}
+
+TEST_F(NoteListTest, DeleteTrashesTheSelectedNotesInPathOrder)
+{
+    click(rowOf("Cherry.md"));
+    click(rowOf("Apple.md"), Qt::ControlModifier);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(world.actions.deleted.size(), 1u);
+    EXPECT_EQ(world.actions.deleted[0], (std::vector<NotePath>{root("Apple.md"), root("Cherry.md")}));
+}
+
+TEST_F(NoteListTest, DraggingOneOfThreeSelectedRowsDragsAllThree)
+{
+    click(rowOf("Apple.md"));
+    click(rowOf("Cherry.md"), Qt::ShiftModifier);
+    ASSERT_EQ(world.selection().notes.size(), 3u);
+    EXPECT_EQ(choice.dragItems(), (std::vector<ProjectItem>{ProjectItem::note(root("Apple.md")),
+                                                            ProjectItem::note(root("Berry.md")),
+                                                            ProjectItem::note(root("Cherry.md"))}));
+    EXPECT_EQ(list.dragDropMode(), QAbstractItemView::DragOnly);  // it takes no drops
+}
+
+TEST_F(NoteListTest, RowsAreAsTallAsTheSampleRowAndTheListsSpacing)
+{
+    NoteRowDelegate& delegate = list.delegate();
+    struct Case {
+        ExcerptLines lines;
+        int reserved;
+    };
+    const double line = QFontMetricsF(RoleFonts::font(RoleFonts::forRole(TextSize::medium, NoteFont::system,
+                                                                          FontRole::subheadline)))
+                            .lineSpacing();
+    const double none = [&] {
+        world.preferences.setExcerptLines(ExcerptLines::none);
+        return delegate.contentHeight(false);
+    }();
+    for (const Case& c : {Case{ExcerptLines::one, 1}, Case{ExcerptLines::two, 2}, Case{ExcerptLines::three, 3}}) {
+        world.preferences.setExcerptLines(c.lines);
+        EXPECT_NEAR(delegate.contentHeight(false) - none, (c.reserved - 1) * line, 0.01);
+    }
+    QApplication::processEvents();
+    const int height = list.visualRect(list.rows().index(0)).height();
+    EXPECT_EQ(height, delegate.rowHeight(false));
+    EXPECT_EQ(height, int(std::ceil(delegate.contentHeight(false) + 8)));
+
+    // The folder line adds to every row while places are shown.
+    world.search.setText(QStringLiteral("fruit"));
+    QApplication::processEvents();
+    EXPECT_GT(delegate.rowHeight(true), delegate.rowHeight(false));
+}
+
+TEST_F(NoteListTest, AMessageTakesThePlaceOfTheRows)
+{
+    ASSERT_EQ(list.message(), nullptr);
+    world.selectFolder(FolderSelection::trash());
+    ASSERT_NE(list.message(), nullptr);
+    EXPECT_EQ(list.message()->title(), u"The Trash is empty");
+
+    world.search.setText(QStringLiteral("zebra"));
+    EXPECT_EQ(list.message()->message(), NoteListMessage::searching);
+    ProjectSearch answered = world.search.state();
+    answered.hits = SearchHits{};
+    world.search.setState(answered);
+    ASSERT_NE(list.message(), nullptr);
+    EXPECT_EQ(list.message()->title(), u"No Results for “zebra”");
+}
+
+}  // namespace

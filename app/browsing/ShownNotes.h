@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/browsing/EveryMidnight.h"
+#include "app/browsing/Library.h"
+#include "core/project-model/NoteListing.h"
+#include "core/project-model/TodaysNote.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+class Preferences;
+class Search;
+
+// One row of the list or card of the board: a note, today's note, or the invitation to
+// start today's note.
+struct ShownItem {
+    ListRow id;
+    std::optional<NoteEntry> entry;  // none for the invitation
+    bool isToday = false;
+
+    bool isStart() const { return !entry; }
+    // Today's row first when the listing has one, then its notes in order.
+    static std::vector<ShownItem> of(const NoteListing& listing);
+    friend bool operator==(const ShownItem&, const ShownItem&) = default;
+};
+
+// What the note list and the board show at this moment: one listing, shared by both,
+// made again only when something it is made of changes (the library's notes or trash,
+// the folder row, the search, the sort, the daily folder, the day). A change of the
+// selected notes alone leaves it as it is.
+class ShownNotes final : public QObject {
+    Q_OBJECT
+
+public:
+    ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
+               QString projectName, QObject* parent = nullptr);
+
+    const NoteListing& listing() const { return listing_; }
+    const TodaysNote& todaysNote() const { return today_; }
+    const QString& projectName() const { return projectName_; }
+    void setProjectName(QString name);
+
+    // Whether rows and cards name the folder of their notes: in the Trash and while searching.
+    bool showsPlaces() const;
+    // The folder line of a note: where a trashed note came from, or a search hit's own
+    // folder, by its name; the project folder goes by the project's name.
+    std::optional<QString> place(const NotePath& note) const;
+
+    // The present the rows' dates are told from and today's note is opened at; the
+    // screenshot mode and tests fix it.
+    QDateTime now() const { return now_(); }
+    void setNow(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    Library& library() const { return library_; }
+    Search& search() const { return search_; }
+    Preferences& preferences() const { return preferences_; }
+
+signals:
+    void listingChanged();
+    // The places follow the search and the project's name without the listing changing.
+    void placesChanged();
+
+private:
+    void rebuild();
+
+    Library& library_;
+    Search& search_;
+    Preferences& preferences_;
+    MidnightClock& clock_;
+    QString projectName_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    FolderSelection folder_;
+    TodaysNote today_;
+    NoteListing listing_;
+};
+
+}  // namespace pennwick

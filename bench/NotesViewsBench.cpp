@@ -1,0 +1,190 @@
+// The note list over 20,000 notes and the board over 5,000 cards, each beside the same
+// view over an empty folder in the same run: the first show, scrolling a page, changing
+// the selection, and taking in one changed note. Every action ends with the view painted.
+// Counters are milliseconds per action: the median and the 95th percentile.
+
+#include "app/browsing-views/NoteBoard.h"
+#include "app/browsing-views/NoteList.h"
+#include "app/browsing/NoteBoardModel.h"
+#include "app/browsing/NoteListChoice.h"
+#include "app/browsing/tests/NotesWorld.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+
+namespace {
+
+QApplication& application()
+{
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static int argc = 1;
+    static char name[] = "pennwick_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+std::vector<NoteEntry> notes(int count)
+{
+    std::vector<NoteEntry> all;
+    all.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        all.push_back(NotesWorld::entry({}, QStringLiteral("Note %1.md").arg(i), i % 5000,
+                                        QStringLiteral("Some words of note %1, ").repeated(1 + i % 9).arg(i),
+                                        NoteColors::allCases()[std::size_t(i % 8)]));
+    return all;
+}
+
+enum class Action { firstShow, scrollPage, select, oneNoteChanged };
+
+// Times `act` on each iteration; the view is painted before the clock stops.
+void measure(benchmark::State& state, const std::function<void(int)>& act)
+{
+    std::vector<double> ms;
+    int round = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        act(round++);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        ms.push_back(elapsed);
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+NoteEntry changed(const NoteEntry& entry, int round)
+{
+    NoteEntry next = entry;
+    next.preview = NotePreview::text(QStringLiteral("Edited %1").arg(round));
+    return next;
+}
+
+void listBench(benchmark::State& state, Action action)
+{
+    application();
+    const int count = int(state.range(0));
+    NotesWorld world(notes(count));
+    NoteListChoice choice(*world.shown, world.actions);
+    std::unique_ptr<NoteList> list;
+    const auto make = [&] {
+        list = std::make_unique<NoteList>(*world.shown, choice);
+        list->resize(320, 900);
+        list->show();
+        QApplication::processEvents();
+        list->viewport()->repaint();
+    };
+    if (action != Action::firstShow)
+        make();
+    const std::vector<NoteEntry>& listed = world.shown->listing().notes;
+    measure(state, [&](int round) {
+        switch (action) {
+        case Action::firstShow:
+            make();
+            break;
+        case Action::scrollPage: {
+            QScrollBar* bar = list->verticalScrollBar();
+            bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+            list->viewport()->repaint();
+            break;
+        }
+        case Action::select:
+            if (!listed.empty())
+                world.library.select(Selection(FolderSelection::folder(FolderPath::root()),
+                                               {listed[std::size_t(round) % std::min<std::size_t>(listed.size(), 20)].path}));
+            QApplication::processEvents();
+            list->viewport()->repaint();
+            break;
+        case Action::oneNoteChanged:
+            if (!listed.empty())
+                world.library.apply(LibraryEvent::noteRead(changed(listed[3 % listed.size()], round)));
+            else
+                world.library.apply(LibraryEvent::noteGone(NotePath(FolderPath::root(), QStringLiteral("None.md"))));
+            QApplication::processEvents();
+            list->viewport()->repaint();
+            break;
+        }
+    });
+}
+
+void boardBench(benchmark::State& state, Action action)
+{
+    application();
+    const int count = int(state.range(0));
+    NotesWorld world(notes(count));
+    NoteBoardModel model(*world.shown, world.actions);
+    std::unique_ptr<NoteBoard> board;
+    const auto make = [&] {
+        board = std::make_unique<NoteBoard>(model);
+        board->resize(1000, 900);
+        board->show();
+        QApplication::processEvents();
+        board->viewport()->repaint();
+    };
+    if (action != Action::firstShow)
+        make();
+    const std::vector<NoteEntry>& listed = world.shown->listing().notes;
+    measure(state, [&](int round) {
+        switch (action) {
+        case Action::firstShow:
+            make();
+            break;
+        case Action::scrollPage: {
+            QScrollBar* bar = board->verticalScrollBar();
+            bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+            board->viewport()->repaint();
+            break;
+        }
+        case Action::select:
+            if (!listed.empty())
+                model.chooseCard(listed[std::size_t(round) % std::min<std::size_t>(listed.size(), 20)].path, std::nullopt);
+            board->viewport()->repaint();
+            break;
+        case Action::oneNoteChanged:
+            if (!listed.empty())
+                world.library.apply(LibraryEvent::noteRead(changed(listed[3 % listed.size()], round)));
+            else
+                world.library.apply(LibraryEvent::noteGone(NotePath(FolderPath::root(), QStringLiteral("None.md"))));
+            QApplication::processEvents();
+            board->viewport()->repaint();
+            break;
+        }
+    });
+}
+
+void registerAll()
+{
+    const std::pair<const char*, Action> actions[] = {{"FirstShow", Action::firstShow},
+                                                      {"ScrollPage", Action::scrollPage},
+                                                      {"Select", Action::select},
+                                                      {"OneNoteChanged", Action::oneNoteChanged}};
+    for (const auto& [name, action] : actions) {
+        const Action a = action;
+        benchmark::RegisterBenchmark((std::string("NoteList/") + name).c_str(),
+                                     [a](benchmark::State& s) { listBench(s, a); })
+            ->Arg(0)->Arg(20000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("NoteBoard/") + name).c_str(),
+                                     [a](benchmark::State& s) { boardBench(s, a); })
+            ->Arg(0)->Arg(5000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+    }
+}
+
+const bool registered = (registerAll(), true);
+
+}  // namespace
