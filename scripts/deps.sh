@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev
   openssl
   fonts-dejavu-core
+  poppler-utils
 )
 
 missing=()
