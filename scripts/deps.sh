@@ -12,6 +12,7 @@ packages=(
   openssl
   fonts-dejavu-core
   libqt6svg6
+  poppler-utils
 )
 
 missing=()

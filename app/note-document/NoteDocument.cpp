@@ -243,6 +243,8 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
     }
     ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
     shadow_.replace(from, removedRaw.size(), addedRaw);
+    const qsizetype removedUnits = removedRaw.size();
+    const qsizetype addedUnits = addedRaw.size();
 
     TextEdit edit{from, std::move(removedRaw), std::move(addedRaw), std::move(removedEnds), std::move(addedEnds)};
     if (writing_ == Writing::user)
@@ -250,6 +252,7 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
     else if (writing_ == Writing::command)
         commandEdits_.push_back(std::move(edit));
     changed();
+    emit textEdited(from, removedUnits, addedUnits);
 }
 
 void NoteDocument::changed()

@@ -123,6 +123,9 @@ signals:
     // The editor shows this text document from now on (after a revert).
     void textDocumentReplaced(QTextDocument* text);
     void saveFailed(const PlatformError& error);
+    // The characters changed (not only their look): `removed` units at `position` gave
+    // way to `added` units, typed, replayed or applied by a command alike.
+    void textEdited(qsizetype position, qsizetype removed, qsizetype added);
 
 private:
     NoteDocument();

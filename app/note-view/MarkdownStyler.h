@@ -54,6 +54,8 @@ public:
 
     // Without a folder no picture is shown. Returns whether the targets changed.
     bool setPictureSource(std::optional<FolderPath> folder, const WikiTargets& targets);
+    const std::optional<FolderPath>& pictureFolder() const { return folder_; }
+    const WikiTargets& targets() const { return targets_; }
     // The paragraphs that embed a picture by wiki link; they change with the targets.
     std::vector<qsizetype> embedParagraphs() const;
 

@@ -1,0 +1,321 @@
+#include "app/detail-pane/NoteDetail.h"
+
+#include "app/browsing/FontRoles.h"
+#include "app/browsing/NoteLooks.h"
+#include "app/detail-pane/MessageView.h"
+#include "app/detail-pane/PaneMessages.h"
+#include "app/detail-pane/RequestLoop.h"
+#include "app/note-document/OpenNote.h"
+#include "kit/ui/SymbolView.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+namespace {
+
+bool holds(const QWidget* container, const QWidget* widget)
+{
+    return container && widget && (container == widget || container->isAncestorOf(widget));
+}
+
+}  // namespace
+
+NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model))
+{
+    message_ = new MessageView(this);
+    notePage_ = new QWidget(this);
+    auto* column = new QVBoxLayout(notePage_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* divider = new QFrame(notePage_);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+    divider->setFixedHeight(1);
+    auto* dividerRow = new QHBoxLayout;
+    dividerRow->setContentsMargins(24, 0, 24, 0);
+    dividerRow->addWidget(divider);
+
+    badgeRow_ = new QWidget(notePage_);
+    auto* badgeLine = new QHBoxLayout(badgeRow_);
+    badgeLine->setContentsMargins(24, 8, 24, 8);
+    badgeLine->setSpacing(6);
+    badgeSymbol_ = new SymbolView(QString(), badgeRow_);
+    badgeText_ = new QLabel(badgeRow_);
+    badgeText_->setTextFormat(Qt::PlainText);
+    badgeText_->setForegroundRole(QPalette::PlaceholderText);
+    badgeSymbol_->setColor(badgeText_->palette().color(QPalette::PlaceholderText));
+    badgeLine->addStretch(1);
+    badgeLine->addWidget(badgeSymbol_);
+    badgeLine->addWidget(badgeText_);
+    badgeLine->addStretch(1);
+    badgeRow_->hide();
+
+    column->addSpacing(0);  // the title goes first (index 0), built per note
+    column->addLayout(dividerRow);
+    column->addWidget(badgeRow_);
+
+    stack_ = new QStackedLayout(this);
+    stack_->addWidget(message_);
+    stack_->addWidget(notePage_);
+
+    requests_ = new RequestLoop([this] { return model_.editorRequest().has_value(); }, [this] { stepRequest(); }, this);
+    if (model_.openNote) {
+        connect(model_.openNote, &OpenNote::stateChanged, this, &NoteDetail::rebuild);
+        connect(model_.openNote, &OpenNote::modeChanged, this, &NoteDetail::rebuild);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &NoteDetail::focusMoved);
+    rebuild();
+}
+
+NoteDetail::~NoteDetail()
+{
+    disconnect(qApp, nullptr, this, nullptr);
+    requests_->stop();
+    clearNote();
+}
+
+void NoteDetail::setModel(DetailModel model)
+{
+    model_ = std::move(model);
+    refresh();
+}
+
+void NoteDetail::refresh() { rebuild(); }
+
+std::optional<NoteFocus> NoteDetail::focus() const
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (title_ && holds(title_, focused))
+        return NoteFocus::title;
+    if (editor_ && holds(editor_, focused))
+        return NoteFocus::text;
+    if (reader_ && holds(reader_, focused))
+        return NoteFocus::reading;
+    return std::nullopt;
+}
+
+void NoteDetail::clearNote()
+{
+    // The title field commits what was typed as it goes.
+    delete title_;
+    delete editor_;
+    delete reader_;
+    shownPath_ = NotePath();
+    shownDocument_ = nullptr;
+    badgeRow_->hide();
+}
+
+EditorInputs NoteDetail::editorInputs() const
+{
+    EditorInputs inputs;
+    inputs.size = model_.size;
+    inputs.font = model_.editingFont;
+    inputs.note = shownPath_;
+    inputs.targets = model_.wikiTargets();
+    const NotePath path = shownPath_;
+    if (model_.addImages)
+        inputs.addImages = [add = model_.addImages, path](std::vector<NewImage> images,
+                                                          NoteTextView::ImagesStored done) {
+            return add(std::move(images), path, std::move(done));
+        };
+    if (model_.followLink)
+        inputs.follow = [follow = model_.followLink, path](const QUrl& url) { return follow(url, path); };
+    return inputs;
+}
+
+void NoteDetail::rebuild()
+{
+    if (!model_.openNote) {
+        clearNote();
+        return;
+    }
+    const OpenNote::State& state = model_.openNote->state();
+    if (auto says = PaneMessages::forState(state, model_.selectedNotes(), model_.folderIsTrash())) {
+        clearNote();
+        message_->show(*says);
+        stack_->setCurrentWidget(message_);
+        updateTint();
+        return;
+    }
+    const NoteMode mode = model_.openNote->mode();
+    const bool modeChanged = mode != shownMode_ && shownDocument_ == state.document();
+    const bool editable = state.document()->access() == NoteAccess::editable;
+    if (state.path() != shownPath_ || state.document() != shownDocument_ || mode != shownMode_ || !title_ ||
+        title_->isEditable() != editable)
+        showNote();
+    if (editor_)
+        editor_->update(editorInputs());
+    updateBadge();
+    stack_->setCurrentWidget(notePage_);
+    updateTint();
+
+    if (modeChanged) {
+        // The focus follows the mode once the new view is in place.
+        QTimer::singleShot(0, this, [this, mode] {
+            if (model_.openNote && model_.openNote->mode() == mode)
+                setFocusTo(mode == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
+        });
+    }
+    const std::optional<EditorRequest> request = model_.editorRequest();
+    if (request != lastRequest_ || modeChanged) {
+        lastRequest_ = request;
+        if (request)
+            requests_->restart();
+        else
+            requests_->stop();
+    }
+}
+
+void NoteDetail::showNote()
+{
+    const OpenNote::State& state = model_.openNote->state();
+    NoteDocument* document = state.document();
+    const NoteMode mode = model_.openNote->mode();
+    auto* column = static_cast<QVBoxLayout*>(notePage_->layout());
+    const bool editable = document->access() == NoteAccess::editable;
+
+    if (state.path() != shownPath_ || !title_ || title_->isEditable() != editable) {
+        delete title_;
+        auto stillOpenAt = [note = model_.openNote](const NotePath& path) {
+            return note && note->state().isOpen(path);
+        };
+        title_ = new NoteTitleField(state.path(), editable, model_.size, model_.rename, stillOpenAt, notePage_);
+        title_->setContentsMargins(24, 24, 24, 12);
+        column->insertWidget(0, title_);
+        connect(title_, &NoteTitleField::submitted, this, [this] {
+            setFocusTo(model_.openNote && model_.openNote->mode() == NoteMode::read ? NoteFocus::reading
+                                                                                    : NoteFocus::text);
+        });
+    }
+    shownPath_ = state.path();
+
+    if (document != shownDocument_ || mode != shownMode_ || (!editor_ && !reader_)) {
+        delete editor_;
+        delete reader_;
+        shownDocument_ = document;
+        shownMode_ = mode;
+        if (mode == NoteMode::read && model_.makeReader) {
+            reader_ = model_.makeReader(document, notePage_);
+            reader_->setFocusPolicy(Qt::StrongFocus);
+            column->addWidget(reader_, 1);
+        } else {
+            editor_ = new NoteEditor(document, &link_, editorInputs(), model_.project, notePage_);
+            column->addWidget(editor_, 1);
+        }
+    }
+}
+
+void NoteDetail::updateBadge()
+{
+    NoteDocument* document = model_.openNote->state().document();
+    const auto says = PaneMessages::badge(document->access());
+    const bool showsBadge = says && editor_;
+    badgeRow_->setVisible(showsBadge);
+    if (showsBadge) {
+        badgeSymbol_->setSymbolName(says->symbol);
+        badgeText_->setText(says->title);
+        const QFont font = RoleFonts::font(RoleFonts::forRole(model_.size, NoteFont::system, FontRole::subheadline));
+        badgeText_->setFont(font);
+        badgeSymbol_->fitToFirstLine(font);
+    }
+}
+
+void NoteDetail::setFocusTo(NoteFocus focus)
+{
+    switch (focus) {
+    case NoteFocus::title:
+        if (title_ && title_->field())
+            title_->field()->setFocus(Qt::OtherFocusReason);
+        break;
+    case NoteFocus::text:
+        if (editor_)
+            editor_->textView()->setFocus(Qt::OtherFocusReason);
+        break;
+    case NoteFocus::reading:
+        if (reader_)
+            reader_->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+}
+
+void NoteDetail::focusMoved()
+{
+    const std::optional<NoteFocus> now = focus();
+    if (now == lastFocus_)
+        return;
+    lastFocus_ = now;
+    stepRequest();
+}
+
+void NoteDetail::stepRequest()
+{
+    const std::optional<EditorRequest> request = model_.editorRequest();
+    if (!request || !model_.openNote || model_.openNote->state().kind() != OpenNote::State::Kind::open)
+        return;
+    NoteDocument* document = model_.openNote->state().document();
+    const bool editable = document && document->access() == NoteAccess::editable;
+    const EditorRequest::Step step = request->step(model_.openNote->mode() == NoteMode::read, focus(), editable);
+    switch (step.kind()) {
+    case EditorRequest::Step::Kind::takeFocus:
+        setFocusTo(step.focus());
+        return;
+    case EditorRequest::Step::Kind::find:
+        link_.find(step.action());
+        break;
+    case EditorRequest::Step::Kind::showText:
+        model_.openNote->showEditor();
+        return;
+    case EditorRequest::Step::Kind::cursorAtEnd:
+        link_.cursorAtEnd();
+        break;
+    case EditorRequest::Step::Kind::selectTitle:
+        if (title_)
+            title_->selectTitle();
+        break;
+    }
+    model_.editorRequestDone(*request);
+}
+
+void NoteDetail::updateTint()
+{
+    std::optional<QColor> tint;
+    if (model_.openNote && model_.openNote->state().kind() == OpenNote::State::Kind::open) {
+        if (const auto color = model_.colorOf(model_.openNote->state().path())) {
+            const bool dark = palette().color(QPalette::Window).lightness() < 128;
+            tint = NoteColorLooks::tint(TintPlace::note, dark ? TintAppearance::dark : TintAppearance::light, *color);
+        }
+    }
+    if (tint != tint_) {
+        tint_ = tint;
+        update();
+    }
+}
+
+void NoteDetail::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (tint_) {
+        QPainter painter(this);
+        painter.fillRect(rect(), *tint_);
+    }
+}
+
+void NoteDetail::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        updateTint();
+    QWidget::changeEvent(event);
+}
+
+}  // namespace pennwick

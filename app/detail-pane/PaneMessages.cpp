@@ -1,0 +1,54 @@
+#include "app/detail-pane/PaneMessages.h"
+
+#include <QCoreApplication>
+
+namespace pennwick::PaneMessages {
+
+namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("NoteDetail", text); }
+
+}  // namespace
+
+std::optional<PaneMessage> forState(const OpenNote::State& state, std::size_t selectedNotes, bool folderIsTrash)
+{
+    switch (state.kind()) {
+    case OpenNote::State::Kind::opening:
+        if (state.opening() == NoteOpening::downloading)
+            return PaneMessage {tr("Downloading from the sync folder…"), QStringLiteral("icloud.and.arrow.down"),
+                                tr("The note opens as soon as it arrives.")};
+        return PaneMessage {tr("Opening the note…"), QStringLiteral("doc.text"), std::nullopt};
+    case OpenNote::State::Kind::failed:
+        if (state.failure() == NoteFailure::notText)
+            return PaneMessage {tr("This note isn’t plain text"), QStringLiteral("doc.questionmark"),
+                                tr("Pennwick leaves it untouched. The app that made it can still open it.")};
+        return PaneMessage {tr("This note can’t be opened"), QStringLiteral("exclamationmark.triangle"),
+                            tr("The file may have moved, or the folder is out of reach for now.")};
+    case OpenNote::State::Kind::none:
+        if (selectedNotes < 2)
+            return PaneMessage {tr("No note open"), QStringLiteral("doc.text"),
+                                tr("Pick one from the list, or start a new one.")};
+        return PaneMessage {
+            tr("%1 notes selected").arg(selectedNotes), QStringLiteral("doc.on.doc"),
+            folderIsTrash ? tr("Right-click to put them back or delete them for good, all at once.")
+                          : tr("Right-click to move them, give them a color or send them to the Trash together.")};
+    case OpenNote::State::Kind::open:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<PaneMessage> badge(NoteAccess access)
+{
+    switch (access) {
+    case NoteAccess::editable:
+        return std::nullopt;
+    case NoteAccess::readOnly:
+        return PaneMessage {tr("Read only"), QStringLiteral("lock"), std::nullopt};
+    case NoteAccess::inTrash:
+        return PaneMessage {tr("In the Trash. Put it back to write in it."), QStringLiteral("trash"), std::nullopt};
+    }
+    return std::nullopt;
+}
+
+}  // namespace pennwick::PaneMessages

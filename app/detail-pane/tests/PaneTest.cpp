@@ -1,0 +1,320 @@
+// The detail pane: its messages, the badges, the tint, the title field and the editor
+// requests it carries out, on a note opened from an in-memory project.
+
+#include "app/browsing/NoteLooks.h"
+#include "app/detail-pane/MessageView.h"
+#include "app/detail-pane/NoteDetail.h"
+#include "app/detail-pane/PaneMessages.h"
+#include "app/detail-pane/RequestLoop.h"
+#include "app/fixture-folder/FixtureFolder.h"
+#include "app/note-document/OpenNote.h"
+#include "app/note-editor/FindBar.h"
+#include "app/note-view/tests/EditorTesting.h"
+#include "platform/app-log/AppLog.h"
+#include "testing/ProjectPaths.h"
+#include "testing/QtEvents.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using namespace pennwick::testpaths;
+
+namespace {
+
+const NotePath plans = note("Ideas/Trip plans.md");
+
+std::shared_ptr<FixtureFolder> project()
+{
+    return std::make_shared<FixtureFolder>(
+        QStringLiteral("Project"),
+        std::vector<FixtureFolder::Note> {
+            {folder("Ideas"), QStringLiteral("Trip plans"),
+             QStringLiteral("# Coast\n\n- [ ] book the train\n- [x] pack\n\nSee the map."), 0, NoteColor::none,
+             std::nullopt}},
+        Instant::fromSeconds(1'800'000'000));
+}
+
+TEST(PaneMessages, EveryStateWithoutANoteHasItsMessage)
+{
+    using S = OpenNote::State;
+    struct Case {
+        S state;
+        std::size_t selected;
+        bool trash;
+        const char* title;
+        const char* symbol;
+        const char* description;  // "" for none
+    };
+    const Case cases[] = {
+        {S::opening(plans, NoteOpening::reading), 1, false, "Opening the note…", "doc.text", ""},
+        {S::opening(plans, NoteOpening::downloading), 1, false, "Downloading from the sync folder…",
+         "icloud.and.arrow.down", "The note opens as soon as it arrives."},
+        {S::failed(plans, NoteFailure::unavailable), 1, false, "This note can’t be opened", "exclamationmark.triangle",
+         "The file may have moved, or the folder is out of reach for now."},
+        {S::failed(plans, NoteFailure::notText), 1, false, "This note isn’t plain text", "doc.questionmark",
+         "Pennwick leaves it untouched. The app that made it can still open it."},
+        {S::none(), 0, false, "No note open", "doc.text", "Pick one from the list, or start a new one."},
+        {S::none(), 1, true, "No note open", "doc.text", "Pick one from the list, or start a new one."},
+        {S::none(), 3, true, "3 notes selected", "doc.on.doc",
+         "Right-click to put them back or delete them for good, all at once."},
+        {S::none(), 3, false, "3 notes selected", "doc.on.doc",
+         "Right-click to move them, give them a color or send them to the Trash together."},
+    };
+    for (const Case& c : cases) {
+        const auto message = PaneMessages::forState(c.state, c.selected, c.trash);
+        ASSERT_TRUE(message.has_value()) << c.title;
+        EXPECT_EQ(message->title, QString::fromUtf8(c.title));
+        EXPECT_EQ(message->symbol, QString::fromUtf8(c.symbol));
+        EXPECT_EQ(message->description.value_or(QString()), QString::fromUtf8(c.description));
+    }
+}
+
+TEST(PaneMessages, BadgesSayWhyTheTextCannotChange)
+{
+    EXPECT_FALSE(PaneMessages::badge(NoteAccess::editable));
+    EXPECT_EQ(PaneMessages::badge(NoteAccess::readOnly),
+              (PaneMessage {QStringLiteral("Read only"), QStringLiteral("lock"), {}}));
+    EXPECT_EQ(PaneMessages::badge(NoteAccess::inTrash),
+              (PaneMessage {QStringLiteral("In the Trash. Put it back to write in it."), QStringLiteral("trash"), {}}));
+}
+
+TEST(RequestLoop, AsksTenTimesThenLogsOnce)
+{
+    editortest::application();
+    AppLog::RecordingSink log;
+    int steps = 0;
+    bool pending = true;
+    RequestLoop loop([&] { return pending; }, [&] { ++steps; });
+    loop.restart();
+    EXPECT_EQ(steps, 1) << "the first step runs at once";
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !loop.isRunning(); }, 5000));
+    EXPECT_EQ(steps, 10);
+    EXPECT_EQ(log.messages(AppLog::Category::app),
+              std::vector<QString> {QStringLiteral("cursor request unanswered after 10 asks")});
+
+    // A request that is answered stops the asking without a line.
+    steps = 0;
+    loop.restart();
+    pending = false;
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !loop.isRunning(); }, 5000));
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(log.messages(AppLog::Category::app).size(), 1u);
+}
+
+// A pane over an open-note model, with the requests and renames it is asked for.
+struct Pane {
+    std::shared_ptr<FixtureFolder> port = project();
+    OpenNote openNote;
+    std::optional<EditorRequest> request;
+    std::vector<EditorRequest> done;
+    std::vector<std::pair<NotePath, QString>> renames;
+    std::optional<NoteColor> color;
+    std::size_t selected = 1;
+    std::unique_ptr<NoteDetail> pane;
+
+    Pane()
+    {
+        editortest::application();
+        DetailModel model;
+        model.openNote = &openNote;
+        model.selectedNotes = [this] { return selected; };
+        model.colorOf = [this](const NotePath&) { return color; };
+        model.editorRequest = [this] { return request; };
+        model.editorRequestDone = [this](const EditorRequest& r) {
+            done.push_back(r);
+            request.reset();
+        };
+        model.rename = [this](const NotePath& note, const QString& name) {
+            renames.emplace_back(note, name);
+            return AsyncTask::start([](CancelToken) -> QCoro::Task<void> { co_return; });
+        };
+        pane = std::make_unique<NoteDetail>(std::move(model));
+        pane->resize(640, 520);
+    }
+
+    void open(std::optional<NotePath> path = plans)
+    {
+        QCoro::waitFor(openNote.show(std::move(path), port));
+        pennwick::testing::settle();
+    }
+    void showOnScreen()
+    {
+        pane->show();
+        QApplication::setActiveWindow(pane.get());
+        pennwick::testing::settle();
+    }
+};
+
+TEST(NoteDetail, ShowsTheMessageOrTheNoteWithItsTitle)
+{
+    Pane p;
+    EXPECT_EQ(p.pane->message()->titleText(), QStringLiteral("No note open"));
+    p.selected = 3;
+    p.pane->refresh();
+    EXPECT_EQ(p.pane->message()->titleText(), QStringLiteral("3 notes selected"));
+
+    p.selected = 1;
+    p.open();
+    ASSERT_NE(p.pane->titleField(), nullptr);
+    EXPECT_EQ(p.pane->titleField()->text(), QStringLiteral("Trip plans"));
+    ASSERT_NE(p.pane->editor(), nullptr);
+    EXPECT_FALSE(p.pane->showsBadge()) << "an editable note has no badge";
+}
+
+TEST(NoteDetail, ReadOnlyNotesShowTheirBadgeAndPlainTitle)
+{
+    struct Case {
+        NoteAccess access;
+        const char* badge;  // "" for none
+    };
+    const Case cases[] = {{NoteAccess::readOnly, "Read only"},
+                          {NoteAccess::inTrash, "In the Trash. Put it back to write in it."},
+                          {NoteAccess::editable, ""}};
+    Pane p;
+    p.open();
+    for (const Case& c : cases) {
+        p.openNote.state().document()->setAccess(c.access);
+        p.pane->refresh();
+        const bool editable = c.access == NoteAccess::editable;
+        EXPECT_EQ(p.pane->showsBadge(), !editable);
+        if (!editable) {
+            EXPECT_EQ(p.pane->badge()->text(), QString::fromUtf8(c.badge));
+        }
+        EXPECT_EQ(p.pane->titleField()->isEditable(), editable);
+        EXPECT_EQ(p.pane->titleField()->text(), QStringLiteral("Trip plans"));
+        EXPECT_EQ(p.pane->editor()->textView()->isReadOnly(), !editable);
+    }
+}
+
+TEST(NoteDetail, TintFollowsTheNoteColour)
+{
+    Pane p;
+    p.open();
+    EXPECT_FALSE(p.pane->tint()) << "no entry, no tint";
+    p.color = NoteColor::blue;
+    p.pane->refresh();
+    EXPECT_EQ(p.pane->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::blue));
+    p.color = NoteColor::none;
+    p.pane->refresh();
+    EXPECT_EQ(p.pane->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::none));
+}
+
+TEST(NoteDetail, AFocusRequestAtTheTitleSelectsIt)
+{
+    Pane p;
+    p.open();
+    p.showOnScreen();
+    p.request = EditorRequest::focus(plans, NoteStart::title);
+    p.pane->refresh();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
+    EXPECT_TRUE(p.pane->titleField()->field()->hasFocus());
+    EXPECT_EQ(p.pane->titleField()->field()->selectedText(), QStringLiteral("Trip plans"));
+}
+
+TEST(NoteDetail, FindInReadModeSwitchesToTheTextThenShowsTheFindBar)
+{
+    Pane p;
+    p.open();
+    p.openNote.toggleMode();
+    p.showOnScreen();
+    p.request = EditorRequest::find(FindAction::show);
+    p.pane->refresh();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
+    EXPECT_EQ(p.openNote.mode(), NoteMode::edit);
+    ASSERT_NE(p.pane->editor(), nullptr);
+    EXPECT_FALSE(p.pane->editor()->findBar()->isHidden()) << p.done.size() << int(p.done[0].kind());
+}
+
+TEST(NoteDetail, AFocusRequestAtTheTextPutsTheCursorAtTheEnd)
+{
+    Pane p;
+    p.open();
+    p.showOnScreen();
+    p.request = EditorRequest::focus(plans, NoteStart::text);
+    p.pane->refresh();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
+    const QTextCursor cursor = p.pane->editor()->textView()->textCursor();
+    EXPECT_EQ(cursor.position(), p.pane->editor()->textView()->document()->characterCount() - 1);
+}
+
+TEST(NoteDetail, ARequestThatCannotBeCarriedOutIsLoggedOnce)
+{
+    AppLog::RecordingSink log;
+    Pane p;
+    p.open();  // never shown: the text can never take the focus
+    p.request = EditorRequest::focus(plans, NoteStart::text);
+    p.pane->refresh();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !log.messages(AppLog::Category::app).empty(); }, 3000));
+    pennwick::testing::waitUntil([] { return false; }, 300);
+    EXPECT_EQ(log.messages(AppLog::Category::app),
+              std::vector<QString> {QStringLiteral("cursor request unanswered after 10 asks")});
+    EXPECT_TRUE(p.done.empty());
+}
+
+TEST(NoteTitleField, CommitsOnceAndEscapeRestores)
+{
+    Pane p;
+    p.open();
+    p.showOnScreen();
+    QLineEdit* field = p.pane->titleField()->field();
+    ASSERT_NE(field, nullptr);
+
+    // The same title again, or only spaces around it: nothing is renamed.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("  Trip plans "));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(p.renames.empty());
+    EXPECT_EQ(field->text(), QStringLiteral("Trip plans"));
+
+    // Escape gives the title back.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Other"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QStringLiteral("Trip plans"));
+    EXPECT_TRUE(p.renames.empty());
+
+    // Return renames once and moves on to the text; leaving afterwards renames nothing more.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("Coast trip"));
+    QTest::keyClick(field, Qt::Key_Return);
+    pennwick::testing::settle();
+    EXPECT_EQ(p.renames, (std::vector<std::pair<NotePath, QString>> {{plans, QStringLiteral("Coast trip")}}));
+    EXPECT_TRUE(p.pane->editor()->textView()->hasFocus());
+
+    // The rename did not move the note (the stub writes nothing): the old title returns.
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return field->text() == QStringLiteral("Trip plans"); }, 2000));
+    EXPECT_EQ(p.renames.size(), 1u);
+}
+
+TEST(NoteDetail, Screenshots)
+{
+    const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+    Pane p;
+    p.selected = 3;
+    p.pane->refresh();
+    p.showOnScreen();
+    if (!dir.isEmpty())
+        p.pane->grab().save(QDir(dir).filePath(QStringLiteral("pane-selected.png")));
+    EXPECT_EQ(p.pane->message()->descriptionText(),
+              QStringLiteral("Right-click to move them, give them a color or send them to the Trash together."));
+
+    p.selected = 1;
+    p.color = NoteColor::green;
+    p.open();
+    pennwick::testing::settle();
+    if (!dir.isEmpty())
+        p.pane->grab().save(QDir(dir).filePath(QStringLiteral("pane-note.png")));
+    EXPECT_TRUE(p.pane->tint().has_value());
+}
+
+}  // namespace

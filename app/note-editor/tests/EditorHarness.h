@@ -1,0 +1,78 @@
+#pragma once
+
+#include "app/note-document/NoteDocument.h"
+#include "app/note-editor/EditorLink.h"
+#include "app/note-editor/FindBar.h"
+#include "app/note-editor/NoteEditor.h"
+#include "app/note-view/LiveEditor.h"
+#include "app/note-view/NoteImages.h"
+#include "app/note-view/tests/EditorTesting.h"
+#include "testing/ProjectPaths.h"
+#include "testing/QtPrinters.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace pennwick::editortest {
+
+// One note open in an editor on screen (offscreen), with the text view focused.
+struct Harness {
+    std::unique_ptr<NoteDocument> document;
+    EditorLink link;
+    std::unique_ptr<NoteEditor> editor;
+
+    explicit Harness(const QString& text, EditorInputs inputs = {}, std::optional<EditorProject> project = {},
+                     QSize size = {640, 480})
+    {
+        application();
+        document = NoteDocument::fromText(text);
+        if (!inputs.note)
+            inputs.note = testpaths::note("Notes/Today.md");
+        editor = std::make_unique<NoteEditor>(document.get(), &link, std::move(inputs), std::move(project));
+        editor->resize(size);
+        editor->show();
+        view().setFocus();
+        QApplication::setActiveWindow(editor.get());
+        settle();
+    }
+
+    NoteTextView& view() const { return *editor->textView(); }
+    QString text() const { return document->text(); }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    void select(qsizetype location, qsizetype length = 0) { view().select({location, length}); }
+    // The caret just after the first occurrence of `marker`.
+    void caretAfter(const QString& marker) { select(text().indexOf(marker) + marker.size()); }
+    text::TextRange selection() const
+    {
+        const QTextCursor c = view().textCursor();
+        return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
+    }
+
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(&view(), key, modifiers);
+    }
+    void type(const QString& text) { QTest::keyClicks(&view(), text); }
+    void click(QPoint viewportPoint, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::mouseClick(view().viewport(), Qt::LeftButton, modifiers, viewportPoint);
+    }
+    // Where a document point shows in the viewport.
+    QPoint onScreen(QPointF documentPoint) const
+    {
+        return (documentPoint - QPointF(view().horizontalScrollBar()->value(), view().verticalScrollBar()->value()))
+            .toPoint();
+    }
+};
+
+}  // namespace pennwick::editortest
