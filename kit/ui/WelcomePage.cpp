@@ -178,6 +178,11 @@ WelcomeLayout::WelcomeLayout(CorvaloBrand brand, const QString& title, const QSt
     applyScheme();
 }
 
+QSize WelcomeLayout::sizeHint() const
+{
+    return {kWidth, heightForWidth(kWidth)};
+}
+
 void WelcomeLayout::applyScheme()
 {
     dimLabel(m_subtitle, colorScheme(this));

@@ -73,6 +73,9 @@ public:
                   const QString& privacySymbol, std::function<void()> start, QWidget* extra, QWidget* permissions,
                   LoginItem& login, QWidget* parent = nullptr);
 
+    // Its whole height at its fixed width, so a window sized to it leaves no gaps.
+    QSize sizeHint() const override;
+
     QLabel* title() const { return m_title; }
     QLabel* subtitle() const { return m_subtitle; }
     QWidget* extra() const { return m_extra; }

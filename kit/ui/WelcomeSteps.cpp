@@ -191,6 +191,8 @@ void WelcomeStepsLayout::build(const WelcomeStep& step, QWidget* card)
     m_stepArea = buildStepArea(step, card);
     m_scroll = new StepScroll;
     m_scroll->setWidget(m_stepArea);
+    // The scroll view would paint the step over the brand's background.
+    m_stepArea->setAutoFillBackground(false);
     m_footer = buildFooter(step);
     column->addWidget(m_scroll, 1);
     column->addWidget(m_footer, 0);
