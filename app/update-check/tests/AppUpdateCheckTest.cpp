@@ -6,6 +6,7 @@
 #include "kit/updates/UpdateChecker.h"
 #include "kit/updates/tests/LoopbackServer.h"
 
+#include "testing/LeakSuppressions.h"
 #include "testing/QtPrinters.h"
 
 #include <QDeadlineTimer>
