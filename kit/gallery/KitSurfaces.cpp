@@ -2,18 +2,18 @@
 
 #include "kit/gallery/Surfaces.h"
 #include "kit/ui/ControlRows.h"
-#include "kit/ui/LoginItem.h"
 #include "kit/ui/Notices.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/PreferencesLayout.h"
 #include "kit/ui/PreferencesPanes.h"
+#include "kit/ui/ToggleRows.h"
 
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace pennwick::gallery {
 
@@ -54,19 +54,6 @@ private:
         setPalette(p);
     }
 };
-
-QWidget* loginSwitch()
-{
-    LoginItem& item = LoginItem::shared();
-    auto* box = new QCheckBox(QCoreApplication::translate("Kit", "Open at Login"));
-    box->setChecked(item.opensAtLogin());
-    QObject::connect(box, &QCheckBox::toggled, &item, [&item](bool on) { item.setOpensAtLogin(on); });
-    QObject::connect(&item, &LoginItem::enabledChanged, box, [box](bool on) {
-        const QSignalBlocker quiet(box);
-        box->setChecked(on);
-    });
-    return box;
-}
 
 QWidget* paneContent(const QString& id)
 {
@@ -135,8 +122,11 @@ QWidget* controlRowsPage()
         [](const QVariant& v) { return v.toInt() == 0 ? QStringLiteral("None") : QString::number(v.toInt()); });
     rows->addSpacing(8);
     rows->addWidget(menu, 0, Qt::AlignLeft);
-    rows->addSpacing(12);
-    rows->addWidget(loginSwitch(), 0, Qt::AlignLeft);
+    rows->addSpacing(8);
+    auto excerpts = std::make_shared<bool>(true);
+    rows->addWidget(new PreferencesToggleRow("Show Excerpts", QString("The first lines of each note under its title."),
+                                             {[excerpts] { return *excerpts; }, [excerpts](bool on) { *excerpts = on; }}));
+    rows->addWidget(new PreferencesLoginRow);
     rows->addSpacing(12);
     rows->addWidget(new DestructiveButton("Reset Settings & Sync…"), 0, Qt::AlignLeft);
     return new PreferencesLayout(sampleBrand(), "Control Rows", content);

@@ -4,6 +4,7 @@
 #include "kit/gallery/KitSurfaces.h"
 #include "kit/gallery/PanelSurfaces.h"
 #include "kit/gallery/SymbolSheet.h"
+#include "kit/gallery/WelcomeSurfaces.h"
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/PreferencesLayout.h"
@@ -96,6 +97,11 @@ const std::vector<Surface>& surfaces()
         {QStringLiteral("notices"), QStringLiteral("Notices"), noticesPage},
         {QStringLiteral("panes"), QStringLiteral("Preference panes (wide)"), panesPage},
         {QStringLiteral("control-rows"), QStringLiteral("Control rows"), controlRowsPage},
+        {QStringLiteral("welcome-page"), QStringLiteral("Welcome page"), welcomePage},
+        {QStringLiteral("welcome-steps"), QStringLiteral("Welcome steps"), [] { return welcomeSteps(1); }},
+        {QStringLiteral("welcome-step-2"), QStringLiteral("Welcome steps (step 2)"), [] { return welcomeSteps(2); }},
+        {QStringLiteral("welcome-step-3"), QStringLiteral("Welcome steps (step 3)"), [] { return welcomeSteps(3); }},
+        {QStringLiteral("welcome-steps-short"), QStringLiteral("Welcome steps (short screen)"), welcomeStepsShort},
         {QStringLiteral("update-card"), QStringLiteral("Update card"), updateCardPage},
         {QStringLiteral("panel-rows"), QStringLiteral("Panel rows"), panelRowsPage},
         {QStringLiteral("action-rows"), QStringLiteral("Action rows and key caps"), actionRowsPage},

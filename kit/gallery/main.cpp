@@ -1,7 +1,7 @@
 // The kit gallery: every kit surface in one window, or written to PNG files.
 //
 //   pennwick-kit-gallery                     browse the surfaces
-//   pennwick-kit-gallery --surface NAME      show one surface
+//   pennwick-kit-gallery --surface NAME      show one surface (a welcome in its own window)
 //   pennwick-kit-gallery --snapshot NAME     show one surface in a snapshot window
 //   pennwick-kit-gallery --dark              start in the dark appearance
 //   pennwick-kit-gallery --snapshot-update   panels show the sample update offer
@@ -10,6 +10,7 @@
 #include "kit/gallery/Render.h"
 #include "kit/gallery/Surfaces.h"
 #include "kit/ui/ColorScheme.h"
+#include "kit/ui/KitWindows.h"
 #include "kit/ui/Snapshot.h"
 #include "kit/ui/SnapshotWindow.h"
 #include "kit/ui/symbols/Symbols.h"
@@ -136,6 +137,15 @@ int main(int argc, char* argv[])
         const gallery::Surface* surface = gallery::findSurface(*name);
         if (!surface)
             return unknownSurface(*name);
+        // The welcome screens in the kit's own windows, which size themselves to them.
+        if (*name == u"welcome-page") {
+            WelcomeWindow::show(QStringLiteral("Welcome"), surface->make);
+            return app.exec();
+        }
+        if (name->startsWith(u"welcome-step")) {
+            WelcomeStepsWindow::show(QStringLiteral("Welcome"), [] { QApplication::quit(); }, surface->make);
+            return app.exec();
+        }
         window.reset(surface->make());
     } else {
         window.reset(galleryWindow());

@@ -142,6 +142,7 @@ QWidget* FixedWindow::window(const QString& title, CloseAction onClose, const Co
     } else {
         built->setParent(window);
         built->setGeometry(0, 0, width, kInitialHeight);
+        m_content = built;
     }
     window->setFixedSize(width, kInitialHeight);
 
@@ -223,6 +224,8 @@ void FixedWindow::resize(const QSizeF& size)
         m_window->move(next.topLeft());
         if (m_scroll)
             m_scroll->setGeometry(QRect(QPoint(0, 0), content.size()));
+        else if (m_content)
+            m_content->setGeometry(QRect(QPoint(0, 0), content.size()));
     }
     if (m_centersAfterResize) {
         m_centersAfterResize = false;

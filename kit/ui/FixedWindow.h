@@ -71,6 +71,8 @@ private:
 
     std::unique_ptr<FixedNativeWindow> m_window;
     QScrollArea* m_scroll = nullptr;
+    // Content that is not scrolled fills the window at every height.
+    QPointer<QWidget> m_content;
     CloseAction m_onClose;
     std::optional<QSizeF> m_contentSize;
     bool m_resizePending = false;

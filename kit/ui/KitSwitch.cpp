@@ -3,6 +3,7 @@
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitDrawing.h"
 #include "kit/ui/KeyboardFocus.h"
+#include "kit/ui/LoginItem.h"
 
 #include <QPainter>
 
@@ -11,13 +12,17 @@ namespace pennwick {
 KitSwitch::KitSwitch(Size size, QWidget* parent)
     : QAbstractButton(parent)
     , m_size(size)
-    , m_tint(palette().color(QPalette::Highlight))
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusRing(this, FocusRingShape::capsule());
+}
+
+QColor KitSwitch::tint() const
+{
+    return m_tint.value_or(palette().color(QPalette::Highlight));
 }
 
 void KitSwitch::setTint(const QColor& tint)
@@ -46,7 +51,7 @@ void KitSwitch::paintEvent(QPaintEvent*)
     const QRectF frame = track();
     const qreal radius = frame.height() / 2;
     const QColor off = scheme == ColorScheme::dark ? QColor(255, 255, 255, 56) : QColor(0, 0, 0, 40);
-    fillRounded(painter, frame, radius, isChecked() ? m_tint : off);
+    fillRounded(painter, frame, radius, isChecked() ? tint() : off);
     const qreal inset = 2;
     const qreal knob = frame.height() - 2 * inset;
     const qreal x = isChecked() ? frame.right() - inset - knob : frame.left() + inset;
@@ -55,6 +60,29 @@ void KitSwitch::paintEvent(QPaintEvent*)
     painter.drawEllipse(QRectF(x, frame.top() + inset, knob, knob));
     if (!isEnabled())
         fillRounded(painter, frame, radius, withOpacity(palette().color(QPalette::Window), 0.5));
+}
+
+void bindSwitch(QAbstractButton* toggle, BoolBinding binding)
+{
+    auto show = [toggle, get = binding.get] {
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(get ? get() : false);
+    };
+    show();
+    QObject::connect(toggle, &QAbstractButton::toggled, toggle, [set = std::move(binding.set), show](bool on) {
+        if (set)
+            set(on);
+        show();
+    });
+}
+
+void bindSwitch(QAbstractButton* toggle, LoginItem& item)
+{
+    bindSwitch(toggle, BoolBinding{[&item] { return item.opensAtLogin(); }, [&item](bool on) { item.setOpensAtLogin(on); }});
+    QObject::connect(&item, &LoginItem::enabledChanged, toggle, [toggle](bool on) {
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(on);
+    });
 }
 
 } // namespace pennwick

@@ -9,6 +9,7 @@
 #include "kit/ui/PlainText.h"
 #include "kit/ui/Snapshot.h"
 #include "kit/ui/UpdateCard.h"
+#include "kit/ui/UpdateCardSlot.h"
 #include "kit/ui/UpdateNotifierEnvironment.h"
 #include "kit/ui/update-notifier/SampleUpdateNotifier.h"
 
@@ -159,6 +160,8 @@ CorvaloPanel::CorvaloPanel(CorvaloBrand brand, const QString& status, Dot dot, B
         m_content->setParent(this);
         m_column->addWidget(m_content);
     }
+    m_updateSlot = new UpdateCardSlot(m_brand, 0, this);
+    m_column->addWidget(m_updateSlot);
     m_footer = new PanelFooter(m_brand, privacy, privacySymbol, std::move(showGuide),
                                std::move(options.showPreferences), std::move(options.preferencesFocusChanged),
                                std::move(options.footerAction), this);
@@ -169,10 +172,7 @@ CorvaloPanel::CorvaloPanel(CorvaloBrand brand, const QString& status, Dot dot, B
     followNotifier();
 }
 
-CorvaloPanel::~CorvaloPanel()
-{
-    disconnect(m_followConnection);
-}
+CorvaloPanel::~CorvaloPanel() = default;
 
 QColor CorvaloPanel::dotColor() const
 {
@@ -190,36 +190,12 @@ UpdateNotifier* CorvaloPanel::notifier() const
 
 void CorvaloPanel::followNotifier()
 {
-    UpdateNotifier* current = notifier();
-    if (current != m_followed) {
-        disconnect(m_followConnection);
-        m_followed = current;
-        if (current)
-            m_followConnection = connect(current, &UpdateNotifier::availableChanged, this, [this] { refreshCard(); });
-    }
-    refreshCard();
+    m_updateSlot->setNotifier(notifier());
 }
 
-void CorvaloPanel::refreshCard()
+UpdateCard* CorvaloPanel::updateCard() const
 {
-    UpdateNotifier* current = notifier();
-    const std::optional<AvailableUpdate> offer = current ? current->available() : std::nullopt;
-    if (m_card && offer && m_card->update() == *offer)
-        return;
-    if (m_card) {
-        m_column->removeWidget(m_card);
-        m_card->hide();
-        m_card->deleteLater();
-        m_card = nullptr;
-    }
-    if (!offer)
-        return;
-    QPointer<UpdateNotifier> target = current;
-    m_card = new UpdateCard(m_brand, *offer, [target] {
-        if (target)
-            target->setAside();
-    }, this);
-    m_column->insertWidget(m_column->indexOf(m_footer), m_card);
+    return m_updateSlot->card();
 }
 
 void CorvaloPanel::applyScheme()

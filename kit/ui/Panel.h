@@ -5,6 +5,7 @@
 // update offer when one is known; and a footer with privacy lines, the version and
 // round buttons. On this desktop it lives in a window of its own.
 
+#include "kit/ui/BoolBinding.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/PanelFooter.h"
 #include "kit/ui/PanelStatus.h"
@@ -25,13 +26,8 @@ class KitSwitch;
 class LoginItem;
 class SampleUpdateNotifier;
 class UpdateCard;
+class UpdateCardSlot;
 class UpdateNotifier;
-
-// A value the caller owns and the view may change: read with `get`, written with `set`.
-struct BoolBinding {
-    std::function<bool()> get;
-    std::function<void(bool)> set;
-};
 
 class PanelHeader : public QWidget {
 public:
@@ -96,7 +92,7 @@ public:
     // The sample notifier when launched with "--snapshot-update", else the one set on
     // this widget or a parent (setUpdateNotifier), else none.
     UpdateNotifier* notifier() const;
-    UpdateCard* updateCard() const { return m_card; }
+    UpdateCard* updateCard() const;
 
     PanelHeader* header() const { return m_header; }
     PanelFooter* footer() const { return m_footer; }
@@ -118,19 +114,16 @@ private:
 
     void applyScheme();
     void followNotifier();
-    void refreshCard();
 
     CorvaloBrand m_brand;
     Dot m_dot;
     bool m_refreshLoginItemOnAppear;
     SampleUpdateNotifier* m_sampleUpdate = nullptr;
-    QPointer<UpdateNotifier> m_followed;
-    QMetaObject::Connection m_followConnection;
     LoginItem* m_loginItem = nullptr;
     QVBoxLayout* m_column;
     PanelHeader* m_header;
     QWidget* m_content;
-    UpdateCard* m_card = nullptr;
+    UpdateCardSlot* m_updateSlot;
     PanelFooter* m_footer;
 };
 

@@ -122,17 +122,7 @@ KitSwitch* loginSwitch(const QColor& color, LoginItem& item)
     auto* toggle = new KitSwitch(KitSwitch::Size::small);
     toggle->setAccessibleName(QCoreApplication::translate("Kit", "Open at Login"));
     toggle->setTint(color);
-    toggle->setChecked(item.opensAtLogin());
-    QObject::connect(toggle, &KitSwitch::toggled, &item, [&item, toggle](bool on) {
-        item.setOpensAtLogin(on);
-        // Shows what the system reports, which may not be what was asked for.
-        const QSignalBlocker quiet(toggle);
-        toggle->setChecked(item.opensAtLogin());
-    });
-    QObject::connect(&item, &LoginItem::enabledChanged, toggle, [toggle](bool on) {
-        const QSignalBlocker quiet(toggle);
-        toggle->setChecked(on);
-    });
+    bindSwitch(toggle, item);
     return toggle;
 }
 } // namespace

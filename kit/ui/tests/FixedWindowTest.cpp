@@ -119,6 +119,7 @@ TEST(FixedWindowTest, ReportsFromContentThatMeasuresItself)
     reportIdealSize(content, QSizeF(560, 321));
     QCoreApplication::processEvents();
     EXPECT_EQ(window->height(), 324);
+    EXPECT_EQ(content->geometry(), QRect(0, 0, 560, 324)); // the content fills the window
 }
 
 TEST(PreferencesWindowTest, KeepsTheWidthOfTheFirstRequest)

@@ -238,8 +238,9 @@ TEST(CorvaloPanelTest, StatusPanelTintsWithTheBrandAndAsksTheNotifierToCheck)
     ASSERT_NE(panel->updateCard(), nullptr);
     EXPECT_EQ(panel->updateCard()->update().version, QStringLiteral("2.0"));
     QCoreApplication::processEvents();
-    EXPECT_GT(panel->updateCard()->y(), panel->content()->geometry().bottom());
-    EXPECT_LT(panel->updateCard()->geometry().bottom(), panel->footer()->y());
+    const QRect card(panel->updateCard()->mapTo(panel, QPoint(0, 0)), panel->updateCard()->size());
+    EXPECT_GT(card.top(), panel->content()->geometry().bottom());
+    EXPECT_LT(card.bottom(), panel->footer()->y());
     panel->updateCard()->notNowButton()->click();
     EXPECT_EQ(notifier.asides, 1);
     EXPECT_EQ(panel->updateCard(), nullptr);

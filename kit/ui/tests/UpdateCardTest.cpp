@@ -1,4 +1,5 @@
 #include "kit/ui/UpdateCard.h"
+#include "kit/ui/UpdateCardSlot.h"
 #include "kit/ui/SymbolView.h"
 #include "kit/ui/UpdateNotifierEnvironment.h"
 #include "kit/ui/tests/KitTestApp.h"
@@ -8,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,52 @@ TEST(UpdateCardTest, DownloadOpensTheLinkAndNotNowSetsAsideOncePerPress)
     card.notNowButton()->click();
     card.notNowButton()->click();
     EXPECT_EQ(asides, 2);
+}
+
+TEST(UpdateCardSlotTest, ShowsTheOfferInsetAndTakesNoRoomWithoutOne)
+{
+    testing::kitTestApp();
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* slot = new UpdateCardSlot(brand(std::nullopt, std::nullopt), 16);
+    auto* below = new QLabel("Main view");
+    column->addWidget(slot);
+    column->addWidget(below, 1);
+    showAt(host, 600);
+    EXPECT_FALSE(slot->isVisible());
+    EXPECT_EQ(below->y(), 0);
+
+    SampleUpdateNotifier notifier;
+    std::vector<QUrl> opened;
+    slot->setOpenUrl([&](const QUrl& url) { opened.push_back(url); });
+    slot->setNotifier(&notifier);
+    host.resize(600, 400);
+    QCoreApplication::processEvents();
+    ASSERT_NE(slot->card(), nullptr);
+    EXPECT_TRUE(slot->isVisible());
+    EXPECT_EQ(slot->card()->update(), *notifier.available());
+    EXPECT_EQ(slot->card()->geometry(), slot->rect().adjusted(16, 16, -16, -16));
+    EXPECT_EQ(below->y(), slot->geometry().bottom() + 1);
+    slot->card()->downloadButton()->click();
+    EXPECT_EQ(opened, std::vector<QUrl>{notifier.available()->download});
+
+    // A different offer replaces the card; the same one keeps it.
+    UpdateCard* first = slot->card();
+    notifier.setAvailable(AvailableUpdate{"1.2", notifier.available()->download});
+    EXPECT_NE(slot->card(), first);
+    EXPECT_EQ(slot->card()->update().version, QString("1.2"));
+    UpdateCard* second = slot->card();
+    emit notifier.availableChanged();
+    EXPECT_EQ(slot->card(), second);
+
+    slot->card()->notNowButton()->click();
+    EXPECT_EQ(notifier.available(), std::nullopt);
+    EXPECT_EQ(slot->card(), nullptr);
+    EXPECT_FALSE(slot->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(below->y(), 0);
 }
 
 TEST(UpdateNotifierEnvironmentTest, FoundThroughParentsAndNoneWhereNothingSetIt)

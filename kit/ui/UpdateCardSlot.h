@@ -1,0 +1,43 @@
+#pragma once
+
+// Where an update offer shows: the card for the notifier's current offer, inset on every
+// edge, and nothing at all (hidden, taking no room) while nothing is offered.
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/UpdateCard.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+namespace pennwick {
+
+class UpdateNotifier;
+
+class UpdateCardSlot : public QWidget {
+public:
+    UpdateCardSlot(CorvaloBrand brand, int inset, QWidget* parent = nullptr);
+
+    // Follows the notifier's offer from now on; none shows nothing. The slot does not own it.
+    void setNotifier(UpdateNotifier* notifier);
+    UpdateNotifier* notifier() const { return m_notifier; }
+
+    UpdateCard* card() const { return m_card; }
+
+    // How the card's "Download" opens its link; the desktop's handler unless replaced.
+    void setOpenUrl(UpdateCard::OpenUrl open);
+
+private:
+    void refresh();
+
+    CorvaloBrand m_brand;
+    QVBoxLayout* m_column;
+    QPointer<UpdateNotifier> m_notifier;
+    QMetaObject::Connection m_following;
+    UpdateCard* m_card = nullptr;
+    UpdateCard::OpenUrl m_openUrl;
+};
+
+} // namespace pennwick
