@@ -42,6 +42,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel()
 {
     // Work still under way must not come back to models that are gone.
+    lifetime_.cancel();
     for (const auto& task : {opening_, printing_, searching_})
         if (task)
             task->cancel();

@@ -179,6 +179,8 @@ private:
     std::shared_ptr<AsyncTask> opening_;
     std::shared_ptr<AsyncTask> printing_;
     std::shared_ptr<AsyncTask> searching_;
+    // Cancelled when the model goes: work started for it and not yet begun never reaches it.
+    CancelToken lifetime_;
 };
 
 // The name a failure is logged with.

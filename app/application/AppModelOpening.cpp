@@ -14,9 +14,11 @@ std::shared_ptr<AsyncTask> AppModel::startOpening(Opening work)
     if (previous)
         previous->cancel();
     // Openings never overlap: each waits for the end of the one it replaced.
-    opening_ = AsyncTask::start([previous, work = std::move(work)](CancelToken cancel) -> QCoro::Task<void> {
+    opening_ = AsyncTask::start([previous, work = std::move(work), lifetime = lifetime_](CancelToken cancel) -> QCoro::Task<void> {
         if (previous)
             co_await previous->ended();
+        if (lifetime.isCancelled())
+            co_return;
         co_await work(cancel);
     });
     emit openingChanged();

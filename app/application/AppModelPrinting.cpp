@@ -8,7 +8,9 @@ void AppModel::print(PrintWay way)
 {
     if (!openPath() || printing_)
         return;
-    printing_ = AsyncTask::start([this, way](CancelToken cancel) -> QCoro::Task<void> {
+    printing_ = AsyncTask::start([this, way, lifetime = lifetime_](CancelToken cancel) -> QCoro::Task<void> {
+        if (lifetime.isCancelled())
+            co_return;
         auto printed = co_await makePrintedNote(cancel);
         if (cancel.isCancelled())
             co_return;

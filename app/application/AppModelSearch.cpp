@@ -24,7 +24,10 @@ void AppModel::restartSearch()
         searching_->cancel();
     searching_.reset();
     if (search_->state().query.isActive())
-        searching_ = AsyncTask::start([this](CancelToken cancel) { return runSearch(cancel); });
+        searching_ = AsyncTask::start([this, lifetime = lifetime_](CancelToken cancel) -> QCoro::Task<void> {
+            if (!lifetime.isCancelled())
+                co_await runSearch(cancel);
+        });
 }
 
 QCoro::Task<void> AppModel::runSearch(CancelToken cancel)

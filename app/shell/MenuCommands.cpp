@@ -12,13 +12,6 @@
 
 namespace pennwick {
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Menus", text);
-}
-}  // namespace
-
 MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent)
     : QObject(parent), model_(model), window_(window)
 {

@@ -20,10 +20,6 @@
 namespace pennwick {
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Notebook", text);
-}
 
 QWidget* make(const NotebookPanes::Make& maker, AppModel& model, QWidget* parent, const QString& placeholder)
 {
