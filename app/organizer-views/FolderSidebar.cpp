@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QProxyStyle>
 
 #include <cmath>
 #include <functional>
@@ -13,6 +14,18 @@ namespace pennwick {
 namespace {
 
 constexpr int kMaximumWidth = 320;
+
+class BranchesUnselected final : public QProxyStyle {
+public:
+    explicit BranchesUnselected(QStyle* base) : QProxyStyle(base->name()) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override
+    {
+        if (hint == QStyle::SH_ItemView_ShowDecorationSelected)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
 
 int widthOf(double base) { return std::min(4 * static_cast<int>(std::lround(base)), kMaximumWidth); }
 
@@ -55,6 +68,10 @@ FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, QWi
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     viewport()->setBackgroundRole(QPalette::Window);
+    // The delegate draws the selection as a rounded bar; the disclosure column stays clear.
+    auto* clearBranches = new BranchesUnselected(style());
+    clearBranches->setParent(this);
+    setStyle(clearBranches);
 
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         restoreExpansion();
