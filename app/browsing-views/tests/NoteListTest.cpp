@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
-#include <QTest>
+#include <QMouseEvent>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -44,8 +44,12 @@ protected:
     }
     void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        const QRect rect = list.visualRect(list.rows().index(row));
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers, rect.center());
+        const QPointF at = list.visualRect(list.rows().index(row)).center();
+        const QPointF global = list.viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(list.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(list.viewport(), &release);
     }
 };
 
