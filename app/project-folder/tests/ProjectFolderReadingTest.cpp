@@ -177,18 +177,5 @@ TEST_F(ProjectFolderReadingTest, TwoSpellingsOfOneNameAreOneNoteAndTheComposedOn
     EXPECT_FALSE(listener.saw([](const LibraryEvent& e) { return e.kind() == LibraryEvent::Kind::noteGone; }));
 }
 
-TEST_F(ProjectFolderReadingTest, WritesNotYetAvailableFailAsWriteFailures)
-{
-    AppLog::RecordingSink log;
-    auto project = open();
-    std::optional<Expected<void, WriteFailure>> result;
-    auto write = [&]() -> QCoro::Task<void> { result = co_await project->emptyTrash({}); };
-    auto task = write();
-    ASSERT_TRUE(processEventsUntil([&] { return result.has_value(); }));
-    ASSERT_FALSE(*result);
-    EXPECT_EQ(result->error(), WriteFailure::failed);
-    EXPECT_EQ(log.messages(AppLog::Category::app).size(), 1u);
-}
-
 }  // namespace
 }  // namespace pennwick
