@@ -51,6 +51,14 @@ double textStylePoints(TextStyle style)
     return kBodyPointSize;
 }
 
+QFont textStyleFont(TextStyle style, const QFont& base, QFont::Weight weight)
+{
+    QFont font = textStyleFont(style, base);
+    if (weight != QFont::Normal)
+        font.setWeight(weight);
+    return font;
+}
+
 QFont textStyleFont(TextStyle style, const QFont& base)
 {
     QFont font = base;

@@ -44,6 +44,8 @@ double textStylePoints(TextStyle style);
 
 // A text style at its size relative to `base` (the application font, taken as body).
 QFont textStyleFont(TextStyle style, const QFont& base);
+// The text style's font at another weight.
+QFont textStyleFont(TextStyle style, const QFont& base, QFont::Weight weight);
 
 QFont kitFont(CorvaloFont role, const QFont& base);
 QFont kitFont(CorvaloFont role);

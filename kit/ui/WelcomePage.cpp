@@ -19,15 +19,6 @@
 
 namespace pennwick {
 
-namespace {
-QFont styled(TextStyle style, const QFont& base, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = textStyleFont(style, base);
-    if (weight != QFont::Normal)
-        font.setWeight(weight);
-    return font;
-}
-} // namespace
 
 QString PermissionRow::symbolName(int number, bool isGranted)
 {
@@ -49,7 +40,7 @@ PermissionRow::PermissionRow(int number, bool isGranted, bool isOptional, const 
     , m_title(wrappingLabel(title))
     , m_message(wrappingLabel(message))
 {
-    const QFont symbolFont = styled(TextStyle::title2, font());
+    const QFont symbolFont = textStyleFont(TextStyle::title2, font());
     m_symbol->setSymbolSize(QFontMetricsF(symbolFont).height());
     m_symbol->setAccessibleName(isGranted ? QCoreApplication::translate("Kit", "Allowed")
                                           : QCoreApplication::translate("Kit", "Not allowed yet"));
@@ -63,20 +54,20 @@ PermissionRow::PermissionRow(int number, bool isGranted, bool isOptional, const 
     column->setSpacing(4);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    m_title->setFont(styled(TextStyle::headline, font(), QFont::DemiBold));
+    m_title->setFont(textStyleFont(TextStyle::headline, font(), QFont::DemiBold));
     heading->addWidget(m_title, 0, Qt::AlignBaseline);
     if (isOptional) {
         m_optional = plainLabel(QCoreApplication::translate("Kit", "Optional"));
-        m_optional->setFont(styled(TextStyle::callout, font()));
+        m_optional->setFont(textStyleFont(TextStyle::callout, font()));
         heading->addWidget(m_optional, 0, Qt::AlignBaseline);
     }
     heading->addStretch(1);
     column->addLayout(heading);
-    m_message->setFont(styled(TextStyle::callout, font()));
+    m_message->setFont(textStyleFont(TextStyle::callout, font()));
     column->addWidget(m_message);
     if (!isGranted) {
         m_button = new CapsuleButton(action, CapsuleButton::Look::bordered, CapsuleButton::Size::small);
-        m_button->setFont(styled(TextStyle::callout, font()));
+        m_button->setFont(textStyleFont(TextStyle::callout, font()));
         connect(m_button, &QAbstractButton::clicked, this, [perform = std::move(perform)] {
             if (perform)
                 perform();
@@ -137,7 +128,7 @@ WelcomeLayout::WelcomeLayout(CorvaloBrand brand, const QString& title, const QSt
 
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
-    m_title->setFont(styled(TextStyle::title2, font(), QFont::Bold));
+    m_title->setFont(textStyleFont(TextStyle::title2, font(), QFont::Bold));
     m_title->setAlignment(Qt::AlignHCenter);
     m_subtitle->setAlignment(Qt::AlignHCenter);
     header->addWidget(m_title);
@@ -155,7 +146,7 @@ WelcomeLayout::WelcomeLayout(CorvaloBrand brand, const QString& title, const QSt
     lines->setSpacing(4);
     lines->addWidget(new PrivacyLine(m_brand));
     lines->addWidget(new PrivacyLine(privacy, privacySymbol));
-    m_privacy->setFont(styled(TextStyle::callout, font()));
+    m_privacy->setFont(textStyleFont(TextStyle::callout, font()));
     page->addWidget(m_privacy);
 
     auto* buttons = new QHBoxLayout;

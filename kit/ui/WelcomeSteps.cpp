@@ -25,13 +25,6 @@ namespace pennwick {
 
 namespace {
 
-QFont styled(TextStyle style, const QFont& base, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = textStyleFont(style, base);
-    if (weight != QFont::Normal)
-        font.setWeight(weight);
-    return font;
-}
 
 int idealHeight(const QWidget* widget, int width)
 {
@@ -83,7 +76,7 @@ QColor welcomeButtonLabelColor(const CorvaloBrand& brand)
 WelcomeButton::WelcomeButton(WelcomeStepsButton button, const CorvaloBrand& brand, bool prominent, QWidget* parent)
     : CapsuleButton(button.title, prominent ? Look::prominent : Look::bordered, Size::extraLarge, brand.color, parent)
 {
-    setFont(styled(TextStyle::title3, font(), prominent ? QFont::DemiBold : QFont::Normal));
+    setFont(textStyleFont(TextStyle::title3, font(), prominent ? QFont::DemiBold : QFont::Normal));
     setMinimumLabelHeight(kMinimumLabelHeight);
     setEnabled(!button.isDisabled);
     connect(this, &QAbstractButton::clicked, this, [action = std::move(button.action)] {
@@ -131,7 +124,7 @@ StepBadge::StepBadge(CorvaloBrand brand, int step, bool isDone, QWidget* parent)
     , m_isDone(isDone)
 {
     setFixedSize(kSide, kSide);
-    setFont(styled(TextStyle::title3, font(), QFont::DemiBold));
+    setFont(textStyleFont(TextStyle::title3, font(), QFont::DemiBold));
 }
 
 void StepBadge::paintEvent(QPaintEvent*)
@@ -217,13 +210,13 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     titleRow->setSpacing(12);
     titleRow->addWidget(new AppIcon(48), 0, Qt::AlignVCenter);
     QLabel* title = wrappingLabel(step.title);
-    title->setFont(styled(TextStyle::largeTitle, font(), QFont::Bold));
+    title->setFont(textStyleFont(TextStyle::largeTitle, font(), QFont::Bold));
     title->setAccessibleDescription(QStringLiteral("heading"));
     title->setMinimumHeight(48);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     header->addLayout(titleRow);
     QLabel* lead = wrappingLabel(step.lead);
-    lead->setFont(styled(TextStyle::title3, font()));
+    lead->setFont(textStyleFont(TextStyle::title3, font()));
     dim(lead);
     header->addWidget(lead);
     column->addLayout(header);
@@ -236,7 +229,7 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     m_badge = new StepBadge(brand(), step.step, step.isStepDone);
     line->addWidget(m_badge, 0, Qt::AlignVCenter);
     QLabel* stepTitle = wrappingLabel(step.stepTitle);
-    stepTitle->setFont(styled(TextStyle::title2, font(), QFont::DemiBold));
+    stepTitle->setFont(textStyleFont(TextStyle::title2, font(), QFont::DemiBold));
     stepTitle->setAccessibleDescription(QStringLiteral("heading"));
     line->addWidget(stepTitle, 1, Qt::AlignVCenter);
     line->addSpacing(8);
@@ -244,7 +237,7 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
         auto* progress = new QHBoxLayout;
         progress->setSpacing(8);
         m_stepLabel = plainLabel(*step.stepLabel);
-        m_stepLabel->setFont(styled(TextStyle::title3, font()));
+        m_stepLabel->setFont(textStyleFont(TextStyle::title3, font()));
         dim(m_stepLabel);
         progress->addWidget(m_stepLabel, 0, Qt::AlignVCenter);
         m_dots = new StepDots(brand(), step.step, step.stepCount);
@@ -262,7 +255,7 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     lines->setSpacing(4);
     lines->addWidget(new PrivacyLine(brand()));
     lines->addWidget(new PrivacyLine(step.privacy, step.privacySymbol));
-    privacy->setFont(styled(TextStyle::title3, font()));
+    privacy->setFont(textStyleFont(TextStyle::title3, font()));
     column->addWidget(privacy);
     return area;
 }
@@ -294,7 +287,7 @@ QWidget* WelcomeStepsLayout::buildFooter(const WelcomeStep& step)
 
     if (step.note) {
         m_note = wrappingLabel(*step.note);
-        m_note->setFont(styled(TextStyle::title3, font()));
+        m_note->setFont(textStyleFont(TextStyle::title3, font()));
         dim(m_note);
         column->addWidget(m_note);
     }
