@@ -10,27 +10,19 @@
 
 namespace pennwick {
 
-namespace {
-
-QFont roleFont(TextSize size, FontRole role)
-{
-    return RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, role));
-}
-
-}  // namespace
 
 double InvitationLook::height(TextSize size, std::optional<ExcerptLines> lines)
 {
     const TodayTexts::InvitationLines room = TodayTexts::invitationLines(lines);
-    return QFontMetricsF(roleFont(size, FontRole::headline)).height() + room.spacing
-        + std::max(room.reserved, 1) * QFontMetricsF(roleFont(size, FontRole::subheadline)).lineSpacing();
+    return QFontMetricsF(RoleFonts::systemFont(size, FontRole::headline)).height() + room.spacing
+        + std::max(room.reserved, 1) * QFontMetricsF(RoleFonts::systemFont(size, FontRole::subheadline)).lineSpacing();
 }
 
 void InvitationLook::paint(QPainter& painter, QPointF topLeft, double width, TextSize size,
                            std::optional<ExcerptLines> lines, const QColor& accent, const QColor& secondary)
 {
     const TodayTexts::InvitationLines room = TodayTexts::invitationLines(lines);
-    const QFont headline = roleFont(size, FontRole::headline);
+    const QFont headline = RoleFonts::systemFont(size, FontRole::headline);
     const QFontMetricsF head(headline);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -39,7 +31,7 @@ void InvitationLook::paint(QPainter& painter, QPointF topLeft, double width, Tex
     painter.setFont(headline);
     painter.setPen(accent);
     painter.drawText(QPointF(topLeft.x() + side + 4, topLeft.y() + head.ascent()), TodayTexts::today());
-    const ClampedText start{TodayTexts::start(), roleFont(size, FontRole::subheadline), room.limit, 0};
+    const ClampedText start{TodayTexts::start(), RoleFonts::systemFont(size, FontRole::subheadline), room.limit, 0};
     start.paint(painter, QPointF(topLeft.x(), topLeft.y() + side + room.spacing), width, secondary);
     painter.restore();
 }

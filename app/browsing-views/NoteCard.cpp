@@ -19,10 +19,6 @@ constexpr int excerptLines = 8;
 constexpr double groupGap = 8;
 constexpr double lineGap = 4;
 
-QFont roleFont(TextSize size, FontRole role)
-{
-    return RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, role));
-}
 
 }  // namespace
 
@@ -39,8 +35,8 @@ std::optional<QString> NoteCard::excerpt(const NoteEntry& entry)
 double NoteCard::height(double width) const
 {
     const double inner = std::max(0.0, width - 2 * padding);
-    const QFont headline = roleFont(size, FontRole::headline);
-    const QFont subheadline = roleFont(size, FontRole::subheadline);
+    const QFont headline = RoleFonts::systemFont(size, FontRole::headline);
+    const QFont subheadline = RoleFonts::systemFont(size, FontRole::subheadline);
     const double marks = TitleMarks::width(isToday, note.color, size);
     double total = padding;
     total += std::max(1, ClampedText{note.path.title(), headline, titleLines, 0}.lineCount(inner - marks))
@@ -71,8 +67,8 @@ void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& pale
 
     const QColor primary = palette.color(QPalette::Text);
     const QColor secondary = palette.color(QPalette::PlaceholderText);
-    const QFont headline = roleFont(size, FontRole::headline);
-    const QFont subheadline = roleFont(size, FontRole::subheadline);
+    const QFont headline = RoleFonts::systemFont(size, FontRole::headline);
+    const QFont subheadline = RoleFonts::systemFont(size, FontRole::subheadline);
     const double left = rect.left() + padding;
     const double inner = std::max(0.0, rect.width() - 2 * padding);
     double y = rect.top() + padding;

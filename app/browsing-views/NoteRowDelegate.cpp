@@ -22,7 +22,7 @@ namespace pennwick {
 namespace {
 
 constexpr double rowPadding = 4;  // above and below a row's content
-constexpr double lineGap = 2;     // between the row's lines
+constexpr double rowLineGap = 2;     // between the row's lines
 constexpr double cornerRadius = 8;
 
 Instant instantOf(const QDateTime& now)
@@ -57,9 +57,9 @@ double NoteRowDelegate::titleLineHeight() const
 
 double NoteRowDelegate::contentHeight(bool withPlace) const
 {
-    double height = rowPadding + titleLineHeight() + lineGap + dateLines() * QFontMetricsF(subheadline_).lineSpacing();
+    double height = rowPadding + titleLineHeight() + rowLineGap + dateLines() * QFontMetricsF(subheadline_).lineSpacing();
     if (withPlace)
-        height += lineGap + NotePlace::height(size_);
+        height += rowLineGap + NotePlace::height(size_);
     return height + rowPadding;
 }
 
@@ -174,12 +174,12 @@ void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& o
     if (lines_ != ExcerptLines::none)
         line += QStringLiteral("  ") + NoteTexts::previewText(entry);
     const ClampedText dateLine{line, subheadline_, dateLines(), int(date.size())};
-    double y = contentTop + lineHeight + lineGap;
+    double y = contentTop + lineHeight + rowLineGap;
     dateLine.paint(painter, QPointF(left, y), width, secondary, primary);
     y += dateLines() * QFontMetricsF(subheadline_).lineSpacing();
 
     if (place)
-        NotePlace::paint(painter, QRectF(left, y + lineGap, width, NotePlace::height(size_)), *place, size_, secondary);
+        NotePlace::paint(painter, QRectF(left, y + rowLineGap, width, NotePlace::height(size_)), *place, size_, secondary);
 }
 
 void NoteRowDelegate::paintInvitation(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const

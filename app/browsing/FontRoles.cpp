@@ -98,4 +98,9 @@ QString NoteFonts::label(NoteFont font)
     return {};
 }
 
+QFont RoleFonts::systemFont(TextSize size, FontRole role)
+{
+    return font(forRole(size, NoteFont::system, role));
+}
+
 }  // namespace pennwick

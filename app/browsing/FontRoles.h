@@ -45,6 +45,8 @@ std::optional<QString> designFamily(NoteFont design, const FamilyCheck& installe
 
 // The font itself, from the installed families.
 QFont font(const RoleFont& spec);
+// The role in the system design, as lists, cards and rows use it.
+QFont systemFont(TextSize size, FontRole role);
 QFont font(const RoleFont& spec, const FamilyCheck& installed);
 }  // namespace RoleFonts
 

@@ -7,7 +7,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace printingTest {
 
 const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
 const ImageFile boat(folderOf({"Attachments"}), QStringLiteral("boat.png"));
@@ -108,4 +108,4 @@ TEST(Printing, NothingIsPreparedWithoutAnOpenNote)
     EXPECT_FALSE(f.model->printing());
 }
 
-}  // namespace
+}  // namespace printingTest

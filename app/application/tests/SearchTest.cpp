@@ -7,7 +7,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace searchTest {
 
 const FolderPath ideas = folderOf({"Ideas"});
 const FolderPath work = folderOf({"Work"});
@@ -154,4 +154,4 @@ TEST(Search, TheOpenNoteMatchesByItsCurrentText)
     EXPECT_TRUE(f.model->search().state().openNote->matches);
 }
 
-}  // namespace
+}  // namespace searchTest
