@@ -8,7 +8,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace appModelTest {
 
 const FolderPath ideas = folderOf({"Ideas"});
 const NotePath trip(ideas, QStringLiteral("Trip.md"));
@@ -206,4 +206,4 @@ TEST(AppModel, ChoosingAFolderNotifiesOnlyOnChange)
     EXPECT_EQ(told, 2);
 }
 
-}  // namespace
+}  // namespace appModelTest

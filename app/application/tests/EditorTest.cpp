@@ -7,7 +7,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace editorTest {
 
 const NotePath list(FolderPath::root(), QStringLiteral("List.md"));
 
@@ -155,4 +155,4 @@ TEST(TextFormatting, BoldAndItalicFollowTheModeAndTheNotesAccess)
     EXPECT_FALSE(f.model->canEditText());
 }
 
-}  // namespace
+}  // namespace editorTest

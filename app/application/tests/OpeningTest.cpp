@@ -14,7 +14,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace openingTest {
 
 // Project folders on disk, each with one note.
 struct Folders {
@@ -269,4 +269,4 @@ TEST(Opening, TheSampleProjectLeavesTheBookmarkAlone)
     EXPECT_EQ(f.defaults.data(AppModel::bookmarkKey()), QByteArray("kept"));
 }
 
-}  // namespace
+}  // namespace openingTest

@@ -15,7 +15,7 @@ using namespace pennwick;
 using pennwick::testing::NotesWorld;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace browsingLooksTest {
 
 // Renders the list and the board to PNG files for a look; set PENNWICK_SHOTS to a folder.
 class BrowsingLooksTest : public ::testing::Test {
@@ -121,4 +121,4 @@ TEST_F(BrowsingLooksTest, Board)
     }
 }
 
-}  // namespace
+}  // namespace browsingLooksTest

@@ -17,7 +17,7 @@ using namespace pennwick;
 using pennwick::testing::NotesWorld;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace noteBoardTest {
 
 constexpr auto root = &NotesWorld::root;
 
@@ -178,4 +178,4 @@ TEST_F(NoteBoardTest, AMessageLiesOverAnEmptyBoard)
     EXPECT_EQ(board.message()->geometry(), board.viewport()->rect());
 }
 
-}  // namespace
+}  // namespace noteBoardTest

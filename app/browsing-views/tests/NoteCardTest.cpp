@@ -12,7 +12,7 @@
 using namespace pennwick;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace noteCardTest {
 
 class NoteCardTest : public ::testing::Test {
 protected:
@@ -95,4 +95,4 @@ TEST_F(NoteCardTest, EachMessageShowsItsTexts)
     EXPECT_EQ(empty.description(), u"Start one with New Note. Every Markdown file in this folder shows up here.");
 }
 
-}  // namespace
+}  // namespace noteCardTest

@@ -18,7 +18,7 @@ using namespace pennwick;
 using pennwick::testing::NotesWorld;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace noteListTest {
 
 constexpr auto root = &NotesWorld::root;
 
@@ -166,4 +166,4 @@ TEST_F(NoteListTest, AMessageTakesThePlaceOfTheRows)
     EXPECT_EQ(list.message()->title(), u"No Results for “zebra”");
 }
 
-}  // namespace
+}  // namespace noteListTest

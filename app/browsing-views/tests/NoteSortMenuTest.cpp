@@ -15,7 +15,7 @@
 using namespace pennwick;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace noteSortMenuTest {
 
 class NoteSortMenuTest : public ::testing::Test {
 protected:
@@ -103,5 +103,5 @@ TEST_F(NoteSortMenuTest, RendersOpen)
     button.choices()->hide();
 }
 
-}  // namespace
+}  // namespace noteSortMenuTest
 

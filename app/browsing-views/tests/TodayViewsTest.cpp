@@ -12,7 +12,7 @@
 using namespace pennwick;
 using pennwick::testing::widgetsApplication;
 
-namespace {
+namespace todayViewsTest {
 
 class TodayViewsTest : public ::testing::Test {
 protected:
@@ -57,4 +57,4 @@ TEST_F(TodayViewsTest, RendersForALook)
     window.grab().save(QDir(out).filePath("today.png"));
 }
 
-}  // namespace
+}  // namespace todayViewsTest

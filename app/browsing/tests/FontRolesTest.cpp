@@ -9,7 +9,7 @@
 
 using namespace pennwick;
 
-namespace {
+namespace fontRolesTest {
 
 TEST(FontRoles, BodySizesScaleFromThirteenAndRoundHalvesAway)
 {
@@ -95,4 +95,4 @@ TEST(FontRoles, PickerLabels)
     EXPECT_EQ(NoteFonts::label(NoteFont::rounded), u"Rounded");
 }
 
-}  // namespace
+}  // namespace fontRolesTest

@@ -13,7 +13,7 @@ using namespace pennwick;
 using pennwick::testing::settle;
 using pennwick::testing::ScriptedPort;
 
-namespace {
+namespace libraryTest {
 
 // How often each property of the library told of a change.
 struct Counts {
@@ -401,4 +401,4 @@ TEST_F(LibraryTest, ALibraryGoneBeforeItsEventsIsNotReached)
     SUCCEED();
 }
 
-}  // namespace
+}  // namespace libraryTest

@@ -9,7 +9,7 @@
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
 
-namespace {
+namespace noteBoardModelTest {
 
 constexpr auto root = &NotesWorld::root;
 
@@ -181,4 +181,4 @@ TEST_F(NoteBoardModelTest, DraggingASelectedCardTakesTheWholeSelection)
     EXPECT_EQ(board.menuNotes(root("E.md")), (std::vector<NotePath>{root("E.md")}));
 }
 
-}  // namespace
+}  // namespace noteBoardModelTest

@@ -16,7 +16,7 @@
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
 
-namespace {
+namespace noteListChoiceTest {
 
 class NoteListChoiceTest : public ::testing::Test {
 protected:
@@ -202,4 +202,4 @@ TEST_F(NoteListChoiceTest, PlacesShowWhereTrashedNotesCameFromAndWhereSearchHits
     EXPECT_EQ(world.shown->place(root("Apple.md")), u"Notes");
 }
 
-}  // namespace
+}  // namespace noteListChoiceTest

@@ -8,7 +8,7 @@
 
 using namespace pennwick;
 
-namespace {
+namespace todayAndSortTest {
 
 QDateTime local(const QTimeZone& zone, int y, int m, int d, int h = 0, int min = 0)
 {
@@ -144,4 +144,4 @@ TEST(SortChoices, PickingAKey)
         EXPECT_EQ(c.current.choosingKey(c.picked), c.result);
 }
 
-}  // namespace
+}  // namespace todayAndSortTest

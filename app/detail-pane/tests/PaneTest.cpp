@@ -26,7 +26,7 @@
 using namespace pennwick;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace paneTest {
 
 const NotePath plans = note("Ideas/Trip plans.md");
 
@@ -317,4 +317,4 @@ TEST(NoteDetail, Screenshots)
     EXPECT_TRUE(p.pane->tint().has_value());
 }
 
-}  // namespace
+}  // namespace paneTest

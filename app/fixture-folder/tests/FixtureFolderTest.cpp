@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace fixtureFolderTest {
 
 using port_contract::await;
 using port_contract::folder;
@@ -270,5 +270,5 @@ TEST_F(FixtureFolderTest, TheSampleHoldsTheScreenshotProject)
     EXPECT_TRUE(plan.preview.excerpt().startsWith(QStringLiteral("Write the store page"))) << plan.preview.excerpt().toStdString();
 }
 
-}  // namespace
+}  // namespace fixtureFolderTest
 }  // namespace pennwick

@@ -14,7 +14,7 @@
 using namespace pennwick;
 using editortest::Harness;
 
-namespace {
+namespace clicksTest {
 
 // Long enough to scroll, with a task line far down.
 QString longNote()
@@ -145,6 +145,6 @@ TEST(LinkClicks, CtrlClickFollowsTheLinkUnderThePointer)
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
-}  // namespace
+}  // namespace clicksTest
 
 #include "ClicksTest.moc"

@@ -11,7 +11,7 @@
 using namespace pennwick;
 using editortest::Harness;
 
-namespace {
+namespace findBarTest {
 
 TEST(TextFinder, MatchesAndSteps)
 {
@@ -131,4 +131,4 @@ TEST(FindBar, AReadOnlyNoteIsSearchedButNotReplaced)
     EXPECT_EQ(editor.findBar()->matches().size(), 2u);
 }
 
-}  // namespace
+}  // namespace findBarTest

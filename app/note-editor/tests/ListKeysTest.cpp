@@ -8,7 +8,7 @@
 using namespace pennwick;
 using editortest::Harness;
 
-namespace {
+namespace listKeysTest {
 
 TEST(ListKeys, ReturnTabAndBacktabFollowTheListRules)
 {
@@ -113,4 +113,4 @@ TEST(InlineKeys, AReadOnlyNoteTakesNoCommand)
     EXPECT_FALSE(view.isReadOnly());
 }
 
-}  // namespace
+}  // namespace listKeysTest

@@ -18,7 +18,7 @@ using namespace pennwick;
 using namespace pennwick::testpaths;
 using editortest::Harness;
 
-namespace {
+namespace pasteAndDropTest {
 
 QByteArray pngBytes()
 {
@@ -264,4 +264,4 @@ TEST(DropNotes, AReadOnlyNoteRefusesDrops)
     EXPECT_FALSE(enter.isAccepted());
 }
 
-}  // namespace
+}  // namespace pasteAndDropTest

@@ -13,7 +13,7 @@
 using namespace pennwick;
 using editortest::Harness;
 
-namespace {
+namespace screenshotTest {
 
 const QString fixture = QStringLiteral("# Trip to the coast\n"
                                        "\n"
@@ -67,4 +67,4 @@ TEST(EditorScreenshot, FindBarMatchAndPastedPicture)
     EXPECT_TRUE(h.editor->live()->layout().pictureRect(pictureLine).has_value()) << "the pasted picture shows";
 }
 
-}  // namespace
+}  // namespace screenshotTest

@@ -19,7 +19,7 @@
 using namespace pennwick;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace printingTest {
 
 QGuiApplication& guiApplication()
 {
@@ -168,4 +168,4 @@ TEST(Printing, AFailedExportLeavesNoFileAndSaysWhy)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/x.pdf"))));
 }
 
-}  // namespace
+}  // namespace printingTest

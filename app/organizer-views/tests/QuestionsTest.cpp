@@ -15,7 +15,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace questionsTest {
 
 void pressKey(QWidget& widget, int key)
 {
@@ -223,4 +223,4 @@ TEST_F(Questions, AProjectWithoutFoldersOffersOnlyItselfToMoveTo)
     EXPECT_EQ(menu.actions()[0]->text(), "Notes");
 }
 
-}  // namespace
+}  // namespace questionsTest

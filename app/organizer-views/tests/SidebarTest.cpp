@@ -7,7 +7,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace sidebarTest {
 
 class Sidebar : public ViewHarness {
 protected:
@@ -209,4 +209,4 @@ TEST_F(Sidebar, Screenshot)
     shoot(*sidebar, "sidebar-dropping");
 }
 
-}  // namespace
+}  // namespace sidebarTest

@@ -6,7 +6,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace createTest {
 
 class Create : public OrganizerHarness {
 protected:
@@ -178,4 +178,4 @@ TEST_F(Create, CancelledOrStrayAdditionsCompleteOnceWithNothing)
     EXPECT_FALSE(organizer.addImages({}, note("Inbox.md"), collect));
 }
 
-}  // namespace
+}  // namespace createTest

@@ -8,7 +8,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace dragTest {
 
 TEST(DraggedItem, TravelsAsTheKeyedJsonOfItsItem)
 {
@@ -131,4 +131,4 @@ TEST_F(Drops, AreRefusedWhileWritingAndFromAnotherProcess)
     EXPECT_FALSE(ProjectDrop::accepts(&foreign, FolderSelection::folder(folder("B")), check, library.state()));
 }
 
-}  // namespace
+}  // namespace dragTest

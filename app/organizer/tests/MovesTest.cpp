@@ -4,7 +4,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace movesTest {
 
 class Moves : public OrganizerHarness {
 protected:
@@ -190,4 +190,4 @@ TEST_F(Moves, NothingIsOrganizedInAReadOnlyProjectOrBeforeTheLibraryIsReady)
     EXPECT_FALSE(writes.failure());
 }
 
-}  // namespace
+}  // namespace movesTest

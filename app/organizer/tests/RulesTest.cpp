@@ -6,7 +6,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace rulesTest {
 
 TEST(QuestionTexts, NameTheSheetAfterWhatIsNamed)
 {
@@ -153,4 +153,4 @@ TEST_F(Menus, MoveToOffersOnlyTargetsThatChangeSomething)
             << c.folder << " into " << c.target;
 }
 
-}  // namespace
+}  // namespace rulesTest

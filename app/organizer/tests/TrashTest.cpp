@@ -4,7 +4,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 
-namespace {
+namespace trashTest {
 
 class Trash : public OrganizerHarness {
 protected:
@@ -152,4 +152,4 @@ TEST_F(Trash, ColoursAndShowingInTheFileManager)
     port->release();
 }
 
-}  // namespace
+}  // namespace trashTest

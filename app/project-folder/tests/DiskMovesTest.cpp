@@ -9,7 +9,7 @@
 #include <cerrno>
 
 namespace pennwick {
-namespace {
+namespace diskMovesTest {
 
 using namespace testpaths;
 
@@ -336,5 +336,5 @@ TEST_F(DiskMovesTest, RefusedMovesChangeNothingAndNeverLeaveTheProject)
     EXPECT_TRUE(QDir(outside).isEmpty());
 }
 
-}  // namespace
+}  // namespace diskMovesTest
 }  // namespace pennwick

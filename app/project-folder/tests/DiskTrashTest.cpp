@@ -6,7 +6,7 @@
 #include <sys/mount.h>
 
 namespace pennwick {
-namespace {
+namespace diskTrashTest {
 
 using namespace testpaths;
 
@@ -256,5 +256,5 @@ TEST_F(DiskTrashTest, WhatTheTrashCannotHoldIsRefusedBeforeAnythingMoves)
     EXPECT_TRUE(events.empty());
 }
 
-}  // namespace
+}  // namespace diskTrashTest
 }  // namespace pennwick

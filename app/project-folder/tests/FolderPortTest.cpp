@@ -12,7 +12,7 @@
 #include <mutex>
 
 namespace pennwick {
-namespace {
+namespace folderPortTest {
 
 using testing::processEventsUntil;
 
@@ -214,5 +214,5 @@ TEST_F(FolderPortTest, ClosingFinishesEveryStreamAndLaterStreamsAreFinishedAtOnc
     EXPECT_EQ(first.seen, std::vector<LibraryEvent>{LibraryEvent::loaded()});
 }
 
-}  // namespace
+}  // namespace folderPortTest
 }  // namespace pennwick

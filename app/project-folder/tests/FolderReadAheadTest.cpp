@@ -7,7 +7,7 @@
 #include <mutex>
 
 namespace pennwick {
-namespace {
+namespace folderReadAheadTest {
 
 using namespace testing;
 
@@ -139,5 +139,5 @@ TEST_F(FolderReadAheadTest, ScansComeBackInTheOrderTheFoldersWereAdded)
     }
 }
 
-}  // namespace
+}  // namespace folderReadAheadTest
 }  // namespace pennwick

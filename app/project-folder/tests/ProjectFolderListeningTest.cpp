@@ -5,7 +5,7 @@
 #include <QDir>
 
 namespace pennwick {
-namespace {
+namespace projectFolderListeningTest {
 
 using namespace testing;
 
@@ -187,5 +187,5 @@ TEST_F(ProjectFolderListeningTest, AnOverflowReadsTheWholeProjectAgain)
     EXPECT_TRUE(listener.waitFor(folderRead(folder({"New", "Inner"}))));
 }
 
-}  // namespace
+}  // namespace projectFolderListeningTest
 }  // namespace pennwick

@@ -8,7 +8,7 @@
 #include <QImageReader>
 
 namespace pennwick {
-namespace {
+namespace projectFolderPicturesTest {
 
 using namespace testing;
 using namespace fixtures;
@@ -190,5 +190,5 @@ TEST_F(ProjectFolderPicturesTest, ThumbnailsAreUprightAndNeverFail)
     }
 }
 
-}  // namespace
+}  // namespace projectFolderPicturesTest
 }  // namespace pennwick

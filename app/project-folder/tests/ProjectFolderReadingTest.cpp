@@ -10,7 +10,7 @@
 #include <sys/xattr.h>
 
 namespace pennwick {
-namespace {
+namespace projectFolderReadingTest {
 
 using namespace testing;
 
@@ -177,5 +177,5 @@ TEST_F(ProjectFolderReadingTest, TwoSpellingsOfOneNameAreOneNoteAndTheComposedOn
     EXPECT_FALSE(listener.saw([](const LibraryEvent& e) { return e.kind() == LibraryEvent::Kind::noteGone; }));
 }
 
-}  // namespace
+}  // namespace projectFolderReadingTest
 }  // namespace pennwick

@@ -4,7 +4,7 @@
 #include "platform/app-log/AppLog.h"
 
 namespace pennwick {
-namespace {
+namespace projectFolderSearchTest {
 
 using namespace testing;
 using port_contract::await;
@@ -36,5 +36,5 @@ TEST_F(ProjectFolderSearchTest, SearchReadsTheNotesAndSaysHowManyItFound)
     EXPECT_EQ(log.messages(AppLog::Category::app).size(), 1u);
 }
 
-}  // namespace
+}  // namespace projectFolderSearchTest
 }  // namespace pennwick

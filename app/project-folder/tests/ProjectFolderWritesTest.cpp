@@ -10,7 +10,7 @@
 #include <fcntl.h>
 
 namespace pennwick {
-namespace {
+namespace projectFolderWritesTest {
 
 using namespace testing;
 using port_contract::await;
@@ -202,5 +202,5 @@ TEST_F(ProjectFolderWritesTest, RevealingShowsTheItemsOfOneRequestTogether)
                                                     QUrl::fromLocalFile(root + QStringLiteral("/Gone.md"))}));
 }
 
-}  // namespace
+}  // namespace projectFolderWritesTest
 }  // namespace pennwick

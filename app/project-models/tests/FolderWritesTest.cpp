@@ -9,7 +9,7 @@
 #include <string>
 
 namespace pennwick {
-namespace {
+namespace folderWritesTest {
 
 using testing::Gate;
 using testing::processEventsUntil;
@@ -165,5 +165,5 @@ TEST_F(FolderWritesTest, CancellingAtOnceAfterQueueingSkipsEveryQueuedPicture)
     EXPECT_EQ(steps, (std::vector<std::string>{"write starts", "write ends", "P1 skipped", "P2 skipped"}));
 }
 
-}  // namespace
+}  // namespace folderWritesTest
 }  // namespace pennwick

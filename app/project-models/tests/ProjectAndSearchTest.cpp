@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace projectAndSearchTest {
 
 using testing::ClosingPort;
 using testing::SignalCount;
@@ -103,5 +103,5 @@ TEST(SearchTest, TypingAlwaysTellsTheStateAndKeepsHitsForTheSameWords)
     EXPECT_EQ(state.count, 6);
 }
 
-}  // namespace
+}  // namespace projectAndSearchTest
 }  // namespace pennwick

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace writeCheckTest {
 
 struct FakeLibrary final : LibraryFacts {
     LibraryState::Phase phase_ = LibraryState::Phase::loading();
@@ -80,5 +80,5 @@ TEST(WriteCheckTest, TheRulesFollowTheProjectTheLibraryAndTheWrites)
     }
 }
 
-}  // namespace
+}  // namespace writeCheckTest
 }  // namespace pennwick

@@ -14,7 +14,7 @@ using namespace pennwick;
 using namespace pennwick::testing;
 using C = MenuCommands::Command;
 
-namespace {
+namespace menuCommandsTest {
 
 const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
 
@@ -174,4 +174,4 @@ TEST(MenuCommands, OpenFolderAsksForThePicker)
     EXPECT_TRUE(m.model->isChoosingFolder());
 }
 
-}  // namespace
+}  // namespace menuCommandsTest

@@ -13,7 +13,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace snapshotTest {
 
 TEST(Snapshot, ExcerptLinesTakeAnOptionallySignedDecimal)
 {
@@ -130,4 +130,4 @@ TEST(SnapshotProgram, ADashWritesThePictureToStandardOutput)
     EXPECT_FALSE(QFile::exists(program.path("-")));
 }
 
-}  // namespace
+}  // namespace snapshotTest

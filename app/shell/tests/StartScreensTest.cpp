@@ -17,7 +17,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace {
+namespace startScreensTest {
 
 TEST(StartScreens, TheGreetingSaysWhatPennwickIsAndReturnChoosesAFolder)
 {
@@ -139,4 +139,4 @@ TEST(Notebook, ToolbarTogglesFollowTheModel)
     EXPECT_EQ(notebook.searchField()->placeholderText(), QStringLiteral("Search All Notes Ctrl+K"));
 }
 
-}  // namespace
+}  // namespace startScreensTest

@@ -22,7 +22,7 @@
 #include <chrono>
 
 namespace pennwick {
-namespace {
+namespace appUpdateCheckTest {
 
 using namespace std::chrono_literals;
 
@@ -222,5 +222,5 @@ TEST(AppUpdateCheckTest, AnOfferFromTheSiteShowsAboveTheMainViewUntilSetAside)
     }
 }
 
-} // namespace
+} // namespace appUpdateCheckTest
 } // namespace pennwick

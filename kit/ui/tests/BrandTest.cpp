@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace brandTest {
 
 const QColor kPennwick = QColor::fromRgbF(0.6549019607843137f, 0.17254901960784313f, 0.3686274509803922f);
 const QColor kPennwickDark = QColor::fromRgbF(0.8509803921568627f, 0.41568627450980394f, 0.5882352941176471f);
@@ -182,5 +182,5 @@ TEST(PlainTextTest, OutsideTextIsShownAsWritten)
     EXPECT_EQ(label->text(), QString("<b>Pennwick</b>"));
 }
 
-} // namespace
+} // namespace brandTest
 } // namespace pennwick

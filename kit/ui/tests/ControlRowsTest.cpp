@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace controlRowsTest {
 
 TEST(StatusRowTable, SymbolAndColourPerStatus)
 {
@@ -111,5 +111,5 @@ TEST(ChoiceMenuView, ASelectionOutsideTheOptionsShowsItsLabelAndNoCheck)
     EXPECT_FALSE(menu.entries()->actions()[0]->isChecked());
 }
 
-} // namespace
+} // namespace controlRowsTest
 } // namespace pennwick

@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace pennwick {
-namespace {
+namespace fixedWindowGeometryTest {
 
 const QRectF kScreen(0, 0, 1440, 900);
 
@@ -92,5 +92,5 @@ TEST(FixedWindowGeometryTest, CentresInWholePixelsRoundingHalvesAway)
     EXPECT_EQ(centeredOrigin(QSizeF(561, 481), QRectF(-1441, 0, 1440, 900)), QPointF(-1002, 210));
 }
 
-} // namespace
+} // namespace fixedWindowGeometryTest
 } // namespace pennwick

@@ -13,7 +13,7 @@
 #include <limits>
 
 namespace pennwick {
-namespace {
+namespace fixedWindowTest {
 
 QWidget* tallContent(int height)
 {
@@ -150,5 +150,5 @@ TEST(WelcomeWindowTest, CloseBeforeShowDoesNothingAndShowReusesTheWindow)
     WelcomeWindow::close();
 }
 
-} // namespace
+} // namespace fixedWindowTest
 } // namespace pennwick

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace keyCapsTest {
 
 const CorvaloBrand kBrand{QStringLiteral("Brand"), QColor(20, 90, 200), CorvaloBrand::Connection::offline,
                           std::nullopt, QColor(10, 60, 150)};
@@ -133,5 +133,5 @@ TEST(PanelShortcutKeysTest, BoxPadsItsCapsAndKeepsItsIdealWidth)
     EXPECT_EQ(box.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 
-} // namespace
+} // namespace keyCapsTest
 } // namespace pennwick

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace keyboardFocusTest {
 
 void sendKey(QWidget* target)
 {
@@ -199,5 +199,5 @@ TEST_F(FocusRingPage, TheRingIsPaintedWithoutMovingTheControl)
     EXPECT_EQ(ringShot.pixel(outside), plainShot.pixel(outside));
 }
 
-} // namespace
+} // namespace keyboardFocusTest
 } // namespace pennwick

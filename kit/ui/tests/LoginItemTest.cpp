@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace loginItemTest {
 
 using FakeService = testing::FakeLoginItemService;
 
@@ -163,5 +163,5 @@ TEST(XdgAutostart, FailuresAreDescribedNotThrown)
     EXPECT_FALSE(QFile::exists(config.filePath("escape.desktop")));
 }
 
-} // namespace
+} // namespace loginItemTest
 } // namespace pennwick

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace noticesTest {
 
 TEST(NoticeKindTest, SymbolAndColourPerKindAndScheme)
 {
@@ -91,5 +91,5 @@ TEST(NoticeCardTest, TitleMessageAndActionsInTheAttentionColour)
     EXPECT_GT(fix->y(), card.message()->geometry().bottom());
 }
 
-} // namespace
+} // namespace noticesTest
 } // namespace pennwick

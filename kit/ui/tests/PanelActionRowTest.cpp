@@ -13,7 +13,7 @@
 #include <map>
 
 namespace pennwick {
-namespace {
+namespace panelActionRowTest {
 
 const CorvaloBrand kBrand{QStringLiteral("Brand"), QColor(200, 40, 90), CorvaloBrand::Connection::offline,
                           QColor(240, 120, 160), std::nullopt};
@@ -156,5 +156,5 @@ TEST(PanelActionRowTest, LongTitleWrapsToTwoLinesAtMost)
     EXPECT_EQ(row.trailing()->width(), row.trailing()->sizeHint().width());
 }
 
-} // namespace
+} // namespace panelActionRowTest
 } // namespace pennwick

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace panelRowsTest {
 
 void showRowsAt(QWidget& widget, int width)
 {
@@ -102,5 +102,5 @@ TEST(OpenAtLoginRowTest, TwoRowsFollowOneSharedLoginItem)
     EXPECT_TRUE(second.toggle()->isChecked());
 }
 
-} // namespace
+} // namespace panelRowsTest
 } // namespace pennwick

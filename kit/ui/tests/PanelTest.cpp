@@ -16,7 +16,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace panelTest {
 
 const CorvaloBrand kPanelBrand{QStringLiteral("Pennwick"), QColor(167, 44, 94), CorvaloBrand::Connection::offline,
                           QColor(217, 106, 150), std::nullopt};
@@ -274,5 +274,5 @@ TEST(CorvaloPanelTest, SnapshotUpdateShowsTheSampleCardUntilSetAside)
     EXPECT_EQ(panel->updateCard(), nullptr);
 }
 
-} // namespace
+} // namespace panelTest
 } // namespace pennwick

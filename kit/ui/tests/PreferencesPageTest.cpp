@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace preferencesPageTest {
 
 const CorvaloBrand kPageBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
                           std::nullopt};
@@ -117,5 +117,5 @@ TEST(PreferencesChromeTest, PaintsTheBrandGradientEdgeToEdge)
     EXPECT_NEAR(bottom.green(), 20, 2);
 }
 
-} // namespace
+} // namespace preferencesPageTest
 } // namespace pennwick

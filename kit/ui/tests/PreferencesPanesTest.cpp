@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace preferencesPanesTest {
 
 const CorvaloBrand kPanesBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
                           std::nullopt};
@@ -148,5 +148,5 @@ TEST_F(PaneLayoutTest, TheFocusedRowShowsItsRingOnlyAfterAKeyPress)
     EXPECT_EQ(page->focusRingBounds(), row.adjusted(-4, -4, 4, 4));
 }
 
-} // namespace
+} // namespace preferencesPanesTest
 } // namespace pennwick

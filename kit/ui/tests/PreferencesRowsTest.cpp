@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace preferencesRowsTest {
 
 QPushButton* fixedControl(int height = 24)
 {
@@ -144,5 +144,5 @@ TEST(PreferencesMenuStyleTest, NeverStretchesAndRingsAsACapsule)
     EXPECT_EQ(focusRingOf(&button)->kind, FocusRingShape::Kind::capsule);
 }
 
-} // namespace
+} // namespace preferencesRowsTest
 } // namespace pennwick

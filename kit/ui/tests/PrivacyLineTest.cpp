@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace privacyLineTest {
 
 using Connection = CorvaloBrand::Connection;
 
@@ -125,5 +125,5 @@ TEST(PrivacyLineView, FromTheApplicationBrandOutsideASandbox)
     EXPECT_EQ(line.symbolName(), QString("hand.raised"));
 }
 
-} // namespace
+} // namespace privacyLineTest
 } // namespace pennwick

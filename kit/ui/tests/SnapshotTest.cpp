@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace snapshotTest {
 
 namespace snap = CorvaloSnapshot;
 
@@ -172,5 +172,5 @@ TEST(SnapshotWindow, DropsExactlyThePressingKindsOfInput)
         EXPECT_FALSE(KeyableWindow::dropsEvent(type)) << int(type);
 }
 
-} // namespace
+} // namespace snapshotTest
 } // namespace pennwick

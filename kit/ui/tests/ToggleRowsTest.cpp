@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace toggleRowsTest {
 
 TEST(PreferencesToggleRowTest, OneSwitchNamedByTheTitleWithTheNoteAsItsHint)
 {
@@ -107,5 +107,5 @@ TEST(PreferencesLoginRowTest, FollowsTheLoginItemAndSnapsBackWhenApprovalIsNeede
     EXPECT_EQ(fake->calls, 2);
 }
 
-} // namespace
+} // namespace toggleRowsTest
 } // namespace pennwick

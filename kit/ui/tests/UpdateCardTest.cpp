@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace updateCardTest {
 
 const AvailableUpdate kOffer{QStringLiteral("2.0 beta <b>"), QUrl(QStringLiteral("https://example.org/downloads/x.deb"))};
 
@@ -157,5 +157,5 @@ TEST(UpdateNotifierEnvironmentTest, FoundThroughParentsAndNoneWhereNothingSetIt)
     EXPECT_EQ(updateNotifier(leaf), nullptr);
 }
 
-} // namespace
+} // namespace updateCardTest
 } // namespace pennwick

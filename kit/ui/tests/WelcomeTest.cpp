@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace pennwick {
-namespace {
+namespace welcomeTest {
 
 const CorvaloBrand kBrand{"Pennwick", QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
                           std::nullopt};
@@ -341,5 +341,5 @@ TEST(WelcomeStepRowTest, WhatEachStateShows)
     EXPECT_EQ(firstDetailLine->mapTo(&card, QPoint(0, 0)).x(), 16 + 32);
 }
 
-} // namespace
+} // namespace welcomeTest
 } // namespace pennwick
