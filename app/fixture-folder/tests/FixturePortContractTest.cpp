@@ -3,7 +3,7 @@
 #include "app/project-folder/tests/PortMovesContract.h"
 
 namespace pennwick {
-namespace fixturePortContractTest {
+namespace {
 
 struct FixturePorts {
     std::shared_ptr<FolderPort> open(const PortSeed& seed)
@@ -24,7 +24,7 @@ struct FixturePorts {
     }
 };
 
-}  // namespace fixturePortContractTest
+}  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortContract, ::testing::Types<FixturePorts>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Fixture, PortOrganizingContract, ::testing::Types<FixturePorts>);

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 namespace pennwick {
-namespace diskPortContractTest {
+namespace {
 
 // The seeded project in a temporary folder of its own, opened as the window opens one.
 struct DiskPorts {
@@ -47,7 +47,7 @@ struct DiskPorts {
     std::shared_ptr<ProjectFolder> folder;
 };
 
-}  // namespace diskPortContractTest
+}  // namespace
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Disk, PortContract, ::testing::Types<DiskPorts>);
 INSTANTIATE_TYPED_TEST_SUITE_P(Disk, PortOrganizingContract, ::testing::Types<DiskPorts>);
