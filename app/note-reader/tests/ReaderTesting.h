@@ -18,8 +18,9 @@ inline QApplication& application()
     static int argc = 1;
     static char name[] = "pennwick-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: the pointing device of mouse events must not outlive what it needs.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
 }
 
 // A reader of a note held in memory, shown offscreen at a fixed size.
