@@ -26,8 +26,9 @@ inline QCoreApplication& guiApplication()
     static char* argv[] = {name, nullptr};
     if (auto* existing = QCoreApplication::instance())
         return *existing;
-    static QGuiApplication app(argc, argv);
-    return app;
+    // Never destroyed: work still queued on other threads at exit must not find it gone.
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
 }
 
 // Runs the event loop until `done` holds or two seconds passed; says which.
