@@ -73,6 +73,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).canonicalPath() + QStringLiteral("/project");
         ASSERT_TRUE(QDir().mkpath(root));
+        // The last test's watcher may still be winding down on a busy machine.
+        testing::processEventsUntil([] { return FolderWatcher::runningCount() == 0; });
         baseline = FolderWatcher::runningCount();
     }
     QString at(const QString& relative) const { return root + u'/' + relative; }
