@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core
   libqt6svg6
   poppler-utils
+  xvfb xdotool xauth
 )
 
 missing=()

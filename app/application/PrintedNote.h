@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/note-printing/PrintedNote.h"
 #include "app/project-models/PictureCache.h"
 #include "core/markdown/MarkdownBlock.h"
 #include "core/preferences/PreferenceValues.h"
@@ -23,15 +24,6 @@ class PictureStore : public PictureCache {
 public:
     virtual std::optional<QImage> image(const ImageFile& file, int pixels) const = 0;
     virtual void store(const QImage& image, const ImageFile& file, int pixels) = 0;
-};
-
-// A note ready to be printed: laid out from its reading blocks, with the pictures that
-// could be decoded.
-struct PrintedNote {
-    QString title;
-    std::vector<MarkdownBlock> blocks;
-    std::unordered_map<ImageFile, QImage> images;
-    NoteFont face = NoteFont::system;
 };
 
 // Lays a prepared note out on paper or into a PDF file, asking the user where as usual.

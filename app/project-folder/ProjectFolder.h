@@ -89,6 +89,9 @@ public:
     QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath> notes, CancelToken cancel) override;
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override;
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
+    // What thumbnail() hands back, decoded on the calling thread: for views that decode on
+    // a worker of their own.
+    ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const;
 
     // The note's whole content replaced at once, keeping its label, creation date, mode
     // and other attributes; on failure the note stays as it was. On the executor.
@@ -123,7 +126,6 @@ private:
     Expected<void, WriteFailure> writeLabels(NoteColor color, const std::unordered_set<NotePath>& notes,
                                              const CancelToken& cancel);
     Expected<QString, WriteFailure> storeImage(const NewImage& image, const NotePath& note);
-    ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const;
 
     const QString name_;
     const FolderAccess access_;

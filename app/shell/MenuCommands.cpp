@@ -2,13 +2,18 @@
 
 #include "app/application/AppModel.h"
 #include "app/browsing-views/NoteSortMenu.h"
+#include "app/organizer/WindowUndo.h"
 #include "app/shell/OrganizerCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace pennwick {
 
@@ -32,7 +37,10 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
             });
     connect(add(file, C::openFolder, tr("Open Folder…"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
             this, [this] { model_.setChoosingFolder(true); });
+    // The selected notes' organizing and Trash items, filled each time the menu opens.
     file->addSeparator();
+    noteItemsEnd_ = file->addSeparator();
+    connect(file, &QMenu::aboutToShow, this, [this, file] { fillNoteItems(*file); });
     connect(add(file, C::print, tr("Print…"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
             [this] { model_.print(AppModel::PrintWay::printer); });
     connect(add(file, C::exportPdf, tr("Export as PDF…"), QKeySequence()), &QAction::triggered, this,
@@ -43,8 +51,9 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     connect(quit, &QAction::triggered, this, [this] { window_.close(); });
 
     QMenu* edit = bar.addMenu(tr("&Edit"));
-    connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { sendToFocus("undo"); });
-    connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { sendToFocus("redo"); });
+    connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { undoOrRedo(true); });
+    connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { undoOrRedo(false); });
+    connect(edit, &QMenu::aboutToShow, this, &MenuCommands::refreshUndo);
     edit->addSeparator();
     connect(add(edit, C::searchAll, tr("Search All Notes"), QKeySequence(Qt::CTRL | Qt::Key_K)), &QAction::triggered,
             this, [this] { model_.focusSearch(); });
@@ -118,6 +127,68 @@ void MenuCommands::sendToFocus(const char* method)
     QWidget* focus = QApplication::focusWidget();
     if (focus && window_.isAncestorOf(focus))
         QMetaObject::invokeMethod(focus, method);
+}
+
+QWidget* MenuCommands::focusedText() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !window_.isAncestorOf(focus))
+        return nullptr;
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        return focus;
+    return nullptr;
+}
+
+void MenuCommands::undoOrRedo(bool undo)
+{
+    // A text field keeps its own history, as its own keys reach it; the window's undo
+    // (moves, renames, the Trash) answers everywhere else.
+    if (QWidget* text = focusedText()) {
+        const QKeySequence keys(undo ? QKeySequence::Undo : QKeySequence::Redo);
+        if (keys.isEmpty())
+            return;
+        const QKeyCombination combination = keys[0];
+        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+        QApplication::sendEvent(text, &press);
+        return;
+    }
+    if (undo && windowUndo_ && windowUndo_->canUndo())
+        windowUndo_->undo();
+}
+
+void MenuCommands::refreshUndo()
+{
+    QAction* undo = actions_.at(Command::undo);
+    QAction* redo = actions_.at(Command::redo);
+    if (focusedText()) {
+        undo->setText(tr("Undo"));
+        undo->setEnabled(true);
+        redo->setEnabled(true);
+        return;
+    }
+    const bool can = windowUndo_ && windowUndo_->canUndo();
+    undo->setText(can ? tr("Undo %1").arg(windowUndo_->undoName()) : tr("Undo"));
+    undo->setEnabled(can);
+    redo->setEnabled(false);
+}
+
+void MenuCommands::fillNoteItems(QMenu& file)
+{
+    for (QAction* item : noteItems_) {
+        file.removeAction(item);
+        item->deleteLater();
+    }
+    noteItems_.clear();
+    if (!noteItemsFiller_)
+        return;
+    QMenu scratch;
+    noteItemsFiller_(scratch);
+    for (QAction* item : scratch.actions()) {
+        scratch.removeAction(item);
+        item->setParent(&file);
+        file.insertAction(noteItemsEnd_, item);
+        noteItems_.push_back(item);
+    }
 }
 
 void MenuCommands::refresh()

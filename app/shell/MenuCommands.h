@@ -2,6 +2,10 @@
 
 #include <QKeySequence>
 #include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <vector>
 
 #include <map>
 
@@ -14,6 +18,7 @@ namespace pennwick {
 
 class AppModel;
 class OrganizerCommands;
+class WindowUndo;
 
 // The window's menus. Every item's enabling is read from the model whenever the model
 // may have changed, and again when a menu opens; no item keeps a state of its own.
@@ -50,6 +55,12 @@ public:
     QMenu* findMenu() const { return findMenu_; }
     QMenu* sortMenu() const { return sortMenu_; }
     void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
+    // What Undo runs when no text field has the focus.
+    void setWindowUndo(WindowUndo* undo) { windowUndo_ = undo; }
+    // Fills the File menu's items for the selected notes each time it opens.
+    void setNoteItems(std::function<void(QMenu&)> fill) { noteItemsFiller_ = std::move(fill); }
+    // The Undo and Redo items as the focus and the window's undo are now.
+    void refreshUndo();
 
     // Reads every item's enabling and titles again.
     void refresh();
@@ -60,10 +71,17 @@ signals:
 private:
     QAction* add(QMenu* menu, Command command, const QString& title, const QKeySequence& shortcut);
     void sendToFocus(const char* method);
+    QWidget* focusedText() const;
+    void undoOrRedo(bool undo);
+    void fillNoteItems(QMenu& file);
 
     AppModel& model_;
     QWidget& window_;
     OrganizerCommands* organizer_ = nullptr;
+    QPointer<WindowUndo> windowUndo_;
+    std::function<void(QMenu&)> noteItemsFiller_;
+    QAction* noteItemsEnd_ = nullptr;
+    std::vector<QAction*> noteItems_;
     std::map<Command, QAction*> actions_;
     QMenu* findMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;

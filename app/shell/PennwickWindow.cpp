@@ -6,8 +6,6 @@
 #include "app/shell/MenuCommands.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
-#include "kit/ui/UpdateCard.h"
-#include "kit/ui/update-notifier/UpdateNotifier.h"
 
 #include <QCoreApplication>
 #include <QMenuBar>
@@ -64,11 +62,6 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    cardSlot_ = new QWidget(content);
-    auto* cardLayout = new QVBoxLayout(cardSlot_);
-    cardLayout->setContentsMargins(16, 16, 16, 16);
-    cardSlot_->hide();
-    layout->addWidget(cardSlot_);
     view_ = new MainView(model_, panes, content);
     layout->addWidget(view_, 1);
     setCentralWidget(content);
@@ -78,25 +71,12 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     resize(defaultWidth, defaultHeight);
 }
 
-void PennwickWindow::setUpdateNotifier(UpdateNotifier* notifier)
+void PennwickWindow::setUpdateSlot(QWidget* slot)
 {
-    notifier_ = notifier;
-    if (notifier_)
-        connect(notifier_, &UpdateNotifier::availableChanged, this, &PennwickWindow::showUpdate);
-    showUpdate();
-}
-
-void PennwickWindow::showUpdate()
-{
-    delete card_;
-    card_ = nullptr;
-    const auto update = notifier_ ? notifier_->available() : std::nullopt;
-    cardSlot_->setVisible(update.has_value());
-    if (!update)
-        return;
-    UpdateNotifier* notifier = notifier_;
-    card_ = new UpdateCard(pennwickBrand(), *update, [notifier] { notifier->setAside(); }, cardSlot_);
-    cardSlot_->layout()->addWidget(card_);
+    delete updateSlot_;
+    updateSlot_ = slot;
+    if (slot)
+        static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, slot);
 }
 
 void PennwickWindow::showPreferences()

@@ -3,13 +3,13 @@
 #include "app/shell/NotebookPanes.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace pennwick {
 
 class AppModel;
 class MainView;
 class MenuCommands;
-class UpdateNotifier;
 
 // The one notebook window: the menus above the main view.
 class PennwickWindow final : public QMainWindow {
@@ -21,21 +21,18 @@ public:
     PennwickWindow(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
 
     MainView* mainView() const { return view_; }
-    // Shows the offer of a newer version above the main view while there is one.
-    void setUpdateNotifier(UpdateNotifier* notifier);
-    QWidget* updateCard() const { return card_; }
+    // The place above the main view where the offer of a newer version shows (taken over).
+    void setUpdateSlot(QWidget* slot);
+    QWidget* updateSlot() const { return updateSlot_; }
     MenuCommands* commands() const { return commands_; }
 
 private:
     void showPreferences();
-    void showUpdate();
 
     AppModel& model_;
     MainView* view_;
     MenuCommands* commands_;
-    UpdateNotifier* notifier_ = nullptr;
-    QWidget* cardSlot_;
-    QWidget* card_ = nullptr;
+    QPointer<QWidget> updateSlot_;
 };
 
 // The folders the preferences offer for daily notes: the open project's.

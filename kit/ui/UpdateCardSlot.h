@@ -5,6 +5,7 @@
 
 #include "kit/ui/Brand.h"
 #include "kit/ui/UpdateCard.h"
+#include "kit/ui/update-notifier/UpdateNotifier.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -13,8 +14,6 @@
 class QVBoxLayout;
 
 namespace pennwick {
-
-class UpdateNotifier;
 
 class UpdateCardSlot : public QWidget {
 public:

@@ -7,12 +7,15 @@
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/SharedPictures.h"
 #include "app/shell/SnapshotDriver.h"
+#include "app/shell/MenuCommands.h"
+#include "app/shell/WindowParts.h"
+#include "app/organizer-views/DailyFolderSheet.h"
+#include "app/organizer-views/NameSheet.h"
+#include "app/update-check/AppUpdateCheck.h"
+#include "kit/ui/UpdateCardSlot.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/ColorScheme.h"
 #include "kit/ui/Snapshot.h"
-#include "kit/updates/SiteUpdateFeed.h"
-#include "kit/updates/UpdateChecker.h"
-#include "kit/updates/UpdateDefaults.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoCloud.h"
@@ -22,8 +25,10 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QMenu>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace pennwick;
@@ -64,6 +69,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
+    QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pennwick/pennwick.svg")));
     if (snapshot)
@@ -88,8 +94,20 @@ int main(int argc, char** argv)
                                          snapshot ? PreferencesReach::thisComputerOnly : PreferencesReach::shared,
                                          pictures, nullptr});
 
-    NotebookPanes panes;
+    WindowParts parts(model, pictures->images());
+    const NotebookPanes panes = parts.panes();
     PennwickWindow window(model, panes);
+    parts.attach(&window);
+    window.mainView()->setOrganizer(&parts);
+    window.commands()->setOrganizer(&parts);
+    window.commands()->setWindowUndo(&parts.undo());
+    window.commands()->setNoteItems([&parts, &model](QMenu& menu) {
+        const auto& selected = model.library().selection().notes;
+        std::vector<NotePath> notes(selected.begin(), selected.end());
+        std::sort(notes.begin(), notes.end());
+        if (!notes.empty())
+            parts.fillNoteMenu(menu, notes);
+    });
     const auto folder = snapshot ? std::optional<QString>() : folderArgument(arguments);
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
@@ -98,28 +116,24 @@ int main(int argc, char** argv)
 
     // The update check asks at launch and whenever the application becomes active; the
     // screenshot mode makes none.
-    std::unique_ptr<QSettings> updateSettings;
-    std::unique_ptr<SettingsUpdateDefaults> updateDefaults;
-    std::unique_ptr<UpdateChecker> checker;
-    if (!snapshot) {
-        updateSettings = std::make_unique<QSettings>(SettingsDefaultsStore::standardPath(), QSettings::IniFormat);
-        updateDefaults = std::make_unique<SettingsUpdateDefaults>(*updateSettings);
-        checker = std::make_unique<UpdateChecker>(
-            QStringLiteral("pennwick"), QStringLiteral(PENNWICK_VERSION), std::make_shared<SiteUpdateFeed>(),
-            *updateDefaults, [] { return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant()); });
-        window.setUpdateNotifier(checker.get());
-        QObject::connect(&app, &QGuiApplication::applicationStateChanged, checker.get(), [&checker](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                checker->checkIfDue();
-        });
-        checker->checkIfDue();
-    }
+    AppUpdateCheck updates;
+    window.setUpdateSlot(updates.makeCardSlot(pennwickBrand()));
+    updates.start();
 
     int status = 0;
     Snapshot::Surfaces surfaces;
     surfaces.panes = panes;
     surfaces.preferences = [](AppModel& m) -> QWidget* {
         return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m));
+    };
+    surfaces.dailySheet = [](AppModel&) -> QWidget* {
+        return new DailyFolderSheet(DailyFolderQuestion{QCoreApplication::translate("Snapshot", "Diary"), FolderPath::root()},
+                                    {}, QStringLiteral("Notes"), [](const QString&, const FolderPath&) {}, [] {});
+    };
+    surfaces.nameSheet = [](AppModel&) -> QWidget* {
+        return new NameSheet(QCoreApplication::translate("Snapshot", "Rename Note"),
+                             QCoreApplication::translate("Snapshot", "Rename"), QStringLiteral("Launch plan"),
+                             [](const QString&) {}, [] {});
     };
     const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
     if (!renders)

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+#include "core/text/Instant.h"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+namespace pennwick {
+
+class AppModel;
+class AsyncTask;
+class FolderPort;
+
+// The open note follows the library's selection: a newly designated note is shown (the
+// task before it cancelled), and a new modification date of the shown note, seen by the
+// library after a save elsewhere, asks the open note to look at its file again.
+class NoteTasks final : public QObject {
+    Q_OBJECT
+public:
+    explicit NoteTasks(AppModel& model, QObject* parent = nullptr);
+    ~NoteTasks() override;
+
+    const std::shared_ptr<AsyncTask>& showing() const { return showing_; }
+    const std::shared_ptr<AsyncTask>& reloading() const { return reloading_; }
+
+private:
+    void follow();
+
+    AppModel& model_;
+    // The keys the running tasks were started for (the note within its project); a task starts again only when its key changes.
+    std::optional<std::optional<NotePath>> shownKey_;
+    std::optional<Instant> modifiedKey_;
+    const FolderPort* port_ = nullptr;
+    std::shared_ptr<AsyncTask> showing_;
+    std::shared_ptr<AsyncTask> reloading_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starts the real program on a display of its own over a fresh project, makes a note with
+# the keyboard, types into it, waits for the save and quits; the note on disk must hold
+# what was typed. Usage: TypingUnderX.sh <program>
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/project"
+printf '# Shopping\n\nmilk\n' > "$work/project/Shopping.md"
+
+cat > "$work/session.sh" <<'SESSION'
+#!/usr/bin/env bash
+set -euo pipefail
+program=$1 project=$2 log=$3
+QT_QPA_PLATFORM=xcb "$program" "$project" >"$log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 1 100); do
+  window=$(xdotool search --onlyvisible --name '^Pennwick' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+if [ -z "$window" ]; then echo "the window never appeared"; kill "$app"; exit 1; fi
+sleep 1.5                            # the folder is read
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" ctrl+n
+sleep 1.5                            # the new note opens with the cursor in its text
+xdotool type --delay 15 'Typed under X'
+sleep 3                              # the pause after typing, then the save
+xdotool key --window "$window" ctrl+q
+for _ in $(seq 1 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then echo "the program did not quit"; kill "$app"; exit 1; fi
+wait "$app"
+SESSION
+chmod +x "$work/session.sh"
+
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+unset QT_QPA_PLATFORM
+status=0
+xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" "$program" "$work/project" "$work/log" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the session failed ($status); the program said:"; cat "$work/log"; exit 1
+fi
+
+note="$work/project/Untitled.md"
+if [ ! -f "$note" ]; then
+  echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
+fi
+if ! grep -q 'Typed under X' "$note"; then
+  echo "the note does not hold the typed text:"; cat "$note"; cat "$work/log"; exit 1
+fi
+echo "saved: $(cat "$note")"
