@@ -129,6 +129,8 @@ void MenuCommands::sendToFocus(const char* method)
         QMetaObject::invokeMethod(focus, method);
 }
 
+void MenuCommands::setWindowUndo(WindowUndo* undo) { windowUndo_ = undo; }
+
 QWidget* MenuCommands::focusedText() const
 {
     QWidget* focus = QApplication::focusWidget();

@@ -56,7 +56,7 @@ public:
     QMenu* sortMenu() const { return sortMenu_; }
     void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
     // What Undo runs when no text field has the focus.
-    void setWindowUndo(WindowUndo* undo) { windowUndo_ = undo; }
+    void setWindowUndo(WindowUndo* undo);
     // Fills the File menu's items for the selected notes each time it opens.
     void setNoteItems(std::function<void(QMenu&)> fill) { noteItemsFiller_ = std::move(fill); }
     // The Undo and Redo items as the focus and the window's undo are now.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the real program on a display of its own over a fresh project, makes a note with
-# the keyboard, types into it, waits for the save and quits; the note on disk must hold
+# the keyboard, names it, types into it, waits for the save and quits; the note on disk must hold
 # what was typed. Usage: TypingUnderX.sh <program>
 set -euo pipefail
 program=$1
@@ -23,13 +23,28 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 if [ -z "$window" ]; then echo "the window never appeared"; kill "$app"; exit 1; fi
-sleep 1.5                            # the folder is read
+# Waits up to 30 s for a condition; a busy machine may be slow, never wrong.
+until_true() {
+  for _ in $(seq 1 300); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "gave up waiting for: $1"; kill "$app"; exit 1
+}
+until_true 'grep -q "folder read:" "$log"'
+sleep 0.5
 xdotool windowfocus --sync "$window"
-xdotool key --window "$window" ctrl+n
-sleep 1.5                            # the new note opens with the cursor in its text
+xdotool key ctrl+n
+until_true '[ -f "$project/Untitled.md" ]'
+sleep 1                              # the new note opens with the cursor in its title
+xdotool type --delay 15 'Groceries'
+xdotool key Return                   # renames it and moves on to the text
+until_true '[ -f "$project/Groceries.md" ]'
+sleep 0.5
 xdotool type --delay 15 'Typed under X'
-sleep 3                              # the pause after typing, then the save
-xdotool key --window "$window" ctrl+q
+# The text is saved after a pause in typing, before anything quits.
+until_true 'grep -q "Typed under X" "$project/Groceries.md" 2>/dev/null'
+xdotool key ctrl+q
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
@@ -47,7 +62,7 @@ if [ "$status" -ne 0 ]; then
   echo "the session failed ($status); the program said:"; cat "$work/log"; exit 1
 fi
 
-note="$work/project/Untitled.md"
+note="$work/project/Groceries.md"
 if [ ! -f "$note" ]; then
   echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
 fi
