@@ -4,7 +4,25 @@
 
 #include <QFontDatabase>
 
+#include <algorithm>
+
 namespace pennwick {
+
+namespace {
+
+// The font roles size the body in pixels, other callers in points; a letter keeps the
+// body's unit, since asking a pixel-sized font for points answers -1.
+double sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); }
+
+void setSize(QFont& font, double size, bool pixels)
+{
+    if (pixels)
+        font.setPixelSize(std::max(1, qRound(size)));
+    else
+        font.setPointSizeF(size);
+}
+
+}  // namespace
 
 EditorLetters::EditorLetters(QFont body) : body_(std::move(body)), hidden_(body_)
 {
@@ -21,17 +39,18 @@ const QFont& EditorLetters::letter(std::uint8_t traits)
     if (made_[traits])
         return *made_[traits];
     QFont font = body_;
+    const bool pixels = body_.pixelSize() > 0;
     const int level = traits & LetterTraits::headingMask;
     if (level >= 1 && level <= 6) {
-        font.setPointSizeF(NoteMeasures::headingSize(level, body_.pointSizeF()));
+        setSize(font, NoteMeasures::headingSize(level, sizeOf(body_)), pixels);
         font.setWeight(QFont::Bold);
     }
     if (traits & LetterTraits::code) {
-        const double size = font.pointSizeF();
+        const double size = sizeOf(font);
         const bool bold = font.bold();
         font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         font.setStyleHint(QFont::Monospace);
-        font.setPointSizeF(size);
+        setSize(font, size, pixels);
         font.setBold(bold);
     }
     if (traits & LetterTraits::strong)

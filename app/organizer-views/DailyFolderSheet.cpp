@@ -53,6 +53,9 @@ DailyFolderSheet::DailyFolderSheet(const DailyFolderQuestion& question, std::vec
     explanation->setTextFormat(Qt::PlainText);
     explanation->setWordWrap(true);
     explanation->setForegroundRole(QPalette::PlaceholderText);
+    // A dialog sizes itself from its layout's hints, which leave wrapped lines out; the
+    // sheet's width is fixed, so the text's height is known now.
+    explanation->setMinimumHeight(explanation->heightForWidth(320 - 2 * 24));
     heading->addWidget(title);
     heading->addWidget(explanation);
     layout->addLayout(heading);

@@ -203,3 +203,22 @@ TEST(ParagraphStyling, SelectionInParagraph)
 }
 
 }  // namespace
+
+TEST(EditorLetters, KeepTheBodysUnitForHeadingsAndCode)
+{
+    editortest::application();
+    QFont points = editortest::bodyFont();
+    points.setPointSizeF(12);
+    QFont pixels = editortest::bodyFont();
+    pixels.setPixelSize(16);
+    for (const QFont& body : {points, pixels}) {
+        EditorLetters letters(body);
+        const auto size = [](const QFont& f) { return f.pixelSize() > 0 ? double(f.pixelSize()) : f.pointSizeF(); };
+        const QFont& heading = letters.letter(1);
+        const QFont& code = letters.letter(LetterTraits::code | 2);
+        EXPECT_EQ(heading.pixelSize() > 0, body.pixelSize() > 0);
+        EXPECT_GT(size(heading), size(body) * 1.2);
+        EXPECT_EQ(size(code), size(letters.letter(2)));
+        EXPECT_GT(size(code), size(body));
+    }
+}

@@ -96,6 +96,9 @@ TEST(SnapshotProgram, DrawsEachSurfaceAndLeavesTheUsersSettingsAlone)
         {{"--snapshot-main", "--snapshot-layout", "board"}, QSize(1024, 720)},
         {{"--snapshot-main", "--snapshot-note", "Launch plan", "--snapshot-appearance", "dark"}, QSize(1024, 720)},
         {{"--snapshot-preferences", "--snapshot-main"}, std::nullopt},
+        {{"--snapshot-daily-sheet"}, std::nullopt},
+        {{"--snapshot-name-sheet", "--snapshot-appearance", "dark"}, std::nullopt},
+        {{"--snapshot-main", "--snapshot-note", "Launch plan", "--snapshot-mode", "read"}, QSize(1024, 720)},
     };
     int index = 0;
     for (const auto& c : cases) {

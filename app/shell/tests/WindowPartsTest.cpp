@@ -1,0 +1,181 @@
+// The window as the program assembles it: the real panes over one model, the open note
+// following the selection, the organizer behind the menus and the window's undo.
+#include "app/browsing-views/NoteBoard.h"
+#include "app/browsing-views/NoteList.h"
+#include "app/detail-pane/NoteDetail.h"
+#include "app/note-editor/NoteEditor.h"
+#include "app/note-view/NoteImages.h"
+#include "app/organizer-views/FolderSidebar.h"
+#include "app/shell/MainView.h"
+#include "app/shell/MenuCommands.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/WindowParts.h"
+#include "app/shell/tests/ShellHarness.h"
+#include "testing/ProjectPaths.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+using namespace pennwick::testpaths;
+using C = MenuCommands::Command;
+
+namespace windowPartsTest {
+
+const NotePath trip = note("Trip.md");
+const NotePath plans = note("Work/Plans.md");
+
+std::vector<NoteSpec> notes()
+{
+    return {{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n\nPack light.\n"), 1},
+            {folder("Work"), QStringLiteral("Plans"), QStringLiteral("# Plans\n"), 2}};
+}
+
+// The program's window over a model of the fixture project.
+struct Window : WindowFixture {
+    Window()
+    {
+        port = openProject(notes());
+        parts = std::make_unique<WindowParts>(*model, std::make_shared<NoteImages>());
+        panes = parts->panes();
+        window = std::make_unique<PennwickWindow>(*model, panes);
+        parts->attach(window.get());
+        window->mainView()->setOrganizer(parts.get());
+        window->commands()->setOrganizer(parts.get());
+        window->commands()->setWindowUndo(&parts->undo());
+        window->mainView()->setRestoring(false);
+        window->show();
+        runUntil([&] { return notebook()->isVisible(); });
+    }
+    ~Window()
+    {
+        window.reset();
+        parts.reset();
+    }
+    Notebook* notebook() const { return window->mainView()->notebook(); }
+    template <typename View>
+    View* pane(int index) const
+    {
+        return qobject_cast<View*>(notebook()->pane(index));
+    }
+    bool opened(const NotePath& path)
+    {
+        return runUntil([&] { return model->openNote().state().isOpen(path); });
+    }
+
+    std::shared_ptr<WatchedPort> port;
+    std::unique_ptr<WindowParts> parts;
+    NotebookPanes panes;
+    std::unique_ptr<PennwickWindow> window;
+};
+
+TEST(WindowParts, TheNotebookShowsTheRealPanes)
+{
+    Window w;
+    EXPECT_NE(w.pane<FolderSidebar>(0), nullptr);
+    EXPECT_NE(w.pane<NoteList>(1), nullptr);
+    EXPECT_NE(w.pane<NoteDetail>(2), nullptr);
+    EXPECT_NE(w.pane<NoteBoard>(3), nullptr);
+}
+
+TEST(WindowParts, ChoosingAFolderAndANoteOpensItInTheDetailPane)
+{
+    Window w;
+    auto* sidebar = w.pane<FolderSidebar>(0);
+    ASSERT_NE(sidebar, nullptr);
+    emit sidebar->folderChosen(FolderSelection::folder(folder("Work")));
+    EXPECT_EQ(w.model->library().selection().folder, FolderSelection::folder(folder("Work")));
+
+    w.parts->choice().choose({ListRow::note(plans)});
+    ASSERT_TRUE(w.opened(plans));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    EXPECT_EQ(detail->titleField()->text(), QStringLiteral("Plans"));
+
+    // The board shows no note; back in the list the selected one opens again.
+    w.model->library().setLayout(NotesLayout::board);
+    ASSERT_TRUE(runUntil([&] { return w.model->openNote().state().kind() == OpenNote::State::Kind::none; }));
+    w.model->library().setLayout(NotesLayout::list);
+    EXPECT_TRUE(w.opened(plans));
+}
+
+TEST(WindowParts, ReadModeShowsTheReader)
+{
+    Window w;
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    w.model->openNote().toggleMode();
+    auto* detail = w.pane<NoteDetail>(2);
+    EXPECT_TRUE(runUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
+}
+
+TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
+{
+    Window w;
+    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    const NotePath moved = note("Work/Trip.md");
+    ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
+
+    w.pane<NoteList>(1)->setFocus();
+    MenuCommands& commands = *w.window->commands();
+    commands.refreshUndo();
+    QAction* undo = commands.action(C::undo);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo ") + Organizer::moveActionName());
+    undo->trigger();
+    EXPECT_TRUE(runUntil([&] { return w.model->library().entry(trip).has_value(); }));
+    EXPECT_FALSE(w.model->library().entry(moved).has_value());
+
+    commands.refreshUndo();
+    EXPECT_FALSE(commands.action(C::undo)->isEnabled());
+}
+
+TEST(WindowParts, UndoInTheMenuGoesToTheFocusedTextField)
+{
+    Window w;
+    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    QLineEdit* search = w.notebook()->searchField();
+    search->setFocus();
+    ASSERT_TRUE(runUntil([&] { return search->hasFocus(); }));
+    search->insert(QStringLiteral("pack"));
+    w.window->commands()->action(C::undo)->trigger();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_TRUE(w.parts->undo().canUndo()) << "the move stays undoable";
+}
+
+TEST(WindowParts, TheFileMenuOffersTheSelectedNotesItems)
+{
+    Window w;
+    w.window->commands()->setNoteItems([&](QMenu& menu) { w.parts->fillNoteMenu(menu, {trip}); });
+    QMenu* file = w.window->menuBar()->findChildren<QMenu*>().value(0);
+    ASSERT_NE(file, nullptr);
+    emit file->aboutToShow();
+    QStringList titles;
+    for (QAction* action : file->actions())
+        titles << action->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Rename…"))) << titles.join(u'|').toStdString();
+    // Opening the menu again does not add them twice.
+    emit file->aboutToShow();
+    EXPECT_EQ(file->actions().size(), titles.size());
+}
+
+TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
+{
+    Window w;
+    finish(w.parts->organizer().trashNow({ProjectItem::note(trip)}));
+    w.model->selectFolder(FolderSelection::trash());
+    ASSERT_TRUE(runUntil([&] { return w.notebook()->emptyTrash()->isEnabled(); }));
+    w.notebook()->emptyTrash()->trigger();
+    ASSERT_TRUE(w.parts->organizer().question().has_value());
+    EXPECT_EQ(w.parts->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
+    w.parts->organizer().setQuestion(std::nullopt);
+}
+
+}  // namespace windowPartsTest
