@@ -40,7 +40,8 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
     auto* divider = new QFrame(notePage_);
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
-    divider->setForegroundRole(QPalette::Mid);
+    // Translucent, so that it reads on every tint, light or dark.
+    divider->setForegroundRole(QPalette::PlaceholderText);
     divider->setFixedHeight(1);
     auto* dividerRow = new QHBoxLayout;
     dividerRow->setContentsMargins(24, 0, 24, 0);
