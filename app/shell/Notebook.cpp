@@ -111,6 +111,7 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     toolbar_->addWidget(search_);
     connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) { model_.setSearchText(text); });
     connect(&model_.search(), &Search::textChanged, this, &Notebook::followSearch);
+    followSearch();
     connect(&model_.search(), &Search::focusedChanged, this, [this] {
         // The model can give the field the focus, never take it away.
         if (model_.search().isFocused() && !search_->hasFocus())
