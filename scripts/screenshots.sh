@@ -23,3 +23,5 @@ shot read --snapshot-main --snapshot-layout list --snapshot-note "Launch plan" -
 shot search --snapshot-main --snapshot-search ship
 shot dark --snapshot-main --snapshot-note "Launch plan" --snapshot-appearance dark
 shot preferences --snapshot-preferences
+shot daily-sheet --snapshot-daily-sheet
+shot name-sheet --snapshot-name-sheet
