@@ -2,6 +2,7 @@
 
 #include "app/note-document/NoteDocument.h"
 #include "app/note-document/NoteUndo.h"
+#include "core/markdown/CaseChange.h"
 #include "app/note-editor/PastedData.h"
 #include "app/note-view/MarkdownStyler.h"
 #include "app/note-view/NoteLayout.h"
@@ -266,6 +267,18 @@ void NoteTextView::toggleInline(bool strong)
 
 void NoteTextView::toggleStrong() { toggleInline(true); }
 void NoteTextView::toggleEmphasis() { toggleInline(false); }
+
+void NoteTextView::changeCase(CaseChange::Kind kind, const QString& name)
+{
+    if (isReadOnly() || isComposing() || !document_)
+        return;
+    if (const auto change = CaseChange::apply(text(), selectedRange(), kind))
+        applyChange(*change, name);
+}
+
+void NoteTextView::uppercaseWord() { changeCase(CaseChange::Kind::upper, tr("Make Upper Case")); }
+void NoteTextView::lowercaseWord() { changeCase(CaseChange::Kind::lower, tr("Make Lower Case")); }
+void NoteTextView::capitalizeWord() { changeCase(CaseChange::Kind::capitalized, tr("Capitalize")); }
 
 void NoteTextView::undoStep()
 {

@@ -2,6 +2,7 @@
 
 #include "app/note-document/NoteDocument.h"
 #include "app/project-folder/NewImage.h"
+#include "core/markdown/CaseChange.h"
 #include "core/markdown/CodeFence.h"
 #include "core/markdown/TextChange.h"
 #include "core/note-session/EditorRequest.h"
@@ -62,6 +63,10 @@ public:
 public slots:
     void toggleStrong();
     void toggleEmphasis();
+    // The Edit menu's transformations of the selection, or of the word at the cursor.
+    void uppercaseWord();
+    void lowercaseWord();
+    void capitalizeWord();
     void undoStep();
     void redoStep();
 
@@ -101,6 +106,7 @@ private:
     void textEdited(qsizetype position, qsizetype removed, qsizetype added);
     bool applyListEdit(std::optional<TextChange> (*rule)(QStringView, text::TextRange, const FenceMap&));
     void toggleInline(bool strong);
+    void changeCase(CaseChange::Kind kind, const QString& name);
     bool toggleTaskBoxAt(const QPointF& point);
     std::optional<QUrl> linkAt(const QPointF& viewportPoint, int* index) const;
 

@@ -70,6 +70,7 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
         connect(add(findMenu_, finds[i].first, findTitles[i], findKeys[i]), &QAction::triggered, this,
                 [this, findAction] { model_.find(findAction); });
     }
+    addTextServices(*edit);
     edit->addSeparator();
     QAction* preferences = add(edit, C::preferences, tr("Preferences…"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
     preferences->setMenuRole(QAction::PreferencesRole);
@@ -127,6 +128,33 @@ void MenuCommands::sendToFocus(const char* method)
     QWidget* focus = QApplication::focusWidget();
     if (focus && window_.isAncestorOf(focus))
         QMetaObject::invokeMethod(focus, method);
+}
+
+void MenuCommands::addTextServices(QMenu& edit)
+{
+    // This desktop has no spelling, substitution or speech panels for an application to
+    // open: those items are there, as people look for them, but never enabled.
+    const auto unavailable = [](QMenu* menu, const QString& title, const QKeySequence& keys = {}) {
+        QAction* action = menu->addAction(title);
+        action->setShortcut(keys);
+        action->setEnabled(false);
+    };
+    QMenu* spelling = edit.addMenu(tr("Spelling and Grammar"));
+    unavailable(spelling, tr("Show Spelling and Grammar"), QKeySequence(Qt::CTRL | Qt::Key_Colon));
+    unavailable(spelling, tr("Check Document Now"), QKeySequence(Qt::CTRL | Qt::Key_Semicolon));
+    QMenu* substitutions = edit.addMenu(tr("Substitutions"));
+    unavailable(substitutions, tr("Show Substitutions"));
+    QMenu* transformations = edit.addMenu(tr("Transformations"));
+    connect(add(transformations, Command::upperCase, tr("Make Upper Case"), {}), &QAction::triggered, this,
+            [this] { sendToFocus("uppercaseWord"); });
+    connect(add(transformations, Command::lowerCase, tr("Make Lower Case"), {}), &QAction::triggered, this,
+            [this] { sendToFocus("lowercaseWord"); });
+    connect(add(transformations, Command::capitalize, tr("Capitalize"), {}), &QAction::triggered, this,
+            [this] { sendToFocus("capitalizeWord"); });
+    QMenu* speech = edit.addMenu(tr("Speech"));
+    unavailable(speech, tr("Start Speaking"));
+    unavailable(speech, tr("Stop Speaking"));
+    textServices_ = {spelling, substitutions, transformations, speech};
 }
 
 void MenuCommands::setWindowUndo(WindowUndo* undo) { windowUndo_ = undo; }
@@ -205,6 +233,10 @@ void MenuCommands::refresh()
     enable(C::exportPdf, states.noteOpen);
     enable(C::searchAll, states.searchAll);
     findMenu_->setEnabled(states.noteOpen);
+    for (QMenu* menu : textServices_)
+        menu->setEnabled(states.noteOpen);
+    for (C transformation : {C::upperCase, C::lowerCase, C::capitalize})
+        enable(transformation, states.noteOpen);
     for (C find : {C::find, C::findAndReplace, C::findNext, C::findPrevious})
         enable(find, states.noteOpen);
     enable(C::bold, states.editText);

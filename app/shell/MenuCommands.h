@@ -41,6 +41,9 @@ public:
         findAndReplace,
         findNext,
         findPrevious,
+        upperCase,
+        lowerCase,
+        capitalize,
         bold,
         italic,
         asList,
@@ -53,6 +56,8 @@ public:
 
     QAction* action(Command command) const { return actions_.at(command); }
     QMenu* findMenu() const { return findMenu_; }
+    // Spelling and Grammar, Substitutions, Transformations and Speech.
+    const std::vector<QMenu*>& textServices() const { return textServices_; }
     QMenu* sortMenu() const { return sortMenu_; }
     void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
     // What Undo runs when no text field has the focus.
@@ -74,6 +79,7 @@ private:
     QWidget* focusedText() const;
     void undoOrRedo(bool undo);
     void fillNoteItems(QMenu& file);
+    void addTextServices(QMenu& edit);
 
     AppModel& model_;
     QWidget& window_;
@@ -82,6 +88,7 @@ private:
     std::function<void(QMenu&)> noteItemsFiller_;
     QAction* noteItemsEnd_ = nullptr;
     std::vector<QAction*> noteItems_;
+    std::vector<QMenu*> textServices_;
     std::map<Command, QAction*> actions_;
     QMenu* findMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;

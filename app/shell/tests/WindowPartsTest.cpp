@@ -4,6 +4,7 @@
 #include "app/browsing-views/NoteList.h"
 #include "app/detail-pane/NoteDetail.h"
 #include "app/note-editor/NoteEditor.h"
+#include "app/note-editor/NoteTextView.h"
 #include "app/note-view/NoteImages.h"
 #include "app/organizer-views/FolderSidebar.h"
 #include "app/shell/MainView.h"
@@ -164,6 +165,32 @@ TEST(WindowParts, TheFileMenuOffersTheSelectedNotesItems)
     // Opening the menu again does not add them twice.
     emit file->aboutToShow();
     EXPECT_EQ(file->actions().size(), titles.size());
+}
+
+TEST(WindowParts, TransformationsChangeTheWordAtTheCursorAsOneStep)
+{
+    Window w;
+    MenuCommands& commands = *w.window->commands();
+    for (QMenu* menu : commands.textServices())
+        EXPECT_FALSE(menu->isEnabled()) << menu->title().toStdString();
+
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    NoteTextView* view = detail->editor()->textView();
+    view->setFocus();
+    ASSERT_TRUE(runUntil([&] { return view->hasFocus(); }));
+    const QString before = view->noteDocument()->text();
+    view->select({before.indexOf(u"Pack") + 2, 0});
+
+    for (QMenu* menu : commands.textServices())
+        EXPECT_TRUE(menu->isEnabled()) << menu->title().toStdString();
+    commands.action(C::upperCase)->trigger();
+    EXPECT_EQ(view->noteDocument()->text(), QString(before).replace(QStringLiteral("Pack"), QStringLiteral("PACK")));
+    EXPECT_EQ(view->noteDocument()->undoName(), QStringLiteral("Make Upper Case"));
+    commands.action(C::capitalize)->trigger();
+    EXPECT_EQ(view->noteDocument()->text(), before);
 }
 
 TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
