@@ -204,20 +204,28 @@ void MenuCommands::refreshUndo()
 
 void MenuCommands::fillNoteItems(QMenu& file)
 {
-    for (QAction* item : noteItems_) {
+    // Last time's items go first, submenus with their items; they belong to the menu.
+    for (const QPointer<QAction>& item : noteItems_) {
+        if (!item)
+            continue;
         file.removeAction(item);
-        item->deleteLater();
+        if (QMenu* submenu = item->menu(); submenu && submenu->parent() == &file)
+            submenu->deleteLater();
+        else if (item->parent() == &file)
+            item->deleteLater();
     }
     noteItems_.clear();
     if (!noteItemsFiller_)
         return;
-    QMenu scratch;
-    noteItemsFiller_(scratch);
-    for (QAction* item : scratch.actions()) {
-        scratch.removeAction(item);
-        item->setParent(&file);
+    // The filler appends to the menu; what it added moves up to its place.
+    const QList<QAction*> before = file.actions();
+    noteItemsFiller_(file);
+    for (QAction* item : file.actions()) {
+        if (before.contains(item))
+            continue;
+        file.removeAction(item);
         file.insertAction(noteItemsEnd_, item);
-        noteItems_.push_back(item);
+        noteItems_.emplace_back(item);
     }
 }
 

@@ -87,7 +87,7 @@ private:
     QPointer<WindowUndo> windowUndo_;
     std::function<void(QMenu&)> noteItemsFiller_;
     QAction* noteItemsEnd_ = nullptr;
-    std::vector<QAction*> noteItems_;
+    std::vector<QPointer<QAction>> noteItems_;
     std::vector<QMenu*> textServices_;
     std::map<Command, QAction*> actions_;
     QMenu* findMenu_ = nullptr;
