@@ -5,11 +5,11 @@
 #include "app/note-editor/PastedData.h"
 #include "app/note-view/MarkdownStyler.h"
 #include "app/note-view/NoteLayout.h"
+#include "app/organizer/ProjectItemDrag.h"
 #include "core/markdown/ImageAttachment.h"
 #include "core/markdown/InlineWrap.h"
 #include "core/markdown/ListEditing.h"
 #include "core/markdown/WikiTargets.h"
-#include "core/organizing/DraggedItem.h"
 #include "core/organizing/NoteLinks.h"
 
 #include <QAction>
@@ -128,7 +128,7 @@ bool NoteTextView::acceptsItems(const QMimeData& source) const
 
 bool NoteTextView::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (source->hasFormat(DraggedItem::mimeType()))
+    if (source->hasFormat(ProjectItemDrag::mimeType()))
         return acceptsItems(*source);
     if (!isReadOnly() && addImages_ && !PastedData::pasteTypes(*source).isEmpty())
         return true;
@@ -155,23 +155,23 @@ void NoteTextView::insertFromMimeData(const QMimeData* source)
 
 void NoteTextView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType()) && !acceptsItems(*event->mimeData())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType()) && !acceptsItems(*event->mimeData())) {
         event->ignore();
         return;
     }
     QTextEdit::dragEnterEvent(event);
-    if (event->isAccepted() && event->mimeData()->hasFormat(DraggedItem::mimeType()))
+    if (event->isAccepted() && event->mimeData()->hasFormat(ProjectItemDrag::mimeType()))
         event->setDropAction(Qt::CopyAction);
 }
 
 void NoteTextView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType()) && !acceptsItems(*event->mimeData())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType()) && !acceptsItems(*event->mimeData())) {
         event->ignore();
         return;
     }
     QTextEdit::dragMoveEvent(event);
-    if (event->isAccepted() && event->mimeData()->hasFormat(DraggedItem::mimeType()))
+    if (event->isAccepted() && event->mimeData()->hasFormat(ProjectItemDrag::mimeType()))
         event->setDropAction(Qt::CopyAction);
 }
 
@@ -180,7 +180,7 @@ void NoteTextView::dropEvent(QDropEvent* event)
     // A note is linked, never moved out of the list it was dragged from. The link goes in
     // here rather than inside the text control's own edit block, which would merge it
     // with typing.
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType())) {
         const int at = cursorForPosition(event->position().toPoint()).position();
         if (!acceptsItems(*event->mimeData()) || !dropLinks(PastedData::draggedItems(*event->mimeData()), {at, 0})) {
             event->ignore();
