@@ -52,15 +52,23 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
 }
 
-NoteTextView::~NoteTextView() { QObject::disconnect(edits_); }
+NoteTextView::~NoteTextView()
+{
+    QObject::disconnect(edits_);
+    QObject::disconnect(reloads_);
+}
 
 void NoteTextView::setNoteDocument(NoteDocument* document)
 {
     QObject::disconnect(edits_);
+    QObject::disconnect(reloads_);
     document_ = document;
     pastePlaces_.clear();
-    if (document)
+    if (document) {
         edits_ = connect(document, &NoteDocument::textEdited, this, &NoteTextView::textEdited);
+        // Told once the whole text is in place, the new text document of a revert included.
+        reloads_ = connect(document, &NoteDocument::reloadsChanged, this, &NoteTextView::noteChanged);
+    }
 }
 
 void NoteTextView::setFollow(Follow follow)
