@@ -3,9 +3,9 @@
 #include "app/browsing-views/InvitationLook.h"
 #include "app/browsing-views/NoteCard.h"
 #include "app/browsing-views/NoteListMessageView.h"
-#include "app/browsing/DraggedItems.h"
 #include "app/browsing/NoteBoardModel.h"
 #include "app/browsing/ShownNotes.h"
+#include "app/organizer/ProjectItemDrag.h"
 #include "app/project-models/Search.h"
 #include "kit/ui/ColorScheme.h"
 
@@ -370,7 +370,7 @@ void NoteBoard::mouseMoveEvent(QMouseEvent* event)
         if (card.isStart())
             return;
         auto* drag = new QDrag(this);
-        drag->setMimeData(DraggedItems::mimeData(model_.dragItems(card.entry->path)).release());
+        drag->setMimeData(ProjectItemDrag::mimeData(model_.dragItems(card.entry->path)).release());
         drag->exec(Qt::MoveAction);
         return;
     }

@@ -2,10 +2,10 @@
 
 #include "app/browsing-views/NoteListMessageView.h"
 #include "app/browsing-views/NoteRowDelegate.h"
-#include "app/browsing/DraggedItems.h"
 #include "app/browsing/NoteListChoice.h"
 #include "app/browsing/NoteListRows.h"
 #include "app/browsing/ShownNotes.h"
+#include "app/organizer/ProjectItemDrag.h"
 #include "app/preferences/Preferences.h"
 #include "app/project-models/Search.h"
 
@@ -136,13 +136,21 @@ void NoteList::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
-void NoteList::startDrag(Qt::DropActions)
+std::unique_ptr<QMimeData> NoteList::dragData() const
 {
     const std::vector<ProjectItem> items = choice_.dragItems();
     if (items.empty())
+        return nullptr;
+    return ProjectItemDrag::mimeData(items);
+}
+
+void NoteList::startDrag(Qt::DropActions)
+{
+    auto data = dragData();
+    if (!data)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(DraggedItems::mimeData(items).release());
+    drag->setMimeData(data.release());
     drag->exec(Qt::MoveAction);
 }
 

@@ -3,7 +3,9 @@
 #include "core/project-model/Paths.h"
 
 #include <QListView>
+#include <QMimeData>
 
+#include <memory>
 #include <vector>
 
 namespace pennwick {
@@ -30,6 +32,9 @@ public:
     NoteListMessageView* message() const { return message_; }
 
     QSize sizeHint() const override;
+
+    // What a drag of the selected notes carries now; none when no note is selected.
+    std::unique_ptr<QMimeData> dragData() const;
 
 signals:
     // A context menu on these notes, at a point on the screen; the shell shows the

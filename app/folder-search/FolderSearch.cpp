@@ -27,30 +27,44 @@ SearchHits FolderSearch::search(const SearchQuery& query, const std::unordered_s
     if (!query.isActive() || notes.empty())
         return {query, {}};
 
-    const IndexAnswer answer = runIndexQuery(*index_, query.words(), IndexMatch::allWords, root_->canonicalPath(), cancel);
-    if (answer.kind == IndexAnswer::Kind::cancelled)
-        return {query, {}};
-    if (answer.kind == IndexAnswer::Kind::paths) {
-        auto hits = notesOf(answer.paths, notes);
-        if (hits.empty() && !indexReaches_) {
-            probe(cancel);
-            if (cancel.isCancelled())
-                return {query, {}};
-            if (indexReaches_) {
-                logFound(u"search: spotlight, %{public}ld found", 0);
-                return {query, {}};
-            }
-        } else {
-            if (!cancel.isCancelled())
-                logFound(u"search: spotlight, %{public}ld found", hits.size());
-            return {query, std::move(hits)};
-        }
+    if (auto hits = indexHits(query.words(), IndexMatch::allWords, notes, cancel)) {
+        if (!cancel.isCancelled())
+            logFound(u"search: spotlight, %{public}ld found", hits->size());
+        return {query, std::move(*hits)};
     }
+    if (cancel.isCancelled())
+        return {query, {}};
 
     auto found = searchByReading(root_, query, notes, cancel);
     if (!cancel.isCancelled())
         logFound(u"search: read, %{public}ld found", found.size());
     return {query, std::move(found)};
+}
+
+std::optional<std::unordered_set<NotePath>> FolderSearch::notesNamingAny(const QStringList& terms,
+                                                                         const std::unordered_set<NotePath>& notes,
+                                                                         const CancelToken& cancel)
+{
+    if (terms.isEmpty() || notes.empty())
+        return std::nullopt;
+    return indexHits(std::vector<QString>(terms.begin(), terms.end()), IndexMatch::anyWord, notes, cancel);
+}
+
+std::optional<std::unordered_set<NotePath>> FolderSearch::indexHits(const std::vector<QString>& words, IndexMatch match,
+                                                                    const std::unordered_set<NotePath>& notes,
+                                                                    const CancelToken& cancel)
+{
+    const IndexAnswer answer = runIndexQuery(*index_, words, match, root_->canonicalPath(), cancel);
+    if (answer.kind != IndexAnswer::Kind::paths)
+        return std::nullopt;
+    auto hits = notesOf(answer.paths, notes);
+    // Nothing found may only mean the index does not cover the folder: a probe tells.
+    if (hits.empty() && !indexReaches_) {
+        probe(cancel);
+        if (cancel.isCancelled() || !indexReaches_)
+            return std::nullopt;
+    }
+    return hits;
 }
 
 void FolderSearch::probe(const CancelToken& cancel)

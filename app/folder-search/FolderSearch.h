@@ -7,10 +7,13 @@
 #include "platform/rooted-fs/RootedFolder.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <unordered_set>
+#include <vector>
 
 namespace pennwick {
 
@@ -30,6 +33,13 @@ public:
     // it has (nothing, while the index is asked) and logs nothing.
     SearchHits search(const SearchQuery& query, const std::unordered_set<NotePath>& notes, const CancelToken& cancel);
 
+    // The notes among `notes` that the index names for any of `terms`: where a relocation
+    // looks for the links to rewrite. None when the index does not answer for this folder
+    // (or the waiting was cancelled); then every note has to be read.
+    std::optional<std::unordered_set<NotePath>> notesNamingAny(const QStringList& terms,
+                                                               const std::unordered_set<NotePath>& notes,
+                                                               const CancelToken& cancel);
+
     // Whether a probe has found note files in the index for this folder.
     bool indexReaches() const { return indexReaches_.load(); }
     // Asks the index for any note file of the folder and records whether it found one;
@@ -37,6 +47,11 @@ public:
     void probe(const CancelToken& cancel);
 
 private:
+    // The index's hits among `notes`; none when it does not answer for this folder: no
+    // answer, cancelled, or nothing found in a folder no probe has seen it reach.
+    std::optional<std::unordered_set<NotePath>> indexHits(const std::vector<QString>& words, IndexMatch match,
+                                                          const std::unordered_set<NotePath>& notes,
+                                                          const CancelToken& cancel);
     std::unordered_set<NotePath> notesOf(const QStringList& paths, const std::unordered_set<NotePath>& among) const;
 
     std::shared_ptr<const RootedFolder> root_;

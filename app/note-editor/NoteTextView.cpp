@@ -6,11 +6,11 @@
 #include "app/note-editor/PastedData.h"
 #include "app/note-view/MarkdownStyler.h"
 #include "app/note-view/NoteLayout.h"
+#include "app/organizer/ProjectItemDrag.h"
 #include "core/markdown/ImageAttachment.h"
 #include "core/markdown/InlineWrap.h"
 #include "core/markdown/ListEditing.h"
 #include "core/markdown/WikiTargets.h"
-#include "core/organizing/DraggedItem.h"
 #include "core/organizing/NoteLinks.h"
 
 #include <QAction>
@@ -53,15 +53,23 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
 }
 
-NoteTextView::~NoteTextView() { QObject::disconnect(edits_); }
+NoteTextView::~NoteTextView()
+{
+    QObject::disconnect(edits_);
+    QObject::disconnect(reloads_);
+}
 
 void NoteTextView::setNoteDocument(NoteDocument* document)
 {
     QObject::disconnect(edits_);
+    QObject::disconnect(reloads_);
     document_ = document;
     pastePlaces_.clear();
-    if (document)
+    if (document) {
         edits_ = connect(document, &NoteDocument::textEdited, this, &NoteTextView::textEdited);
+        // Told once the whole text is in place, the new text document of a revert included.
+        reloads_ = connect(document, &NoteDocument::reloadsChanged, this, &NoteTextView::noteChanged);
+    }
 }
 
 void NoteTextView::setFollow(Follow follow)
@@ -129,7 +137,7 @@ bool NoteTextView::acceptsItems(const QMimeData& source) const
 
 bool NoteTextView::canInsertFromMimeData(const QMimeData* source) const
 {
-    if (source->hasFormat(DraggedItem::mimeType()))
+    if (source->hasFormat(ProjectItemDrag::mimeType()))
         return acceptsItems(*source);
     if (!isReadOnly() && addImages_ && !PastedData::pasteTypes(*source).isEmpty())
         return true;
@@ -156,23 +164,23 @@ void NoteTextView::insertFromMimeData(const QMimeData* source)
 
 void NoteTextView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType()) && !acceptsItems(*event->mimeData())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType()) && !acceptsItems(*event->mimeData())) {
         event->ignore();
         return;
     }
     QTextEdit::dragEnterEvent(event);
-    if (event->isAccepted() && event->mimeData()->hasFormat(DraggedItem::mimeType()))
+    if (event->isAccepted() && event->mimeData()->hasFormat(ProjectItemDrag::mimeType()))
         event->setDropAction(Qt::CopyAction);
 }
 
 void NoteTextView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType()) && !acceptsItems(*event->mimeData())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType()) && !acceptsItems(*event->mimeData())) {
         event->ignore();
         return;
     }
     QTextEdit::dragMoveEvent(event);
-    if (event->isAccepted() && event->mimeData()->hasFormat(DraggedItem::mimeType()))
+    if (event->isAccepted() && event->mimeData()->hasFormat(ProjectItemDrag::mimeType()))
         event->setDropAction(Qt::CopyAction);
 }
 
@@ -181,7 +189,7 @@ void NoteTextView::dropEvent(QDropEvent* event)
     // A note is linked, never moved out of the list it was dragged from. The link goes in
     // here rather than inside the text control's own edit block, which would merge it
     // with typing.
-    if (event->mimeData()->hasFormat(DraggedItem::mimeType())) {
+    if (event->mimeData()->hasFormat(ProjectItemDrag::mimeType())) {
         const int at = cursorForPosition(event->position().toPoint()).position();
         if (!acceptsItems(*event->mimeData()) || !dropLinks(PastedData::draggedItems(*event->mimeData()), {at, 0})) {
             event->ignore();

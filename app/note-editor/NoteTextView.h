@@ -73,7 +73,8 @@ public slots:
 signals:
     // Ctrl-click on a link: the URL and the character clicked.
     void linkClicked(const QUrl& url, int index);
-    // The note's characters changed, however.
+    // The note's characters changed, however: edited, or replaced as a whole (a revert,
+    // which may bring a new text document).
     void noteChanged();
     // A find key was pressed in the text: the raw FindAction.
     void findRequested(qint64 action);
@@ -117,6 +118,7 @@ private:
     Follow follow_;
     std::vector<std::shared_ptr<PastePlace>> pastePlaces_;
     QMetaObject::Connection edits_;
+    QMetaObject::Connection reloads_;
 };
 
 }  // namespace pennwick

@@ -1,6 +1,6 @@
 #include "app/note-editor/PastedData.h"
 
-#include "core/organizing/DraggedItem.h"
+#include "app/organizer/ProjectItemDrag.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -57,9 +57,7 @@ QStringList pasteTypes(const QMimeData& data)
 
 std::vector<ProjectItem> draggedItems(const QMimeData& data)
 {
-    if (!data.hasFormat(DraggedItem::mimeType()))
-        return {};
-    return DraggedItem::decodeAll(data.data(DraggedItem::mimeType()));
+    return ProjectItemDrag::localItems(&data).value_or(std::vector<ProjectItem>{});
 }
 
 std::vector<NewImage> images(const QMimeData& data, const QString& imageWords)

@@ -18,7 +18,8 @@ namespace PastedData {
 QString mimeType(PastedImageFormat format);
 // The data's types under the names the paste rules use: picture formats, plain text.
 QStringList pasteTypes(const QMimeData& data);
-// Notes and folders dragged from the window's lists.
+// Notes and folders dragged from the window's lists; none when they were dragged in
+// another process, whose notes belong to another project.
 std::vector<ProjectItem> draggedItems(const QMimeData& data);
 // Picture files (named by their file name) or picture data (named `imageWords`); none
 // when the paste is text, when files without pictures come along, or when no data is there.

@@ -2,6 +2,7 @@
 
 #include "app/browsing/FontRoles.h"
 #include "core/markdown/ImageReference.h"
+#include "core/markdown/ReadingSpacing.h"
 #include "core/note-session/NoteMeasures.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ QTextCursor PrintComposer::boxAt(QTextCursor& at, const QTextFrameFormat&, doubl
         cell.setLeftBorder(leftBorder);
         cell.setLeftBorderBrush(Colors::rule());
         cell.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-        cell.setLeftPadding(padding + 12);
+        cell.setLeftPadding(padding + ReadingSpacing::quoteBarGap);
     }
     if (bottomBorder > 0) {
         cell.setBottomBorder(bottomBorder);
@@ -159,7 +160,7 @@ void PrintComposer::syncQuotes(std::int64_t level)
         // A quote box: a bar at the left, the paragraphs of its level inside.
         if (!first_)
             cursor_.insertBlock();
-        cursor_ = boxAt(cursor_, {}, 0, QColor(), 0, 4, 0);
+        cursor_ = boxAt(cursor_, {}, 0, QColor(), 0, ReadingSpacing::quoteBarWidth, 0);
         quotes_.push_back(cursor_);
         first_ = true;
     }
@@ -168,14 +169,14 @@ void PrintComposer::syncQuotes(std::int64_t level)
 QTextBlockFormat PrintComposer::paragraphStyle(const MarkdownBlock& block, double* spacingBefore)
 {
     QTextBlockFormat format;
-    *spacingBefore = NoteMeasures::spacing(block.spacing);
+    *spacingBefore = ReadingSpacing::above(block.spacing);
     format.setTopMargin(*spacingBefore);
     if (block.list) {
-        const double m = double(block.list->depth - 1) * 24;
-        format.setLeftMargin(m + 24);
-        format.setTextIndent(block.list->marker ? -24 : 0);
-        format.setTabPositions(
-            {QTextOption::Tab(16, QTextOption::RightTab), QTextOption::Tab(24, QTextOption::LeftTab)});
+        // The marker hangs in the indent: right-aligned at its end, the text at its tab.
+        format.setLeftMargin(ReadingSpacing::listTextIndent(block.list->depth));
+        format.setTextIndent(block.list->marker ? -ReadingSpacing::textStart : 0);
+        format.setTabPositions({QTextOption::Tab(ReadingSpacing::markerEnd, QTextOption::RightTab),
+                                QTextOption::Tab(ReadingSpacing::textStart, QTextOption::LeftTab)});
     }
     return format;
 }
@@ -256,7 +257,7 @@ void PrintComposer::appendCode(const MarkdownBlock& block, double spacingBefore)
         characters.chop(1);
     if (!first_)
         cursor_.insertBlock();
-    QTextCursor inside = boxAt(cursor_, {}, spacingBefore, Colors::fill(), 12, 0, 0);
+    QTextCursor inside = boxAt(cursor_, {}, spacingBefore, Colors::fill(), ReadingSpacing::boxPadding, 0, 0);
     QTextCharFormat format;
     format.setFont(code_);
     format.setForeground(Colors::text());
@@ -330,7 +331,7 @@ void PrintComposer::appendProperties(const std::vector<NoteProperty>& properties
         return;
     if (!first_)
         cursor_.insertBlock();
-    QTextCursor box = boxAt(cursor_, {}, spacingBefore, Colors::fill(), 12, 0, 0);
+    QTextCursor box = boxAt(cursor_, {}, spacingBefore, Colors::fill(), ReadingSpacing::boxPadding, 0, 0);
     QTextTable* outer = box.currentTable();
     QTextTable* grid = box.insertTable(int(properties.size()), 2, boxFormat(0));
     const QFont font = roleFont(note_.face, FontRole::subheadline);
@@ -357,7 +358,7 @@ void PrintComposer::appendProperties(const std::vector<NoteProperty>& properties
 
 void PrintComposer::appendPicture(const MarkdownBlock& block, const MarkdownImage& image)
 {
-    const double indent = block.list ? double(block.list->depth - 1) * 24 + 24 : 0;
+    const double indent = block.list ? ReadingSpacing::listTextIndent(block.list->depth) : 0;
     if (image.file) {
         if (const auto found = note_.images.find(*image.file); found != note_.images.end() && !found->second.isNull()) {
             const QImage& picture = found->second;

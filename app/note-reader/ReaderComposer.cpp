@@ -78,7 +78,7 @@ public:
         mark.list = block.list;
         mark.indent = ReadingSpacing::quoteIndent(block.quoteLevel);
         if (block.list)
-            mark.indent += ReadingSpacing::listIndent(block.list->depth) + ReadingSpacing::textStart;
+            mark.indent += ReadingSpacing::listTextIndent(block.list->depth);
 
         switch (block.kind.kind()) {
         case MarkdownBlock::Kind::Case::heading: {
@@ -149,7 +149,7 @@ public:
             return;
         }
         case MarkdownBlock::Kind::Case::properties:
-            mark.frame = insertProperties(*block.kind.properties(), mark);
+            mark.propertiesTable = insertProperties(*block.kind.properties(), mark);
             mark.kind = ReaderMark::Kind::properties;
             marks.push_back(std::move(mark));
             return;
@@ -322,7 +322,7 @@ private:
         mark.lastBlock = cursor_.block().blockNumber();
     }
 
-    QTextFrame* insertProperties(const std::vector<NoteProperty>& properties, const ReaderMark& mark)
+    QTextTable* insertProperties(const std::vector<NoteProperty>& properties, const ReaderMark& mark)
     {
         const QFont subheadline = font(style_, FontRole::subheadline);
         const QFontMetricsF metrics(subheadline);
@@ -397,8 +397,9 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::s
     for (std::size_t i = 0; i < count; ++i)
         composer.add(reading.pieces[i], reading);
     out.marks = std::move(composer.marks);
-    // The layout drops the top margin of a frame's first block; the column's margin carries it.
-    if (!out.marks.empty() && !out.marks.front().frame) {
+    // The layout drops the top margin of the first block; the column's margin carries it. A
+    // properties table keeps its own.
+    if (!out.marks.empty() && !out.marks.front().propertiesTable) {
         QTextFrameFormat root = document.rootFrame()->frameFormat();
         root.setTopMargin(margin + out.marks.front().spaceAbove);
         document.rootFrame()->setFrameFormat(root);

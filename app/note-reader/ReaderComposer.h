@@ -3,6 +3,7 @@
 #include "app/note-reader/Reading.h"
 #include "app/browsing/FontRoles.h"
 #include "app/note-view/EditorColours.h"
+#include "core/markdown/ReadingSpacing.h"
 
 #include <QFont>
 #include <QString>
@@ -14,14 +15,14 @@
 #include <vector>
 
 class QTextDocument;
-class QTextFrame;
+class QTextTable;
 
 namespace pennwick {
 
 // The reader's measures, in points; one point is one device-independent pixel here.
 namespace ReaderMetrics {
 inline constexpr double margin = 24;        // around the whole column
-inline constexpr double boxPadding = 12;    // inside code boxes, picture placeholders, properties
+inline constexpr double boxPadding = ReadingSpacing::boxPadding;
 inline constexpr double boxRadius = 8;
 inline constexpr double codeGap = 8;        // between a code box's header row and its code
 inline constexpr double columnGap = 16;     // between table and property columns
@@ -46,7 +47,7 @@ struct ReaderMark {
     ReadingPiece::ID id;
     int firstBlock = 0;  // the document's block numbers the piece covers
     int lastBlock = 0;
-    QTextFrame* frame = nullptr;  // the properties' frame
+    QTextTable* propertiesTable = nullptr;  // a properties piece's names and values
     bool tableHeader = false;     // a table piece that starts with its header row
     double tableWidth = 0;        // a table's columns and the gaps between them
     double spaceAbove = 0;

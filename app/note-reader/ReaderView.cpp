@@ -153,12 +153,9 @@ QRectF ReaderView::blockRect(int blockNumber) const
 
 QRectF ReaderView::markRect(const ReaderMark& mark) const
 {
-    if (mark.frame) {
-        // A table's extent from its cells, which the layout reports reliably.
-        auto* table = qobject_cast<QTextTable*>(mark.frame);
-        if (!table)
-            return {};
-        // Rows run down in order: the first row gives the top, the last row the bottom.
+    if (const QTextTable* table = mark.propertiesTable) {
+        // The table's extent from its cells, which the layout reports reliably. Rows run
+        // down in order: the first row gives the top, the last row the bottom.
         QRectF cells;
         for (int r : {0, table->rows() - 1}) {
             for (int c = 0; c < table->columns(); ++c) {
@@ -168,8 +165,8 @@ QRectF ReaderView::markRect(const ReaderMark& mark) const
                         cells |= blockRect(it.currentBlock().blockNumber());
             }
         }
-        const double pad = mark.kind == ReaderMark::Kind::properties ? boxPadding : 0;
-        return QRectF(margin + mark.indent, cells.top() - pad, columnWidth() - mark.indent, cells.height() + 2 * pad);
+        return QRectF(margin + mark.indent, cells.top() - boxPadding, columnWidth() - mark.indent,
+                      cells.height() + 2 * boxPadding);
     }
     QRectF rect = blockRect(mark.firstBlock);
     if (mark.lastBlock != mark.firstBlock)
@@ -342,9 +339,8 @@ void ReaderView::paintInFront(QPainter& p, const std::vector<const ReaderMark*>&
     const QFont body = ReaderComposer::font(style_, FontRole::body);
     const QFont subheadline = ReaderComposer::font(style_, FontRole::subheadline);
     for (const ReaderMark* mark : marks) {
-        QRectF rect = markRect(*mark);
-        if (mark->kind == ReaderMark::Kind::code || mark->kind == ReaderMark::Kind::picture)
-            rect = mark->kind == ReaderMark::Kind::code ? boxRect(*mark) : rect;
+        // Quote bars run beside a code block's whole box, header row and padding included.
+        const QRectF rect = mark->kind == ReaderMark::Kind::code ? boxRect(*mark) : markRect(*mark);
         for (std::int64_t level = 0; level < mark->quoteLevel; ++level) {
             const double x = margin + double(level) * (ReadingSpacing::quoteBarWidth + ReadingSpacing::quoteBarGap);
             p.setPen(Qt::NoPen);

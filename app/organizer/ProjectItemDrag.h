@@ -4,9 +4,7 @@
 #include "core/project-model/FolderSelection.h"
 #include "core/project-model/LibraryState.h"
 #include "core/project-model/ProjectItem.h"
-#include "core/text/Json.h"
 
-#include <QByteArray>
 #include <QMimeData>
 #include <QString>
 
@@ -16,11 +14,9 @@
 
 namespace pennwick {
 
-// The one drag payload of the window: notes and folders dragged from the note list, the
-// board or the sidebar. Each item travels as {"id": {"note": {"_0": {"folder":
-// {"components": [...]}, "filename": "..."}}}} or {"id": {"folder": {"_0": {"components":
-// [...]}}}}; a drag of several items carries an array of them. Paths read back are checked
-// as every path from outside is: no empty, ".", ".." or "/"-holding names.
+// The drag data of notes and folders dragged from the note list, the board or the sidebar,
+// and dropped on the sidebar or into the editor: the items' payloads (`DraggedItem`)
+// under one content type, with the mark of the process they were dragged in.
 namespace ProjectItemDrag {
 
 // The content type of the payload, also offered to the editor for note links.
@@ -28,9 +24,6 @@ QString mimeType();
 // The mark of this process: a drop carrying another process's items (another window on
 // another project, which may have notes of the same relative paths) is never performed.
 QString processMimeType();
-
-QByteArray encode(const ProjectItem& item);
-Decoded<ProjectItem> decode(const QByteArray& json);
 
 // The drag's data: the items in order, marked as this process's.
 std::unique_ptr<QMimeData> mimeData(const std::vector<ProjectItem>& items);

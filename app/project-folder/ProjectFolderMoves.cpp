@@ -1,5 +1,6 @@
 #include "app/project-folder/ProjectFolder.h"
 
+#include "app/folder-search/FolderSearch.h"
 #include "app/project-folder/DiskMoves.h"
 #include "app/project-folder/DiskTrash.h"
 #include "platform/execution/RunOn.h"
@@ -18,9 +19,15 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
                                         std::unordered_map<NotePath, NotePath> noteMoves,
                                         std::optional<LinkRewriting> links, CancelToken cancel)
 {
-    // No content index is asked on Linux: every note the rewriting knows is read.
+    // The notes to rewrite are looked for as a search looks: through the folder's index
+    // where it answers, else every note the rewriting knows is read.
     co_return co_await runOn(*executor_, [&] {
-        return DiskMoves(writing(cancel), LinkSearch()).relocate(moves, noteMoves, links);
+        const LinkSearch linking = [&](const QStringList& terms) -> std::optional<std::unordered_set<NotePath>> {
+            if (!links)
+                return std::nullopt;
+            return search_->notesNamingAny(terms, links->notes(), cancel);
+        };
+        return DiskMoves(writing(cancel), linking).relocate(moves, noteMoves, links);
     });
 }
 

@@ -24,6 +24,10 @@ constexpr double above(BlockSpacing spacing)
 constexpr double listIndent(std::int64_t depth) { return depth > 1 ? double(depth - 1) * 24 : 0; }
 inline constexpr double markerEnd = 16;
 inline constexpr double textStart = 24;
+constexpr double listTextIndent(std::int64_t depth) { return listIndent(depth) + textStart; }
+
+// The room inside a box around a block: code, properties, a picture's placeholder.
+inline constexpr double boxPadding = 12;
 
 // Each level of quoting draws a bar this wide, followed by this much space.
 inline constexpr double quoteBarWidth = 4;

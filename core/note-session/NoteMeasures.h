@@ -8,23 +8,6 @@
 // Measures in points that the editor, the reading view and printing share.
 namespace pennwick::NoteMeasures {
 
-inline double spacing(BlockSpacing s)
-{
-    switch (s) {
-    case BlockSpacing::none:
-        return 0;
-    case BlockSpacing::item:
-        return 4;
-    case BlockSpacing::paragraph:
-        return 12;
-    case BlockSpacing::section:
-        return 24;
-    case BlockSpacing::row:
-        return 8;
-    }
-    return 0;
-}
-
 // How much larger than the body text a heading of this level is drawn.
 inline double headingScale(std::int64_t level)
 {

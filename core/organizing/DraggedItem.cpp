@@ -1,70 +1,86 @@
 #include "core/organizing/DraggedItem.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
 namespace pennwick {
-
-const QString& DraggedItem::mimeType()
-{
-    static const QString type = QStringLiteral("application/x-app.corvalo.pennwick.item");
-    return type;
-}
-
-QByteArray DraggedItem::encoded() const
-{
-    return QJsonDocument(QJsonObject {{QStringLiteral("id"), id.toJson()}}).toJson(QJsonDocument::Compact);
-}
-
 namespace {
 
-Decoded<DraggedItem> fromValue(const QJsonValue& value)
+Decoded<QJsonDocument> parsed(const QByteArray& json)
 {
-    auto payload = json::object(value);
-    if (!payload)
-        return Unexpected(payload.error());
-    auto member = json::member(*payload, QStringLiteral("id"));
-    if (!member)
-        return Unexpected(member.error());
-    auto item = ProjectItem::fromJson(*member);
-    if (!item)
-        return Unexpected(item.error());
-    return DraggedItem {std::move(*item)};
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError)
+        return json::failure(DecodingError::Kind::dataCorrupted, error.errorString());
+    return document;
 }
 
 }  // namespace
 
+std::vector<DraggedItem> DraggedItem::payloads(const std::vector<ProjectItem>& items)
+{
+    std::vector<DraggedItem> payloads;
+    payloads.reserve(items.size());
+    for (const ProjectItem& item : items)
+        payloads.push_back(DraggedItem{item});
+    return payloads;
+}
+
+QJsonObject DraggedItem::toJson() const { return QJsonObject{{QStringLiteral("id"), id.toJson()}}; }
+
+Decoded<DraggedItem> DraggedItem::fromJson(const QJsonValue& value)
+{
+    auto payload = json::object(value);
+    if (!payload)
+        return Unexpected(payload.error());
+    auto item = json::object(*payload, QStringLiteral("id"));
+    if (!item)
+        return Unexpected(item.error());
+    // A keyed case has exactly one member; anything beside it makes the value ambiguous.
+    if (item->size() != 1)
+        return json::failure(DecodingError::Kind::typeMismatch,
+                             QStringLiteral("Invalid number of keys found, expected one."));
+    auto id = ProjectItem::fromJson(*item);
+    if (!id)
+        return Unexpected(id.error());
+    return DraggedItem{std::move(*id)};
+}
+
+QByteArray DraggedItem::encoded() const { return QJsonDocument(toJson()).toJson(QJsonDocument::Compact); }
+
 Decoded<DraggedItem> DraggedItem::decode(const QByteArray& json)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError)
-        return json::failure(DecodingError::Kind::dataCorrupted, error.errorString());
-    if (!document.isObject())
+    auto document = parsed(json);
+    if (!document)
+        return Unexpected(document.error());
+    if (!document->isObject())
         return json::failure(DecodingError::Kind::typeMismatch, QStringLiteral("Expected an object."));
-    return fromValue(document.object());
+    return fromJson(document->object());
 }
 
 QByteArray DraggedItem::encodeAll(const std::vector<ProjectItem>& items)
 {
     QJsonArray array;
-    for (const ProjectItem& item : items)
-        array.append(QJsonObject {{QStringLiteral("id"), item.toJson()}});
+    for (const DraggedItem& payload : payloads(items))
+        array.append(payload.toJson());
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::vector<ProjectItem> DraggedItem::decodeAll(const QByteArray& json)
+Decoded<std::vector<ProjectItem>> DraggedItem::decodeAll(const QByteArray& json)
 {
+    auto document = parsed(json);
+    if (!document)
+        return Unexpected(document.error());
+    const QJsonArray array = document->isArray() ? document->array() : QJsonArray{document->object()};
     std::vector<ProjectItem> items;
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (document.isObject()) {
-        if (auto one = fromValue(document.object()))
-            items.push_back(std::move(one->id));
-        return items;
+    items.reserve(std::size_t(array.size()));
+    for (const QJsonValue& value : array) {
+        auto payload = fromJson(value);
+        if (!payload)
+            return Unexpected(payload.error());
+        items.push_back(std::move(payload->id));
     }
-    for (const QJsonValue& value : document.array())
-        if (auto one = fromValue(value))
-            items.push_back(std::move(one->id));
     return items;
 }
 

@@ -4,25 +4,32 @@
 #include "core/text/Json.h"
 
 #include <QByteArray>
-#include <QString>
+#include <QJsonObject>
 
 #include <vector>
 
 namespace pennwick {
 
-// The one drag payload of the window: a note or a folder, as the JSON {"id": item}.
+// The one drag payload of the window: a note or a folder, as the JSON {"id": item}, where
+// the item is {"note": {"_0": {"folder": {"components": [...]}, "filename": "..."}}} or
+// {"folder": {"_0": {"components": [...]}}}. Paths read back are checked as every path
+// from outside is: no empty, ".", ".." or "/"-holding names.
 struct DraggedItem {
     ProjectItem id;
 
-    // The MIME type the payload travels under, inside the application and to its editor.
-    static const QString& mimeType();
+    // One payload per item, in the same order.
+    static std::vector<DraggedItem> payloads(const std::vector<ProjectItem>& items);
+
+    QJsonObject toJson() const;
+    static Decoded<DraggedItem> fromJson(const QJsonValue& value);
     QByteArray encoded() const;
     static Decoded<DraggedItem> decode(const QByteArray& json);
 
-    // Several items travel as a JSON array of payloads; one payload alone is read as well.
-    // Items that do not decode are skipped.
+    // A drag of several items carries a JSON array of payloads; one payload alone is read
+    // as well. One payload that does not decode fails the whole drag: moving or linking
+    // only part of what the user dragged would surprise them.
     static QByteArray encodeAll(const std::vector<ProjectItem>& items);
-    static std::vector<ProjectItem> decodeAll(const QByteArray& json);
+    static Decoded<std::vector<ProjectItem>> decodeAll(const QByteArray& json);
 
     friend bool operator==(const DraggedItem&, const DraggedItem&) = default;
 };

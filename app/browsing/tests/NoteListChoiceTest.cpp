@@ -1,4 +1,3 @@
-#include "app/browsing/DraggedItems.h"
 #include "app/browsing/NoteListChoice.h"
 #include "app/browsing/NoteListRows.h"
 #include "app/browsing/tests/GuiApp.h"
@@ -7,11 +6,6 @@
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMimeData>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -162,21 +156,6 @@ TEST_F(NoteListChoiceTest, DraggingCarriesEverySelectedNoteInPathOrder)
     EXPECT_EQ(items, (std::vector<ProjectItem>{ProjectItem::note(root("Apple.md")), ProjectItem::note(root("Berry.md")),
                                                ProjectItem::note(root("Cherry.md"))}));
 
-    const auto data = DraggedItems::mimeData(items);
-    const QJsonArray payloads = QJsonDocument::fromJson(data->data(DraggedItems::mimeType())).array();
-    ASSERT_EQ(payloads.size(), 3);
-    const QJsonObject first = payloads[0].toObject()["id"].toObject()["note"].toObject()["_0"].toObject();
-    EXPECT_EQ(first["filename"].toString(), u"Apple.md");
-    EXPECT_EQ(first["folder"].toObject()["components"].toArray().size(), 0);
-    EXPECT_EQ(DraggedItems::decoded(data->data(DraggedItems::mimeType())), items);
-}
-
-TEST_F(NoteListChoiceTest, MalformedDragDataReadsAsNoItems)
-{
-    for (const char* data : {"", "{}", "[{}]", R"([{"id": {"note": {}, "folder": {}}}])", "[1]"}) {
-        SCOPED_TRACE(data);
-        EXPECT_FALSE(DraggedItems::decoded(QByteArray(data)));
-    }
 }
 
 TEST_F(NoteListChoiceTest, TheMenuActsOnNotesOnly)

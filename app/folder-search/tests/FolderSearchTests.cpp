@@ -265,6 +265,30 @@ TEST_F(IndexedProject, AProbeWithoutAnAnswerLeavesWhatWasKnown)
     EXPECT_FALSE(search.indexReaches());
 }
 
+TEST_F(IndexedProject, ARelocationsLinkSearchAsksForAnyTermAndTrustsOnlyAnIndexThatReachesTheFolder)
+{
+    index->searchAnswer = IndexAnswer::found({absolute("Work/Plan.md"), absolute(".trash/Trip.md")});
+    FolderSearch search(root, dir.path(), index);
+    EXPECT_EQ(search.notesNamingAny({"Trip", "plan"}, notes, CancelToken()),
+              (std::unordered_set<NotePath>{pathOf("Work/Plan.md")}));
+    EXPECT_EQ(index->asked, QStringList{*IndexQuery::predicate({"Trip", "plan"}, IndexMatch::anyWord)});
+
+    // Nothing found in a folder the index does not reach: every note must be read.
+    index->searchAnswer = IndexAnswer::found({});
+    index->probeAnswer = IndexAnswer::found({});
+    EXPECT_EQ(search.notesNamingAny({"Trip"}, notes, CancelToken()), std::nullopt);
+    // Once a probe saw the folder indexed, nothing found means no note links there.
+    index->probeAnswer = IndexAnswer::found({absolute("Trip.md")});
+    EXPECT_EQ(search.notesNamingAny({"Trip"}, notes, CancelToken()), std::unordered_set<NotePath>{});
+
+    index->searchAnswer = IndexAnswer::none();
+    EXPECT_EQ(search.notesNamingAny({"Trip"}, notes, CancelToken()), std::nullopt);
+    const qsizetype asked = index->asked.size();
+    EXPECT_EQ(search.notesNamingAny({}, notes, CancelToken()), std::nullopt);
+    EXPECT_EQ(index->asked.size(), asked);
+    EXPECT_TRUE(searchLog().empty());
+}
+
 TEST(NoMetadataIndex, AnswersNone)
 {
     NoMetadataIndex index;

@@ -27,9 +27,15 @@ struct Harness {
 
     explicit Harness(const QString& text, EditorInputs inputs = {}, std::optional<EditorProject> project = {},
                      QSize size = {640, 480})
+        : Harness(((void)application(), NoteDocument::fromText(text)), std::move(inputs), std::move(project), size)
+    {
+    }
+    // A document opened from a file.
+    explicit Harness(std::unique_ptr<NoteDocument> opened, EditorInputs inputs = {},
+                     std::optional<EditorProject> project = {}, QSize size = {640, 480})
     {
         application();
-        document = NoteDocument::fromText(text);
+        document = std::move(opened);
         if (!inputs.note)
             inputs.note = testpaths::note("Notes/Today.md");
         editor = std::make_unique<NoteEditor>(document.get(), &link, std::move(inputs), std::move(project));

@@ -4,7 +4,7 @@
 #include "app/fixture-folder/FixtureFolder.h"
 #include "app/note-editor/PastedData.h"
 #include "app/note-editor/tests/EditorHarness.h"
-#include "core/organizing/DraggedItem.h"
+#include "app/organizer/ProjectItemDrag.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -213,12 +213,7 @@ TEST(PasteImages, AnswerAfterTheEditorWentIsDropped)
     EXPECT_EQ(h->text(), QStringLiteral("x"));
 }
 
-std::unique_ptr<QMimeData> dragged(const std::vector<ProjectItem>& items)
-{
-    auto data = std::make_unique<QMimeData>();
-    data->setData(DraggedItem::mimeType(), DraggedItem::encodeAll(items));
-    return data;
-}
+std::unique_ptr<QMimeData> dragged(const std::vector<ProjectItem>& items) { return ProjectItemDrag::mimeData(items); }
 
 // Sends a drag onto the text and drops it at the character `at`; answers whether the
 // drop was taken.
@@ -247,6 +242,10 @@ TEST(DropNotes, ADroppedNoteBecomesALinkAndFoldersAreRefused)
     const QString before = h.text();
     EXPECT_FALSE(drop(h, *dragged({folderItem("Projects")}), 3));
     EXPECT_FALSE(drop(h, *dragged({noteItem("Notes/Today.md")}), 3)) << "a note never links to itself";
+    // The same payload from another process names a note of another project.
+    QMimeData foreign;
+    foreign.setData(ProjectItemDrag::mimeType(), plan->data(ProjectItemDrag::mimeType()));
+    EXPECT_FALSE(drop(h, foreign, 3));
     EXPECT_EQ(h.text(), before);
 }
 

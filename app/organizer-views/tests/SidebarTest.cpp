@@ -1,5 +1,12 @@
+#include "app/browsing-views/NoteList.h"
+#include "app/browsing/EveryMidnight.h"
+#include "app/browsing/NoteActions.h"
+#include "app/browsing/NoteListChoice.h"
+#include "app/browsing/ShownNotes.h"
 #include "app/organizer-views/tests/ViewHarness.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -155,6 +162,46 @@ TEST_F(Sidebar, ADropOnAFolderMovesAndOneOnTheTrashIsRefused)
     EXPECT_EQ(ProjectItemDrag::localItems(dragged.get()), (std::vector<ProjectItem>{folderItem("Work/Journal")}));
     EXPECT_FALSE(model.flags(model.indexOf(FolderSelection::trash())).testFlag(Qt::ItemIsDragEnabled));
     EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsDragEnabled));
+}
+
+class NoNoteActions final : public NoteActions {
+public:
+    bool canOrganize() const override { return true; }
+    void openTodaysNote(const QDateTime&) override {}
+    void askToRename(const NotePath&) override {}
+    void deleteNotes(const std::vector<NotePath>&) override {}
+};
+
+TEST_F(Sidebar, NotesDraggedFromTheListMoveToTheFolderTheyAreDroppedOn)
+{
+    MidnightClock clock;
+    ShownNotes shown(library, search, preferences, clock, QStringLiteral("Notes"));
+    NoNoteActions actions;
+    NoteListChoice choice(shown, actions);
+    NoteList list(shown, choice);
+    library.select(Selection(FolderSelection::folder(FolderPath::root()), {note("Inbox.md"), note("Ideas.md")}));
+    const std::unique_ptr<QMimeData> data = list.dragData();
+    ASSERT_TRUE(data);
+
+    sidebar->show();
+    sidebar->expandAll();
+    FolderTreeModel& model = sidebar->folderModel();
+    const QPoint work = sidebar->visualRect(model.indexOf(FolderSelection::folder(folder("Work")))).center();
+    const Qt::DropActions offered = Qt::MoveAction;
+    QDragEnterEvent enter(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    settleWrites();
+    EXPECT_TRUE(holds(note("Work/Inbox.md")));
+    EXPECT_TRUE(holds(note("Work/Ideas.md")));
+    EXPECT_FALSE(holds(note("Inbox.md")));
+    EXPECT_EQ(undo.undoName(), "Move");
 }
 
 TEST_F(Sidebar, ExpandedFoldersAreKeptByTheWindow)

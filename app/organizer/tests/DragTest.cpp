@@ -1,8 +1,6 @@
 #include "app/organizer/ProjectItemDrag.h"
 #include "app/organizer/tests/OrganizerHarness.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "core/organizing/DraggedItem.h"
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -10,59 +8,7 @@ using namespace pennwick::testpaths;
 
 namespace dragTest {
 
-TEST(DraggedItem, TravelsAsTheKeyedJsonOfItsItem)
-{
-    const QJsonObject noteJson = QJsonDocument::fromJson(ProjectItemDrag::encode(noteItem("Ideas/Plans/Trip.md"))).object();
-    EXPECT_EQ(noteJson, QJsonDocument::fromJson(R"({"id": {"note": {"_0": {"folder": {"components": ["Ideas", "Plans"]},
-                                                  "filename": "Trip.md"}}}})").object());
-    const QJsonObject rootNote = QJsonDocument::fromJson(ProjectItemDrag::encode(noteItem("Inbox.md"))).object();
-    EXPECT_EQ(rootNote, QJsonDocument::fromJson(R"({"id": {"note": {"_0": {"folder": {"components": []},
-                                                  "filename": "Inbox.md"}}}})").object());
-    const QJsonObject folderJson = QJsonDocument::fromJson(ProjectItemDrag::encode(folderItem("Ideas"))).object();
-    EXPECT_EQ(folderJson, QJsonDocument::fromJson(R"({"id": {"folder": {"_0": {"components": ["Ideas"]}}}})").object());
-
-    for (const ProjectItem& item : {noteItem("Ideas/Plans/Trip.md"), noteItem("Inbox.md"), folderItem("Ideas"),
-                                    folderItem("")}) {
-        const auto back = ProjectItemDrag::decode(ProjectItemDrag::encode(item));
-        ASSERT_TRUE(back) << item.description().toStdString();
-        EXPECT_EQ(*back, item);
-    }
-    // Members are found by name.
-    EXPECT_EQ(*ProjectItemDrag::decode(R"({"id": {"note": {"_0": {"filename": "a.md", "folder": {"components": []}}}}})"),
-              noteItem("a.md"));
-}
-
-TEST(DraggedItem, RefusesPayloadsThatAreMalformedOrLeaveTheProject)
-{
-    const std::vector<const char*> refused = {
-        R"(not json)",
-        R"({})",
-        R"({"id": {}})",
-        R"({"id": {"note": {"_0": {"folder": {"components": []}, "filename": "a.md"}}, "folder": {"_0": {"components": []}}}})",
-        R"({"id": {"folder": {"_0": {"components": []}}, "extra": 1}})",
-        R"({"id": {"note": {}}})",
-        R"({"id": {"note": {"_0": {"filename": "a.md"}}}})",
-        R"({"id": {"note": {"_0": {"folder": {"components": []}}}}})",
-        R"({"id": {"folder": {"_0": {}}}})",
-        R"({"id": {"folder": {"_0": {"components": "A"}}}})",
-        R"({"id": {"folder": {"_0": {"components": [1]}}}})",
-        R"({"id": {"folder": {"_0": {"components": [".."]}}}})",
-        R"({"id": {"folder": {"_0": {"components": ["."]}}}})",
-        R"({"id": {"folder": {"_0": {"components": [""]}}}})",
-        R"({"id": {"folder": {"_0": {"components": ["a/b"]}}}})",
-        R"({"id": {"folder": {"_0": {"components": ["a\u0000b"]}}}})",
-        R"({"id": {"note": {"_0": {"folder": {"components": []}, "filename": "../x.md"}}}})",
-        R"({"id": {"note": {"_0": {"folder": {"components": []}, "filename": ".."}}}})",
-    };
-    for (const char* json : refused)
-        EXPECT_FALSE(ProjectItemDrag::decode(json)) << json;
-    const auto both = ProjectItemDrag::decode(
-        R"({"id": {"note": {"_0": {"folder": {"components": []}, "filename": "a.md"}}, "folder": {"_0": {"components": []}}}})");
-    ASSERT_FALSE(both);
-    EXPECT_EQ(both.error().description, "Invalid number of keys found, expected one.");
-}
-
-TEST(DraggedItem, OnlyThisProcesssDragsNameTheirItems)
+TEST(ProjectItemDrag, OnlyThisProcesssDragsNameTheirItems)
 {
     const std::vector<ProjectItem> items = {noteItem("A/x.md"), noteItem("y.md")};
     const auto ours = ProjectItemDrag::mimeData(items);
@@ -74,6 +20,11 @@ TEST(DraggedItem, OnlyThisProcesssDragsNameTheirItems)
     foreign.setData(ProjectItemDrag::processMimeType(), "another-process");
     EXPECT_FALSE(ProjectItemDrag::localItems(&foreign));
     EXPECT_FALSE(ProjectItemDrag::localItems(nullptr));
+
+    // Marked as ours, but with a payload that does not decode.
+    auto broken = ProjectItemDrag::mimeData(items);
+    broken->setData(ProjectItemDrag::mimeType(), R"([{"id": {"folder": {"_0": {"components": [".."]}}}}])");
+    EXPECT_FALSE(ProjectItemDrag::localItems(broken.get()));
 }
 
 class Drops : public OrganizerHarness {
@@ -127,7 +78,7 @@ TEST_F(Drops, AreRefusedWhileWritingAndFromAnotherProcess)
     EXPECT_TRUE(accepts({noteItem("Inbox.md")}, FolderSelection::folder(folder("B"))));
 
     QMimeData foreign;
-    foreign.setData(ProjectItemDrag::mimeType(), ProjectItemDrag::encode(noteItem("Inbox.md")));
+    foreign.setData(ProjectItemDrag::mimeType(), DraggedItem{noteItem("Inbox.md")}.encoded());
     EXPECT_FALSE(ProjectDrop::accepts(&foreign, FolderSelection::folder(folder("B")), check, library.state()));
 }
 

@@ -17,13 +17,8 @@ TEST(NoteMeasures, HeadingScalesAndSizes)
     EXPECT_EQ(NoteMeasures::headingSize(1, 12.5), 23);  // 22.5 rounds away from zero
 }
 
-TEST(NoteMeasures, SpacingAndPictureRoom)
+TEST(NoteMeasures, PictureRoom)
 {
-    EXPECT_EQ(NoteMeasures::spacing(BlockSpacing::none), 0);
-    EXPECT_EQ(NoteMeasures::spacing(BlockSpacing::item), 4);
-    EXPECT_EQ(NoteMeasures::spacing(BlockSpacing::paragraph), 12);
-    EXPECT_EQ(NoteMeasures::spacing(BlockSpacing::section), 24);
-    EXPECT_EQ(NoteMeasures::spacing(BlockSpacing::row), 8);
     EXPECT_EQ(NoteMeasures::pictureTop(100), 112);
     EXPECT_EQ(NoteMeasures::pictureRoom(200), 224);
 }
