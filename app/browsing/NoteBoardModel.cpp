@@ -13,7 +13,10 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
     : QObject(parent), shown_(shown), actions_(actions), size_(shown.preferences().values().board)
 {
     connect(&shown_, &ShownNotes::listingChanged, this, [this] {
-        rebuildCards();
+        if (const auto& edits = shown_.edits())
+            followCards(*edits);
+        else
+            rebuildCards();
         emit cardsChanged();
     });
     // A place changes what a card shows, and so its height.
@@ -29,28 +32,48 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
 
 void NoteBoardModel::rebuildCards()
 {
-    cards_ = ShownItem::of(shown_.listing());
-    positions_.clear();
-    positions_.reserve(cards_.size());
-    for (std::size_t i = 0; i < cards_.size(); ++i)
-        positions_.emplace(cards_[i].id, int(i));
-    std::erase_if(frames_, [this](const auto& frame) { return !positions_.contains(ListRow::note(frame.first)); });
+    cards_.reset(shown_.listing());
+    std::erase_if(frames_, [this](const auto& frame) { return !cards_.positionOf(ListRow::note(frame.first)); });
     rebuildColumns();
+}
+
+// Only the edited cards are estimated again; the columns are dealt out anew from the
+// heights, which is what making them from the whole listing does.
+void NoteBoardModel::followCards(const std::vector<ListingEdit>& edits)
+{
+    for (const ListingEdit& edit : edits) {
+        const std::size_t offset = cards_.offset();
+        if (edit.from && !edit.to)
+            frames_.erase(cards_[offset + *edit.from].entry->path);
+        if (edit.from)
+            heights_.erase(heights_.begin() + std::ptrdiff_t(offset + *edit.from));
+        cards_.apply(edit);
+        if (edit.to)
+            heights_.insert(heights_.begin() + std::ptrdiff_t(offset + *edit.to), estimatedHeight(cards_[offset + *edit.to]));
+    }
+    if (cards_.takeToday(shown_.listing()))
+        heights_.front() = estimatedHeight(cards_[0]);
+    columns_ = BoardColumns::distributing(heights_, grid_);
+}
+
+double NoteBoardModel::estimatedHeight(const BoardCard& card) const
+{
+    return card.entry ? BoardColumns::cardHeight(*card.entry, size_, grid_) : BoardCards::startCardHeight(size_);
 }
 
 void NoteBoardModel::rebuildColumns()
 {
     grid_ = BoardGrid::make(boardWidth_ - 2 * margin, minimumColumnWidth, columnSpacing);
-    const NoteListing& listing = shown_.listing();
-    columns_ = BoardColumns::forListing(listing.notes, listing.today, size_, grid_);
+    heights_.clear();
+    heights_.reserve(cards_.size());
+    for (const BoardCard& card : cards_.items())
+        heights_.push_back(estimatedHeight(card));
+    columns_ = BoardColumns::distributing(heights_, grid_);
 }
 
 std::optional<int> NoteBoardModel::positionOf(const ListRow& id) const
 {
-    const auto found = positions_.find(id);
-    if (found == positions_.end())
-        return std::nullopt;
-    return found->second;
+    return cards_.positionOf(id);
 }
 
 void NoteBoardModel::setBoardWidth(double width)
@@ -75,7 +98,7 @@ void NoteBoardModel::setFocusedCard(std::optional<ListRow> card)
 
 std::optional<NotePath> NoteBoardModel::pinnedFor(int position) const
 {
-    const BoardCard& card = cards_.at(std::size_t(position));
+    const BoardCard& card = cards_.items().at(std::size_t(position));
     if (card.isToday && card.entry)
         return card.entry->path;
     return std::nullopt;
@@ -141,7 +164,7 @@ std::vector<std::pair<NotePath, BoardGrid::Frame>> NoteBoardModel::framedCards()
     std::vector<std::pair<NotePath, BoardGrid::Frame>> framed;
     if (frames_.empty())
         return framed;
-    for (const BoardCard& card : cards_) {
+    for (const BoardCard& card : cards_.items()) {
         if (!card.entry)
             continue;
         const auto frame = frames_.find(card.entry->path);

@@ -29,13 +29,27 @@ struct ShownItem {
     bool isStart() const { return !entry; }
     // Today's row first when the listing has one, then its notes in order.
     static std::vector<ShownItem> of(const NoteListing& listing);
+    static ShownItem ofToday(const TodayRow& today);
+    static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
     friend bool operator==(const ShownItem&, const ShownItem&) = default;
+};
+
+// One note's move within a listing's notes, by positions in them: taken out at `from`
+// (of the notes before the edit), put in at `to` (of the notes after it) with its new
+// entry. A note that stays where it was and changed has both at the same place.
+struct ListingEdit {
+    std::optional<std::size_t> from;
+    std::optional<std::size_t> to;
+    std::optional<NoteEntry> entry;  // set with `to`
+    friend bool operator==(const ListingEdit&, const ListingEdit&) = default;
 };
 
 // What the note list and the board show at this moment: one listing, shared by both,
 // made again only when something it is made of changes (the library's notes or trash,
 // the folder row, the search, the sort, the daily folder, the day). A change of the
-// selected notes alone leaves it as it is.
+// selected notes alone leaves it as it is. When the library changed only single notes,
+// the listing is edited in place, each note taken out and put in again at its sorted
+// place, giving exactly what making it anew would give.
 class ShownNotes final : public QObject {
     Q_OBJECT
 
@@ -44,6 +58,10 @@ public:
                QString projectName, QObject* parent = nullptr);
 
     const NoteListing& listing() const { return listing_; }
+    // While `listingChanged` is being sent: the note edits that led from the previous
+    // listing to this one, in order, its today row keeping its identity and its message
+    // unchanged. None when the listing was made anew.
+    const std::optional<std::vector<ListingEdit>>& edits() const { return edits_; }
     const TodaysNote& todaysNote() const { return today_; }
     const QString& projectName() const { return projectName_; }
     void setProjectName(QString name);
@@ -70,6 +88,9 @@ signals:
 
 private:
     void rebuild();
+    void takeStateChange();
+    bool editInPlace(const std::vector<NotePath>& touched);
+    void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
 
     Library& library_;
     Search& search_;
@@ -80,6 +101,7 @@ private:
     FolderSelection folder_;
     TodaysNote today_;
     NoteListing listing_;
+    std::optional<std::vector<ListingEdit>> edits_;
 };
 
 }  // namespace pennwick
