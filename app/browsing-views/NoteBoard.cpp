@@ -5,6 +5,7 @@
 #include "app/browsing-views/NoteListMessageView.h"
 #include "app/browsing/DraggedItems.h"
 #include "app/browsing/NoteBoardModel.h"
+#include "app/browsing/NoteLooks.h"
 #include "app/browsing/ShownNotes.h"
 #include "app/project-models/Search.h"
 #include "kit/ui/ColorScheme.h"
@@ -17,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -106,7 +108,7 @@ void NoteBoard::relayout()
             else if (card.isStart())
                 height = measure(position);
             else
-                height = BoardColumns::cardHeight(*card.entry, model_.size(), model_.grid());
+                height = model_.estimatedHeight(position);
             slots_[c][i].height = height;
         }
         placeColumn(c);
@@ -284,8 +286,7 @@ void NoteBoard::paintEvent(QPaintEvent*)
                                       rect.width() - 2 * NoteCard::padding, model_.size(), std::nullopt, accent,
                                       palette.color(QPalette::PlaceholderText));
             } else {
-                const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
-                drawn.paint(painter, rect, palette, now);
+                paintCard(painter, position, rect, palette, now);
                 if (model_.isSelected(card.entry->path)) {
                     painter.setPen(QPen(accent, 2));
                     painter.setBrush(Qt::NoBrush);
@@ -315,6 +316,35 @@ void NoteBoard::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+}
+
+// A card is drawn once into a picture and after that only copied: laying its text out
+// again for every repaint would cost a screenful of cards a frame's time.
+void NoteBoard::paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now)
+{
+    const BoardCard& card = model_.cards()[std::size_t(position)];
+    const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
+    // Whole pixels apart, so that the copy lands where drawing in place would have drawn.
+    const QPointF origin(std::floor(rect.x()), std::floor(rect.y()));
+    const QRectF local = rect.translated(-origin);
+    const qreal ratio = viewport()->devicePixelRatioF();
+    std::size_t key = mixed(measureKey(position), qHash(NoteTexts::dateText(*card.entry, now)));
+    for (const double value : {local.x(), local.y(), local.width(), local.height(), double(ratio)})
+        key = mixed(key, std::hash<double>{}(value));
+    key = mixed(key, std::size_t(palette.cacheKey()));
+    const QString name = QStringLiteral("pennwick-card-") + QString::number(key, 16);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(name, &pixmap)) {
+        const QSize pixels(int(std::ceil(local.right() * ratio)), int(std::ceil(local.bottom() * ratio)));
+        pixmap = QPixmap(pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter onto(&pixmap);
+        drawn.paint(onto, local, palette, now);
+        onto.end();
+        QPixmapCache::insert(name, pixmap);
+    }
+    painter.drawPixmap(origin, pixmap);
 }
 
 void NoteBoard::resizeEvent(QResizeEvent* event)

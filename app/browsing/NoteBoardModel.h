@@ -45,6 +45,8 @@ public:
     const BoardGrid& grid() const { return grid_; }
     const BoardColumns& columns() const { return columns_; }
     std::optional<int> positionOf(const ListRow& id) const;
+    // The height the columns were dealt out by, for the card at a position.
+    double estimatedHeight(int position) const { return heights_[std::size_t(position)]; }
 
     // The board's whole width, its margins included.
     void setBoardWidth(double width);
