@@ -12,11 +12,30 @@ namespace pennwick {
 NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject* parent)
     : QObject(parent), shown_(shown), actions_(actions), size_(shown.preferences().values().board)
 {
+    // Only the edited cards are estimated again; the columns are dealt out anew from the
+    // heights, which is what making them from the whole listing does.
+    connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, [this](const ListingEdit& edit) {
+        if (!edit.from)
+            return;
+        const std::size_t position = shown_.rows().offset() + *edit.from;
+        if (!edit.to)
+            frames_.erase(shown_.rows()[position].entry->path);
+        heights_.erase(heights_.begin() + std::ptrdiff_t(position));
+    });
+    connect(&shown_, &ShownNotes::rowEdited, this, [this](const ListingEdit& edit) {
+        if (!edit.to)
+            return;
+        const std::size_t position = shown_.rows().offset() + *edit.to;
+        heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
+    });
     connect(&shown_, &ShownNotes::listingChanged, this, [this] {
-        if (const auto& edits = shown_.edits())
-            followCards(*edits);
-        else
+        if (shown_.edits()) {
+            if (shown_.listing().today)
+                heights_.front() = estimatedHeight(shown_.rows()[0]);
+            columns_ = BoardColumns::distributing(heights_, grid_);
+        } else {
             rebuildCards();
+        }
         emit cardsChanged();
     });
     // A place changes what a card shows, and so its height.
@@ -32,28 +51,8 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
 
 void NoteBoardModel::rebuildCards()
 {
-    cards_.reset(shown_.listing());
-    std::erase_if(frames_, [this](const auto& frame) { return !cards_.positionOf(ListRow::note(frame.first)); });
+    std::erase_if(frames_, [this](const auto& frame) { return !shown_.rows().positionOf(ListRow::note(frame.first)); });
     rebuildColumns();
-}
-
-// Only the edited cards are estimated again; the columns are dealt out anew from the
-// heights, which is what making them from the whole listing does.
-void NoteBoardModel::followCards(const std::vector<ListingEdit>& edits)
-{
-    for (const ListingEdit& edit : edits) {
-        const std::size_t offset = cards_.offset();
-        if (edit.from && !edit.to)
-            frames_.erase(cards_[offset + *edit.from].entry->path);
-        if (edit.from)
-            heights_.erase(heights_.begin() + std::ptrdiff_t(offset + *edit.from));
-        cards_.apply(edit);
-        if (edit.to)
-            heights_.insert(heights_.begin() + std::ptrdiff_t(offset + *edit.to), estimatedHeight(cards_[offset + *edit.to]));
-    }
-    if (cards_.takeToday(shown_.listing()))
-        heights_.front() = estimatedHeight(cards_[0]);
-    columns_ = BoardColumns::distributing(heights_, grid_);
 }
 
 double NoteBoardModel::estimatedHeight(const BoardCard& card) const
@@ -65,15 +64,15 @@ void NoteBoardModel::rebuildColumns()
 {
     grid_ = BoardGrid::make(boardWidth_ - 2 * margin, minimumColumnWidth, columnSpacing);
     heights_.clear();
-    heights_.reserve(cards_.size());
-    for (const BoardCard& card : cards_.items())
+    heights_.reserve(shown_.rows().size());
+    for (const BoardCard& card : shown_.rows().items())
         heights_.push_back(estimatedHeight(card));
     columns_ = BoardColumns::distributing(heights_, grid_);
 }
 
 std::optional<int> NoteBoardModel::positionOf(const ListRow& id) const
 {
-    return cards_.positionOf(id);
+    return shown_.rows().positionOf(id);
 }
 
 void NoteBoardModel::setBoardWidth(double width)
@@ -98,7 +97,7 @@ void NoteBoardModel::setFocusedCard(std::optional<ListRow> card)
 
 std::optional<NotePath> NoteBoardModel::pinnedFor(int position) const
 {
-    const BoardCard& card = cards_.items().at(std::size_t(position));
+    const BoardCard& card = cards().at(std::size_t(position));
     if (card.isToday && card.entry)
         return card.entry->path;
     return std::nullopt;
@@ -146,7 +145,7 @@ bool NoteBoardModel::pressReturn(const QDateTime& now)
     const std::optional<int> position = positionOf(*focused_);
     if (!position)
         return false;
-    const BoardCard& card = cards_[std::size_t(*position)];
+    const BoardCard& card = cards()[std::size_t(*position)];
     if (card.isStart())
         openToday(now);
     else
@@ -164,7 +163,7 @@ std::vector<std::pair<NotePath, BoardGrid::Frame>> NoteBoardModel::framedCards()
     std::vector<std::pair<NotePath, BoardGrid::Frame>> framed;
     if (frames_.empty())
         return framed;
-    for (const BoardCard& card : cards_.items()) {
+    for (const BoardCard& card : cards()) {
         if (!card.entry)
             continue;
         const auto frame = frames_.find(card.entry->path);
@@ -210,7 +209,7 @@ std::optional<int> NoteBoardModel::moveFocus(BoardMove move)
     const std::optional<std::int64_t> target = columns_.move(*from, move);
     if (!target)
         return std::nullopt;
-    setFocusedCard(cards_[std::size_t(*target)].id);
+    setFocusedCard(cards()[std::size_t(*target)].id);
     return int(*target);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/browsing/ShownRows.h"
+#include "app/browsing/ShownNotes.h"
 #include "core/project-model/BoardGrid.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/PreferenceValues.h"
@@ -41,7 +41,7 @@ public:
 
     ShownNotes& shown() const { return shown_; }
     TextSize size() const { return size_; }
-    const std::vector<BoardCard>& cards() const { return cards_.items(); }
+    const std::vector<BoardCard>& cards() const { return shown_.rows().items(); }
     const BoardGrid& grid() const { return grid_; }
     const BoardColumns& columns() const { return columns_; }
     std::optional<int> positionOf(const ListRow& id) const;
@@ -103,14 +103,12 @@ signals:
 
 private:
     void rebuildCards();
-    void followCards(const std::vector<ListingEdit>& edits);
     void rebuildColumns();
     double estimatedHeight(const BoardCard& card) const;
 
     ShownNotes& shown_;
     NoteActions& actions_;
     TextSize size_;
-    ShownRows cards_;
     // Each card's estimated height, for the grid and text size at hand.
     std::vector<double> heights_;
     double boardWidth_ = 0;

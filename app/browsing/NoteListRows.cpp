@@ -5,6 +5,7 @@
 #include "app/browsing/TodayTexts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pennwick {
 
@@ -21,91 +22,80 @@ bool recoloured(const ShownItem& before, const ShownItem& after)
 
 NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListModel(parent), shown_(shown)
 {
-    connect(&shown_, &ShownNotes::listingChanged, this, &NoteListRows::refresh);
+    connect(&shown_, &ShownNotes::rowsAboutToBeReplaced, this, &NoteListRows::beginResetModel);
+    connect(&shown_, &ShownNotes::rowsReplaced, this, &NoteListRows::endResetModel);
+    connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);
+    connect(&shown_, &ShownNotes::rowEdited, this, &NoteListRows::endEdit);
+    connect(&shown_, &ShownNotes::listingChanged, this, [this] {
+        // Today's row keeps its place through edits; its note may have changed.
+        if (shown_.edits() && shown_.listing().today)
+            emit dataChanged(index(0), index(0));
+    });
     // A place is drawn from the search and the project's name, which the rows do not hold.
     connect(&shown_, &ShownNotes::placesChanged, this, [this] {
-        if (rows_.size() > 0)
-            emit dataChanged(index(0), index(int(rows_.size()) - 1));
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
     });
-    rows_.reset(shown_.listing());
-}
-
-void NoteListRows::refresh()
-{
-    if (const auto& edits = shown_.edits()) {
-        follow(*edits);
-        return;
-    }
-    const std::vector<Row> rows = ShownItem::of(shown_.listing());
-    const std::vector<Row>& held = rows_.items();
-    const bool samePlaces = rows.size() == held.size()
-        && std::equal(rows.begin(), rows.end(), held.begin(),
-                      [](const Row& a, const Row& b) { return a.id == b.id && a.isToday == b.isToday; });
-    if (!samePlaces) {
-        beginResetModel();
-        rows_.reset(shown_.listing());
-        endResetModel();
-        return;
-    }
-    int first = -1;
-    int last = -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i] == held[i])
-            continue;
-        if (first < 0)
-            first = int(i) - (recoloured(held[i], rows[i]) ? 1 : 0);
-        last = int(i);
-    }
-    if (last < 0)
-        return;
-    rows_.reset(shown_.listing());
-    emit dataChanged(index(std::max(0, first)), index(last));
 }
 
 // Moves rather than removals, so that a selected note that moved stays selected.
-void NoteListRows::follow(const std::vector<ListingEdit>& edits)
+void NoteListRows::beginEdit(const ListingEdit& edit)
 {
-    for (const ListingEdit& edit : edits) {
-        const int offset = int(rows_.offset());
-        if (edit.from && edit.to) {
-            const int from = offset + int(*edit.from);
-            const int to = offset + int(*edit.to);
-            if (from != to) {
-                beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
-                rows_.apply(edit);
-                endMoveRows();
-                emit dataChanged(index(to), index(to));
-            } else {
-                const bool above = recoloured(rows_[std::size_t(to)], ShownItem::ofNote(*edit.entry));
-                rows_.apply(edit);
-                emit dataChanged(index(std::max(0, above ? to - 1 : to)), index(to));
-            }
-        } else if (edit.from) {
-            const int from = offset + int(*edit.from);
-            beginRemoveRows({}, from, from);
-            rows_.apply(edit);
-            endRemoveRows();
-        } else if (edit.to) {
-            const int to = offset + int(*edit.to);
-            beginInsertRows({}, to, to);
-            rows_.apply(edit);
-            endInsertRows();
+    const int offset = int(shown_.rows().offset());
+    if (edit.from && edit.to) {
+        const int from = offset + int(*edit.from);
+        const int to = offset + int(*edit.to);
+        recoloured_ = recoloured(rowAt(from), ShownItem::ofNote(*edit.entry));
+        if (from == to) {
+            pending_ = Pending::changed;
+            return;
         }
+        pending_ = Pending::moved;
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    } else if (edit.from) {
+        pending_ = Pending::removed;
+        const int from = offset + int(*edit.from);
+        beginRemoveRows({}, from, from);
+    } else if (edit.to) {
+        pending_ = Pending::inserted;
+        const int to = offset + int(*edit.to);
+        beginInsertRows({}, to, to);
     }
-    if (rows_.takeToday(shown_.listing()))
-        emit dataChanged(index(0), index(0));
+}
+
+void NoteListRows::endEdit(const ListingEdit& edit)
+{
+    const Pending pending = std::exchange(pending_, Pending::none);
+    const int to = edit.to ? int(shown_.rows().offset() + *edit.to) : 0;
+    switch (pending) {
+    case Pending::none:
+        return;
+    case Pending::moved:
+        endMoveRows();
+        emit dataChanged(index(to), index(to));
+        return;
+    case Pending::changed:
+        emit dataChanged(index(std::max(0, recoloured_ ? to - 1 : to)), index(to));
+        return;
+    case Pending::removed:
+        endRemoveRows();
+        return;
+    case Pending::inserted:
+        endInsertRows();
+        return;
+    }
 }
 
 int NoteListRows::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(shown_.rows().size());
 }
 
 QVariant NoteListRows::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= int(rows_.size()))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const Row& row = rows_[std::size_t(index.row())];
+    const Row& row = rowAt(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
         if (!row.entry)
             return TodayTexts::start();
@@ -126,7 +116,7 @@ Qt::ItemFlags NoteListRows::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (rows_[std::size_t(index.row())].entry)
+    if (rowAt(index.row()).entry)
         flags |= Qt::ItemIsDragEnabled;
     return flags;
 }

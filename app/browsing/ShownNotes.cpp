@@ -11,24 +11,6 @@
 
 namespace pennwick {
 
-std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
-{
-    std::vector<ShownItem> items;
-    items.reserve(listing.notes.size() + 1);
-    if (listing.today)
-        items.push_back(ofToday(*listing.today));
-    for (const NoteEntry& entry : listing.notes)
-        items.push_back(ofNote(entry));
-    return items;
-}
-
-ShownItem ShownItem::ofToday(const TodayRow& today)
-{
-    if (const NoteEntry* entry = today.entry())
-        return {ListRow::note(entry->path), *entry, true};
-    return {ListRow::start(), std::nullopt, false};
-}
-
 ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
                        QString projectName, QObject* parent)
     : QObject(parent), library_(library), search_(search), preferences_(preferences), clock_(clock),
@@ -87,7 +69,20 @@ void ShownNotes::rebuild()
 
 void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits)
 {
-    listing_ = std::move(listing);
+    if (edits) {
+        for (const ListingEdit& edit : *edits) {
+            emit rowAboutToBeEdited(edit);
+            rows_.apply(edit);
+            emit rowEdited(edit);
+        }
+        rows_.takeToday(listing);
+        listing_ = std::move(listing);
+    } else {
+        emit rowsAboutToBeReplaced();
+        listing_ = std::move(listing);
+        rows_.reset(listing_);
+        emit rowsReplaced();
+    }
     edits_ = std::move(edits);
     emit listingChanged();
     edits_.reset();

@@ -2,6 +2,7 @@
 
 #include "app/browsing/EveryMidnight.h"
 #include "app/browsing/Library.h"
+#include "app/browsing/ShownRows.h"
 #include "core/project-model/NoteListing.h"
 #include "core/project-model/TodaysNote.h"
 
@@ -19,31 +20,6 @@ namespace pennwick {
 class Preferences;
 class Search;
 
-// One row of the list or card of the board: a note, today's note, or the invitation to
-// start today's note.
-struct ShownItem {
-    ListRow id;
-    std::optional<NoteEntry> entry;  // none for the invitation
-    bool isToday = false;
-
-    bool isStart() const { return !entry; }
-    // Today's row first when the listing has one, then its notes in order.
-    static std::vector<ShownItem> of(const NoteListing& listing);
-    static ShownItem ofToday(const TodayRow& today);
-    static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
-    friend bool operator==(const ShownItem&, const ShownItem&) = default;
-};
-
-// One note's move within a listing's notes, by positions in them: taken out at `from`
-// (of the notes before the edit), put in at `to` (of the notes after it) with its new
-// entry. A note that stays where it was and changed has both at the same place.
-struct ListingEdit {
-    std::optional<std::size_t> from;
-    std::optional<std::size_t> to;
-    std::optional<NoteEntry> entry;  // set with `to`
-    friend bool operator==(const ListingEdit&, const ListingEdit&) = default;
-};
-
 // What the note list and the board show at this moment: one listing, shared by both,
 // made again only when something it is made of changes (the library's notes or trash,
 // the folder row, the search, the sort, the daily folder, the day). A change of the
@@ -58,6 +34,9 @@ public:
                QString projectName, QObject* parent = nullptr);
 
     const NoteListing& listing() const { return listing_; }
+    // The listing's rows, today's row first: what the list and the board show, held once
+    // for both.
+    const ShownRows& rows() const { return rows_; }
     // While `listingChanged` is being sent: the note edits that led from the previous
     // listing to this one, in order, its today row keeping its identity and its message
     // unchanged. None when the listing was made anew.
@@ -83,6 +62,12 @@ public:
 
 signals:
     void listingChanged();
+    // Around a listing made anew: the rows are replaced between the two.
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
+    // Around each edit of a listing edited in place: the rows take it between the two.
+    void rowAboutToBeEdited(const pennwick::ListingEdit& edit);
+    void rowEdited(const pennwick::ListingEdit& edit);
     // The places follow the search and the project's name without the listing changing.
     void placesChanged();
 
@@ -101,6 +86,7 @@ private:
     FolderSelection folder_;
     TodaysNote today_;
     NoteListing listing_;
+    ShownRows rows_;
     std::optional<std::vector<ListingEdit>> edits_;
 };
 

@@ -4,6 +4,24 @@
 
 namespace pennwick {
 
+std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
+{
+    std::vector<ShownItem> items;
+    items.reserve(listing.notes.size() + 1);
+    if (listing.today)
+        items.push_back(ofToday(*listing.today));
+    for (const NoteEntry& entry : listing.notes)
+        items.push_back(ofNote(entry));
+    return items;
+}
+
+ShownItem ShownItem::ofToday(const TodayRow& today)
+{
+    if (const NoteEntry* entry = today.entry())
+        return {ListRow::note(entry->path), *entry, true};
+    return {ListRow::start(), std::nullopt, false};
+}
+
 void ShownRows::reset(const NoteListing& listing)
 {
     items_ = ShownItem::of(listing);

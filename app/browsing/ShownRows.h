@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/browsing/ShownNotes.h"
+#include "core/project-model/NoteListing.h"
+#include "core/project-model/TodaysNote.h"
 
 #include <optional>
 #include <unordered_map>
@@ -8,9 +9,34 @@
 
 namespace pennwick {
 
-// The rows of a listing, today's row first, each with its position; what the list's rows
-// and the board's cards are kept in. The listing's edits are applied one by one, so a
-// changed note costs the rows it passes over, not the whole listing.
+// One row of the list or card of the board: a note, today's note, or the invitation to
+// start today's note.
+struct ShownItem {
+    ListRow id;
+    std::optional<NoteEntry> entry;  // none for the invitation
+    bool isToday = false;
+
+    bool isStart() const { return !entry; }
+    // Today's row first when the listing has one, then its notes in order.
+    static std::vector<ShownItem> of(const NoteListing& listing);
+    static ShownItem ofToday(const TodayRow& today);
+    static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
+    friend bool operator==(const ShownItem&, const ShownItem&) = default;
+};
+
+// One note's move within a listing's notes, by positions in them: taken out at `from`
+// (of the notes before the edit), put in at `to` (of the notes after it) with its new
+// entry. A note that stays where it was and changed has both at the same place.
+struct ListingEdit {
+    std::optional<std::size_t> from;
+    std::optional<std::size_t> to;
+    std::optional<NoteEntry> entry;  // set with `to`
+    friend bool operator==(const ListingEdit&, const ListingEdit&) = default;
+};
+
+// The rows of a listing, today's row first, each with its position: the list's rows and
+// the board's cards. The listing's edits are applied one by one, so a changed note costs
+// the rows it passes over, not the whole listing.
 class ShownRows {
 public:
     void reset(const NoteListing& listing);
