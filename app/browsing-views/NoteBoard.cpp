@@ -1,5 +1,6 @@
 #include "app/browsing-views/NoteBoard.h"
 
+#include "app/browsing-views/DrawnOnce.h"
 #include "app/browsing-views/InvitationLook.h"
 #include "app/browsing-views/NoteCard.h"
 #include "app/browsing-views/NoteListMessageView.h"
@@ -18,7 +19,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -32,10 +32,7 @@ namespace {
 
 constexpr double margin = NoteBoardModel::margin;
 
-std::size_t mixed(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
+using DrawnOnce::mixed;
 
 QColor tileFill(const QPalette& palette)
 {
@@ -318,33 +315,15 @@ void NoteBoard::paintEvent(QPaintEvent*)
     }
 }
 
-// A card is drawn once into a picture and after that only copied: laying its text out
-// again for every repaint would cost a screenful of cards a frame's time.
 void NoteBoard::paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now)
 {
     const BoardCard& card = model_.cards()[std::size_t(position)];
-    const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
-    // Whole pixels apart, so that the copy lands where drawing in place would have drawn.
-    const QPointF origin(std::floor(rect.x()), std::floor(rect.y()));
-    const QRectF local = rect.translated(-origin);
-    const qreal ratio = viewport()->devicePixelRatioF();
     std::size_t key = mixed(measureKey(position), qHash(NoteTexts::dateText(*card.entry, now)));
-    for (const double value : {local.x(), local.y(), local.width(), local.height(), double(ratio)})
-        key = mixed(key, std::hash<double>{}(value));
     key = mixed(key, std::size_t(palette.cacheKey()));
-    const QString name = QStringLiteral("pennwick-card-") + QString::number(key, 16);
-    QPixmap pixmap;
-    if (!QPixmapCache::find(name, &pixmap)) {
-        const QSize pixels(int(std::ceil(local.right() * ratio)), int(std::ceil(local.bottom() * ratio)));
-        pixmap = QPixmap(pixels);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter onto(&pixmap);
+    DrawnOnce::paint(painter, rect, viewport()->devicePixelRatioF(), key, [&](QPainter& onto, const QRectF& local) {
+        const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
         drawn.paint(onto, local, palette, now);
-        onto.end();
-        QPixmapCache::insert(name, pixmap);
-    }
-    painter.drawPixmap(origin, pixmap);
+    });
 }
 
 void NoteBoard::resizeEvent(QResizeEvent* event)
