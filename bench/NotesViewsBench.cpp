@@ -1,6 +1,7 @@
 // The note list over 20,000 notes and the board over 5,000 cards, each beside the same
 // view over an empty folder in the same run: the first show, scrolling a page, changing
-// the selection, and taking in one changed note. Every action ends with the view painted.
+// the selection, taking in one changed note, and a new sort (the listing made anew).
+// Every action ends with the view painted.
 // Counters are milliseconds per action: the median and the 95th percentile.
 
 #include "app/browsing-views/NoteBoard.h"
@@ -49,7 +50,7 @@ std::vector<NoteEntry> notes(int count)
     return all;
 }
 
-enum class Action { firstShow, scrollPage, select, oneNoteChanged };
+enum class Action { firstShow, scrollPage, select, oneNoteChanged, sortChanged };
 
 // Times `act` on each iteration; the view is painted before the clock stops.
 void measure(benchmark::State& state, const std::function<void(int)>& act)
@@ -67,6 +68,12 @@ void measure(benchmark::State& state, const std::function<void(int)>& act)
     std::sort(ms.begin(), ms.end());
     state.counters["p50_ms"] = ms[ms.size() / 2];
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+}
+
+// Newest first and oldest first in turn.
+NoteSort sortOf(int round)
+{
+    return {NoteSort::Key::dateEdited, round % 2 == 0 ? NoteSort::Direction::ascending : NoteSort::Direction::descending};
 }
 
 NoteEntry changed(const NoteEntry& entry, int round)
@@ -119,6 +126,11 @@ void listBench(benchmark::State& state, Action action)
             QApplication::processEvents();
             list->viewport()->repaint();
             break;
+        case Action::sortChanged:
+            world.preferences.setNoteSort(sortOf(round));
+            QApplication::processEvents();
+            list->viewport()->repaint();
+            break;
         }
     });
 }
@@ -164,6 +176,11 @@ void boardBench(benchmark::State& state, Action action)
             QApplication::processEvents();
             board->viewport()->repaint();
             break;
+        case Action::sortChanged:
+            world.preferences.setNoteSort(sortOf(round));
+            QApplication::processEvents();
+            board->viewport()->repaint();
+            break;
         }
     });
 }
@@ -173,7 +190,8 @@ void registerAll()
     const std::pair<const char*, Action> actions[] = {{"FirstShow", Action::firstShow},
                                                       {"ScrollPage", Action::scrollPage},
                                                       {"Select", Action::select},
-                                                      {"OneNoteChanged", Action::oneNoteChanged}};
+                                                      {"OneNoteChanged", Action::oneNoteChanged},
+                                                      {"SortChanged", Action::sortChanged}};
     for (const auto& [name, action] : actions) {
         const Action a = action;
         benchmark::RegisterBenchmark((std::string("NoteList/") + name).c_str(),

@@ -1,9 +1,11 @@
 #include "app/browsing-views/NoteBoard.h"
 
+#include "app/browsing-views/DrawnOnce.h"
 #include "app/browsing-views/InvitationLook.h"
 #include "app/browsing-views/NoteCard.h"
 #include "app/browsing-views/NoteListMessageView.h"
 #include "app/browsing/NoteBoardModel.h"
+#include "app/browsing/NoteLooks.h"
 #include "app/browsing/ShownNotes.h"
 #include "app/organizer/ProjectItemDrag.h"
 #include "app/project-models/Search.h"
@@ -30,10 +32,7 @@ namespace {
 
 constexpr double margin = NoteBoardModel::margin;
 
-std::size_t mixed(std::size_t seed, std::size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
+using DrawnOnce::mixed;
 
 QColor tileFill(const QPalette& palette)
 {
@@ -106,7 +105,7 @@ void NoteBoard::relayout()
             else if (card.isStart())
                 height = measure(position);
             else
-                height = BoardColumns::cardHeight(*card.entry, model_.size(), model_.grid());
+                height = model_.estimatedHeight(position);
             slots_[c][i].height = height;
         }
         placeColumn(c);
@@ -284,8 +283,7 @@ void NoteBoard::paintEvent(QPaintEvent*)
                                       rect.width() - 2 * NoteCard::padding, model_.size(), std::nullopt, accent,
                                       palette.color(QPalette::PlaceholderText));
             } else {
-                const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
-                drawn.paint(painter, rect, palette, now);
+                paintCard(painter, position, rect, palette, now);
                 if (model_.isSelected(card.entry->path)) {
                     painter.setPen(QPen(accent, 2));
                     painter.setBrush(Qt::NoBrush);
@@ -315,6 +313,17 @@ void NoteBoard::paintEvent(QPaintEvent*)
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     }
+}
+
+void NoteBoard::paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now)
+{
+    const BoardCard& card = model_.cards()[std::size_t(position)];
+    std::size_t key = mixed(measureKey(position), qHash(NoteTexts::dateText(*card.entry, now)));
+    key = mixed(key, std::size_t(palette.cacheKey()));
+    DrawnOnce::paint(painter, rect, viewport()->devicePixelRatioF(), key, [&](QPainter& onto, const QRectF& local) {
+        const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
+        drawn.paint(onto, local, palette, now);
+    });
 }
 
 void NoteBoard::resizeEvent(QResizeEvent* event)

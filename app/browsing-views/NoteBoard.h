@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/Paths.h"
+#include "core/text/Instant.h"
 
 #include <QAbstractScrollArea>
 
@@ -66,6 +67,7 @@ private:
     std::optional<int> cardAt(QPointF point) const;
     void scrollToCard(int position, bool centred);
     void showMessage();
+    void paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now);
 
     NoteBoardModel& model_;
     // Parallel to the model's columns: where each card sits in its column.

@@ -44,6 +44,13 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
         followLibrary();
         showMessage();
     });
+    // A row that leaves takes its selection with it: that is the library's news to tell
+    // the list, not the list's choice to tell the library.
+    connect(rows_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { following_ = true; });
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        following_ = false;
+        followLibrary();
+    });
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
     connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);

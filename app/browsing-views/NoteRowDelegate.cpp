@@ -1,6 +1,7 @@
 #include "app/browsing-views/NoteRowDelegate.h"
 
 #include "app/browsing-views/ClampedText.h"
+#include "app/browsing-views/DrawnOnce.h"
 #include "app/browsing-views/InvitationLook.h"
 #include "app/browsing-views/NotePlace.h"
 #include "app/browsing-views/TitleMarks.h"
@@ -153,33 +154,42 @@ void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& o
     }
     const QColor accent = inverted ? primary : option.palette.color(QPalette::Highlight);
 
-    const double left = rect.left() + textInset;
-    const double width = std::max(0.0, rect.width() - 2 * textInset);
-    const double contentTop = rect.top() + (rect.height() - contentHeight(place.has_value())) / 2 + rowPadding;
-
-    // The title line, title and marks sharing the first baseline.
-    const QFontMetricsF titleMetrics(headline_);
-    const double lineHeight = titleLineHeight();
-    const double baseline = contentTop + (lineHeight - titleMetrics.height()) / 2 + titleMetrics.ascent();
-    const double marks = TitleMarks::width(isToday, entry.color, size_);
-    painter.setFont(headline_);
-    painter.setPen(primary);
-    painter.drawText(QPointF(left, baseline),
-                     titleMetrics.elidedText(entry.path.title(), Qt::ElideRight, std::max(0.0, width - marks)));
-    TitleMarks::paint(painter, left + width, baseline, isToday, entry.color, size_, accent);
-
-    // The date, then the excerpt in the secondary colour.
+    // The row's text is drawn once for what it shows and copied after.
     const QString date = NoteTexts::dateText(entry, instantOf(rows_.shown().now()));
-    QString line = date;
-    if (lines_ != ExcerptLines::none)
-        line += QStringLiteral("  ") + NoteTexts::previewText(entry);
-    const ClampedText dateLine{line, subheadline_, dateLines(), int(date.size())};
-    double y = contentTop + lineHeight + rowLineGap;
-    dateLine.paint(painter, QPointF(left, y), width, secondary, primary);
-    y += dateLines() * QFontMetricsF(subheadline_).lineSpacing();
+    std::size_t key = DrawnOnce::mixed(entry.hash(), qHash(date));
+    for (const std::size_t part : {std::size_t(isToday), std::size_t(inverted), std::size_t(size_), std::size_t(lines_),
+                                   std::size_t(option.palette.cacheKey()), place ? qHash(*place) : 0})
+        key = DrawnOnce::mixed(key, part);
+    const auto* view = option.widget;
+    const qreal ratio = view ? view->devicePixelRatioF() : painter.device()->devicePixelRatioF();
+    DrawnOnce::paint(painter, rect, ratio, key, [&](QPainter& onto, const QRectF& area) {
+        const double left = area.left() + textInset;
+        const double width = std::max(0.0, area.width() - 2 * textInset);
+        const double contentTop = area.top() + (area.height() - contentHeight(place.has_value())) / 2 + rowPadding;
 
-    if (place)
-        NotePlace::paint(painter, QRectF(left, y + rowLineGap, width, NotePlace::height(size_)), *place, size_, secondary);
+        // The title line, title and marks sharing the first baseline.
+        const QFontMetricsF titleMetrics(headline_);
+        const double lineHeight = titleLineHeight();
+        const double baseline = contentTop + (lineHeight - titleMetrics.height()) / 2 + titleMetrics.ascent();
+        const double marks = TitleMarks::width(isToday, entry.color, size_);
+        onto.setFont(headline_);
+        onto.setPen(primary);
+        onto.drawText(QPointF(left, baseline),
+                      titleMetrics.elidedText(entry.path.title(), Qt::ElideRight, std::max(0.0, width - marks)));
+        TitleMarks::paint(onto, left + width, baseline, isToday, entry.color, size_, accent);
+
+        // The date, then the excerpt in the secondary colour.
+        QString line = date;
+        if (lines_ != ExcerptLines::none)
+            line += QStringLiteral("  ") + NoteTexts::previewText(entry);
+        const ClampedText dateLine{line, subheadline_, dateLines(), int(date.size())};
+        double y = contentTop + lineHeight + rowLineGap;
+        dateLine.paint(onto, QPointF(left, y), width, secondary, primary);
+        y += dateLines() * QFontMetricsF(subheadline_).lineSpacing();
+
+        if (place)
+            NotePlace::paint(onto, QRectF(left, y + rowLineGap, width, NotePlace::height(size_)), *place, size_, secondary);
+    });
 }
 
 void NoteRowDelegate::paintInvitation(QPainter& painter, const QStyleOptionViewItem& option, bool selected) const

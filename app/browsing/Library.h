@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pennwick {
 
@@ -70,6 +71,11 @@ public:
     // The note's entry in the project, else in the trash.
     std::optional<NoteEntry> entry(const NotePath& path) const;
 
+    // While `stateChanged` is being sent: the notes whose entries the change may have
+    // touched, when it touched nothing but single notes (and pictures). None at any other
+    // time, and for a change that reached further (a folder, the phase, a new project).
+    const std::optional<std::vector<NotePath>>& touchedNotes() const { return touched_; }
+
 signals:
     void stateChanged();
     void trashChanged();
@@ -94,6 +100,7 @@ private:
     Selection selection_{FolderSelection::folder(FolderPath::root())};
     NotesLayout layout_ = NotesLayout::list;
     std::optional<AwaitedWrite> awaiting_;
+    std::optional<std::vector<NotePath>> touched_;
 
     // Each begin opens a new subscription; a delivery tagged with an older one is dropped.
     std::uint64_t subscription_ = 0;

@@ -12,8 +12,30 @@ namespace pennwick {
 NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject* parent)
     : QObject(parent), shown_(shown), actions_(actions), size_(shown.preferences().values().board)
 {
+    // Only the edited cards are estimated again; the columns are dealt out anew from the
+    // heights, which is what making them from the whole listing does.
+    connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, [this](const ListingEdit& edit) {
+        if (!edit.from)
+            return;
+        const std::size_t position = shown_.rows().offset() + *edit.from;
+        if (!edit.to)
+            frames_.erase(shown_.rows()[position].entry->path);
+        heights_.erase(heights_.begin() + std::ptrdiff_t(position));
+    });
+    connect(&shown_, &ShownNotes::rowEdited, this, [this](const ListingEdit& edit) {
+        if (!edit.to)
+            return;
+        const std::size_t position = shown_.rows().offset() + *edit.to;
+        heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
+    });
     connect(&shown_, &ShownNotes::listingChanged, this, [this] {
-        rebuildCards();
+        if (shown_.edits()) {
+            if (shown_.listing().today)
+                heights_.front() = estimatedHeight(shown_.rows()[0]);
+            columns_ = BoardColumns::distributing(heights_, grid_);
+        } else {
+            rebuildCards();
+        }
         emit cardsChanged();
     });
     // A place changes what a card shows, and so its height.
@@ -29,28 +51,28 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
 
 void NoteBoardModel::rebuildCards()
 {
-    cards_ = ShownItem::of(shown_.listing());
-    positions_.clear();
-    positions_.reserve(cards_.size());
-    for (std::size_t i = 0; i < cards_.size(); ++i)
-        positions_.emplace(cards_[i].id, int(i));
-    std::erase_if(frames_, [this](const auto& frame) { return !positions_.contains(ListRow::note(frame.first)); });
+    std::erase_if(frames_, [this](const auto& frame) { return !shown_.rows().positionOf(ListRow::note(frame.first)); });
     rebuildColumns();
+}
+
+double NoteBoardModel::estimatedHeight(const BoardCard& card) const
+{
+    return card.entry ? BoardColumns::cardHeight(*card.entry, size_, grid_) : BoardCards::startCardHeight(size_);
 }
 
 void NoteBoardModel::rebuildColumns()
 {
     grid_ = BoardGrid::make(boardWidth_ - 2 * margin, minimumColumnWidth, columnSpacing);
-    const NoteListing& listing = shown_.listing();
-    columns_ = BoardColumns::forListing(listing.notes, listing.today, size_, grid_);
+    heights_.clear();
+    heights_.reserve(shown_.rows().size());
+    for (const BoardCard& card : shown_.rows().items())
+        heights_.push_back(estimatedHeight(card));
+    columns_ = BoardColumns::distributing(heights_, grid_);
 }
 
 std::optional<int> NoteBoardModel::positionOf(const ListRow& id) const
 {
-    const auto found = positions_.find(id);
-    if (found == positions_.end())
-        return std::nullopt;
-    return found->second;
+    return shown_.rows().positionOf(id);
 }
 
 void NoteBoardModel::setBoardWidth(double width)
@@ -75,7 +97,7 @@ void NoteBoardModel::setFocusedCard(std::optional<ListRow> card)
 
 std::optional<NotePath> NoteBoardModel::pinnedFor(int position) const
 {
-    const BoardCard& card = cards_.at(std::size_t(position));
+    const BoardCard& card = cards().at(std::size_t(position));
     if (card.isToday && card.entry)
         return card.entry->path;
     return std::nullopt;
@@ -123,7 +145,7 @@ bool NoteBoardModel::pressReturn(const QDateTime& now)
     const std::optional<int> position = positionOf(*focused_);
     if (!position)
         return false;
-    const BoardCard& card = cards_[std::size_t(*position)];
+    const BoardCard& card = cards()[std::size_t(*position)];
     if (card.isStart())
         openToday(now);
     else
@@ -141,7 +163,7 @@ std::vector<std::pair<NotePath, BoardGrid::Frame>> NoteBoardModel::framedCards()
     std::vector<std::pair<NotePath, BoardGrid::Frame>> framed;
     if (frames_.empty())
         return framed;
-    for (const BoardCard& card : cards_) {
+    for (const BoardCard& card : cards()) {
         if (!card.entry)
             continue;
         const auto frame = frames_.find(card.entry->path);
@@ -187,7 +209,7 @@ std::optional<int> NoteBoardModel::moveFocus(BoardMove move)
     const std::optional<std::int64_t> target = columns_.move(*from, move);
     if (!target)
         return std::nullopt;
-    setFocusedCard(cards_[std::size_t(*target)].id);
+    setFocusedCard(cards()[std::size_t(*target)].id);
     return int(*target);
 }
 

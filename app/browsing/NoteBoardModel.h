@@ -41,10 +41,12 @@ public:
 
     ShownNotes& shown() const { return shown_; }
     TextSize size() const { return size_; }
-    const std::vector<BoardCard>& cards() const { return cards_; }
+    const std::vector<BoardCard>& cards() const { return shown_.rows().items(); }
     const BoardGrid& grid() const { return grid_; }
     const BoardColumns& columns() const { return columns_; }
     std::optional<int> positionOf(const ListRow& id) const;
+    // The height the columns were dealt out by, for the card at a position.
+    double estimatedHeight(int position) const { return heights_[std::size_t(position)]; }
 
     // The board's whole width, its margins included.
     void setBoardWidth(double width);
@@ -102,12 +104,13 @@ signals:
 private:
     void rebuildCards();
     void rebuildColumns();
+    double estimatedHeight(const BoardCard& card) const;
 
     ShownNotes& shown_;
     NoteActions& actions_;
     TextSize size_;
-    std::vector<BoardCard> cards_;
-    std::unordered_map<ListRow, int> positions_;
+    // Each card's estimated height, for the grid and text size at hand.
+    std::vector<double> heights_;
     double boardWidth_ = 0;
     BoardGrid grid_;
     BoardColumns columns_;

@@ -5,14 +5,13 @@
 #include <QAbstractListModel>
 
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 namespace pennwick {
 
 // The rows of the note list: today's row first when the listing has one, then one row
-// per listed note. A change that keeps the rows in place (a saved note, a new colour)
-// only repaints the rows that differ; any other change resets the rows.
+// per listed note, read straight from the listing's rows. A note that changed moves to
+// its new place (keeping its selection), leaves or comes in; a listing made anew resets
+// the rows.
 class NoteListRows final : public QAbstractListModel {
     Q_OBJECT
 
@@ -25,16 +24,19 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const Row& rowAt(int row) const { return rows_[std::size_t(row)]; }
-    std::optional<int> rowOf(const ListRow& id) const;
+    const Row& rowAt(int row) const { return shown_.rows()[std::size_t(row)]; }
+    std::optional<int> rowOf(const ListRow& id) const { return shown_.rows().positionOf(id); }
     ShownNotes& shown() const { return shown_; }
 
 private:
-    void refresh();
+    void beginEdit(const ListingEdit& edit);
+    void endEdit(const ListingEdit& edit);
 
     ShownNotes& shown_;
-    std::vector<Row> rows_;
-    std::unordered_map<ListRow, int> positions_;
+    // Set between the two halves of an edit: what the view is told at its end.
+    enum class Pending { none, moved, removed, inserted, changed };
+    Pending pending_ = Pending::none;
+    bool recoloured_ = false;
 };
 
 }  // namespace pennwick

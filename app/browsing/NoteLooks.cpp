@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,28 +89,29 @@ QString fromIcu(const icu::UnicodeString& s)
 // The locale's own pattern for the fields of a skeleton, formatted in the zone.
 QString formatSkeleton(Instant date, const char* skeleton, const QLocale& locale, const QTimeZone& zone)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(locale.name().toUtf8().constData());
-    // Building a pattern generator costs far more than a row; each list asks a thousand times.
-    thread_local std::map<std::pair<QString, std::string>, icu::UnicodeString> patterns;
-    const auto key = std::make_pair(locale.name(), std::string(skeleton));
-    auto found = patterns.find(key);
-    if (found == patterns.end()) {
+    // Building a pattern generator or a formatter costs far more than a row; every row
+    // of a list asks for one, so each is made once per locale, skeleton and zone.
+    thread_local std::map<std::tuple<QString, std::string, QByteArray>, std::unique_ptr<icu::SimpleDateFormat>> formats;
+    const auto key = std::make_tuple(locale.name(), std::string(skeleton), zone.id());
+    auto found = formats.find(key);
+    if (found == formats.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale icuLocale(locale.name().toUtf8().constData());
         std::unique_ptr<icu::DateTimePatternGenerator> generator(
             icu::DateTimePatternGenerator::createInstance(icuLocale, status));
         if (U_FAILURE(status))
             return {};
-        icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
+        const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
         if (U_FAILURE(status))
             return {};
-        found = patterns.emplace(key, pattern).first;
+        auto format = std::make_unique<icu::SimpleDateFormat>(pattern, icuLocale, status);
+        if (U_FAILURE(status))
+            return {};
+        format->adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(zone.id()))));
+        found = formats.emplace(key, std::move(format)).first;
     }
-    icu::SimpleDateFormat format(found->second, icuLocale, status);
-    if (U_FAILURE(status))
-        return {};
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(zone.id()))));
     icu::UnicodeString out;
-    format.format(UDate(double(date.nanoseconds) / 1e6), out);
+    found->second->format(UDate(double(date.nanoseconds) / 1e6), out);
     return fromIcu(out);
 }
 

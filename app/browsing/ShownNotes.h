@@ -2,6 +2,7 @@
 
 #include "app/browsing/EveryMidnight.h"
 #include "app/browsing/Library.h"
+#include "app/browsing/ShownRows.h"
 #include "core/project-model/NoteListing.h"
 #include "core/project-model/TodaysNote.h"
 
@@ -19,23 +20,12 @@ namespace pennwick {
 class Preferences;
 class Search;
 
-// One row of the list or card of the board: a note, today's note, or the invitation to
-// start today's note.
-struct ShownItem {
-    ListRow id;
-    std::optional<NoteEntry> entry;  // none for the invitation
-    bool isToday = false;
-
-    bool isStart() const { return !entry; }
-    // Today's row first when the listing has one, then its notes in order.
-    static std::vector<ShownItem> of(const NoteListing& listing);
-    friend bool operator==(const ShownItem&, const ShownItem&) = default;
-};
-
 // What the note list and the board show at this moment: one listing, shared by both,
 // made again only when something it is made of changes (the library's notes or trash,
 // the folder row, the search, the sort, the daily folder, the day). A change of the
-// selected notes alone leaves it as it is.
+// selected notes alone leaves it as it is. When the library changed only single notes,
+// the listing is edited in place, each note taken out and put in again at its sorted
+// place, giving exactly what making it anew would give.
 class ShownNotes final : public QObject {
     Q_OBJECT
 
@@ -44,6 +34,13 @@ public:
                QString projectName, QObject* parent = nullptr);
 
     const NoteListing& listing() const { return listing_; }
+    // The listing's rows, today's row first: what the list and the board show, held once
+    // for both.
+    const ShownRows& rows() const { return rows_; }
+    // While `listingChanged` is being sent: the note edits that led from the previous
+    // listing to this one, in order, its today row keeping its identity and its message
+    // unchanged. None when the listing was made anew.
+    const std::optional<std::vector<ListingEdit>>& edits() const { return edits_; }
     const TodaysNote& todaysNote() const { return today_; }
     const QString& projectName() const { return projectName_; }
     void setProjectName(QString name);
@@ -65,11 +62,20 @@ public:
 
 signals:
     void listingChanged();
+    // Around a listing made anew: the rows are replaced between the two.
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
+    // Around each edit of a listing edited in place: the rows take it between the two.
+    void rowAboutToBeEdited(const pennwick::ListingEdit& edit);
+    void rowEdited(const pennwick::ListingEdit& edit);
     // The places follow the search and the project's name without the listing changing.
     void placesChanged();
 
 private:
     void rebuild();
+    void takeStateChange();
+    bool editInPlace(const std::vector<NotePath>& touched);
+    void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
 
     Library& library_;
     Search& search_;
@@ -80,6 +86,8 @@ private:
     FolderSelection folder_;
     TodaysNote today_;
     NoteListing listing_;
+    ShownRows rows_;
+    std::optional<std::vector<ListingEdit>> edits_;
 };
 
 }  // namespace pennwick

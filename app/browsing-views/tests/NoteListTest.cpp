@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <set>
+
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
 using pennwick::testing::widgetsApplication;
@@ -69,6 +71,34 @@ TEST_F(NoteListTest, TheSelectionStaysInStepWithTheLibrary)
     world.library.apply(LibraryEvent::noteGone(root("Apple.md")));
     EXPECT_TRUE(list.selectionModel()->selectedIndexes().isEmpty());
     EXPECT_TRUE(world.selection().notes.empty());
+}
+
+TEST_F(NoteListTest, SelectedNotesStaySelectedAsChangedNotesMoveAroundThem)
+{
+    click(rowOf("Cherry.md"));
+    click(rowOf("Berry.md"), Qt::ControlModifier);
+    const std::unordered_set<NotePath> chosen{root("Berry.md"), root("Cherry.md")};
+    int resets = 0;
+    QObject::connect(&list.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const auto selectedRows = [&] {
+        std::set<int> rows;
+        for (const QModelIndex& index : list.selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        return rows;
+    };
+
+    // The oldest note is saved and goes to the top, past both; then a new note comes in
+    // above them and an unselected one leaves.
+    world.library.apply(LibraryEvent::noteRead(NotesWorld::entry({}, "Cherry.md", 1, "saved")));
+    EXPECT_EQ(rowOf("Cherry.md"), 0);
+    EXPECT_EQ(selectedRows(), (std::set<int>{rowOf("Berry.md"), rowOf("Cherry.md")}));
+    world.library.apply(LibraryEvent::noteRead(NotesWorld::entry({}, "Date.md", 0)));
+    world.library.apply(LibraryEvent::noteGone(root("Apple.md")));
+
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(list.rows().rowCount(), 3);
+    EXPECT_EQ(selectedRows(), (std::set<int>{rowOf("Berry.md"), rowOf("Cherry.md")}));
+    EXPECT_EQ(world.selection().notes, chosen);
 }
 
 TEST_F(NoteListTest, ReturnOnTheInvitationOpensTodaysNote)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/project-model/NoteListing.h"
+#include "core/project-model/TodaysNote.h"
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace pennwick {
+
+// One row of the list or card of the board: a note, today's note, or the invitation to
+// start today's note.
+struct ShownItem {
+    ListRow id;
+    std::optional<NoteEntry> entry;  // none for the invitation
+    bool isToday = false;
+
+    bool isStart() const { return !entry; }
+    // Today's row first when the listing has one, then its notes in order.
+    static std::vector<ShownItem> of(const NoteListing& listing);
+    static ShownItem ofToday(const TodayRow& today);
+    static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
+    friend bool operator==(const ShownItem&, const ShownItem&) = default;
+};
+
+// One note's move within a listing's notes, by positions in them: taken out at `from`
+// (of the notes before the edit), put in at `to` (of the notes after it) with its new
+// entry. A note that stays where it was and changed has both at the same place.
+struct ListingEdit {
+    std::optional<std::size_t> from;
+    std::optional<std::size_t> to;
+    std::optional<NoteEntry> entry;  // set with `to`
+    friend bool operator==(const ListingEdit&, const ListingEdit&) = default;
+};
+
+// The rows of a listing, today's row first, each with its position: the list's rows and
+// the board's cards. The listing's edits are applied one by one, so a changed note costs
+// the rows it passes over, not the whole listing.
+class ShownRows {
+public:
+    void reset(const NoteListing& listing);
+
+    const std::vector<ShownItem>& items() const { return items_; }
+    std::size_t size() const { return items_.size(); }
+    const ShownItem& operator[](std::size_t position) const { return items_[position]; }
+    std::optional<int> positionOf(const ListRow& id) const;
+    // Where the listing's notes begin: after today's row when there is one.
+    std::size_t offset() const { return !items_.empty() && (items_.front().isToday || items_.front().isStart()) ? 1 : 0; }
+
+    // One note edit of the listing; the rows between its old and its new place shift by one.
+    void apply(const ListingEdit& edit);
+    // Takes the listing's today row, which has kept its identity; true when it changed.
+    bool takeToday(const NoteListing& listing);
+
+private:
+    void renumber(std::size_t first, std::size_t end);
+
+    std::vector<ShownItem> items_;
+    std::unordered_map<ListRow, int> positions_;
+};
+
+}  // namespace pennwick
