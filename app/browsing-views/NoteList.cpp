@@ -51,6 +51,8 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
         following_ = false;
         followLibrary();
     });
+    // A note that arrives (renamed, created) may be the one the library has selected.
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
     connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);
@@ -118,7 +120,9 @@ void NoteList::followLibrary()
 
 void NoteList::tellLibrary()
 {
-    if (following_)
+    // The selection model drops a leaving row's selection before the list hears of the
+    // removal; that is the rows' news, not the user's choice.
+    if (following_ || rows_->isEditing())
         return;
     std::unordered_set<ListRow> chosen;
     for (const QModelIndex& index : selectionModel()->selectedIndexes())

@@ -28,6 +28,10 @@ public:
     std::optional<int> rowOf(const ListRow& id) const { return shown_.rows().positionOf(id); }
     ShownNotes& shown() const { return shown_; }
 
+    // Whether an edit of the rows is under way: selections that change now follow the
+    // rows, not the user.
+    bool isEditing() const { return pending_ != Pending::none; }
+
 private:
     void beginEdit(const ListingEdit& edit);
     void endEdit(const ListingEdit& edit);

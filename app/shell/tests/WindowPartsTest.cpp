@@ -2,6 +2,7 @@
 // following the selection, the organizer behind the menus and the window's undo.
 #include "app/browsing-views/NoteBoard.h"
 #include "app/browsing-views/NoteList.h"
+#include "app/browsing/NoteListRows.h"
 #include "app/detail-pane/NoteDetail.h"
 #include "app/note-editor/NoteEditor.h"
 #include "app/note-editor/NoteTextView.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -191,6 +193,32 @@ TEST(WindowParts, TransformationsChangeTheWordAtTheCursorAsOneStep)
     EXPECT_EQ(view->noteDocument()->undoName(), QStringLiteral("Make Upper Case"));
     commands.action(C::capitalize)->trigger();
     EXPECT_EQ(view->noteDocument()->text(), before);
+}
+
+TEST(WindowParts, RenamingTheOpenNoteKeepsItSelectedAndOpen)
+{
+    Window w;
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    // The list loses the old row before it gains the new one; the selection must not go
+    // with it, or the note closes under the user's cursor.
+    int closed = 0;
+    QObject::connect(&w.model->openNote(), &OpenNote::stateChanged, [&] {
+        if (w.model->openNote().state().kind() != OpenNote::State::Kind::open)
+            ++closed;
+    });
+    finish(w.parts->organizer().rename(ProjectItem::note(trip), QStringLiteral("Journey")));
+    const NotePath journey = note("Journey.md");
+    ASSERT_TRUE(w.opened(journey));
+    runFor(200);
+    EXPECT_TRUE(w.model->openNote().state().isOpen(journey));
+    EXPECT_EQ(w.model->library().selection().notes, (std::unordered_set<NotePath>{journey}));
+    EXPECT_EQ(closed, 0);
+    const QModelIndexList shown = w.pane<NoteList>(1)->selectionModel()->selectedIndexes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(w.pane<NoteList>(1)->rows().rowAt(shown.front().row()).id, ListRow::note(journey));
 }
 
 TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
