@@ -3,7 +3,31 @@
 #include "app/application/AppModel.h"
 #include "platform/execution/AsyncTask.h"
 
+#include <QPointer>
+
 namespace pennwick {
+
+namespace {
+
+// The tasks start from the event loop, after their owner or the model may be gone; they
+// hold the model weakly and do nothing once cancelled.
+QCoro::Task<void> showSelection(QPointer<AppModel> model, CancelToken token)
+{
+    if (token.isCancelled() || !model)
+        co_return;
+    auto showing = model->openSelection();
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> reloadOpenNote(QPointer<AppModel> model, CancelToken token)
+{
+    if (token.isCancelled() || !model)
+        co_return;
+    auto reloading = model->openNote().reload();
+    co_await std::move(reloading);
+}
+
+}  // namespace
 
 NoteTasks::NoteTasks(AppModel& model, QObject* parent) : QObject(parent), model_(model)
 {
@@ -36,7 +60,8 @@ void NoteTasks::follow()
             showing_->cancel();
         if (reloading_)
             reloading_->cancel();
-        showing_ = AsyncTask::start([this](CancelToken) { return model_.openSelection(); });
+        showing_ = AsyncTask::start(
+            [model = QPointer<AppModel>(&model_)](CancelToken token) { return showSelection(model, token); });
         return;
     }
     const std::optional<Instant> modified = shown ? model_.modifiedDate(*shown) : std::nullopt;
@@ -47,7 +72,8 @@ void NoteTasks::follow()
         return;
     if (reloading_)
         reloading_->cancel();
-    reloading_ = AsyncTask::start([this](CancelToken) { return model_.openNote().reload(); });
+    reloading_ = AsyncTask::start(
+        [model = QPointer<AppModel>(&model_)](CancelToken token) { return reloadOpenNote(model, token); });
 }
 
 }  // namespace pennwick
