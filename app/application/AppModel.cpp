@@ -46,6 +46,10 @@ AppModel::~AppModel()
     for (const auto& task : {opening_, printing_, searching_})
         if (task)
             task->cancel();
+    // The folder's streams and watchers end with the window's model, not when their
+    // threads next look.
+    if (const auto& port = project_->port())
+        port->close();
 }
 
 void AppModel::observeCommands()

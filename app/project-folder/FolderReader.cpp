@@ -245,6 +245,10 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
         last = LibraryEvent::batch(std::move(closing));
         sentAt.push_back(now());
     }
+    // A read given up (the listener left, the folder closed, the program ending) read
+    // nothing worth a line, and may be running while the program's statics go away.
+    if (cancel.isCancelled())
+        return;
     // The line is written before the last part leaves, so whoever has seen `loaded` can
     // find it in the log.
     const auto since = [&](std::optional<Instant> at) { return wholeMilliseconds(at.value_or(start) - start); };
