@@ -147,7 +147,6 @@ public:
     // The open note parsed for reading, with its pictures decoded once each; none when the
     // note changed meanwhile.
     QCoro::Task<std::optional<PrintedNote>> makePrintedNote(CancelToken cancel);
-    static constexpr int printImagePixels = 1536;
 
 signals:
     void choosingFolderChanged();

@@ -46,16 +46,16 @@ QCoro::Task<std::optional<PrintedNote>> AppModel::makePrintedNote(CancelToken ca
                 continue;
             const ImageFile& file = *image->file;
             if (pictures) {
-                if (auto cached = pictures->image(file, printImagePixels)) {
+                if (auto cached = pictures->image(file, NotePrinting::imagePixels())) {
                     printed.images.emplace(file, std::move(*cached));
                     continue;
                 }
             }
-            const ImageThumbnail thumbnail = co_await port->thumbnail(file, printImagePixels);
+            const ImageThumbnail thumbnail = co_await port->thumbnail(file, NotePrinting::imagePixels());
             if (thumbnail.kind() != ImageThumbnail::Kind::image)
                 continue;  // printed as a block without its picture
             if (pictures)
-                pictures->store(thumbnail.picture(), file, printImagePixels);
+                pictures->store(thumbnail.picture(), file, NotePrinting::imagePixels());
             printed.images.emplace(file, thumbnail.picture());
         }
     }

@@ -58,7 +58,7 @@ TEST(Printing, EachPictureIsDecodedOnceAndCached)
     EXPECT_EQ(printed.images.size(), 1u) << "the unreadable picture prints without its image";
     EXPECT_TRUE(printed.images.contains(boat));
     EXPECT_EQ(port->decoded, (std::vector{boat, missing}));
-    EXPECT_TRUE(f.pictures->image(boat, AppModel::printImagePixels));
+    EXPECT_TRUE(f.pictures->image(boat, NotePrinting::imagePixels()));
 
     // Printing again decodes nothing that was decoded before.
     f.model->print(AppModel::PrintWay::printer);
