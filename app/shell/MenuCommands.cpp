@@ -54,6 +54,7 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { undoOrRedo(true); });
     connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { undoOrRedo(false); });
     connect(edit, &QMenu::aboutToShow, this, &MenuCommands::refreshUndo);
+    connect(qApp, &QApplication::focusChanged, this, &MenuCommands::refreshUndo);
     edit->addSeparator();
     connect(add(edit, C::searchAll, tr("Search All Notes"), QKeySequence(Qt::CTRL | Qt::Key_K)), &QAction::triggered,
             this, [this] { model_.focusSearch(); });
@@ -157,7 +158,17 @@ void MenuCommands::addTextServices(QMenu& edit)
     textServices_ = {spelling, substitutions, transformations, speech};
 }
 
-void MenuCommands::setWindowUndo(WindowUndo* undo) { windowUndo_ = undo; }
+void MenuCommands::setWindowUndo(WindowUndo* undo)
+{
+    if (windowUndo_)
+        disconnect(windowUndo_, nullptr, this, nullptr);
+    windowUndo_ = undo;
+    // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps
+    // and the focus as they change.
+    if (undo)
+        connect(undo, &WindowUndo::changed, this, &MenuCommands::refreshUndo);
+    refreshUndo();
+}
 
 QWidget* MenuCommands::focusedText() const
 {

@@ -138,6 +138,11 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 
     commands.refreshUndo();
     EXPECT_FALSE(commands.action(C::undo)->isEnabled());
+
+    // The shortcut works without the menu opening: a new step enables Undo at once.
+    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
+    EXPECT_TRUE(commands.action(C::undo)->isEnabled());
 }
 
 TEST(WindowParts, UndoInTheMenuGoesToTheFocusedTextField)
