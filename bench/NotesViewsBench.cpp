@@ -1,7 +1,7 @@
 // The note list over 20,000 notes and the board over 5,000 cards, each beside the same
 // view over an empty folder in the same run: the first show, scrolling a page, changing
 // the selection, taking in one changed note, and a new sort (the listing made anew).
-// Every action ends with the view painted.
+// Every action ends with the view painted, in a process that has drawn such a view before.
 // Counters are milliseconds per action: the median and the 95th percentile.
 
 #include "app/browsing-views/NoteBoard.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPixmapCache>
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
@@ -83,106 +84,105 @@ NoteEntry changed(const NoteEntry& entry, int round)
     return next;
 }
 
-void listBench(benchmark::State& state, Action action)
+// What differs between the list and the board: how a view is made over the world and
+// how a note is chosen in it.
+struct Subject {
+    std::function<std::unique_ptr<QAbstractScrollArea>()> make;
+    std::function<void(const NotePath&)> choose;
+};
+
+// Shows a view: sized, shown and painted once.
+std::unique_ptr<QAbstractScrollArea> shownView(const Subject& subject)
 {
-    application();
-    const int count = int(state.range(0));
-    NotesWorld world(notes(count));
-    NoteListChoice choice(*world.shown, world.actions);
-    std::unique_ptr<NoteList> list;
-    const auto make = [&] {
-        list = std::make_unique<NoteList>(*world.shown, choice);
-        list->resize(320, 900);
-        list->show();
-        QApplication::processEvents();
-        list->viewport()->repaint();
-    };
+    std::unique_ptr<QAbstractScrollArea> view = subject.make();
+    view->show();
+    QApplication::processEvents();
+    view->viewport()->repaint();
+    return view;
+}
+
+void scrollPage(QAbstractScrollArea& view)
+{
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+    view.viewport()->repaint();
+}
+
+// The first pages a process draws grow its heap and Qt's glyph caches; that is paid once
+// per process, not per view. A first view over the same notes is shown, scrolled and
+// thrown away with the pictures it left, so that the timed view starts with its own
+// caches empty in a process that has drawn before.
+void warmProcess(const Subject& subject)
+{
+    std::unique_ptr<QAbstractScrollArea> view = shownView(subject);
+    for (int page = 0; page < 5; ++page)
+        scrollPage(*view);
+    view.reset();
+    QPixmapCache::clear();
+}
+
+void viewBench(benchmark::State& state, Action action, NotesWorld& world, const Subject& subject)
+{
+    warmProcess(subject);
+    std::unique_ptr<QAbstractScrollArea> view;
     if (action != Action::firstShow)
-        make();
+        view = shownView(subject);
     const std::vector<NoteEntry>& listed = world.shown->listing().notes;
     measure(state, [&](int round) {
         switch (action) {
         case Action::firstShow:
-            make();
-            break;
-        case Action::scrollPage: {
-            QScrollBar* bar = list->verticalScrollBar();
-            bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
-            list->viewport()->repaint();
-            break;
-        }
+            view = shownView(subject);
+            return;
+        case Action::scrollPage:
+            scrollPage(*view);
+            return;
         case Action::select:
             if (!listed.empty())
-                world.library.select(Selection(FolderSelection::folder(FolderPath::root()),
-                                               {listed[std::size_t(round) % std::min<std::size_t>(listed.size(), 20)].path}));
-            QApplication::processEvents();
-            list->viewport()->repaint();
+                subject.choose(listed[std::size_t(round) % std::min<std::size_t>(listed.size(), 20)].path);
             break;
         case Action::oneNoteChanged:
             if (!listed.empty())
                 world.library.apply(LibraryEvent::noteRead(changed(listed[3 % listed.size()], round)));
             else
                 world.library.apply(LibraryEvent::noteGone(NotePath(FolderPath::root(), QStringLiteral("None.md"))));
-            QApplication::processEvents();
-            list->viewport()->repaint();
             break;
         case Action::sortChanged:
             world.preferences.setNoteSort(sortOf(round));
-            QApplication::processEvents();
-            list->viewport()->repaint();
             break;
         }
+        QApplication::processEvents();
+        view->viewport()->repaint();
     });
+}
+
+void listBench(benchmark::State& state, Action action)
+{
+    application();
+    NotesWorld world(notes(int(state.range(0))));
+    NoteListChoice choice(*world.shown, world.actions);
+    const Subject subject{[&] {
+                              auto list = std::make_unique<NoteList>(*world.shown, choice);
+                              list->resize(320, 900);
+                              return std::unique_ptr<QAbstractScrollArea>(std::move(list));
+                          },
+                          [&](const NotePath& note) {
+                              world.library.select(Selection(FolderSelection::folder(FolderPath::root()), {note}));
+                          }};
+    viewBench(state, action, world, subject);
 }
 
 void boardBench(benchmark::State& state, Action action)
 {
     application();
-    const int count = int(state.range(0));
-    NotesWorld world(notes(count));
+    NotesWorld world(notes(int(state.range(0))));
     NoteBoardModel model(*world.shown, world.actions);
-    std::unique_ptr<NoteBoard> board;
-    const auto make = [&] {
-        board = std::make_unique<NoteBoard>(model);
-        board->resize(1000, 900);
-        board->show();
-        QApplication::processEvents();
-        board->viewport()->repaint();
-    };
-    if (action != Action::firstShow)
-        make();
-    const std::vector<NoteEntry>& listed = world.shown->listing().notes;
-    measure(state, [&](int round) {
-        switch (action) {
-        case Action::firstShow:
-            make();
-            break;
-        case Action::scrollPage: {
-            QScrollBar* bar = board->verticalScrollBar();
-            bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
-            board->viewport()->repaint();
-            break;
-        }
-        case Action::select:
-            if (!listed.empty())
-                model.chooseCard(listed[std::size_t(round) % std::min<std::size_t>(listed.size(), 20)].path, std::nullopt);
-            board->viewport()->repaint();
-            break;
-        case Action::oneNoteChanged:
-            if (!listed.empty())
-                world.library.apply(LibraryEvent::noteRead(changed(listed[3 % listed.size()], round)));
-            else
-                world.library.apply(LibraryEvent::noteGone(NotePath(FolderPath::root(), QStringLiteral("None.md"))));
-            QApplication::processEvents();
-            board->viewport()->repaint();
-            break;
-        case Action::sortChanged:
-            world.preferences.setNoteSort(sortOf(round));
-            QApplication::processEvents();
-            board->viewport()->repaint();
-            break;
-        }
-    });
+    const Subject subject{[&] {
+                              auto board = std::make_unique<NoteBoard>(model);
+                              board->resize(1000, 900);
+                              return std::unique_ptr<QAbstractScrollArea>(std::move(board));
+                          },
+                          [&](const NotePath& note) { model.chooseCard(note, std::nullopt); }};
+    viewBench(state, action, world, subject);
 }
 
 void registerAll()

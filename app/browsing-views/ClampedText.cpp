@@ -4,53 +4,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
-#include <vector>
-
 namespace pennwick {
-
-namespace {
-
-struct Lines {
-    std::vector<std::pair<int, int>> spans;  // start and length of each shown line
-    bool cut = false;                         // text remains after the last shown line
-};
-
-Lines layOut(QTextLayout& layout, double width, int maxLines)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    Lines lines;
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        if (int(lines.spans.size()) == maxLines) {
-            lines.cut = true;
-            break;
-        }
-        line.setLineWidth(width);
-        lines.spans.emplace_back(line.textStart(), line.textLength());
-    }
-    layout.endLayout();
-    return lines;
-}
-
-QList<QTextLayout::FormatRange> leadFormat(int start, int length, int leadLength, const QColor& leadColor)
-{
-    QList<QTextLayout::FormatRange> formats;
-    if (!leadColor.isValid() || leadLength <= start)
-        return formats;
-    QTextLayout::FormatRange range;
-    range.start = 0;
-    range.length = std::min(leadLength - start, length);
-    range.format.setForeground(leadColor);
-    formats.append(range);
-    return formats;
-}
-
-}  // namespace
 
 namespace {
 
@@ -60,14 +14,98 @@ QString withLineSeparators(QString text)
     return text.replace(u'\n', QChar::LineSeparator);
 }
 
+QList<QTextLayout::FormatRange> leadFormat(int length, const QColor& leadColor)
+{
+    QList<QTextLayout::FormatRange> formats;
+    if (!leadColor.isValid() || length <= 0)
+        return formats;
+    QTextLayout::FormatRange range;
+    range.start = 0;
+    range.length = length;
+    range.format.setForeground(leadColor);
+    formats.append(range);
+    return formats;
+}
+
+std::unique_ptr<QTextLayout> oneLine(const QString& text, const QFont& font, int leadLength, const QColor& leadColor)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    layout->setCacheEnabled(true);
+    layout->setFormats(leadFormat(std::min(leadLength, int(text.size())), leadColor));
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(1e6);
+    layout->endLayout();
+    return layout;
+}
+
 }  // namespace
+
+ClampedText::Lines::Lines() = default;
+ClampedText::Lines::~Lines() = default;
+ClampedText::Lines::Lines(Lines&&) noexcept = default;
+ClampedText::Lines& ClampedText::Lines::operator=(Lines&&) noexcept = default;
+
+ClampedText::Lines ClampedText::layOut(double width, const QColor& leadColor) const
+{
+    Lines lines;
+    const QFontMetricsF metrics(font);
+    lines.lineSpacing_ = metrics.lineSpacing();
+    lines.ascent_ = metrics.ascent();
+    if (text.isEmpty() || maxLines <= 0)
+        return lines;
+
+    const QString shownText = withLineSeparators(text);
+    lines.layout_ = std::make_unique<QTextLayout>(shownText, font);
+    QTextLayout& layout = *lines.layout_;
+    // Without its cache a layout forgets its shaped glyphs once the lines are broken and
+    // shapes the text again to draw it.
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.setFormats(leadFormat(leadLength, leadColor));
+    layout.beginLayout();
+    bool cut = false;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (lines.count_ == maxLines) {
+            cut = true;
+            break;
+        }
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, lines.count_ * lines.lineSpacing_));
+        ++lines.count_;
+    }
+    layout.endLayout();
+
+    if (cut) {
+        const int start = layout.lineAt(lines.count_ - 1).textStart();
+        const QString rest = shownText.mid(start).replace(QChar::LineSeparator, u' ');
+        lines.cutLine_ = oneLine(metrics.elidedText(rest, Qt::ElideRight, width), font, leadLength - start, leadColor);
+    }
+    return lines;
+}
+
+void ClampedText::Lines::paint(QPainter& painter, QPointF topLeft, const QColor& color) const
+{
+    if (count_ == 0)
+        return;
+    painter.save();
+    painter.setPen(color);
+    const int whole = cutLine_ ? count_ - 1 : count_;
+    for (int i = 0; i < whole; ++i)
+        layout_->lineAt(i).draw(&painter, topLeft);
+    if (cutLine_)
+        cutLine_->draw(&painter, QPointF(topLeft.x(), topLeft.y() + whole * lineSpacing_));
+    painter.restore();
+}
 
 int ClampedText::lineCount(double width) const
 {
-    if (text.isEmpty() || maxLines <= 0)
-        return 0;
-    QTextLayout layout(withLineSeparators(text), font);
-    return int(layOut(layout, width, maxLines).spans.size());
+    return layOut(width).count();
 }
 
 double ClampedText::height(double width) const
@@ -83,33 +121,7 @@ double ClampedText::ascent() const
 void ClampedText::paint(QPainter& painter, QPointF topLeft, double width, const QColor& color,
                         const QColor& leadColor) const
 {
-    if (text.isEmpty() || maxLines <= 0)
-        return;
-    const QString shownText = withLineSeparators(text);
-    QTextLayout layout(shownText, font);
-    const Lines lines = layOut(layout, width, maxLines);
-    const QFontMetricsF metrics(font);
-    const double lineSpacing = metrics.lineSpacing();
-    painter.save();
-    painter.setPen(color);
-    for (std::size_t i = 0; i < lines.spans.size(); ++i) {
-        const bool last = i + 1 == lines.spans.size();
-        const auto [start, length] = lines.spans[i];
-        QString shown = shownText.mid(start, length);
-        // The break that ends a line belongs to nobody once the line is drawn alone.
-        while (shown.endsWith(u' ') || shown.endsWith(QChar::LineSeparator))
-            shown.chop(1);
-        if (last && lines.cut)
-            shown = metrics.elidedText(shownText.mid(start).replace(QChar::LineSeparator, u' '), Qt::ElideRight, width);
-        QTextLayout one(shown, font);
-        one.setFormats(leadFormat(start, int(shown.size()), leadLength, leadColor));
-        one.beginLayout();
-        QTextLine line = one.createLine();
-        line.setLineWidth(1e6);
-        one.endLayout();
-        one.draw(&painter, QPointF(topLeft.x(), topLeft.y() + double(i) * lineSpacing));
-    }
-    painter.restore();
+    layOut(width, leadColor).paint(painter, topLeft, color);
 }
 
 }  // namespace pennwick

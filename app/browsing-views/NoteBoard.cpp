@@ -82,7 +82,17 @@ double NoteBoard::measure(int position)
     if (card.isStart())
         return InvitationLook::height(model_.size(), std::nullopt) + 2 * NoteCard::padding;
     const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
-    return drawn.height(width);
+    auto lines = std::make_shared<const NoteCard::Lines>(drawn.layOut(width));
+    const double height = drawn.height(*lines);
+    constexpr std::size_t kept = 256;
+    const std::size_t key = measureKey(position);
+    if (laidOut_.insert_or_assign(key, std::move(lines)).second)
+        laidOutOrder_.push_back(key);
+    while (laidOutOrder_.size() > kept) {
+        laidOut_.erase(laidOutOrder_.front());
+        laidOutOrder_.pop_front();
+    }
+    return height;
 }
 
 void NoteBoard::relayout()
@@ -318,11 +328,13 @@ void NoteBoard::paintEvent(QPaintEvent*)
 void NoteBoard::paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now)
 {
     const BoardCard& card = model_.cards()[std::size_t(position)];
-    std::size_t key = mixed(measureKey(position), qHash(NoteTexts::dateText(*card.entry, now)));
+    const std::size_t measured = measureKey(position);
+    std::size_t key = mixed(measured, qHash(NoteTexts::dateText(*card.entry, now)));
     key = mixed(key, std::size_t(palette.cacheKey()));
     DrawnOnce::paint(painter, rect, viewport()->devicePixelRatioF(), key, [&](QPainter& onto, const QRectF& local) {
         const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
-        drawn.paint(onto, local, palette, now);
+        const auto found = laidOut_.find(measured);
+        drawn.paint(onto, local, palette, now, found == laidOut_.end() ? nullptr : found->second.get());
     });
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/browsing-views/NoteCard.h"
 #include "core/project-model/Paths.h"
 #include "core/text/Instant.h"
 
 #include <QAbstractScrollArea>
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -76,7 +79,10 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> where_;
     // Measured heights by what the card shows, for the current width and text size.
     std::unordered_map<std::size_t, double> measured_;
-    double measuredWidth_ = -1;
+    // The lines of the cards measured last, by the same keys, for drawing them once they
+    // come into view; the oldest go first.
+    std::unordered_map<std::size_t, std::shared_ptr<const NoteCard::Lines>> laidOut_;
+    std::deque<std::size_t> laidOutOrder_;
     NoteListMessageView* message_ = nullptr;
 
     // The pointer's story since the last press.

@@ -32,25 +32,44 @@ std::optional<QString> NoteCard::excerpt(const NoteEntry& entry)
     return entry.preview.excerpt();
 }
 
-double NoteCard::height(double width) const
+NoteCard::Lines NoteCard::layOut(double width) const
 {
     const double inner = std::max(0.0, width - 2 * padding);
+    const double marks = TitleMarks::width(isToday, note.color, size);
+    Lines lines;
+    lines.width = width;
+    lines.title = ClampedText{note.path.title(), RoleFonts::systemFont(size, FontRole::headline), titleLines, 0}.layOut(
+        inner - marks);
+    if (const std::optional<QString> text = excerpt(note))
+        lines.excerpt = ClampedText{*text, RoleFonts::systemFont(size, FontRole::subheadline), excerptLines, 0}.layOut(inner);
+    return lines;
+}
+
+double NoteCard::height(double width) const
+{
+    return height(layOut(width));
+}
+
+double NoteCard::height(const Lines& lines) const
+{
     const QFont headline = RoleFonts::systemFont(size, FontRole::headline);
     const QFont subheadline = RoleFonts::systemFont(size, FontRole::subheadline);
-    const double marks = TitleMarks::width(isToday, note.color, size);
     double total = padding;
-    total += std::max(1, ClampedText{note.path.title(), headline, titleLines, 0}.lineCount(inner - marks))
-        * QFontMetricsF(headline).lineSpacing();
-    if (const std::optional<QString> text = excerpt(note))
-        total += lineGap + ClampedText{*text, subheadline, excerptLines, 0}.height(inner);
+    total += std::max(1, lines.title.count()) * QFontMetricsF(headline).lineSpacing();
+    if (lines.excerpt.count() > 0)
+        total += lineGap + lines.excerpt.height();
     total += groupGap + QFontMetricsF(subheadline).lineSpacing();
     if (place)
         total += lineGap + NotePlace::height(size);
     return total + padding;
 }
 
-void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now) const
+void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now,
+                     const Lines* lines) const
 {
+    std::optional<Lines> own;
+    if (!lines || lines->width != rect.width())
+        lines = &own.emplace(layOut(rect.width()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = colorSchemeOf(palette);
@@ -73,18 +92,15 @@ void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& pale
     const double inner = std::max(0.0, rect.width() - 2 * padding);
     double y = rect.top() + padding;
 
-    const double marks = TitleMarks::width(isToday, note.color, size);
-    const ClampedText title{note.path.title(), headline, titleLines, 0};
-    title.paint(painter, QPointF(left, y), inner - marks, primary);
-    TitleMarks::paint(painter, left + inner, y + title.ascent(), isToday, note.color, size,
+    lines->title.paint(painter, QPointF(left, y), primary);
+    TitleMarks::paint(painter, left + inner, y + QFontMetricsF(headline).ascent(), isToday, note.color, size,
                       palette.color(QPalette::Highlight));
-    y += std::max(1, title.lineCount(inner - marks)) * QFontMetricsF(headline).lineSpacing();
+    y += std::max(1, lines->title.count()) * QFontMetricsF(headline).lineSpacing();
 
-    if (const std::optional<QString> text = excerpt(note)) {
+    if (lines->excerpt.count() > 0) {
         y += lineGap;
-        const ClampedText body{*text, subheadline, excerptLines, 0};
-        body.paint(painter, QPointF(left, y), inner, note.preview.isText() ? primary : secondary);
-        y += body.height(inner);
+        lines->excerpt.paint(painter, QPointF(left, y), note.preview.isText() ? primary : secondary);
+        y += lines->excerpt.height();
     }
 
     y += groupGap;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/browsing-views/ClampedText.h"
 #include "core/preferences/PreferenceValues.h"
 #include "core/project-model/NoteEntry.h"
 
@@ -29,9 +30,21 @@ struct NoteCard {
     // The excerpt line: the note's own text, the fixed reason, or none for an empty note.
     static std::optional<QString> excerpt(const NoteEntry& entry);
 
+    // The title and the excerpt broken into lines for one width: what measures a card
+    // keeps them, so that drawing it does not shape the same text again.
+    struct Lines {
+        ClampedText::Lines title;
+        ClampedText::Lines excerpt;
+        double width = 0;
+    };
+    Lines layOut(double width) const;
+
     double height(double width) const;
-    // The whole tile, background included; `now` dates the note.
-    void paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now) const;
+    double height(const Lines& lines) const;
+    // The whole tile, background included; `now` dates the note. `lines` are the card's
+    // own, laid out for the rectangle's width, or none to lay them out here.
+    void paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now,
+               const Lines* lines = nullptr) const;
 };
 
 }  // namespace pennwick

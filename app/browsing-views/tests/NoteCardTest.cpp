@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 
 using namespace pennwick;
 using pennwick::testing::widgetsApplication;
@@ -66,6 +68,33 @@ TEST_F(NoteCardTest, TitlesStopAtTwoLinesAndExcerptsAtEight)
 
     EXPECT_NEAR(height(empty, QStringLiteral("Ideas")) - bare,
                 4 + NotePlace::height(TextSize::medium), 0.01);
+}
+
+// The board keeps the lines it measured a card with and draws the card from them.
+TEST_F(NoteCardTest, ACardDrawnFromItsMeasuredLinesLooksAsOneLaidOutAnew)
+{
+    const NoteEntry entry = note(QStringLiteral("A title long enough to wrap onto a second line.md"),
+                                 NotePreview::text(QStringLiteral("first line\n") + QStringLiteral("many words ").repeated(40)),
+                                 NoteColor::blue);
+    const NoteCard card{entry, TextSize::medium, QStringLiteral("Ideas"), true};
+    const double width = 240;
+    const NoteCard::Lines lines = card.layOut(width);
+    EXPECT_EQ(lines.title.count(), 2);
+    EXPECT_EQ(lines.excerpt.count(), 8);
+    EXPECT_EQ(card.height(lines), card.height(width));
+
+    const QRectF rect(0, 0, width, card.height(lines));
+    const auto drawn = [&](const NoteCard::Lines* given) {
+        QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        card.paint(painter, rect, QPalette(), Instant::fromSeconds(1'700'000'000), given);
+        return image;
+    };
+    EXPECT_EQ(drawn(&lines), drawn(nullptr));
+    // Lines laid out for another width are not the card's: they are laid out again.
+    const NoteCard::Lines narrow = card.layOut(120);
+    EXPECT_EQ(drawn(&narrow), drawn(nullptr));
 }
 
 TEST_F(NoteCardTest, ThePlaceIsOneLineWithItsName)
