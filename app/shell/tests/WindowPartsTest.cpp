@@ -133,7 +133,9 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo ") + Organizer::moveActionName());
     undo->trigger();
-    EXPECT_TRUE(runUntil([&] { return w.model->library().entry(trip).has_value(); }));
+    // The library hears of the note back in its place before the undo's write has ended,
+    // and no new move starts while a write is running.
+    EXPECT_TRUE(runUntil([&] { return w.model->library().entry(trip).has_value() && w.model->check().canOrganize(); }));
     EXPECT_FALSE(w.model->library().entry(moved).has_value());
 
     commands.refreshUndo();
