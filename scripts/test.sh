@@ -15,9 +15,13 @@ cmake --preset ci >/dev/null
 cmake --preset asan >/dev/null
 
 asan_log=$(mktemp)
-# In a session of its own, so that a failed CI build or test run stops it with its compilers.
-setsid nice -n 10 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
+# In a process group of its own, so that a failed CI build or test run stops it with its
+# compilers. Not in a session of its own: the scheduler shares the processor equally
+# between sessions, whatever their priority.
+set -m
+nice -n 10 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
 asan_build=$!
+set +m
 trap 'kill -- "-$asan_build" 2>/dev/null || true; rm -f "$asan_log"' EXIT
 
 echo "== ci build"
