@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the CI build (warnings are errors), then once more
-# with AddressSanitizer and UndefinedBehaviorSanitizer. The sanitizer build starts beside
-# the CI build at a lower priority: it takes the cores the CI build leaves idle while it
-# waits on its slowest files and links, and those its tests leave idle while they wait on
-# timers and the disk.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. The CI build's tests, which mostly
+# wait on timers and the disk, run while the sanitizer build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,30 +9,28 @@ scripts/deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-cmake --preset ci >/dev/null
-cmake --preset asan >/dev/null
-
-asan_log=$(mktemp)
-# In a process group of its own, so that a failed CI build or test run stops it with its
-# compilers. Not in a session of its own: the scheduler shares the processor equally
-# between sessions, whatever their priority.
-set -m
-nice -n 10 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
-asan_build=$!
-set +m
-trap 'kill -- "-$asan_build" 2>/dev/null || true; rm -f "$asan_log"' EXIT
-
 echo "== ci build"
+cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 
-echo "== ci tests"
-ctest --preset ci -j "$jobs"
+echo "== ci tests (in the background)"
+ci_log=$(mktemp)
+trap 'rm -f "$ci_log"' EXIT
+ctest --preset ci -j "$jobs" >"$ci_log" 2>&1 &
+ci_tests=$!
 
 echo "== asan build"
-asan_status=0
-wait "$asan_build" || asan_status=$?
-cat "$asan_log"
-[ "$asan_status" -eq 0 ] || exit "$asan_status"
+asan_built=0
+if cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs"; then
+  asan_built=1
+fi
+
+ci_status=0
+wait "$ci_tests" || ci_status=$?
+echo "== ci tests"
+cat "$ci_log"
+[ "$ci_status" -eq 0 ] || exit "$ci_status"
+[ "$asan_built" -eq 1 ] || exit 1
 
 echo "== asan tests"
 ctest --preset asan -j "$jobs"
