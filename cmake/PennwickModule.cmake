@@ -32,7 +32,7 @@ function(pennwick_qt_hygiene target)
 endfunction()
 
 # Tests drive the modules' optimised code; their own code, mostly tables and checks,
-# compiles in about half the time unoptimised, and runs as fast for what it does.
+# compiles in some 60 % of the time unoptimised, and the tests run as fast.
 function(pennwick_test_code target)
   target_compile_options(${target} PRIVATE -O0)
 endfunction()
