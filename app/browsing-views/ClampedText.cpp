@@ -51,7 +51,6 @@ ClampedText::Lines ClampedText::layOut(double width, const QColor& leadColor) co
     Lines lines;
     const QFontMetricsF metrics(font);
     lines.lineSpacing_ = metrics.lineSpacing();
-    lines.ascent_ = metrics.ascent();
     if (text.isEmpty() || maxLines <= 0)
         return lines;
 
@@ -101,21 +100,6 @@ void ClampedText::Lines::paint(QPainter& painter, QPointF topLeft, const QColor&
     if (cutLine_)
         cutLine_->draw(&painter, QPointF(topLeft.x(), topLeft.y() + whole * lineSpacing_));
     painter.restore();
-}
-
-int ClampedText::lineCount(double width) const
-{
-    return layOut(width).count();
-}
-
-double ClampedText::height(double width) const
-{
-    return lineCount(width) * QFontMetricsF(font).lineSpacing();
-}
-
-double ClampedText::ascent() const
-{
-    return QFontMetricsF(font).ascent();
 }
 
 void ClampedText::paint(QPainter& painter, QPointF topLeft, double width, const QColor& color,

@@ -33,8 +33,6 @@ struct ClampedText {
         // At most `maxLines`; 0 for no text.
         int count() const { return count_; }
         double height() const { return count_ * lineSpacing_; }
-        // The distance from the top of the first line to its baseline.
-        double ascent() const { return ascent_; }
         void paint(QPainter& painter, QPointF topLeft, const QColor& color) const;
 
     private:
@@ -44,19 +42,13 @@ struct ClampedText {
         std::unique_ptr<QTextLayout> cutLine_;
         int count_ = 0;
         double lineSpacing_ = 0;
-        double ascent_ = 0;
     };
 
     // `leadColor` colours the lead; an invalid colour leaves it as the rest.
     Lines layOut(double width, const QColor& leadColor = {}) const;
 
-    // How many lines the text takes in `width`, at most `maxLines`; 0 for no text.
-    int lineCount(double width) const;
-    double height(double width) const;
     void paint(QPainter& painter, QPointF topLeft, double width, const QColor& color,
                const QColor& leadColor = {}) const;
-    // The distance from the top of the first line to its baseline.
-    double ascent() const;
 };
 
 }  // namespace pennwick

@@ -9,9 +9,9 @@
 #include <unicode/unistr.h>
 
 #include <map>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace pennwick {

@@ -75,15 +75,10 @@ void ShownRows::apply(const ListingEdit& edit)
     }
 }
 
-bool ShownRows::takeToday(const NoteListing& listing)
+void ShownRows::takeToday(const NoteListing& listing)
 {
-    if (!listing.today || items_.empty())
-        return false;
-    ShownItem today = ShownItem::ofToday(*listing.today);
-    if (today == items_.front())
-        return false;
-    items_.front() = std::move(today);
-    return true;
+    if (listing.today && !items_.empty())
+        items_.front() = ShownItem::ofToday(*listing.today);
 }
 
 }  // namespace pennwick

@@ -50,8 +50,8 @@ public:
 
     // One note edit of the listing; the rows between its old and its new place shift by one.
     void apply(const ListingEdit& edit);
-    // Takes the listing's today row, which has kept its identity; true when it changed.
-    bool takeToday(const NoteListing& listing);
+    // Takes the listing's today row, which has kept its identity.
+    void takeToday(const NoteListing& listing);
 
 private:
     void renumber(std::size_t first, std::size_t end);

@@ -2,7 +2,6 @@
 
 #include "app/note-document/NoteDocument.h"
 #include "app/note-document/NoteUndo.h"
-#include "core/markdown/CaseChange.h"
 #include "app/note-editor/PastedData.h"
 #include "app/note-view/MarkdownStyler.h"
 #include "app/note-view/NoteLayout.h"

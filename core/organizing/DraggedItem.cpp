@@ -18,15 +18,6 @@ Decoded<QJsonDocument> parsed(const QByteArray& json)
 
 }  // namespace
 
-std::vector<DraggedItem> DraggedItem::payloads(const std::vector<ProjectItem>& items)
-{
-    std::vector<DraggedItem> payloads;
-    payloads.reserve(items.size());
-    for (const ProjectItem& item : items)
-        payloads.push_back(DraggedItem{item});
-    return payloads;
-}
-
 QJsonObject DraggedItem::toJson() const { return QJsonObject{{QStringLiteral("id"), id.toJson()}}; }
 
 Decoded<DraggedItem> DraggedItem::fromJson(const QJsonValue& value)
@@ -62,8 +53,8 @@ Decoded<DraggedItem> DraggedItem::decode(const QByteArray& json)
 QByteArray DraggedItem::encodeAll(const std::vector<ProjectItem>& items)
 {
     QJsonArray array;
-    for (const DraggedItem& payload : payloads(items))
-        array.append(payload.toJson());
+    for (const ProjectItem& item : items)
+        array.append(DraggedItem{item}.toJson());
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 

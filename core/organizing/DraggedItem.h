@@ -17,9 +17,6 @@ namespace pennwick {
 struct DraggedItem {
     ProjectItem id;
 
-    // One payload per item, in the same order.
-    static std::vector<DraggedItem> payloads(const std::vector<ProjectItem>& items);
-
     QJsonObject toJson() const;
     static Decoded<DraggedItem> fromJson(const QJsonValue& value);
     QByteArray encoded() const;
