@@ -22,8 +22,10 @@ const QString& ProjectTrash::name()
 
 const FolderPath& ProjectTrash::folder()
 {
-    static const FolderPath f(QStringList{name()});
-    return f;
+    // Read by the folder's worker threads, which may still be finishing a read while the
+    // program ends: never destroyed.
+    static const FolderPath* const f = new FolderPath(QStringList{name()});
+    return *f;
 }
 
 bool ProjectTrash::contains(const FolderPath& path) { return path.isInTrash(); }

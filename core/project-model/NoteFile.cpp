@@ -12,16 +12,19 @@ QString lowerExtension(QStringView filename) { return text::lowercased(text::pat
 
 const QSet<QString>& NoteFile::noteExtensions()
 {
-    static const QSet<QString> set{QStringLiteral("md"), QStringLiteral("markdown")};
-    return set;
+    // Read by the folder's worker threads, which may still be finishing a read while the
+    // program ends: never destroyed.
+    static const QSet<QString>* const set = new QSet<QString>{QStringLiteral("md"), QStringLiteral("markdown")};
+    return *set;
 }
 
 const QSet<QString>& ImageAttachment::imageExtensions()
 {
-    static const QSet<QString> set{QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"),
-                                   QStringLiteral("gif"),  QStringLiteral("heic"), QStringLiteral("heif"),
-                                   QStringLiteral("tif"),  QStringLiteral("tiff")};
-    return set;
+    // As the note extensions: never destroyed.
+    static const QSet<QString>* const set = new QSet<QString>{
+        QStringLiteral("png"),  QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("heic"), QStringLiteral("heif"), QStringLiteral("tif"),  QStringLiteral("tiff")};
+    return *set;
 }
 
 bool NoteFile::isVisible(QStringView filename) { return !filename.startsWith(u'.'); }

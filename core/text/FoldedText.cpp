@@ -25,16 +25,18 @@ struct SimpleFolds {
 
 const SimpleFolds& simpleFolds()
 {
-    static const SimpleFolds table = [] {
-        SimpleFolds t;
+    // Worker threads compare names with it and may still be running while the program
+    // ends: never destroyed.
+    static const SimpleFolds* const table = [] {
+        auto* t = new SimpleFolds;
         for (char16_t c = 0; c < simpleEnd; ++c) {
-            t.text[c] = foldCaseDiacritics(QStringView(&c, 1));
-            if (t.text[c].size() == 1)
-                t.unit[c] = t.text[c][0].unicode();
+            t->text[c] = foldCaseDiacritics(QStringView(&c, 1));
+            if (t->text[c].size() == 1)
+                t->unit[c] = t->text[c][0].unicode();
         }
         return t;
     }();
-    return table;
+    return *table;
 }
 
 // Character boundaries past the simple range, from ICU, which finds them lazily.
