@@ -189,7 +189,9 @@ protected:
     // Runs the event loop until no write runs or waits.
     void settleWrites()
     {
-        processEventsUntil([&] { return !writes.current() && !writes.waiting(); }, 5000);
+        // The last queued addition stays `waiting` once it has run; only its end counts.
+        processEventsUntil([&] { return !writes.current() && (!writes.waiting() || writes.waiting()->isFinished()); },
+                           5000);
         processEventsUntil([] { return false; }, 20);
     }
     bool holds(const NotePath& note) const { return library.state().notes().contains(note); }
