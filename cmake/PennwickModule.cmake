@@ -53,6 +53,10 @@ if(NOT CMAKE_CXX_FLAGS MATCHES "-fuse-ld=")
   endif()
 endif()
 
+# Moc reads only a module's own headers, which no build step generates, so it need not
+# wait until the modules the module uses are built; their sources then compile side by side.
+set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
+
 option(PENNWICK_PRECOMPILED_HEADERS "Precompile the standard, Qt and GoogleTest headers" ON)
 # Compiling a module's sources a few at a time, as one file, parses the shared headers
 # once per batch instead of once per file. Names in anonymous namespaces must therefore
