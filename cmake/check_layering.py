@@ -11,7 +11,9 @@ test_depends) and checks each header and source of each module, its tests includ
 - by folder: core/ never includes platform/, app/ or kit/; platform/ never app/ or kit/;
   kit/ never app/;
 - only a view (VIEW, or declaring Qt6::Widgets or a view) includes Qt Widgets headers,
-  and no module under core/ or platform/ is a view.
+  and no module under core/ or platform/ is a view;
+- a module's header that declares a QObject or a gadget has its moc file included by
+  its source of the same name, so the moc code compiles in that source's batch.
 
 Prints one line per broken rule and exits 1 when there is any.
 """
@@ -22,6 +24,7 @@ import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+META_OBJECT = re.compile(r"^\s*Q_(OBJECT|GADGET|NAMESPACE)\b", re.MULTILINE)
 WIDGET_LIBS = {"Qt6::Widgets", "Qt::Widgets"}
 FORBIDDEN = {
     "core": ("platform/", "app/", "kit/"),
@@ -83,6 +86,17 @@ def files_of(root, module):
                 yield os.path.relpath(os.path.join(d, name), root), in_tests
 
 
+def moc_problems(root, header, text):
+    source = header[: -len(".h")] + ".cpp"
+    if not META_OBJECT.search(text) or not os.path.exists(os.path.join(root, source)):
+        return []
+    moc = f'#include "moc_{os.path.basename(header)[: -len(".h")]}.cpp"'
+    with open(os.path.join(root, source), encoding="utf-8", errors="replace") as f:
+        if any(line.strip() == moc for line in f):
+            return []
+    return [f"{source}: declares no {moc} for the meta-objects of {header}"]
+
+
 def check(root, modules, widgets):
     by_target = {m.target: m for m in modules}
     views = set()
@@ -110,6 +124,8 @@ def check(root, modules, widgets):
         for path, in_tests in files_of(root, m):
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                 lines = f.readlines()
+            if not in_tests and path.endswith(".h"):
+                problems += moc_problems(root, path, "".join(lines))
             for number, text in enumerate(lines, 1):
                 match = INCLUDE.match(text)
                 if not match:

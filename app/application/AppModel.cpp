@@ -158,3 +158,5 @@ std::shared_ptr<AsyncTask> AppModel::newNote()
 }
 
 }  // namespace pennwick
+
+#include "moc_AppModel.cpp"

@@ -512,3 +512,5 @@ void NoteBoard::showMessage()
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteBoard.cpp"

@@ -204,3 +204,5 @@ void NoteList::showMessage()
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteList.cpp"

@@ -161,3 +161,5 @@ QString NoteListMessageView::description() const
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteListMessageView.cpp"

@@ -68,3 +68,5 @@ void NotePlace::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennwick
+
+#include "moc_NotePlace.cpp"

@@ -208,3 +208,5 @@ void NoteRowDelegate::paintInvitation(QPainter& painter, const QStyleOptionViewI
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteRowDelegate.cpp"

@@ -87,3 +87,5 @@ NoteSortMenu::NoteSortMenu(Preferences& preferences, QWidget* parent)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteSortMenu.cpp"

@@ -92,3 +92,5 @@ TodayInvitation::TodayInvitation(TextSize size, std::optional<ExcerptLines> line
 }
 
 }  // namespace pennwick
+
+#include "moc_TodayViews.cpp"

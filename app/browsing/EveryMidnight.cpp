@@ -89,3 +89,5 @@ void MidnightClock::arm()
 }
 
 }  // namespace pennwick
+
+#include "moc_EveryMidnight.cpp"

@@ -224,3 +224,5 @@ void Library::storeSelection(Selection selection)
 }
 
 }  // namespace pennwick
+
+#include "moc_Library.cpp"

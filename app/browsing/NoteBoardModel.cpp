@@ -251,3 +251,5 @@ std::optional<QString> NoteBoardModel::cardPlace(const NotePath& note) const
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteBoardModel.cpp"

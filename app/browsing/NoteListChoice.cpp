@@ -95,3 +95,5 @@ std::vector<NotePath> NoteListChoice::menuNotes(const std::unordered_set<ListRow
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteListChoice.cpp"

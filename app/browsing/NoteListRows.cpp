@@ -122,3 +122,5 @@ Qt::ItemFlags NoteListRows::flags(const QModelIndex& index) const
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteListRows.cpp"

@@ -189,3 +189,5 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
 }
 
 }  // namespace pennwick
+
+#include "moc_ShownNotes.cpp"

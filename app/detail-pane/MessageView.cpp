@@ -48,3 +48,5 @@ QString MessageView::titleText() const { return title_->text(); }
 QString MessageView::descriptionText() const { return description_->isHidden() ? QString() : description_->text(); }
 
 }  // namespace pennwick
+
+#include "moc_MessageView.cpp"

@@ -320,3 +320,5 @@ void NoteDetail::changeEvent(QEvent* event)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteDetail.cpp"

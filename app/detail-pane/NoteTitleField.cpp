@@ -119,3 +119,5 @@ void NoteTitleField::hideEvent(QHideEvent* event)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteTitleField.cpp"

@@ -34,3 +34,5 @@ void RequestLoop::ask()
 }
 
 }  // namespace pennwick
+
+#include "moc_RequestLoop.cpp"

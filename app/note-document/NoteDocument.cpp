@@ -518,3 +518,5 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::useVersionOnDisk()
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteDocument.cpp"

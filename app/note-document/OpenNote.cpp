@@ -327,3 +327,5 @@ QCoro::Task<bool> OpenNote::resolveConflict(bool keepMine)
 }
 
 }  // namespace pennwick
+
+#include "moc_OpenNote.cpp"

@@ -286,3 +286,5 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
 }
 
 }  // namespace pennwick
+
+#include "moc_FindBar.cpp"

@@ -153,3 +153,5 @@ bool NoteEditor::linkClicked(const QUrl& url)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteEditor.cpp"

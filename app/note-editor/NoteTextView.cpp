@@ -430,3 +430,5 @@ void NoteTextView::contextMenuEvent(QContextMenuEvent* event)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteTextView.cpp"

@@ -39,3 +39,5 @@ QString CopyFeedback::accessibleName(bool showsCopied)
 }
 
 }  // namespace pennwick
+
+#include "moc_CopyFeedback.cpp"

@@ -336,3 +336,5 @@ void NoteReader::openLink(const QUrl& url)
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteReader.cpp"

@@ -459,3 +459,5 @@ void ReaderView::scrollContentsBy(int dx, int dy)
 }
 
 }  // namespace pennwick
+
+#include "moc_ReaderView.cpp"

@@ -141,3 +141,5 @@ void DailyFolderSheet::reject()
 }
 
 }  // namespace pennwick
+
+#include "moc_DailyFolderSheet.cpp"

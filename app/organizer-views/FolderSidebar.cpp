@@ -282,3 +282,5 @@ void FolderSidebar::startDrag(Qt::DropActions actions)
 }
 
 }  // namespace pennwick
+
+#include "moc_FolderSidebar.cpp"

@@ -202,3 +202,5 @@ bool FolderTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action,
 }
 
 }  // namespace pennwick
+
+#include "moc_FolderTreeModel.cpp"

@@ -81,3 +81,5 @@ void NameSheet::reject()
 }
 
 }  // namespace pennwick
+
+#include "moc_NameSheet.cpp"

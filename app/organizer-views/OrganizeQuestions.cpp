@@ -135,3 +135,5 @@ QDialog* OrganizeQuestions::deletionDialog(const OrganizeQuestion& question)
 }
 
 }  // namespace pennwick
+
+#include "moc_OrganizeQuestions.cpp"

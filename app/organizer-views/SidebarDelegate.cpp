@@ -125,3 +125,5 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 }
 
 }  // namespace pennwick
+
+#include "moc_SidebarDelegate.cpp"

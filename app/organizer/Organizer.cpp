@@ -72,3 +72,5 @@ Organizer::Task Organizer::confirm()
 }
 
 }  // namespace pennwick
+
+#include "moc_Organizer.cpp"

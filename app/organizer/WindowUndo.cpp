@@ -69,3 +69,5 @@ void WindowUndo::clear()
 }
 
 }  // namespace pennwick
+
+#include "moc_WindowUndo.cpp"

@@ -112,3 +112,5 @@ void Preferences::setDailyFolder(const FolderPath& folder)
 void Preferences::setNewNoteStart(NoteStart start) { write(StoredNoteStart::make(start), PreferenceKey::newNoteStart); }
 
 }  // namespace pennwick
+
+#include "moc_Preferences.cpp"

@@ -151,3 +151,5 @@ QCoro::Task<void> FolderWrites::runQueued(Task previous, WriteAction action, Ope
 }
 
 }  // namespace pennwick
+
+#include "moc_FolderWrites.cpp"

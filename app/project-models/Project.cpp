@@ -32,3 +32,5 @@ void Project::releasePort()
 }
 
 }  // namespace pennwick
+
+#include "moc_Project.cpp"

@@ -43,3 +43,5 @@ void Search::recordOpenNote(const SearchHits& hits, const std::optional<OpenNote
 }
 
 }  // namespace pennwick
+
+#include "moc_Search.cpp"

@@ -120,3 +120,5 @@ void MainView::showPicker()
 }
 
 }  // namespace pennwick
+
+#include "moc_MainView.cpp"

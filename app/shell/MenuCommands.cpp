@@ -273,3 +273,5 @@ void MenuCommands::refresh()
 }
 
 }  // namespace pennwick
+
+#include "moc_MenuCommands.cpp"

@@ -77,3 +77,5 @@ void NoteTasks::follow()
 }
 
 }  // namespace pennwick
+
+#include "moc_NoteTasks.cpp"

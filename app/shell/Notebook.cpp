@@ -194,3 +194,5 @@ void Notebook::refresh()
 }
 
 }  // namespace pennwick
+
+#include "moc_Notebook.cpp"

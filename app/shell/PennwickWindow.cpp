@@ -88,3 +88,5 @@ void PennwickWindow::showPreferences()
 }
 
 }  // namespace pennwick
+
+#include "moc_PennwickWindow.cpp"

@@ -245,3 +245,5 @@ void WindowParts::deleteNotes(const std::vector<NotePath>& notes) { organizer_.d
 void WindowParts::removeUndoActions() { undo_.removeAll(&organizer_); }
 
 }  // namespace pennwick
+
+#include "moc_WindowParts.cpp"

@@ -45,3 +45,5 @@ void LoginItem::setEnabled(bool enabled)
 }
 
 } // namespace pennwick
+
+#include "moc_LoginItem.cpp"

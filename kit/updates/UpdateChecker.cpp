@@ -135,3 +135,5 @@ void UpdateChecker::refreshOffer()
 }
 
 }  // namespace pennwick
+
+#include "moc_UpdateChecker.cpp"

@@ -19,3 +19,5 @@ void SampleUpdateNotifier::setAvailable(std::optional<AvailableUpdate> update)
 }
 
 }  // namespace pennwick
+
+#include "moc_SampleUpdateNotifier.cpp"

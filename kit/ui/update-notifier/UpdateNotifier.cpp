@@ -5,3 +5,5 @@ namespace pennwick {
 UpdateNotifier::~UpdateNotifier() = default;
 
 }  // namespace pennwick
+
+#include "moc_UpdateNotifier.cpp"
