@@ -7,7 +7,9 @@
 # the headers of what it declares and of what those declare in turn. TEST_DEPENDS adds
 # libraries only its tests use. A module is a view when it says VIEW or when it declares
 # Qt6::Widgets or another view; only views may include Qt Widgets headers. AUTOMOC runs
-# moc over the module's headers (QObject classes). The `layering` test checks every
+# moc over the module's headers (QObject classes); each such header's source ends with
+# `#include "moc_<name>.cpp"`, so the moc code compiles in the source's batch, where the
+# header is already parsed, instead of in a file of its own. The `layering` test checks every
 # module's includes against these declarations and the folder rules (see README).
 
 function(pennwick_warnings target)
@@ -191,6 +193,12 @@ function(pennwick_module target)
     add_test(NAME ${target} COMMAND ${target}_tests --gtest_brief=1)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
   endif()
+endfunction()
+
+# A suite that takes some seconds, about as long as under the sanitizers: CTest starts
+# the longest first, so a run does not end on one long suite running alone.
+function(pennwick_slow_test test seconds)
+  set_tests_properties(${test} PROPERTIES COST ${seconds})
 endfunction()
 
 # Once every module is declared: the test that holds their includes to the declarations.
