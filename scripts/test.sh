@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
 # Builds and runs every test: once in the CI build (warnings are errors), then once more
-# with AddressSanitizer and UndefinedBehaviorSanitizer. The CI build's tests, which mostly
-# wait on timers and the disk, run while the sanitizer build compiles.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are configured side by
+# side, each on one core, and the CI build's tests, which mostly wait on timers and the
+# disk, run while the sanitizer build compiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
+asan_log=$(mktemp)
+ci_log=$(mktemp)
+trap 'rm -f "$asan_log" "$ci_log"' EXIT
+
+echo "== configure"
+cmake --preset asan >"$asan_log" 2>&1 &
+asan_configure=$!
+cmake --preset ci >/dev/null
+asan_configured=0
+wait "$asan_configure" && asan_configured=1
 
 echo "== ci build"
-cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 
 echo "== ci tests (in the background)"
-ci_log=$(mktemp)
-trap 'rm -f "$ci_log"' EXIT
 ctest --preset ci -j "$jobs" >"$ci_log" 2>&1 &
 ci_tests=$!
 
 echo "== asan build"
 asan_built=0
-if cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs"; then
-  asan_built=1
+if [ "$asan_configured" -eq 1 ]; then
+  cmake --build --preset asan -j "$jobs" && asan_built=1
+else
+  cat "$asan_log"
 fi
 
 ci_status=0
