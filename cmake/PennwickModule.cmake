@@ -195,8 +195,8 @@ function(pennwick_module target)
   endif()
 endfunction()
 
-# A suite that takes some seconds, about as long as under the sanitizers: CTest starts
-# the longest first, so a run does not end on one long suite running alone.
+# A suite that runs for some seconds; `seconds` is about its time under the sanitizers.
+# CTest starts the longest first, so a run does not end on one long suite running alone.
 function(pennwick_slow_test test seconds)
   set_tests_properties(${test} PROPERTIES COST ${seconds})
 endfunction()
