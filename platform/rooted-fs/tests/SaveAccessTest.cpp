@@ -56,6 +56,8 @@ protected:
 // user nobody, watching from another process, tries every temporary file the saves make.
 TEST_F(SaveAccess, APrivateNoteIsNeverReadableByOthersWhileItIsSaved)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's view needs root to become that user";
     constexpr int saves = 12;
     write(inProject("n.md"), "private");
     ASSERT_EQ(::chmod(inProject("n.md").constData(), 0600), 0);
@@ -106,6 +108,8 @@ TEST_F(SaveAccess, APrivateNoteIsNeverReadableByOthersWhileItIsSaved)
 // folder that hands one down to new files.
 TEST_F(SaveAccess, AccessListsAndSecurityAttributesAreKept)
 {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's view needs root to become that user";
     write(inProject("n.md"), "shared with nobody");
     if (::setxattr(inProject("n.md").constData(), accessList, nobodyMayRead.constData(), nobodyMayRead.size(), 0) != 0)
         GTEST_SKIP() << "this file system keeps no access lists";
