@@ -83,7 +83,7 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
     loaded.split = LineEnds::split(*decoded);
     loaded.text = makeTextDocument(loaded.split.text);
     loaded.text->moveToThread(target);
-    loaded.stamp = contents->stamp;
+    loaded.version = contents->version;
     loaded.access = contents->access;
     return loaded;
 }
@@ -98,7 +98,7 @@ QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> NoteDocument
     document->adopt(std::move(loaded->text), std::move(loaded->split));
     document->location_ = std::move(location);
     document->access_ = loaded->access;
-    document->setKnown(loaded->stamp);
+    document->setKnown(loaded->version);
     document->reloads_ = 1;
     co_return std::move(document);
 }
@@ -149,11 +149,11 @@ QByteArray NoteDocument::fileBytes() const { return NoteText::encode(LineEnds::j
 
 void NoteDocument::setLocation(NoteLocation location) { location_ = std::move(location); }
 
-void NoteDocument::setKnown(std::optional<FileStamp> stamp)
+void NoteDocument::setKnown(std::optional<KnownVersion> version)
 {
-    known_ = stamp;
+    known_ = version;
     const std::lock_guard lock(expectation_->lock);
-    expectation_->stamp = stamp;
+    expectation_->version = version;
 }
 
 void NoteDocument::setText(QStringView text)
@@ -395,15 +395,15 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     emit savingChanged();
 
     const NoteSaved saved = co_await runOn(writer(), [&] {
-        std::optional<FileStamp> expected;
+        std::optional<KnownVersion> expected;
         {
             const std::lock_guard lock(expectation->lock);
-            expected = expectation->stamp;
+            expected = expectation->version;
         }
         NoteSaved result = NoteFile::save(location, bytes, expected);
         if (result.kind == NoteSaved::Kind::written) {
             const std::lock_guard lock(expectation->lock);
-            expectation->stamp = result.stamp;
+            expectation->version = result.version;
         }
         return result;
     });
@@ -415,7 +415,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     switch (saved.kind) {
     case NoteSaved::Kind::written: {
         const bool wasEdited = isEdited();
-        known_ = saved.stamp;
+        known_ = saved.version;
         savedCount_ = std::max(savedCount_, count);
         if (!isEdited()) {
             firstUnsavedEditMs_ = -1;
@@ -443,10 +443,31 @@ QCoro::Task<NoteChange> NoteDocument::checkDisk()
         co_return NoteChange::none;
     QPointer<NoteDocument> self(this);
     const NoteLocation location = *location_;
-    const auto onDisk = co_await runOn(writer(), [&] { return NoteFile::stamp(location); });
+    const std::shared_ptr<Expectation> expectation = expectation_;
+    std::optional<KnownVersion> seen;
+    const FileLook look = co_await runOn(writer(), [&] {
+        // Against what the saves before this look left, on the same thread.
+        std::optional<KnownVersion> known;
+        {
+            const std::lock_guard lock(expectation->lock);
+            known = expectation->version;
+        }
+        FileLook result = NoteFile::look(location, known);
+        if (result.isKnownVersion && known && result.stamp && *result.stamp != known->stamp) {
+            // The same bytes in a new state (a colour set, a move): that state is the one
+            // later saves expect.
+            seen = KnownVersion{*result.stamp, known->digest};
+            const std::lock_guard lock(expectation->lock);
+            if (expectation->version == known)
+                expectation->version = seen;
+        }
+        return result;
+    });
     if (!self)
         co_return NoteChange::none;
-    const NoteChange change = FileStamps::change(known_, onDisk, isEdited(), savesOnTheirWay_ > 0);
+    if (seen && savesOnTheirWay_ == 0)
+        known_ = seen;
+    const NoteChange change = FileStamps::change(look, isEdited(), savesOnTheirWay_ > 0);
     if (change == NoteChange::conflict)
         setConflict(true);
     co_return change;
@@ -467,7 +488,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
     adopt(std::move(loaded->text), std::move(loaded->split));
     if (access_ != NoteAccess::inTrash)
         access_ = loaded->access;
-    setKnown(loaded->stamp);
+    setKnown(loaded->version);
     const bool wasEdited = isEdited();
     savedCount_ = changeCount_;
     firstUnsavedEditMs_ = -1;
@@ -487,7 +508,7 @@ QCoro::Task<void> NoteDocument::followMovedFile()
         co_return;
     QPointer<NoteDocument> self(this);
     const NoteLocation start = *location_;
-    const FileStamp stamp = *known_;
+    const FileStamp stamp = known_->stamp;
     const auto moved = co_await runOn(writer(), [&] { return NoteFile::findMoved(start, stamp); });
     if (!self || !moved || !location_ || location_->root != start.root || !(location_->path == start.path))
         co_return;
@@ -501,7 +522,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::keepMyVersion()
     {
         // The user chose their text over whatever the file now holds.
         const std::lock_guard lock(expectation_->lock);
-        expectation_->stamp.reset();
+        expectation_->version.reset();
     }
     setConflict(false);
     co_return co_await save();

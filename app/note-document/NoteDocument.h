@@ -37,7 +37,7 @@ public:
     struct Loaded {
         std::unique_ptr<QTextDocument> text;
         LineEnds::Split split;
-        FileStamp stamp;
+        KnownVersion version;
         NoteAccess access = NoteAccess::editable;
     };
 
@@ -70,7 +70,10 @@ public:
     const std::optional<NoteLocation>& location() const { return location_; }
     // The file now lives elsewhere (moved by the organizer); later saves go there.
     void setLocation(NoteLocation location);
-    std::optional<FileStamp> knownStamp() const { return known_; }
+    std::optional<FileStamp> knownStamp() const
+    {
+        return known_ ? std::optional<FileStamp>(known_->stamp) : std::nullopt;
+    }
     // Points the document at its file again when another program moved it within the
     // project folder, so the closing save lands there and not at the old name.
     QCoro::Task<void> followMovedFile();
@@ -137,20 +140,20 @@ private:
     void changed();
     void setConflict(bool conflict);
     void autosave();
-    void setKnown(std::optional<FileStamp> stamp);
+    void setKnown(std::optional<KnownVersion> version);
 
-    // The stamp the next save expects to find; written on the writer's thread by saves and
-    // on the GUI thread by reads, hence the lock.
+    // The version the next save expects to find; written on the writer's thread by saves
+    // and looks, and on the GUI thread by reads, hence the lock.
     struct Expectation {
         std::mutex lock;
-        std::optional<FileStamp> stamp;
+        std::optional<KnownVersion> version;
     };
 
     std::unique_ptr<QTextDocument> text_;
     QString shadow_;  // the text document's raw text, kept in step with it
     std::vector<LineEnd> ends_;
     std::optional<NoteLocation> location_;
-    std::optional<FileStamp> known_;
+    std::optional<KnownVersion> known_;
     std::shared_ptr<Expectation> expectation_ = std::make_shared<Expectation>();
     NoteAccess access_ = NoteAccess::editable;
     NoteUndo undo_;

@@ -48,44 +48,75 @@ FileResult<NoteFileContents> NoteFile::read(const NoteLocation& location)
         }
         const NoteAccess access = NoteAccesses::fromWritability(location.root->isWritable(location.path),
                                                                 location.root->isWritable(location.path.parent()));
-        result.emplace(NoteFileContents{std::move(contents->bytes), FileStamp::of(contents->facts), access});
+        const KnownVersion version{FileStamp::of(contents->facts), KnownVersion::digestOf(contents->bytes)};
+        result.emplace(NoteFileContents{std::move(contents->bytes), version, access});
     });
     if (!coordination)
         return Unexpected(coordination.error());
     return std::move(*result);
 }
 
-std::optional<FileStamp> NoteFile::stamp(const NoteLocation& location)
+namespace {
+
+// Whether the file now at the location, whose stamp differs from `known`'s only in its
+// status, still holds the bytes of `known`.
+bool holdsKnownBytes(const NoteLocation& location, const FileStamp& now, const KnownVersion& known)
+{
+    if (!now.differsOnlyInStatus(known.stamp))
+        return false;
+    const auto contents = location.root->read(location.path, NoteText::maximumSize);
+    return contents && FileStamp::of(contents->facts) == now && KnownVersion::digestOf(contents->bytes) == known.digest;
+}
+
+// The regular file at the location, none when there is none.
+std::optional<EntryFacts> fileFacts(const NoteLocation& location)
 {
     auto facts = location.root->facts(location.path);
     if (!facts || !facts->isRegularFile)
         return std::nullopt;
-    return FileStamp::of(*facts);
+    return *facts;
 }
 
-NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, std::optional<FileStamp> expected)
+}  // namespace
+
+FileLook NoteFile::look(const NoteLocation& location, const std::optional<KnownVersion>& known)
+{
+    const auto facts = fileFacts(location);
+    if (!facts)
+        return {};
+    const FileStamp now = FileStamp::of(*facts);
+    return FileLook{now, known && (now == known->stamp || holdsKnownBytes(location, now, *known))};
+}
+
+NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected)
 {
     NoteSaved saved;
     const auto coordination = InProcessCoordinator::shared().write(
         location.absolutePath(), WritingOptions::forReplacing, [&](const QString&) {
-            const auto before = stamp(location);
-            if (before && expected && *before != *expected) {
-                saved.kind = NoteSaved::Kind::changedOnDisk;
-                return;
+            // The last look happens as the new bytes take the name; a change found then
+            // is looked at again here, since it may be only the file's status.
+            constexpr int looks = 3;
+            for (int attempt = 0; attempt < looks; ++attempt) {
+                const auto facts = fileFacts(location);
+                if (facts && expected) {
+                    const FileStamp now = FileStamp::of(*facts);
+                    if (now != expected->stamp && !holdsKnownBytes(location, now, *expected)) {
+                        saved.kind = NoteSaved::Kind::changedOnDisk;
+                        return;
+                    }
+                }
+                auto written = location.root->replaceFileIfUnchanged(location.path, bytes, facts);
+                if (written) {
+                    saved.version = KnownVersion{FileStamp::of(*written), KnownVersion::digestOf(bytes)};
+                    return;
+                }
+                if (!RootedFolder::isChangedMeanwhile(written.error())) {
+                    saved.kind = NoteSaved::Kind::failed;
+                    saved.error = written.error();
+                    return;
+                }
             }
-            auto written = location.root->replaceFile(location.path, bytes);
-            if (!written) {
-                saved.kind = NoteSaved::Kind::failed;
-                saved.error = written.error();
-                return;
-            }
-            const auto after = stamp(location);
-            if (!after) {
-                saved.kind = NoteSaved::Kind::failed;
-                saved.error = FileError::make(FileError::fileWriteUnknown, QStringLiteral("the saved note vanished"));
-                return;
-            }
-            saved.stamp = *after;
+            saved.kind = NoteSaved::Kind::changedOnDisk;
         });
     if (!coordination) {
         saved.kind = NoteSaved::Kind::failed;

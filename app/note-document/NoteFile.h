@@ -30,7 +30,7 @@ struct NoteLocation {
 // What one read of a note file gives, every part from the one open descriptor.
 struct NoteFileContents {
     QByteArray bytes;
-    FileStamp stamp;
+    KnownVersion version;
     NoteAccess access = NoteAccess::editable;
 };
 
@@ -38,8 +38,8 @@ struct NoteFileContents {
 struct NoteSaved {
     enum class Kind { written, changedOnDisk, failed };
     Kind kind = Kind::written;
-    FileStamp stamp;      // written: the stamp of the file as we left it
-    PlatformError error;  // failed: why
+    KnownVersion version;  // written: the file as this save left it
+    PlatformError error;   // failed: why
 };
 
 // The file work of the open note. Every call blocks; they run on the note writer's thread.
@@ -49,13 +49,16 @@ namespace NoteFile {
 // cut short beside it (the program killed mid-save) are cleared away first.
 FileResult<NoteFileContents> read(const NoteLocation& location);
 
-// The stamp of the file as it is now; none when it cannot be looked at.
-std::optional<FileStamp> stamp(const NoteLocation& location);
+// The file as it is now, and whether it still holds `known`: when only its status
+// changed (a colour set, a move), its bytes are compared.
+FileLook look(const NoteLocation& location, const std::optional<KnownVersion>& known);
 
-// Replaces the file's bytes at once (mode, label and creation date kept), unless the file
-// is another version than `expected`: then nothing is written. A missing file is written
-// anew, so the text of a note deleted while open is not lost.
-NoteSaved save(const NoteLocation& location, const QByteArray& bytes, std::optional<FileStamp> expected);
+// Replaces the file's bytes at once (mode, owner, attributes, access lists and creation
+// date kept), unless the file holds another version than `expected`, looked at when the
+// new bytes take its name: then nothing is written. Without an expectation any version
+// is replaced. A missing file is written anew, so the text of a note deleted while open
+// is not lost, unless another file took the name meanwhile.
+NoteSaved save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected);
 
 // Where the file of `stamp` lies now when it is no longer at the location (another
 // program moved it): found by its identity anywhere below the project folder; none when

@@ -1,13 +1,8 @@
 #include "platform/keyvalue/FolderKeyValueStore.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
-
-#include <unistd.h>
 
 namespace pennwick {
 
@@ -15,14 +10,6 @@ namespace {
 
 const QString recordSuffix = QStringLiteral(".record");
 const QString accountFileName = QStringLiteral("account");
-
-std::optional<QByteArray> readCapped(const QString& path, qint64 limit)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.read(limit);
-}
 
 // Adds the paths that exist and are not watched yet. A file replaced by a rename loses
 // its watch, so callers hand over their whole list after every look.
@@ -49,14 +36,21 @@ void onAnyChange(QFileSystemWatcher& watcher, Receiver* receiver, void (Receiver
 FolderKeyValueStore::FolderKeyValueStore(QString folder, QObject* parent)
     : KeyValueStore(parent), folder_(std::move(folder))
 {
+    if (const auto root = folder_.open())
+        root->removeLeftoverSaves(RootedPath());
     snapshot_ = readAll();
     onAnyChange(watcher_, this, &FolderKeyValueStore::synchronize);
     watch();
 }
 
+QString FolderKeyValueStore::fileName(const QString& key)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(key)) + recordSuffix;
+}
+
 QString FolderKeyValueStore::filePath(const QString& key) const
 {
-    return folder_ + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(key)) + recordSuffix;
+    return folder_.path() + u'/' + fileName(key);
 }
 
 QString FolderKeyValueStore::keyOfFileName(const QString& fileName)
@@ -66,13 +60,15 @@ QString FolderKeyValueStore::keyOfFileName(const QString& fileName)
 
 std::optional<QByteArray> FolderKeyValueStore::data(const QString& key) const
 {
-    return readCapped(filePath(key), readLimit);
+    return folder_.read(fileName(key), readLimit, largestRecord);
 }
 
 void FolderKeyValueStore::setData(const QString& key, const QByteArray& value)
 {
-    QSaveFile file(filePath(key));
-    if (!file.open(QIODevice::WriteOnly) || file.write(value) != value.size() || !file.commit())
+    // Replaced at once, and only when the name holds a regular file or nothing: a link is
+    // never written through.
+    const auto root = folder_.open();
+    if (!root || !root->replaceFile(RootedPath({fileName(key)}), value))
         return;  // the store reports nothing; the next look at the folder shows what is there
     snapshot_.insert(key, value.left(readLimit));
     watch();
@@ -80,7 +76,12 @@ void FolderKeyValueStore::setData(const QString& key, const QByteArray& value)
 
 void FolderKeyValueStore::remove(const QString& key)
 {
-    if (QFile::remove(filePath(key)) || !QFileInfo::exists(filePath(key)))
+    const auto root = folder_.open();
+    if (!root)
+        return;
+    const RootedPath path({fileName(key)});
+    const auto facts = root->facts(path);
+    if (!facts || (facts->isRegularFile && root->removeFile(path)))
         snapshot_.remove(key);
 }
 
@@ -103,10 +104,21 @@ void FolderKeyValueStore::synchronize()
 QMap<QString, QByteArray> FolderKeyValueStore::readAll() const
 {
     QMap<QString, QByteArray> all;
-    const QDir dir(folder_);
-    for (const auto& name : dir.entryList({u'*' + recordSuffix}, QDir::Files | QDir::Hidden)) {
-        if (const auto bytes = readCapped(dir.filePath(name), readLimit))
-            all.insert(keyOfFileName(name), *bytes);
+    const auto root = folder_.open();
+    if (!root)
+        return all;
+    const auto entries = root->entries(RootedPath());
+    if (!entries)
+        return all;
+    for (const FolderEntry& entry : *entries) {
+        if (!entry.name.endsWith(recordSuffix))
+            continue;
+        if (!entry.facts.isRegularFile) {
+            folder_.passOver(entry.name, QStringLiteral("not a regular file"));
+            continue;
+        }
+        if (const auto bytes = folder_.read(entry.name, readLimit, largestRecord))
+            all.insert(keyOfFileName(entry.name), *bytes);
     }
     return all;
 }
@@ -115,7 +127,7 @@ void FolderKeyValueStore::watch()
 {
     // The folder's watch sees files come, go and be replaced; each file's own watch sees
     // it changed in place.
-    QStringList paths{folder_};
+    QStringList paths{folder_.path()};
     for (auto it = snapshot_.cbegin(); it != snapshot_.cend(); ++it)
         paths.append(filePath(it.key()));
     watchExisting(watcher_, paths);
@@ -135,20 +147,15 @@ std::optional<QByteArray> FolderAccountIdentity::token()
         last_ = existing;
         return existing;
     }
-    if (!QFileInfo(folder_).isDir())
+    const auto root = folder_.open();
+    if (!root)
         return last_ = std::nullopt;
 
-    // Made under a temporary name and linked into place, which fails when another
-    // instance or machine got there first; the winner's token is then the one read.
-    const QString path = folder_ + u'/' + accountFileName;
-    const QString temporary = path + u'.' + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    {
-        QFile file(temporary);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            file.write(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1());
-    }
-    ::link(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData());
-    QFile::remove(temporary);
+    // Made whole under a temporary name and moved into place without replacing, which
+    // fails when another instance or machine got there first; the winner's token is then
+    // the one read.
+    (void)root->createFile(RootedPath({accountFileName}),
+                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1());
     last_ = readToken();
     watch();
     return last_;
@@ -156,7 +163,7 @@ std::optional<QByteArray> FolderAccountIdentity::token()
 
 std::optional<QByteArray> FolderAccountIdentity::readToken() const
 {
-    const auto bytes = readCapped(folder_ + u'/' + accountFileName, tokenLimit + 1);
+    const auto bytes = folder_.read(accountFileName, tokenLimit + 1, tokenLimit);
     if (!bytes)
         return std::nullopt;
     const QByteArray token = bytes->trimmed();
@@ -179,8 +186,8 @@ void FolderAccountIdentity::watch()
 {
     // The parent shows the folder coming and going; the folder shows the account file
     // coming and going; the file shows it changing in place.
-    const QFileInfo info(folder_);
-    watchExisting(watcher_, {info.absolutePath(), folder_, folder_ + u'/' + accountFileName});
+    const QFileInfo info(folder_.path());
+    watchExisting(watcher_, {info.absolutePath(), folder_.path(), folder_.path() + u'/' + accountFileName});
 }
 
 }  // namespace pennwick

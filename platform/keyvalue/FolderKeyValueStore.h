@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/keyvalue/KeyValueStore.h"
+#include "platform/keyvalue/SyncFolder.h"
 
 #include <QFileSystemWatcher>
 #include <QMap>
@@ -10,11 +11,13 @@ namespace pennwick {
 // A shared store kept in a folder that the user's own file-sync tool carries between
 // machines: one file per key, so two machines changing different keys never touch the
 // same file. Changes made by anyone else (the sync tool, another instance) are found by
-// watching the folder and announced with the keys that differ.
+// watching the folder and announced with the keys that differ. Only regular files below
+// the folder are read or written (see `SyncFolder`).
 class FolderKeyValueStore final : public KeyValueStore {
 public:
     // A file larger than this is read only this far; the reader then refuses it whole.
     static constexpr qint64 readLimit = 65537;
+    static constexpr qint64 largestRecord = readLimit - 1;
 
     explicit FolderKeyValueStore(QString folder, QObject* parent = nullptr);
 
@@ -32,8 +35,9 @@ public:
 private:
     QMap<QString, QByteArray> readAll() const;
     void watch();
+    static QString fileName(const QString& key);
 
-    QString folder_;
+    SyncFolder folder_;
     QMap<QString, QByteArray> snapshot_;
     QFileSystemWatcher watcher_;
 };
@@ -53,7 +57,7 @@ private:
     void recheck();
     void watch();
 
-    QString folder_;
+    SyncFolder folder_;
     std::optional<QByteArray> last_;
     QFileSystemWatcher watcher_;
 };

@@ -17,6 +17,9 @@ struct EntryFacts {
     bool isRegularFile = false;
     bool isSymbolicLink = false;
     Instant modified;
+    // When the file's status last changed: its bytes, and also its attributes, mode, owner
+    // or links. Unlike the modification time, no program can set it back.
+    Instant changed;
     // Our own record of when the note was made (a save replaces the file, and Linux
     // cannot set a birth time), else the file system's birth time; none when neither is
     // known, which readers take as the modification date.

@@ -1,5 +1,6 @@
 #include "platform/rooted-fs/FileCalls.h"
 
+#include "platform/app-log/AppLog.h"
 #include "platform/note-label/NoteLabel.h"
 
 #include <QRandomGenerator>
@@ -10,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -48,6 +50,7 @@ EntryFacts factsFrom(const struct statx& s, int openFile)
     f.isRegularFile = S_ISREG(s.stx_mode);
     f.isSymbolicLink = S_ISLNK(s.stx_mode);
     f.modified = instantOf(s.stx_mtime);
+    f.changed = instantOf(s.stx_ctime);
     f.size = static_cast<std::int64_t>(s.stx_size);
     f.device = (static_cast<std::uint64_t>(s.stx_dev_major) << 32) | s.stx_dev_minor;
     f.inode = s.stx_ino;
@@ -135,36 +138,113 @@ bool setCreated(int fd, Instant created)
     return ::fsetxattr(fd, createdAttribute, value.data(), value.size(), 0) == 0;
 }
 
-int copyUserAttributes(int from, int to, bool withCreated)
+namespace {
+
+// The names of the open file's extended attributes; none and errno set when they cannot
+// be listed.
+std::optional<std::vector<std::string>> attributeNames(int fd)
 {
     std::vector<char> names(1024);
     ssize_t length;
-    while ((length = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) {
-        const ssize_t needed = ::flistxattr(from, nullptr, 0);
+    while ((length = ::flistxattr(fd, names.data(), names.size())) < 0 && errno == ERANGE) {
+        const ssize_t needed = ::flistxattr(fd, nullptr, 0);
         if (needed < 0)
-            break;
+            return std::nullopt;
         names.resize(static_cast<std::size_t>(needed) + 1);
     }
     if (length < 0)
-        return errno == ENOTSUP ? 0 : errno;
+        return std::nullopt;
+    std::vector<std::string> out;
+    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1)
+        out.emplace_back(names.data() + at);
+    return out;
+}
+
+// An attribute's value; none when it is gone or cannot be read.
+std::optional<std::vector<char>> attributeValue(int fd, const char* name)
+{
     std::vector<char> value;
-    for (ssize_t at = 0; at < length; at += static_cast<ssize_t>(std::strlen(names.data() + at)) + 1) {
-        const char* name = names.data() + at;
-        if (std::strncmp(name, "user.", 5) != 0)
-            continue;
-        if (!withCreated && std::strcmp(name, createdAttribute) == 0)
-            continue;
-        const ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
         if (size < 0)
-            continue;  // gone meanwhile
+            return std::nullopt;
         value.resize(static_cast<std::size_t>(size) + 1);
-        const ssize_t got = ::fgetxattr(from, name, value.data(), value.size());
-        if (got < 0)
+        const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE)  // ERANGE: it grew meanwhile
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+constexpr char accessListAttribute[] = "system.posix_acl_access";
+
+// Attributes computed from a file's bytes, which a new text would fail.
+bool isBoundToContent(const std::string& name)
+{
+    return name == "security.ima" || name == "security.evm";
+}
+
+// A permission attribute that could not be carried over, said once per name and reason,
+// as every autosave would say it again.
+void logNotKept(const char* name, int error)
+{
+    static std::mutex lock;
+    static std::set<std::pair<std::string, int>> said;
+    {
+        const std::lock_guard guard(lock);
+        if (!said.emplace(name, error).second)
+            return;
+    }
+    AppLog::app(AppLog::Level::error,
+                AppLog::format(u"attribute not kept on save: %{public}s: %{public}s",
+                               {name, QString::fromLocal8Bit(std::strerror(error))}));
+}
+
+}  // namespace
+
+int copyUserAttributes(int from, int to, bool withCreated)
+{
+    const auto names = attributeNames(from);
+    if (!names)
+        return errno == ENOTSUP ? 0 : errno;
+    for (const std::string& name : *names) {
+        if (name.rfind("user.", 0) != 0)
             continue;
-        if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(got), 0) != 0)
+        if (!withCreated && name == createdAttribute)
+            continue;
+        const auto value = attributeValue(from, name.c_str());
+        if (!value)
+            continue;  // gone meanwhile
+        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0)
             return errno == ENOTSUP ? 0 : errno;
     }
     return 0;
+}
+
+void copyAccessAttributes(int from, int to)
+{
+    const auto names = attributeNames(from);
+    if (!names)
+        return;
+    bool hasAccessList = false;
+    for (const std::string& name : *names) {
+        const bool accessList = name == accessListAttribute;
+        hasAccessList = hasAccessList || accessList;
+        if (!accessList && (name.rfind("security.", 0) != 0 || isBoundToContent(name)))
+            continue;
+        const auto value = attributeValue(from, name.c_str());
+        if (!value)
+            continue;
+        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0)
+            logNotKept(name.c_str(), errno);
+    }
+    // A list the folder hands down to new files is not the note's when the note had none.
+    if (!hasAccessList && ::fremovexattr(to, accessListAttribute) != 0 && errno != ENODATA && errno != ENOTSUP)
+        logNotKept(accessListAttribute, errno);
 }
 
 std::optional<std::vector<QByteArray>> listNames(int folder)

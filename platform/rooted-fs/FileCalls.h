@@ -46,6 +46,11 @@ bool setCreated(int fd, Instant created);
 // Copies every user.* attribute; the creation record too unless told not to. Returns
 // 0 or the errno that stopped it (a file system without attributes is not an error).
 int copyUserAttributes(int from, int to, bool withCreated);
+// Copies who may use the file beyond its mode: the POSIX access list (removing one the new
+// file inherited from its folder when the old had none) and the security.* attributes,
+// as far as this process may set them. What cannot be set is logged, never an error: the
+// mode still holds.
+void copyAccessAttributes(int from, int to);
 
 // Every name of the open folder as bytes, "." and ".." left out; none and errno set
 // when it cannot be listed.

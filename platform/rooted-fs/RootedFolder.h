@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -71,16 +72,20 @@ public:
     // attributes and creation date; on failure the old file stays as it was and nothing
     // else is left behind. A missing file is created.
     FileResult<void> replaceFile(const RootedPath& path, QByteArrayView bytes) const;
-    // The same, only while the file is still the version `read` describes (its device,
-    // inode, size and modification time, looked at just before the new content takes the
-    // name): a version another program wrote meanwhile stays, and the replacement fails
-    // with the file-has-changed error (`isChangedMeanwhile`).
-    FileResult<void> replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes, const EntryFacts& read) const;
+    // The same, only while the name still holds the version `read` describes (its device,
+    // inode, size, modification and status-change times, looked at just before the new
+    // content takes the name), or, for none, while the name is still free: a version
+    // another program wrote meanwhile stays, and the replacement fails with the
+    // file-has-changed error (`isChangedMeanwhile`). Gives the facts of the file as written.
+    FileResult<EntryFacts> replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes,
+                                                  const std::optional<EntryFacts>& read) const;
     static bool isChangedMeanwhile(const PlatformError& error);
     // an empty folder removed; an item removed with everything in it, never following a
     // link and never entering another mounted file system;
     FileResult<void> removeEmptyFolder(const RootedPath& path) const;
     FileResult<void> removeItem(const RootedPath& path) const;
+    // a file removed, or a link (never what it points to); a folder is refused;
+    FileResult<void> removeFile(const RootedPath& path) const;
     // the note's label number (0-7), content and modification date untouched.
     FileResult<void> setLabel(const RootedPath& path, int number) const;
 
@@ -118,7 +123,9 @@ private:
     FileResult<void> moveNoReplace(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
                                    const RootedPath& to) const;
     FileResult<void> removeContents(int folder, const RootedPath& path) const;
-    FileResult<void> replace(const RootedPath& path, QByteArrayView bytes, const EntryFacts* expected) const;
+    // Without an expectation the name is replaced whatever it holds.
+    FileResult<EntryFacts> replace(const RootedPath& path, QByteArrayView bytes,
+                                   const std::optional<EntryFacts>* expected) const;
 
     Descriptor root_;
     QString canonical_;

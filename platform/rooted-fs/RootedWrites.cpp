@@ -179,13 +179,15 @@ FileResult<void> RootedFolder::copyFile(const RootedPath& from, const RootedPath
     if (::fstat(file->get(), &s) != 0)
         return failure(errno, Op::writing, from);
 
-    auto temporary = filecalls::createTemporary(folder, 0666);
+    // Made the owner's alone and given the original's mode before the first byte, so the
+    // copy of a private file is never readable by others while it is written.
+    auto temporary = filecalls::createTemporary(folder, 0600);
     if (!temporary)
         return failure(errno, Op::writing, to);
     const int out = temporary->fd.get();
-    int error = 0;
+    int error = ::fchmod(out, s.st_mode & 07777) == 0 ? 0 : errno;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
+    while (error == 0) {
         const ssize_t n = ::read(file->get(), buffer.data(), static_cast<std::size_t>(buffer.size()));
         if (n < 0 && errno == EINTR)
             continue;
@@ -198,8 +200,6 @@ FileResult<void> RootedFolder::copyFile(const RootedPath& from, const RootedPath
         if ((error = filecalls::writeAll(out, QByteArrayView(buffer.constData(), n))) != 0)
             break;
     }
-    if (error == 0 && ::fchmod(out, s.st_mode & 07777) != 0)
-        error = errno;
     // A copy is a new file: it keeps the label but not the original's creation date.
     if (error == 0)
         error = filecalls::copyUserAttributes(file->get(), out, false);
@@ -273,6 +273,18 @@ FileResult<void> RootedFolder::removeItem(const RootedPath& path) const
             return inner;
     }
     if (::unlinkat(folder, name, S_ISDIR(s.st_mode) ? AT_REMOVEDIR : 0) != 0)
+        return failure(errno, Op::writing, path);
+    return {};
+}
+
+FileResult<void> RootedFolder::removeFile(const RootedPath& path) const
+{
+    auto parent = openParent(path, Op::writing);
+    if (!parent)
+        return Unexpected(parent.error());
+    if (const int e = fault(FileStep::remove, path))
+        return failure(e, Op::writing, path);
+    if (::unlinkat(parent->folder.get(), parent->name.constData(), 0) != 0)
         return failure(errno, Op::writing, path);
     return {};
 }

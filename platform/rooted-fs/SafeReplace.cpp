@@ -3,6 +3,7 @@
 #include "platform/rooted-fs/FileCalls.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,27 +28,53 @@ const QString& changedMeanwhile()
 }
 
 // Whether the name still holds the version that was read: the last look before a
-// rewrite takes its place, so another program's change in between is never lost.
+// rewrite takes its place, so another program's change in between is never lost. The
+// status-change time catches a rewrite that kept the size and put the old modification
+// time back, which no program can do to it.
 bool isVersion(int folder, const QByteArray& name, const EntryFacts& read)
 {
     struct statx now {};
-    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_SIZE | STATX_MTIME, &now) != 0)
+    if (::statx(folder, name.constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_SIZE | STATX_MTIME | STATX_CTIME, &now)
+        != 0)
         return false;
     const std::uint64_t device = (static_cast<std::uint64_t>(now.stx_dev_major) << 32) | now.stx_dev_minor;
-    const std::int64_t modified = static_cast<std::int64_t>(now.stx_mtime.tv_sec) * 1'000'000'000 + now.stx_mtime.tv_nsec;
+    const auto nanoseconds = [](const struct statx_timestamp& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    };
     return S_ISREG(now.stx_mode) && device == read.device && now.stx_ino == read.inode &&
-           static_cast<std::int64_t>(now.stx_size) == read.size && modified == read.modified.nanoseconds;
+           static_cast<std::int64_t>(now.stx_size) == read.size &&
+           nanoseconds(now.stx_mtime) == read.modified.nanoseconds &&
+           nanoseconds(now.stx_ctime) == read.changed.nanoseconds;
+}
+
+// Gives the written file the name: over what is there, or only while the name is free.
+int takeName(int folder, const QByteArray& temporary, const QByteArray& name, bool whileFree)
+{
+    if (!whileFree)
+        return ::renameat(folder, temporary.constData(), folder, name.constData()) == 0 ? 0 : errno;
+    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot rename without replacing: a new link never replaces.
+    if (::linkat(folder, temporary.constData(), folder, name.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(folder, temporary.constData(), 0);
+    return 0;
 }
 
 }  // namespace
 
 FileResult<void> RootedFolder::replaceFile(const RootedPath& path, QByteArrayView bytes) const
 {
-    return replace(path, bytes, nullptr);
+    auto replaced = replace(path, bytes, nullptr);
+    if (!replaced)
+        return Unexpected(replaced.error());
+    return {};
 }
 
-FileResult<void> RootedFolder::replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes,
-                                                      const EntryFacts& read) const
+FileResult<EntryFacts> RootedFolder::replaceFileIfUnchanged(const RootedPath& path, QByteArrayView bytes,
+                                                            const std::optional<EntryFacts>& read) const
 {
     return replace(path, bytes, &read);
 }
@@ -58,7 +85,8 @@ bool RootedFolder::isChangedMeanwhile(const PlatformError& error)
            error.message.endsWith(changedMeanwhile());
 }
 
-FileResult<void> RootedFolder::replace(const RootedPath& path, QByteArrayView bytes, const EntryFacts* expected) const
+FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayView bytes,
+                                             const std::optional<EntryFacts>* expected) const
 {
     auto parent = openParent(path, Op::writing);
     if (!parent)
@@ -76,42 +104,54 @@ FileResult<void> RootedFolder::replace(const RootedPath& path, QByteArrayView by
         return failure(errno, Op::writing, path);
     }
 
-    auto temporary = filecalls::createTemporary(folder, 0666);
+    // The new file is the owner's alone when it is made, and has the old one's mode, owner
+    // and access lists before its first byte: a private note is never readable by others
+    // while it is written.
+    auto temporary = filecalls::createTemporary(folder, old.isOpen() ? 0600 : 0666);
     if (!temporary)
         return failure(errno, Op::writing, path);
     const int out = temporary->fd.get();
-    int error = filecalls::writeAll(out, bytes);
-    if (error == 0 && old.isOpen()) {
-        // What a careful save keeps: the mode, the owner where we may set it, every
-        // user attribute (the label among them) and the date the note was made.
-        // (The owner first: a change of owner clears the set-id bits of the mode.)
+    int error = 0;
+    if (old.isOpen()) {
+        // What a careful save keeps: the owner where we may set it (first: a change of
+        // owner clears the set-id bits of the mode), every user attribute (the label among
+        // them), the access lists, the mode and the date the note was made.
         (void)::fchown(out, oldStat.st_uid, oldStat.st_gid);
-        if (::fchmod(out, oldStat.st_mode & 07777) != 0)
-            error = errno;
+        error = filecalls::copyUserAttributes(old.get(), out, true);
         if (error == 0)
-            error = filecalls::copyUserAttributes(old.get(), out, true);
+            filecalls::copyAccessAttributes(old.get(), out);
+        if (error == 0 && ::fchmod(out, oldStat.st_mode & 07777) != 0)
+            error = errno;
         if (error == 0 && !filecalls::setCreated(out, filecalls::createdOf(old.get())) && errno != ENOTSUP)
             error = errno;
     }
+    if (error == 0)
+        error = filecalls::writeAll(out, bytes);
     if (error == 0 && ::fsync(out) != 0)
         error = errno;
     if (error == 0)
         error = fault(FileStep::replace, path);
-    if (error == 0 && expected && !isVersion(folder, parent->name, *expected)) {
-        ::unlinkat(folder, temporary->name.constData(), 0);
-        filecalls::releaseTemporary(temporary->name);
-        return Unexpected(FileError::make(FileError::fileWriteUnknown,
-                                          path.description() + QStringLiteral(": ") + changedMeanwhile()));
+    const bool whileFree = expected && !expected->has_value();
+    bool changed = error == 0 && expected && expected->has_value() && !isVersion(folder, parent->name, **expected);
+    if (error == 0 && !changed) {
+        error = takeName(folder, temporary->name, parent->name, whileFree);
+        changed = whileFree && error == EEXIST;
     }
-    if (error == 0 && ::renameat(folder, temporary->name.constData(), folder, parent->name.constData()) != 0)
-        error = errno;
-    if (error != 0)
+    std::optional<EntryFacts> written;
+    if (error == 0 && !changed)
+        written = filecalls::factsOf(out);
+    else
         ::unlinkat(folder, temporary->name.constData(), 0);
     filecalls::releaseTemporary(temporary->name);
+    if (changed)
+        return Unexpected(FileError::make(FileError::fileWriteUnknown,
+                                          path.description() + QStringLiteral(": ") + changedMeanwhile()));
     if (error != 0)
         return failure(error, Op::writing, path);
     ::fsync(folder);
-    return {};
+    if (!written)
+        return failure(errno, Op::writing, path);
+    return *written;
 }
 
 int RootedFolder::removeLeftoverSaves(const RootedPath& folderPath) const

@@ -3,6 +3,7 @@
 #include "core/text/Utf8.h"
 #include "kit/preferences/sync/DefaultsPreferenceStorage.h"
 #include "kit/preferences/sync/UbiquitousPreferenceStorage.h"
+#include "platform/app-log/AppLog.h"
 
 #include <QPointer>
 
@@ -72,12 +73,28 @@ PreferenceSync::Stored PreferenceSync::record(const PreferenceStorage& store, co
     const auto bytes = store.data(storageKey(name));
     if (!bytes)
         return {};
-    if (bytes->size() > maxStoredBytes)
+    if (bytes->size() > maxStoredBytes) {
+        passOver(store, name);
         return {Reading::unreadable, std::nullopt};
+    }
     auto decoded = PreferenceRecord::decode(*bytes);
-    if (!decoded || !decoded->isValid())
+    if (!decoded || !decoded->isValid()) {
+        passOver(store, name);
         return {Reading::unreadable, std::nullopt};
+    }
     return {Reading::record, std::move(decoded)};
+}
+
+void PreferenceSync::passOver(const PreferenceStorage& store, const QString& name) const
+{
+    // Read again at every pull and write: said once, or the log would fill with it.
+    const QString where = &store == local_.get() ? QStringLiteral("local") : QStringLiteral("shared");
+    if (passedOver_.contains(where + u'/' + name))
+        return;
+    passedOver_.insert(where + u'/' + name);
+    AppLog::app(AppLog::Level::error,
+                AppLog::format(u"preference record passed over: %{public}s (%{public}s store): too large or not a record",
+                               {storageKey(name), where}));
 }
 
 std::optional<QByteArray> PreferenceSync::payload(const QString& name) const

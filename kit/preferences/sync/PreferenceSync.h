@@ -80,6 +80,8 @@ private:
         std::optional<PreferenceRecord> record;
     };
     Stored record(const PreferenceStorage& store, const QString& name) const;
+    // Says once per store and name that a record there is passed over.
+    void passOver(const PreferenceStorage& store, const QString& name) const;
 
     void write(const std::optional<QByteArray>& payload, const QString& name);
     void pull(const QSet<QString>& changed);
@@ -96,6 +98,7 @@ private:
     AccountProvider accountProvider_;
     QHash<QUuid, std::pair<QString, Observer>> observers_;
     std::optional<PreferenceCloudIssue> issue_;
+    mutable QSet<QString> passedOver_;
 };
 
 template <typename T>

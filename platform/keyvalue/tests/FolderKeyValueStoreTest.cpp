@@ -1,3 +1,4 @@
+#include "platform/app-log/AppLog.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/FolderKeyValueStore.h"
@@ -11,6 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace pennwick;
 using pennwick::testing::waitUntil;
@@ -160,3 +168,119 @@ TEST(CloudServices, SyncFolderComesFromTheSettings)
     folder.store->setData("k", "v");
     EXPECT_EQ(FolderKeyValueStore(dir.path()).data("k"), QByteArray("v"));
 }
+
+namespace {
+
+// Names that lead out of the sync folder: a record and the account file as links to
+// files elsewhere, one of them not there yet.
+TEST(SyncFolderSafety, LinksInTheSyncFolderAreNeitherFollowedNorWrittenThrough)
+{
+    pennwick::testing::coreApplication();
+    QTemporaryDir dir;
+    const QString sync = dir.filePath("Sync");
+    const QString outside = dir.filePath("outside");
+    ASSERT_TRUE(QDir().mkdir(sync));
+    ASSERT_TRUE(QDir().mkdir(outside));
+    writeFile(outside + "/settings", "theirs");
+    writeFile(outside + "/token", "OUTSIDE-TOKEN");
+    FolderKeyValueStore store(sync);
+    ASSERT_TRUE(QFile::link(outside + "/settings", store.filePath("kept")));
+    ASSERT_TRUE(QFile::link(outside + "/made-there", store.filePath("made")));
+    ASSERT_TRUE(QFile::link(outside + "/token", sync + "/account"));
+
+    store.synchronize();
+    EXPECT_EQ(store.data("kept"), std::nullopt);
+    store.setData("kept", "mine");
+    store.setData("made", "mine");
+    store.remove("kept");
+    EXPECT_EQ(store.data("kept"), std::nullopt);
+    EXPECT_EQ(store.data("made"), std::nullopt);
+    EXPECT_EQ(FolderAccountIdentity(sync).token(), std::nullopt);
+
+    QFile settings(outside + "/settings");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), "theirs");
+    EXPECT_FALSE(QFileInfo::exists(outside + "/made-there"));
+    EXPECT_TRUE(QFileInfo(store.filePath("kept")).isSymLink());
+    EXPECT_EQ(QDir(outside).entryList(QDir::Files).size(), 2);
+
+    // The folder itself may be reached through a link, as a synced folder often is.
+    ASSERT_TRUE(QFile::link(sync, dir.filePath("Linked")));
+    FolderKeyValueStore linked(dir.filePath("Linked"));
+    linked.setData("k", "v");
+    EXPECT_EQ(store.data("k"), QByteArray("v"));
+}
+
+// A pipe, a folder or a huge file where a record or the account belongs: starting, reading
+// and watching never wait on them, and each is logged once by its name.
+TEST(SyncFolderSafety, PipesFoldersAndHugeFilesAreLoggedOnceAndPassedOver)
+{
+    pennwick::testing::coreApplication();
+    QTemporaryDir dir;
+    const QString sync = dir.path();
+    const QStringList pipes{sync + "/account", sync + "/xpipe.record"};
+    for (const QString& pipe : pipes)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    ASSERT_TRUE(QDir(sync).mkdir("folder.record"));
+    writeFile(sync + "/huge.record", QByteArray(FolderKeyValueStore::readLimit + 100, 'x'));
+    writeFile(sync + "/fine.record", "fine");
+    AppLog::RecordingSink log;
+
+    // Should anything wait on a pipe, a writer comes after a while and lets it go.
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    bool waited = false;
+    std::thread rescue([&] {
+        std::unique_lock guard(lock);
+        if (finished.wait_for(guard, std::chrono::seconds(5), [&] { return done; }))
+            return;
+        waited = true;
+        while (!done) {
+            guard.unlock();
+            for (const QString& pipe : pipes) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0)
+                    ::close(fd);
+            }
+            guard.lock();
+            finished.wait_for(guard, std::chrono::milliseconds(10), [&] { return done; });
+        }
+    });
+    std::optional<QByteArray> token;
+    std::optional<QByteArray> piped;
+    std::optional<QByteArray> huge;
+    std::optional<QByteArray> fine;
+    {
+        FolderAccountIdentity identity(sync);
+        FolderKeyValueStore store(sync);
+        token = identity.token();
+        piped = store.data("xpipe");
+        huge = store.data("huge");
+        fine = store.data("fine");
+        store.synchronize();
+        store.synchronize();
+    }
+    {
+        const std::lock_guard guard(lock);
+        done = true;
+    }
+    finished.notify_all();
+    rescue.join();
+
+    EXPECT_FALSE(waited) << "the program waited on a pipe in the sync folder";
+    EXPECT_EQ(token, std::nullopt);
+    EXPECT_EQ(piped, std::nullopt);
+    EXPECT_EQ(fine, QByteArray("fine"));
+    // Read only so far, so that the settings refuse it whole rather than take it as absent.
+    ASSERT_TRUE(huge.has_value());
+    EXPECT_EQ(huge->size(), FolderKeyValueStore::readLimit);
+    for (const QString name : {"account", "xpipe.record", "folder.record", "huge.record"}) {
+        int said = 0;
+        for (const QString& message : log.messages(AppLog::Category::app))
+            said += message.contains(QStringLiteral(": ") + name + QStringLiteral(": ")) ? 1 : 0;
+        EXPECT_EQ(said, 1) << name.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "platform/rooted-fs/tests/OtherProcess.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 
 #include "platform/note-label/NoteLabel.h"
@@ -171,6 +172,18 @@ TEST_F(SafeReplace, AConditionalReplacementKeepsAnotherProgramsVersion)
              ::utimensat(AT_FDCWD, inProject("n.md").constData(), times, 0);
          }},
         {"another size", [&] { write(inProject("n.md"), "as read, and more"); }},
+        {"rewritten in place by another program, size and times put back", [&] {
+             waitPastStatusTime(inProject("n.md"));
+             const struct stat before = statOf(inProject("n.md"));
+             ASSERT_EQ(inAnotherProcess([&] {
+                           const int fd = ::open(inProject("n.md").constData(), O_WRONLY | O_CLOEXEC);
+                           if (fd < 0 || ::write(fd, "AS READ", 7) != 7)
+                               return 1;
+                           const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                           return ::futimens(fd, times) == 0 && ::close(fd) == 0 ? 0 : 1;
+                       }),
+                       0);
+         }},
         {"another file under the name", [&] {
              write(inProject("other.md"), "as read");
              ::rename(inProject("other.md").constData(), inProject("n.md").constData());

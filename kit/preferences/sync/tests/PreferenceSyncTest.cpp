@@ -1,5 +1,6 @@
 #include "kit/preferences/sync/DefaultsPreferenceStorage.h"
 #include "kit/preferences/sync/PreferenceSync.h"
+#include "platform/app-log/AppLog.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/SimulatedCloud.h"
 #include "testing/QtEvents.h"
@@ -211,6 +212,7 @@ TEST_F(PreferenceSyncTest, ACorruptRecordBlocksOnlyItsOwnName)
                                      QByteArray(R"({"version":2,"revision":1,"writer":"w"})"),
                                      recordBytes(1, "w", QByteArray(32768, 'x')) + QByteArray(40000, ' ')}) {
         for (const bool inCloud : {true, false}) {
+            AppLog::RecordingSink log;
             SimulatedCloud cloud;
             Installation a(cloud, accountX, "A");
             if (inCloud) {
@@ -230,6 +232,11 @@ TEST_F(PreferenceSyncTest, ACorruptRecordBlocksOnlyItsOwnName)
             const auto& storedCorrupt = inCloud ? a.device.data(PreferenceSync::storageKey(sortName))
                                                 : a.defaults.data(PreferenceSync::storageKey(sortName));
             EXPECT_EQ(storedCorrupt, corrupt);
+            // Said once, by its name, however often it was read.
+            int said = 0;
+            for (const QString& message : log.messages(AppLog::Category::app))
+                said += message.contains(PreferenceSync::storageKey(sortName)) ? 1 : 0;
+            EXPECT_EQ(said, 1);
         }
     }
 }
