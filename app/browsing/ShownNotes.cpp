@@ -142,6 +142,9 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
         listing.message = NoteListing::folderMessage(selected, state);
     if (listing.message != listing_.message)
         return false;
+    listing.leftOut = NoteListing::leftOutIn(selected, state);
+    if (listing.leftOut != listing_.leftOut)
+        return false;
 
     // Today's note stands in its own row above the others.
     const NoteEntry* todays = listing.today ? listing.today->entry() : nullptr;
