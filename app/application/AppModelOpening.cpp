@@ -137,6 +137,10 @@ QCoro::Task<bool> AppModel::switchPort(std::shared_ptr<FolderPort> port, QString
     project_->releasePort();
     project_->installPort(port);
     project_->setState(ProjectState::open(std::move(name), access));
+    // A move cut short last time was finished as the folder opened; what it could not
+    // mend is the user's to know.
+    if (auto left = port->takeLinksLeft())
+        writes_->setFailure(std::move(*left));
     library_->begin(std::move(port));
     co_return true;
 }

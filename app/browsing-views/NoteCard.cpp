@@ -5,6 +5,7 @@
 #include "app/browsing-views/TitleMarks.h"
 #include "app/browsing/FontRoles.h"
 #include "app/browsing/NoteLooks.h"
+#include "core/text/Text.h"
 #include "kit/ui/ColorScheme.h"
 
 #include <QFontMetricsF>
@@ -38,8 +39,9 @@ NoteCard::Lines NoteCard::layOut(double width) const
     const double marks = TitleMarks::width(isToday, note.color, size);
     Lines lines;
     lines.width = width;
-    lines.title = ClampedText{note.path.title(), RoleFonts::systemFont(size, FontRole::headline), titleLines, 0}.layOut(
-        inner - marks);
+    lines.title = ClampedText {text::shownName(note.path.title()), RoleFonts::systemFont(size, FontRole::headline),
+                               titleLines, 0}
+                      .layOut(inner - marks);
     if (const std::optional<QString> text = excerpt(note))
         lines.excerpt = ClampedText{*text, RoleFonts::systemFont(size, FontRole::subheadline), excerptLines, 0}.layOut(inner);
     return lines;

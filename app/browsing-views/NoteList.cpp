@@ -2,6 +2,7 @@
 
 #include "app/browsing-views/NoteListMessageView.h"
 #include "app/browsing-views/NoteRowDelegate.h"
+#include "app/browsing/ListMessages.h"
 #include "app/browsing/NoteListChoice.h"
 #include "app/browsing/NoteListRows.h"
 #include "app/browsing/ShownNotes.h"
@@ -12,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 
 #include <algorithm>
@@ -54,6 +56,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     // A note that arrives (renamed, created) may be the one the library has selected.
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
+    connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showLeftOut);
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
     connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);
     Preferences& preferences = shown_.preferences();
@@ -66,6 +69,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     remeasure();
     followLibrary();
     showMessage();
+    showLeftOut();
 }
 
 NoteList::~NoteList() = default;
@@ -185,8 +189,46 @@ void NoteList::contextMenuEvent(QContextMenuEvent* event)
 void NoteList::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
+    placeLeftOut();
     if (message_)
         message_->setGeometry(viewport()->rect());
+}
+
+void NoteList::showLeftOut()
+{
+    const QString notice = ListMessages::leftOutNotice(shown_.listing().leftOut);
+    if (notice.isEmpty()) {
+        if (leftOut_) {
+            delete leftOut_;
+            leftOut_ = nullptr;
+            setViewportMargins(0, 0, 0, 0);
+        }
+        return;
+    }
+    if (!leftOut_) {
+        leftOut_ = new QLabel(this);
+        leftOut_->setTextFormat(Qt::PlainText);
+        leftOut_->setWordWrap(true);
+        leftOut_->setContentsMargins(12, 8, 12, 10);
+        leftOut_->setForegroundRole(QPalette::PlaceholderText);
+        QFont font = leftOut_->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        leftOut_->setFont(font);
+    }
+    leftOut_->setText(notice);
+    leftOut_->setAccessibleName(notice);
+    placeLeftOut();
+}
+
+void NoteList::placeLeftOut()
+{
+    if (!leftOut_)
+        return;
+    // Below the rows, never over them: the rows' viewport ends where the line begins.
+    const int height = leftOut_->heightForWidth(width());
+    setViewportMargins(0, 0, 0, height);
+    leftOut_->setGeometry(0, this->height() - height, width(), height);
+    leftOut_->show();
 }
 
 void NoteList::showMessage()

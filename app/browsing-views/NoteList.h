@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+
 namespace pennwick {
 
 class NoteListChoice;
@@ -30,6 +32,9 @@ public:
     NoteRowDelegate& delegate() const { return *delegate_; }
     // The message shown over the list; none while there are rows.
     NoteListMessageView* message() const { return message_; }
+    // The line under the rows naming the files of the folder that are not shown; none
+    // while every file is.
+    QLabel* leftOutNotice() const { return leftOut_; }
 
     QSize sizeHint() const override;
 
@@ -52,12 +57,15 @@ private:
     void tellLibrary();
     void remeasure();
     void showMessage();
+    void showLeftOut();
+    void placeLeftOut();
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
     NoteListRows* rows_;
     NoteRowDelegate* delegate_;
     NoteListMessageView* message_ = nullptr;
+    QLabel* leftOut_ = nullptr;
     // Set while the list takes the library's selection, so that it is not sent back.
     bool following_ = false;
 };

@@ -9,6 +9,7 @@
 #include "app/browsing/NoteListRows.h"
 #include "app/browsing/NoteLooks.h"
 #include "app/browsing/ShownNotes.h"
+#include "core/text/Text.h"
 #include "kit/ui/ColorScheme.h"
 
 #include <QAbstractItemView>
@@ -174,8 +175,8 @@ void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& o
         const double marks = TitleMarks::width(isToday, entry.color, size_);
         onto.setFont(headline_);
         onto.setPen(primary);
-        onto.drawText(QPointF(left, baseline),
-                      titleMetrics.elidedText(entry.path.title(), Qt::ElideRight, std::max(0.0, width - marks)));
+        onto.drawText(QPointF(left, baseline), titleMetrics.elidedText(text::shownName(entry.path.title()),
+                                                                       Qt::ElideRight, std::max(0.0, width - marks)));
         TitleMarks::paint(onto, left + width, baseline, isToday, entry.color, size_, accent);
 
         // The date, then the excerpt in the secondary colour.

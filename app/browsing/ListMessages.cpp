@@ -1,6 +1,9 @@
 #include "app/browsing/ListMessages.h"
 
+#include "core/text/Text.h"
+
 #include <QCoreApplication>
+#include <QStringList>
 
 namespace pennwick {
 
@@ -27,6 +30,26 @@ ListMessageLook ListMessages::look(NoteListMessage message)
         return {Kind::noResults, {}, QStringLiteral("magnifyingglass"), {}};
     }
     return {};
+}
+
+QString ListMessages::leftOutNotice(const QStringList& names)
+{
+    const auto tr = [](const char* text, int n = -1) {
+        return QCoreApplication::translate("NoteListMessage", text, nullptr, n);
+    };
+    if (names.isEmpty())
+        return {};
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << tr("“%1”").arg(text::shownName(name));
+    if (names.size() == 1)
+        return tr("A second %1 isn’t shown: its name differs from one above only in how its accents are encoded. "
+                  "Rename it in the file manager to see it.")
+            .arg(quoted.front());
+    return tr("%n files aren’t shown: %1. Each name differs from one above only in how its accents are encoded. "
+              "Rename them in the file manager to see them.",
+              int(names.size()))
+        .arg(quoted.join(tr(", ")));
 }
 
 QString ListMessages::noResultsTitle(const QString& searchText)

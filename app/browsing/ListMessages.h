@@ -25,6 +25,9 @@ namespace ListMessages {
 ListMessageLook look(NoteListMessage message);
 // The title of the no-results view for what was searched.
 QString noResultsTitle(const QString& searchText);
+// The line under a folder's notes naming the files it leaves out and why; empty when it
+// leaves none out.
+QString leftOutNotice(const QStringList& names);
 }  // namespace ListMessages
 
 }  // namespace pennwick

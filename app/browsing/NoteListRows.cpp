@@ -3,6 +3,7 @@
 #include "app/browsing/NoteLooks.h"
 #include "app/browsing/ShownNotes.h"
 #include "app/browsing/TodayTexts.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
 #include <utility>
@@ -100,8 +101,8 @@ QVariant NoteListRows::data(const QModelIndex& index, int role) const
         if (!row.entry)
             return TodayTexts::start();
         if (role == Qt::DisplayRole)
-            return row.entry->path.title();
-        QString spoken = row.entry->path.title();
+            return text::shownName(row.entry->path.title());
+        QString spoken = text::shownName(row.entry->path.title());
         if (row.isToday)
             spoken += QStringLiteral(", ") + TodayTexts::markDescription();
         if (row.entry->color != NoteColor::none)

@@ -5,6 +5,7 @@
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/DailyNote.h"
 #include "core/project-model/LibraryState.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -53,7 +54,7 @@ std::optional<QString> ShownNotes::place(const NotePath& note) const
     const std::optional<FolderPath> folder = ProjectTrash::originalFolder(note, search_.state());
     if (!folder)
         return std::nullopt;
-    return folder->name().value_or(projectName_);
+    return text::shownName(folder->name().value_or(projectName_));
 }
 
 void ShownNotes::rebuild()
@@ -140,6 +141,9 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     if (!listing.today)
         listing.message = NoteListing::folderMessage(selected, state);
     if (listing.message != listing_.message)
+        return false;
+    listing.leftOut = NoteListing::leftOutIn(selected, state);
+    if (listing.leftOut != listing_.leftOut)
         return false;
 
     // Today's note stands in its own row above the others.

@@ -2,6 +2,7 @@
 
 #include "app/browsing/FontRoles.h"
 #include "core/markdown/TextChange.h"
+#include "core/text/Text.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +19,7 @@ NoteTitleField::NoteTitleField(NotePath path, bool editable, TextSize size, Rena
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (editable) {
-        field_ = new QLineEdit(path_.title(), this);
+        field_ = new QLineEdit(text::shownName(path_.title()), this);
         field_->setFont(font);
         field_->setFrame(false);
         field_->setAccessibleName(tr("Title"));
@@ -37,7 +38,7 @@ NoteTitleField::NoteTitleField(NotePath path, bool editable, TextSize size, Rena
             emit submitted();
         });
     } else {
-        label_ = new QLabel(path_.title(), this);
+        label_ = new QLabel(text::shownName(path_.title()), this);
         label_->setTextFormat(Qt::PlainText);
         label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label_->setFont(font);
@@ -65,7 +66,7 @@ void NoteTitleField::selectTitle()
 void NoteTitleField::showTitle()
 {
     if (field_)
-        field_->setText(path_.title());
+        field_->setText(text::shownName(path_.title()));
 }
 
 void NoteTitleField::commit()

@@ -19,9 +19,21 @@ std::optional<PaneMessage> forState(const OpenNote::State& state, std::size_t se
                                 tr("The note opens as soon as it arrives.")};
         return PaneMessage {tr("Opening the note…"), QStringLiteral("doc.text"), std::nullopt};
     case OpenNote::State::Kind::failed:
-        if (state.failure() == NoteFailure::notText)
+        switch (state.failure()) {
+        case NoteFailure::notText:
             return PaneMessage {tr("This note isn’t plain text"), QStringLiteral("doc.questionmark"),
                                 tr("Pennwick leaves it untouched. The app that made it can still open it.")};
+        case NoteFailure::tooLarge:
+            return PaneMessage {tr("This note is too large to open"), QStringLiteral("exclamationmark.triangle"),
+                                tr("Pennwick opens notes up to 64 MB and leaves this one untouched. Another app can "
+                                   "still open it.")};
+        case NoteFailure::unreadable:
+            return PaneMessage {
+                tr("This note can’t be read"), QStringLiteral("exclamationmark.triangle"),
+                tr("Its file doesn’t let Pennwick read it. Check its permissions in the file manager.")};
+        case NoteFailure::unavailable:
+            break;
+        }
         return PaneMessage {tr("This note can’t be opened"), QStringLiteral("exclamationmark.triangle"),
                             tr("The file may have moved, or the folder is out of reach for now.")};
     case OpenNote::State::Kind::none:

@@ -1,6 +1,7 @@
 #include "app/organizer-views/FolderTreeModel.h"
 
 #include "app/organizer/ProjectItemDrag.h"
+#include "core/text/Text.h"
 
 namespace pennwick {
 
@@ -52,9 +53,14 @@ void FolderTreeModel::addBranch(const std::vector<FolderNode>& nodes, int parent
     for (const FolderNode& node : nodes) {
         const int at = static_cast<int>(rows_.size());
         const bool unreadable = overview.unreadable().contains(node.path());
-        rows_.push_back(Row{FolderSelection::folder(node.path()), node.path().name().value_or(QString()),
-                            QStringLiteral("folder"), static_cast<int>(overview.noteCount(node.path()).value_or(0)), unreadable,
-                            parent, static_cast<int>(into.size()), {}});
+        rows_.push_back(Row {FolderSelection::folder(node.path()),
+                             text::shownName(node.path().name().value_or(QString())),
+                             QStringLiteral("folder"),
+                             static_cast<int>(overview.noteCount(node.path()).value_or(0)),
+                             unreadable,
+                             parent,
+                             static_cast<int>(into.size()),
+                             {}});
         into.push_back(at);
         std::vector<int> children;
         addBranch(node.children(), at, children);

@@ -3,6 +3,7 @@
 #include "app/browsing/NoteLooks.h"
 #include "app/organizer/MenuRules.h"
 #include "core/organizing/ProjectTrash.h"
+#include "core/text/Text.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QCoreApplication>
@@ -46,7 +47,7 @@ void addLevel(QMenu& menu, const std::vector<FolderNode>& nodes,
 {
     for (const FolderNode& node : nodes) {
         const FolderPath path = node.path();
-        const QString label = plain(path.name().value_or(QString()));
+        const QString label = plain(text::shownName(path.name().value_or(QString())));
         if (!node.hasChildren() || node.children().empty()) {
             addItem(menu, label, isAvailable(path), [choose, path] { choose(path); });
             continue;

@@ -81,6 +81,11 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     if (registerUndo && !cancel.isCancelled())
         if (const auto inverse = relocation.inverted())
             registerMoveUndo(*inverse, action);
+    // Everything moved; what the user must still mend by hand is told, not just logged.
+    if (auto left = port->takeLinksLeft()) {
+        left->action = action;
+        writes_.setFailure(std::move(*left));
+    }
     co_return Outcome();
 }
 

@@ -1,5 +1,7 @@
 #include "app/organizer/QuestionTexts.h"
 
+#include "core/text/Text.h"
+
 #include <QCoreApplication>
 
 namespace pennwick {
@@ -44,8 +46,9 @@ QString QuestionTexts::trashTitle(const std::optional<OrganizeQuestion>& questio
     if (trash->kind() == TrashQuestion::Kind::items)
         return tr("Move %1 items to the Trash?").arg(trash->count());
     if (trash->count() == 1)
-        return tr("Move the folder “%1” and its note to the Trash?").arg(trash->name());
-    return tr("Move the folder “%1” and its %2 notes to the Trash?").arg(trash->name(), QString::number(trash->count()));
+        return tr("Move the folder “%1” and its note to the Trash?").arg(text::shownName(trash->name()));
+    return tr("Move the folder “%1” and its %2 notes to the Trash?")
+        .arg(text::shownName(trash->name()), QString::number(trash->count()));
 }
 
 QString QuestionTexts::deletionTitle(const std::optional<OrganizeQuestion>& question)
@@ -54,7 +57,8 @@ QString QuestionTexts::deletionTitle(const std::optional<OrganizeQuestion>& ques
     if (!deletion)
         return {};
     switch (deletion->kind()) {
-    case DeletionQuestion::Kind::note: return tr("Delete “%1” for good?").arg(deletion->title());
+    case DeletionQuestion::Kind::note:
+        return tr("Delete “%1” for good?").arg(text::shownName(deletion->title()));
     case DeletionQuestion::Kind::notes: return tr("Delete %1 notes for good?").arg(deletion->count());
     case DeletionQuestion::Kind::emptyTrash:
         if (deletion->count() == 0)

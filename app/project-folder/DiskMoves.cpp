@@ -38,6 +38,29 @@ bool isTaken(const RootedFolder& folder, const ProjectItem& from, const ProjectI
     });
 }
 
+// A note another program saves while its links are rewritten is read again and
+// rewritten from what that program wrote; a program that keeps writing it wins.
+constexpr int rewriteAttempts = 3;
+
+// Removes the record of the running relocation however the call returns; a program
+// stopped midway leaves it for the next opening.
+class IntentKept {
+public:
+    explicit IntentKept(const RelocationRecord* record) : record_(record) {}
+    IntentKept(const IntentKept&) = delete;
+    IntentKept& operator=(const IntentKept&) = delete;
+    ~IntentKept()
+    {
+        if (record_ && kept_)
+            record_->remove();
+    }
+    void kept() { kept_ = true; }
+
+private:
+    const RelocationRecord* record_;
+    bool kept_ = false;
+};
+
 QString failureKind(const PlatformError& error)
 {
     if (RootedFolder::isChangedMeanwhile(error))
@@ -82,6 +105,7 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     std::unordered_set<NotePath> moved;
     std::optional<LinkRewriting::NoteSet> found;
     std::optional<LinkRewriting> rewriting = links;
+    IntentKept intent(record_);
 
     // What moved is announced, and the links to it rewritten, however the rest ends.
     const auto fail = [&](const AnyError& error) -> Expected<void, WriteFailure> {
@@ -108,6 +132,15 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
         if (found)
             way = QStringLiteral("index");
     }
+    // Decided while everything is still in place, and kept until the links are rewritten.
+    std::vector<NoteMove> list;
+    if (rewriting) {
+        list = LinkRewriting::candidates(found, *rewriting);
+        if (!list.empty()) {
+            keepIntent(*rewriting, list);
+            intent.kept();
+        }
+    }
 
     const auto completed = moveItems(pairs, events, moved, unmoved);
     std::vector<ImageTransfer> carried;
@@ -118,15 +151,17 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
         return fail(completed.error());
     }
     const auto carriedOut = pictures.carry(ImageRelocation::plan(*carriage, moved, false), events, &carried);
-    if (rewriting)
+    if (rewriting && !carried.empty()) {
         rewriting = rewriting->carrying(carried);
+        if (!list.empty())
+            keepIntent(*rewriting, list);
+    }
     if (!carriedOut)
         return fail(carriedOut.error());
 
     std::int64_t candidates = 0;
     std::int64_t changed = 0;
     if (*completed && rewriting) {
-        const std::vector<NoteMove> list = LinkRewriting::candidates(found, *rewriting);
         candidates = static_cast<std::int64_t>(list.size());
         changed = rewriteLinks(list, *rewriting, events);
     }
@@ -161,8 +196,58 @@ Expected<bool, PlatformError> DiskMoves::moveItems(const Pairs& pairs, std::vect
     return true;
 }
 
+void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const
+{
+    if (!record_)
+        return;
+    RelocationIntent intent {links.relocation(), {}, {}, {}, {}};
+    intent.notes.assign(links.targets().notes.begin(), links.targets().notes.end());
+    intent.images.assign(links.targets().images.begin(), links.targets().images.end());
+    for (const NoteMove& move : candidates)
+        intent.candidates.push_back(move.from);
+    for (const auto& [from, to] : links.carried())
+        intent.carried.push_back(ImageTransfer {from, to});
+    if (!record_->save(intent))
+        AppLog::app(AppLog::Level::error, QStringLiteral("relocation record not written"));
+}
+
+void DiskMoves::finish(const RelocationIntent& intent)
+{
+    // What reached its new place is what the links must follow; the rest stayed.
+    const auto arrived = [&](const RootedPath& from, const RootedPath& to) {
+        return !disk_.folder.facts(from) && disk_.folder.facts(to).hasValue();
+    };
+    std::unordered_set<ProjectItem> unmoved;
+    if (intent.relocation.isFolder()) {
+        const auto& move = intent.relocation.folderMove();
+        if (!arrived(DiskWriting::at(move.from), DiskWriting::at(move.to)))
+            unmoved.insert(ProjectItem::folder(move.from));
+    } else {
+        for (const auto& [from, to] : intent.relocation.noteMoves())
+            if (!arrived(DiskWriting::at(from), DiskWriting::at(to)))
+                unmoved.insert(ProjectItem::note(from));
+    }
+    const LinkRewriting whole = LinkRewriting(intent.relocation,
+                                              WikiTargets(intent.notes, {intent.images.begin(), intent.images.end()}),
+                                              {intent.candidates.begin(), intent.candidates.end()}, {}, {})
+                                    .carrying(intent.carried);
+    std::vector<LibraryEvent> events;
+    std::int64_t candidates = 0;
+    std::int64_t changed = 0;
+    if (const auto restricted = LinkRewriting::forRelocation(whole, unmoved)) {
+        const std::vector<NoteMove> list = LinkRewriting::candidates(std::nullopt, *restricted);
+        candidates = static_cast<std::int64_t>(list.size());
+        changed = rewriteLinks(list, *restricted, events);
+    }
+    disk_.broadcast(std::move(events));
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"links finished after an interruption: %{public}ld candidates, %{public}ld changed, "
+                               u"%{public}ld left",
+                               {candidates, changed, static_cast<std::int64_t>(left_.size())}));
+}
+
 std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
-                                     std::vector<LibraryEvent>& events) const
+                                     std::vector<LibraryEvent>& events)
 {
     const LinkRewriting::Rewriter rewriter = links.rewriter();
     std::int64_t count = 0;
@@ -176,15 +261,21 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
             !disk_.folder.isWritable(path))
             continue;
         FileResult<bool> changed = false;
-        const auto written = disk_.coordinatedWrite(path, WritingOptions::forMerging, [&]() -> FileResult<void> {
-            changed = rewriteNote(move, rewriter);
-            if (!changed)
-                return Unexpected(changed.error());
-            return {};
-        });
+        FileResult<void> written;
+        for (int attempt = 0; attempt < rewriteAttempts; ++attempt) {
+            written = disk_.coordinatedWrite(path, WritingOptions::forMerging, [&]() -> FileResult<void> {
+                changed = rewriteNote(move, rewriter);
+                if (!changed)
+                    return Unexpected(changed.error());
+                return {};
+            });
+            if (written || !RootedFolder::isChangedMeanwhile(written.error()))
+                break;
+        }
         if (!written) {
             AppLog::app(AppLog::Level::error,
                         AppLog::format(u"link rewrite failed: %{public}s", {failureKind(written.error())}));
+            left_.push_back(move.to);
             continue;
         }
         if (*changed) {

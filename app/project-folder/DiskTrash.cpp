@@ -28,7 +28,7 @@ constexpr int mostNamingAttempts = 10;
 
 }  // namespace
 
-bool DiskTrash::isSafeTrashPath(const FolderPath& folder) const
+Expected<void, WriteFailure> DiskTrash::checkTrashPath(const FolderPath& folder) const
 {
     for (const FolderPath& prefix : folder.ancestors()) {
         if (!ProjectTrash::contains(prefix))
@@ -36,10 +36,12 @@ bool DiskTrash::isSafeTrashPath(const FolderPath& folder) const
         const auto facts = disk_.folder.facts(DiskWriting::at(prefix));
         if (!facts)
             continue;  // not made yet
-        if (!facts->isDirectory || facts->isSymbolicLink)
-            return false;
+        if (facts->isSymbolicLink)
+            return Unexpected(WriteFailure::linkNotFollowed);
+        if (!facts->isDirectory)
+            return Unexpected(WriteFailure::notPermitted);
     }
-    return true;
+    return {};
 }
 
 FileResult<ProjectItem> DiskTrash::moveToFreeName(const ProjectItem& item, const ProjectItem& wished) const
@@ -88,8 +90,8 @@ Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vec
     for (const ProjectItem& item : items) {
         if (auto checked = item.checkTrashable(); !checked)
             return Unexpected(checked.error());
-        if (!isSafeTrashPath(holderOf(ProjectTrash::destination(item))))
-            return Unexpected(WriteFailure::notPermitted);
+        if (auto safe = checkTrashPath(holderOf(ProjectTrash::destination(item))); !safe)
+            return Unexpected(safe.error());
     }
 
     std::unordered_map<NotePath, FolderPath> moving;
@@ -140,8 +142,8 @@ Expected<void, WriteFailure> DiskTrash::putBack(const std::vector<TrashedItem>& 
             return inTrash;
         if (auto trashable = entry.item.checkTrashable(); !trashable)
             return trashable;
-        if (!isSafeTrashPath(holderInTrash(entry.location)))
-            return Unexpected(WriteFailure::notPermitted);
+        if (auto safe = checkTrashPath(holderInTrash(entry.location)); !safe)
+            return safe;
     }
 
     std::unordered_map<NotePath, FolderPath> moving;
@@ -189,8 +191,8 @@ Expected<void, WriteFailure> DiskTrash::deleteNow(const std::vector<ProjectItem>
     for (const ProjectItem& item : items) {
         if (auto inTrash = item.checkInTrash(); !inTrash)
             return inTrash;
-        if (!isSafeTrashPath(holderInTrash(item)))
-            return Unexpected(WriteFailure::notPermitted);
+        if (auto safe = checkTrashPath(holderInTrash(item)); !safe)
+            return safe;
     }
     // A folder before what lies in it. (Sorted by address: g++ 12 warns wrongly when it
     // swaps the items themselves.)
@@ -228,8 +230,8 @@ Expected<void, WriteFailure> DiskTrash::deleteNow(const std::vector<ProjectItem>
 
 Expected<void, WriteFailure> DiskTrash::emptyTrash()
 {
-    if (!isSafeTrashPath(ProjectTrash::folder()))
-        return Unexpected(WriteFailure::notPermitted);
+    if (auto safe = checkTrashPath(ProjectTrash::folder()); !safe)
+        return safe;
     std::vector<LibraryEvent> events;
     std::optional<PlatformError> failure;
     const RootedPath trash = DiskWriting::at(ProjectTrash::folder());

@@ -21,8 +21,9 @@ public:
     Expected<void, WriteFailure> deleteNow(const std::vector<ProjectItem>& items);
     Expected<void, WriteFailure> emptyTrash();
 
-    // Every existing folder of the trash down to `folder` is a plain folder.
-    bool isSafeTrashPath(const FolderPath& folder) const;
+    // Every existing folder of the trash down to `folder` is a plain folder: a symbolic
+    // link is never followed (linkNotFollowed), a file in the way refuses (notPermitted).
+    Expected<void, WriteFailure> checkTrashPath(const FolderPath& folder) const;
 
 private:
     // The item moved to `wished`, or to the first free name beside it; where it went.

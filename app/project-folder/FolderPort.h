@@ -11,6 +11,7 @@
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
 #include "core/project-model/Search.h"
+#include "core/project-model/WriteAction.h"
 #include "core/project-model/WriteFailure.h"
 #include "core/text/Expected.h"
 #include "platform/execution/CancelToken.h"
@@ -98,6 +99,11 @@ public:
 
     // Stores the picture beside the note; the path to write into the note's Markdown.
     virtual PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) = 0;
+
+    // The notes whose links still name the old place of something moved, because
+    // rewriting them failed: after the last relocate(), or after opening, when a
+    // relocation cut short was finished then. Each is handed out once.
+    virtual std::optional<FailedWrite> takeLinksLeft() { return std::nullopt; }
 };
 
 }  // namespace pennwick

@@ -76,6 +76,10 @@ Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& 
         folder_->removeLeftoverSaves(rooted(path));
     for (const auto& [shown, left] : listing.clashes)
         logClash(path, shown, left);
+    if (listing.clashes.empty())
+        clashFolders_.erase(path);
+    else if (listing.contents)
+        clashFolders_.insert(path);
     return std::move(listing.contents);
 }
 
@@ -137,6 +141,8 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     }
 
     FolderContents contents;
+    for (const auto& [shown, left] : listing.clashes)
+        contents.leftOut.append(left);
     for (const Item& item : items) {
         const QString& name = item.entry->name;
         switch (item.kind) {

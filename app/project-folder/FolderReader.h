@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace pennwick {
@@ -63,6 +64,10 @@ public:
 
     RootedFolder& folder() const { return *folder_; }
 
+    // Whether the folder's last reading left a name out for its twin: a change of one of
+    // its notes is then a change of what the folder shows and leaves out.
+    bool hasClashes(const FolderPath& folder) const { return clashFolders_.contains(folder); }
+
 private:
     static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes);
     Expected<FolderContents, LibraryFailure> settle(const FolderPath& path, FolderScan listing);
@@ -70,6 +75,7 @@ private:
 
     std::shared_ptr<RootedFolder> folder_;
     std::set<QString> clashesLogged_;
+    std::unordered_set<FolderPath> clashFolders_;
 };
 
 // Which of two names that differ only in normalization the project shows.

@@ -2,7 +2,11 @@
 
 #include "app/project-folder/ListenerLink.h"
 
+#include "core/project-model/FolderReading.h"
 #include "core/project-model/NoteFile.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
 
 #include <unordered_map>
 
@@ -36,6 +40,16 @@ public:
             found = names_.emplace(parent, listed ? listed->names : QStringList()).first;
         }
         return FolderReader::shownSpelling(found->second, name);
+    }
+
+    // Whether another name in the folder differs from `name` only in normalization.
+    bool hasTwin(const FolderPath& parent, const QString& name)
+    {
+        if (!item(parent, name))
+            return false;
+        const QStringList& names = names_.at(parent);
+        const QString key = text::nfc(name);
+        return std::count_if(names.begin(), names.end(), [&](const QString& n) { return text::nfc(n) == key; }) > 1;
     }
 
 private:
@@ -101,10 +115,17 @@ std::optional<LibraryEvent> ProjectFolder::perform(const FolderWork& item, PathS
         const NotePath note = item.notePath();
         if (!isPlainPath(note.folder))
             return std::nullopt;
-        if (const auto folder = spellings.folder(note.folder))
+        if (const auto folder = spellings.folder(note.folder)) {
+            // Twins coming or going change what the folder leaves out: it is read whole.
+            if (reader_.hasClashes(*folder) || spellings.hasTwin(*folder, note.filename)) {
+                const auto contents = reader_.readFolder(*folder);
+                return contents ? LibraryEvent::folderRead(*folder, *contents)
+                                : FolderReading::failureEvent(*folder, contents.error());
+            }
             if (const auto name = spellings.item(*folder, note.filename))
                 if (auto entry = reader_.readNote(NotePath(*folder, *name)))
                     return LibraryEvent::noteRead(std::move(*entry));
+        }
         return LibraryEvent::noteGone(note);
     }
     case FolderWork::Kind::checkImage: {

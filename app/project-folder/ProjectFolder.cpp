@@ -34,7 +34,7 @@ ProjectFolder::ProjectFolder(QString name, FolderAccess access, QString root, st
     : name_(std::move(name)), access_(access), root_(std::move(root)), canonicalRoot_(folder->canonicalPath()),
       watching_(watching), rooted_(folder), executor_(SerialExecutor::make(QStringLiteral("project folder"))),
       reader_(folder), search_(std::make_shared<FolderSearch>(std::move(folder), root_)),
-      codec_(std::make_shared<QtImageCodec>())
+      codec_(std::make_shared<QtImageCodec>()), record_(RelocationRecord::forProject(canonicalRoot_))
 {
 }
 
@@ -52,8 +52,10 @@ ProjectFolder::Opening ProjectFolder::openNow(const QString& path, WatcherOption
         return Unexpected(LibraryFailure::unreadable);
     }
     const FolderAccess access = folder->isWritable(RootedPath()) ? FolderAccess::readWrite : FolderAccess::readOnly;
-    return std::shared_ptr<ProjectFolder>(
+    std::shared_ptr<ProjectFolder> project(
         new ProjectFolder(lastComponent(path), access, QDir::cleanPath(path), std::move(folder), watching));
+    project->finishInterruptedRelocation();
+    return project;
 }
 
 ProjectFolder::BookmarkOpening ProjectFolder::openBookmarkNow(const QByteArray& bytes)

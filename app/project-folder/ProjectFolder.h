@@ -2,6 +2,7 @@
 
 #include "app/project-folder/FolderPort.h"
 #include "app/project-folder/FolderReader.h"
+#include "app/project-folder/RelocationRecord.h"
 #include "core/project-model/FolderEvent.h"
 #include "core/project-model/ProjectState.h"
 #include "platform/execution/SerialExecutor.h"
@@ -89,6 +90,7 @@ public:
     QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath> notes, CancelToken cancel) override;
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override;
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
+    std::optional<FailedWrite> takeLinksLeft() override;
     // What thumbnail() hands back, decoded on the calling thread: for views that decode on
     // a worker of their own.
     ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const;
@@ -117,6 +119,9 @@ private:
     bool isPlainPath(const FolderPath& folder) const;
     // What the moves and the trash work with while they run.
     DiskWriting writing(const CancelToken& cancel);
+    // Finishes the links of a relocation that a stopped program left, before anyone listens.
+    void finishInterruptedRelocation();
+    void keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes);
 
     // The writes' bodies, on the executor; each adds the events of what it did.
     Expected<NoteEntry, AnyError> writeNote(const FolderPath& folder, const QString& name, NoteNaming naming,
@@ -137,6 +142,9 @@ private:
     FolderReader reader_;  // the executor's
     std::shared_ptr<FolderSearch> search_;  // the executor's
     std::shared_ptr<const ImageCodec> codec_;
+    const RelocationRecord record_;
+    std::mutex linksLeftLock_;
+    std::optional<FailedWrite> linksLeft_;
     mutable std::mutex revealing_;
     std::shared_ptr<Revealer> revealer_;
 

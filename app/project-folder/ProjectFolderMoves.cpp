@@ -5,6 +5,8 @@
 #include "app/project-folder/DiskTrash.h"
 #include "platform/execution/RunOn.h"
 
+#include <utility>
+
 namespace pennwick {
 
 // Moves, renames and the trash run on the folder's executor, one at a time with its
@@ -27,8 +29,43 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
                 return std::nullopt;
             return search_->notesNamingAny(terms, links->notes(), cancel);
         };
-        return DiskMoves(writing(cancel), linking).relocate(moves, noteMoves, links);
+        const DiskWriting disk = writing(cancel);
+        DiskMoves moving(disk, linking, &record_);
+        auto done = moving.relocate(moves, noteMoves, links);
+        if (links)
+            keepLinksLeft(links->relocation().action(), moving.linksLeft());
+        return done;
     });
+}
+
+void ProjectFolder::finishInterruptedRelocation()
+{
+    const auto intent = record_.load();
+    if (!intent) {
+        record_.remove();  // one that cannot be read cannot be finished either
+        return;
+    }
+    const CancelToken never;
+    const DiskWriting disk = writing(never);
+    DiskMoves moving(disk, {});
+    moving.finish(*intent);
+    keepLinksLeft(intent->relocation.action(), moving.linksLeft());
+    record_.remove();
+}
+
+void ProjectFolder::keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes)
+{
+    const std::lock_guard lock(linksLeftLock_);
+    if (notes.empty())
+        linksLeft_.reset();
+    else
+        linksLeft_ = FailedWrite {action, WriteFailure::linksLeft, notes};
+}
+
+std::optional<FailedWrite> ProjectFolder::takeLinksLeft()
+{
+    const std::lock_guard lock(linksLeftLock_);
+    return std::exchange(linksLeft_, std::nullopt);
 }
 
 PortWrite<std::vector<TrashedItem>> ProjectFolder::trash(std::vector<ProjectItem> items, CancelToken cancel)

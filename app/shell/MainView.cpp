@@ -86,10 +86,10 @@ void MainView::showFailure()
     }
     if (alert_)
         alert_->deleteLater();
-    const QString title = ShellTexts::failureTitle(failure->action);
+    const QString title = ShellTexts::failureTitle(*failure);
     alert_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     alert_->setTextFormat(Qt::PlainText);
-    alert_->setInformativeText(ShellTexts::failureMessage(failure->reason));
+    alert_->setInformativeText(ShellTexts::failureMessage(*failure));
     alert_->setWindowModality(Qt::WindowModal);
     alert_->setAttribute(Qt::WA_DeleteOnClose);
     QMessageBox* shown = alert_;

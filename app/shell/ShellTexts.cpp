@@ -1,13 +1,18 @@
 #include "app/shell/ShellTexts.h"
 
+#include "core/text/Text.h"
+
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace pennwick::ShellTexts {
 
 namespace {
-QString tr(const char* text)
+QString tr(const char* text, const char* disambiguation = nullptr, int n = -1)
 {
-    return QCoreApplication::translate("Shell", text);
+    return QCoreApplication::translate("Shell", text, disambiguation, n);
 }
 }  // namespace
 
@@ -65,8 +70,39 @@ QString failureMessage(WriteFailure reason)
         return tr("This image has too many pixels to show in a note. Make it smaller and try again.");
     case WriteFailure::failed:
         return tr("The disk didn’t take the change. Try again in a moment.");
+    case WriteFailure::nameTooLong:
+        return tr("This name is too long for the disk. Shorten it and try again.");
+    case WriteFailure::linkNotFollowed:
+        return tr("A folder on the way is a link to another place, and Pennwick doesn’t follow links. Put a real "
+                  "folder there.");
+    case WriteFailure::linksLeft:
+        return tr("Some notes still link to the old place. Change their links by hand.");
     }
     return tr("The disk didn’t take the change. Try again in a moment.");
+}
+
+QString failureTitle(const FailedWrite& failure)
+{
+    if (failure.reason == WriteFailure::linksLeft)
+        return tr("Some links still point to the old place");
+    return failureTitle(failure.action);
+}
+
+QString failureMessage(const FailedWrite& failure)
+{
+    if (failure.reason != WriteFailure::linksLeft || failure.notes.empty())
+        return failureMessage(failure.reason);
+    // A handful of names, then how many more: the alert stays readable.
+    constexpr std::size_t named = 5;
+    QStringList names;
+    for (std::size_t i = 0; i < std::min(named, failure.notes.size()); ++i)
+        names << tr("“%1”").arg(text::shownName(failure.notes[i].title()));
+    QString list = names.join(tr(", "));
+    if (failure.notes.size() > named)
+        list = tr("%1 and %n more", nullptr, int(failure.notes.size() - named)).arg(list);
+    return tr("Pennwick couldn’t update the links in %1, so they still point to the old place. Change them by "
+              "hand.")
+        .arg(list);
 }
 
 QString failureViewTitle(const std::optional<QString>& name)

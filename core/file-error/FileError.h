@@ -49,6 +49,10 @@ enum Code : std::int64_t {
     fileWriteFileExists = 516,
     fileWriteOutOfSpace = 640,
     fileWriteVolumeReadOnly = 642,
+    // Ours, where the desktop APIs have no code of their own: a name longer than the file
+    // system takes, and a symbolic link met where the project's paths never follow one.
+    fileWriteNameTooLong = 530,
+    fileLinkNotFollowed = 531,
 };
 
 inline PlatformError make(Code code, QString message = {}) { return PlatformError{domain(), code, std::move(message)}; }

@@ -23,9 +23,19 @@ QByteArray NoteText::encode(QStringView text) { return utf8::encode(text); }
 
 NoteFailure NoteFailures::from(const PlatformError& error)
 {
-    const bool encoding = error.code == FileError::fileReadInapplicableStringEncoding
-                          || error.code == FileError::fileReadUnknownStringEncoding;
-    return error.domain == FileError::domain() && encoding ? NoteFailure::notText : NoteFailure::unavailable;
+    if (error.domain != FileError::domain())
+        return NoteFailure::unavailable;
+    switch (error.code) {
+    case FileError::fileReadInapplicableStringEncoding:
+    case FileError::fileReadUnknownStringEncoding:
+        return NoteFailure::notText;
+    case FileError::fileReadTooLarge:
+        return NoteFailure::tooLarge;
+    case FileError::fileReadNoPermission:
+        return NoteFailure::unreadable;
+    default:
+        return NoteFailure::unavailable;
+    }
 }
 
 NoteOpening NoteOpenings::forFile(bool isCloudItem, bool isDownloaded)

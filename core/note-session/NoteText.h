@@ -35,10 +35,16 @@ QByteArray encode(QStringView text);
 }  // namespace NoteText
 
 // Why a note cannot be shown.
-enum class NoteFailure { notText, unavailable };
+enum class NoteFailure {
+    notText,      // its bytes are not UTF-8
+    tooLarge,     // over the 64 MiB a note may have
+    unreadable,   // the system refuses to let it be read
+    unavailable,  // gone, or out of reach for any other reason
+};
 
 namespace NoteFailures {
-// notText for the two string-encoding errors, unavailable for every other error.
+// notText for the two string-encoding errors, tooLarge and unreadable for theirs,
+// unavailable for every other error.
 NoteFailure from(const PlatformError& error);
 }  // namespace NoteFailures
 

@@ -11,7 +11,7 @@ bool operator==(const FolderContents& a, const FolderContents& b)
     for (qsizetype i = 0; i < a.folders.size(); ++i)
         if (!text::equal(a.folders[i], b.folders[i]))
             return false;
-    return a.notes == b.notes && a.images == b.images;
+    return a.notes == b.notes && a.images == b.images && a.leftOut == b.leftOut;
 }
 
 LibraryEvent LibraryEvent::folderRead(FolderPath folder, FolderContents contents)

@@ -20,6 +20,9 @@ struct FolderContents {
     QStringList folders;  // names of the direct subfolders
     std::vector<NoteEntry> notes;
     std::vector<ImageFile> images;
+    // Names on disk of notes and folders not shown: each differs from a shown name only
+    // in its Unicode normalization, and the project holds one item per name.
+    QStringList leftOut = {};
 
     friend bool operator==(const FolderContents& a, const FolderContents& b);
 };

@@ -122,8 +122,8 @@ const FolderNode::Nodes& LibraryState::sharedTree() const { return shapes_.at(Fo
 
 bool operator==(const LibraryState& a, const LibraryState& b)
 {
-    return a.phase_ == b.phase_ && a.folders_ == b.folders_ && a.notes_ == b.notes_ &&
-           a.unreadable_ == b.unreadable_ && a.images_ == b.images_;
+    return a.phase_ == b.phase_ && a.folders_ == b.folders_ && a.notes_ == b.notes_ && a.unreadable_ == b.unreadable_ &&
+           a.images_ == b.images_ && a.leftOut_ == b.leftOut_;
 }
 
 bool LibraryState::apply(const LibraryEvent& event)
@@ -218,6 +218,13 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     ensureFolder(folder, flags);
     if (unreadable_.erase(folder) > 0)
         flags.changed = true;
+    if (leftOut(folder) != contents.leftOut) {
+        if (contents.leftOut.isEmpty())
+            leftOut_.erase(folder);
+        else
+            leftOut_[folder] = contents.leftOut;
+        flags.changed = true;
+    }
 
     // Child folders.
     std::unordered_set<FolderPath> children;
@@ -300,10 +307,17 @@ void LibraryState::insertFolder(const FolderPath& folder)
     markDirty(folder);
 }
 
+QStringList LibraryState::leftOut(const FolderPath& folder) const
+{
+    const auto found = leftOut_.find(folder);
+    return found == leftOut_.end() ? QStringList() : found->second;
+}
+
 void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool parentGoing)
 {
     if (!folders_.contains(folder))
         return;
+    leftOut_.erase(folder);
     if (auto children = foldersIn_.find(folder); children != foldersIn_.end()) {
         const std::unordered_set<FolderPath> below = children->second;
         for (const FolderPath& child : below)

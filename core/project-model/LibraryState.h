@@ -91,6 +91,8 @@ public:
     const std::unordered_set<FolderPath>& folders() const { return folders_; }
     const std::unordered_map<NotePath, NoteEntry>& notes() const { return notes_; }
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
+    // The names the folder's last reading left out (FolderContents::leftOut).
+    QStringList leftOut(const FolderPath& folder) const;
     const std::unordered_set<ImageFile>& images() const { return images_; }
     // The shown folder tree below the root.
     const std::vector<FolderNode>& tree() const;
@@ -151,6 +153,7 @@ private:
     std::unordered_set<FolderPath> folders_;
     std::unordered_map<NotePath, NoteEntry> notes_;
     std::unordered_set<FolderPath> unreadable_;
+    std::unordered_map<FolderPath, QStringList> leftOut_;
     std::unordered_set<ImageFile> images_;
     FolderIndex<NotePath> notesIn_;
     FolderIndex<ImageFile> imagesIn_;

@@ -62,6 +62,12 @@ std::optional<NoteListMessage> NoteListing::folderMessage(const FolderSelection&
     return NoteListMessage::empty;
 }
 
+QStringList NoteListing::leftOutIn(const FolderSelection& selected, const LibraryState& library)
+{
+    const FolderPath* folder = selected.folderPath();
+    return folder ? library.leftOut(*folder) : QStringList();
+}
+
 NoteListing NoteListing::make(const FolderSelection& selected, const ProjectSearch& search, const NoteSort& sort,
                               const std::optional<FolderPath>& dailyFolder, const QString& todaysTitle,
                               const TrashNotes& trash, const LibraryState& library)
@@ -88,6 +94,7 @@ NoteListing NoteListing::make(const FolderSelection& selected, const ProjectSear
     }
 
     listing.today = TodayRow::forListing(TodaysNote{dailyFolder, todaysTitle}, selected, {}, library);
+    listing.leftOut = leftOutIn(selected, library);
     listing.notes = sort.sorted(library.notes(selected), locale);
     if (listing.today)
         listing.notes = listing.today->otherNotes(std::move(listing.notes));

@@ -20,6 +20,8 @@ struct NoteListing {
     std::optional<TodayRow> today;
     std::vector<NoteEntry> notes;
     std::optional<NoteListMessage> message;  // none while there is a row or a note
+    // Names in the selected folder that are not shown (LibraryState::leftOut).
+    QStringList leftOut = {};
 
     // A search, whatever the row; else the trash; else the folder or all notes, with
     // today's row under the project folder.
@@ -33,6 +35,8 @@ struct NoteListing {
                                                 const ProjectSearch& search);
     // What a folder or all notes show when they list no notes.
     static std::optional<NoteListMessage> folderMessage(const FolderSelection& selected, const LibraryState& library);
+    // The names a folder's listing tells are left out; none for all notes and the Trash.
+    static QStringList leftOutIn(const FolderSelection& selected, const LibraryState& library);
 
     friend bool operator==(const NoteListing&, const NoteListing&) = default;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/project-model/Paths.h"
 #include "core/project-model/WriteFailure.h"
+
+#include <vector>
 
 namespace pennwick {
 
@@ -26,6 +29,8 @@ enum class WriteAction {
 struct FailedWrite {
     WriteAction action;
     WriteFailure reason;
+    // With `linksLeft`: the notes that still link to the old places, where they are now.
+    std::vector<NotePath> notes = {};
     friend bool operator==(const FailedWrite&, const FailedWrite&) = default;
 };
 

@@ -9,6 +9,10 @@ WriteFailure WriteFailures::forCode(std::int64_t code)
         return WriteFailure::nameTaken;
     case FileError::fileWriteInvalidFileName:
         return WriteFailure::invalidName;
+    case FileError::fileWriteNameTooLong:
+        return WriteFailure::nameTooLong;
+    case FileError::fileLinkNotFollowed:
+        return WriteFailure::linkNotFollowed;
     case FileError::fileNoSuchFile:
     case FileError::fileReadNoSuchFile:
         return WriteFailure::missing;

@@ -8,7 +8,19 @@
 namespace pennwick {
 
 // Why a write of the project failed; the only failure that leaves a write.
-enum class WriteFailure { nameTaken, invalidName, intoItself, missing, notPermitted, tooLarge, tooManyPixels, failed };
+enum class WriteFailure {
+    nameTaken,
+    invalidName,
+    intoItself,
+    missing,
+    notPermitted,
+    tooLarge,
+    tooManyPixels,
+    failed,
+    nameTooLong,      // longer than the file system takes
+    linkNotFollowed,  // the way there goes through a symbolic link
+    linksLeft,        // the items moved, but some notes still link to their old places
+};
 
 // Any error a write may meet: one of ours already, or one the platform reported.
 using AnyError = std::variant<WriteFailure, PlatformError>;

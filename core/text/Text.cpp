@@ -8,6 +8,7 @@
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -257,6 +258,24 @@ int generalCategory(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
 
 bool isControl(char32_t c) { return generalCategory(c) == U_CONTROL_CHAR; }
 bool isFormat(char32_t c) { return generalCategory(c) == U_FORMAT_CHAR; }
+
+QString shownName(QStringView name)
+{
+    const auto isBidiControl = [](QChar c) { return u_hasBinaryProperty(c.unicode(), UCHAR_BIDI_CONTROL); };
+    // All the controls lie in the Basic Multilingual Plane, so code units will do.
+    if (std::none_of(name.begin(), name.end(), isBidiControl))
+        return name.toString();
+    QString shown;
+    shown.reserve(name.size() + 16);
+    for (const QChar c : name) {
+        if (isBidiControl(c))
+            shown += QStringLiteral("<U+") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0') +
+                     QLatin1Char('>');
+        else
+            shown += c;
+    }
+    return shown;
+}
 
 bool isWhitespaceOrNewline(char32_t c)
 {

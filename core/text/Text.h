@@ -66,4 +66,10 @@ QString trimmedWhitespaceAndNewlines(QStringView s);
 // Trimmed of the white space without line breaks at both ends.
 QStringView trimmedWhitespace(QStringView s);
 
+// A file's name as the window shows it: each bidirectional control (Bidi_Control, such
+// as U+202E) written out visibly as "<U+202E>", so a name can never show its letters in
+// another order than they have; the name on disk stays as it is. Every view that shows
+// a name (lists, cards, the sidebar, the title, questions and alerts) shows this.
+QString shownName(QStringView name);
+
 }  // namespace pennwick::text

@@ -19,11 +19,14 @@ PlatformError fromErrno(int error, Operation operation, QString message)
         break;
     case EACCES:
     case EPERM:
-    // A symbolic link met where the project's paths never follow one, and a file
-    // system that keeps no extended attributes, both refuse the step.
-    case ELOOP:
+    // A file system that keeps no extended attributes refuses the step.
     case ENOTSUP:
         code = reading ? fileReadNoPermission : fileWriteNoPermission;
+        break;
+    // A symbolic link met where the project's paths never follow one: reading finds
+    // nothing it may read there, a write says why.
+    case ELOOP:
+        code = reading ? fileReadNoPermission : fileLinkNotFollowed;
         break;
     case EROFS:
         code = fileWriteVolumeReadOnly;
@@ -33,6 +36,8 @@ PlatformError fromErrno(int error, Operation operation, QString message)
         code = fileWriteOutOfSpace;
         break;
     case ENAMETOOLONG:
+        code = reading ? fileReadUnknown : fileWriteNameTooLong;
+        break;
     case EILSEQ:
         code = reading ? fileReadUnknown : fileWriteInvalidFileName;
         break;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 
 #include <set>
@@ -197,3 +199,58 @@ TEST_F(NoteListTest, AMessageTakesThePlaceOfTheRows)
 }
 
 }  // namespace noteListTest
+
+namespace noteListLeftOutTest {
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+using pennwick::testing::widgetsApplication;
+
+// Two files whose names differ only in normalization are one note here: the list says
+// which one it does not show, and stops saying so once that file is gone.
+TEST(NoteListLeftOut, TheListNamesTheFileItDoesNotShowAndWhy)
+{
+    QApplication& app = widgetsApplication();
+    (void)app;
+    const QString composed = QStringLiteral("Caf\u00e9.md");
+    const QString decomposed = QStringLiteral("Cafe\u0301.md");
+    NotesWorld world {
+        {NotesWorld::entry({}, composed, 5), NotesWorld::entry({}, QStringLiteral("rtl \u202Eevil.md"), 6)}};
+    NoteListChoice choice {*world.shown, world.actions};
+    NoteList list {*world.shown, choice};
+    list.resize(300, 400);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(list.leftOutNotice());
+
+    FolderContents contents {{QStringLiteral("Work")}, {NotesWorld::entry({}, composed, 5)}, {}};
+    contents.leftOut = QStringList {decomposed};
+    world.library.apply(LibraryEvent::folderRead(FolderPath::root(), contents));
+    QApplication::processEvents();
+    ASSERT_TRUE(list.leftOutNotice());
+    EXPECT_TRUE(list.leftOutNotice()->isVisible());
+    EXPECT_EQ(list.leftOutNotice()->text(),
+              QStringLiteral("A second “Cafe\u0301.md” isn’t shown: its name differs from one above only in how its "
+                             "accents are encoded. Rename it in the file manager to see it."));
+    // Under the rows, never over them.
+    EXPECT_GE(list.leftOutNotice()->geometry().top(), list.viewport()->geometry().bottom());
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        list.grab().save(QFile::decodeName(dir) + QStringLiteral("/note-list-left-out.png"));
+
+    contents.leftOut.clear();
+    world.library.apply(LibraryEvent::folderRead(FolderPath::root(), contents));
+    QApplication::processEvents();
+    EXPECT_FALSE(list.leftOutNotice());
+}
+
+TEST(NoteListLeftOut, ANameWithBidirectionalControlsShowsThemWrittenOut)
+{
+    QApplication& app = widgetsApplication();
+    (void)app;
+    NotesWorld world {{NotesWorld::entry({}, QStringLiteral("rtl \u202Eevil.md"), 6)}};
+    NoteListRows rows(*world.shown);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.data(rows.index(0), Qt::DisplayRole).toString(), QStringLiteral("rtl <U+202E>evil"));
+}
+
+}  // namespace noteListLeftOutTest

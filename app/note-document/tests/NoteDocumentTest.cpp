@@ -99,7 +99,7 @@ TEST_F(NoteDocumentFile, ReadingIsStrict)
     auto tooLarge = awaitTask(NoteDocument::open(location("big.md")));
     ASSERT_FALSE(tooLarge.hasValue());
     EXPECT_EQ(tooLarge.error().code, FileError::fileReadTooLarge);
-    EXPECT_EQ(NoteFailures::from(tooLarge.error()), NoteFailure::unavailable);
+    EXPECT_EQ(NoteFailures::from(tooLarge.error()), NoteFailure::tooLarge);
     EXPECT_EQ(reads, 0);
     root->setFaults({});
 

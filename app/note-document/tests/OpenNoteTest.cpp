@@ -2,7 +2,10 @@
 #include "app/note-document/tests/NoteTestSupport.h"
 #include "platform/app-log/AppLog.h"
 
+#include <cerrno>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -207,6 +210,22 @@ TEST_F(OpenNoteModel, FailuresShowWhyANoteCannotOpen)
     EXPECT_EQ(model.state().failure(), NoteFailure::notText);
     show(note("gone.md"));
     EXPECT_EQ(model.state().failure(), NoteFailure::unavailable);
+
+    // 200 MB, sparse: too large, whatever it holds.
+    write(inProject("huge.md"), "");
+    ASSERT_EQ(::truncate(inProject("huge.md").constData(), 200'000'000), 0);
+    show(note("huge.md"));
+    EXPECT_EQ(model.state().failure(), NoteFailure::tooLarge);
+
+    // As root no permission bit refuses, so the system's refusal is made here.
+    write(inProject("locked.md"), "secret");
+    root->setFaults([](FileStep step, const RootedPath& path) {
+        return step == FileStep::open && path.description() == u"locked.md" ? EACCES : 0;
+    });
+    show(note("locked.md"));
+    EXPECT_EQ(model.state().failure(), NoteFailure::unreadable);
+    root->setFaults({});
+
     EXPECT_TRUE(awaitTask(model.closeAll()));
     EXPECT_EQ(contents(inProject("bad.md")), "\xFF");
 }

@@ -1,7 +1,11 @@
 #include "app/note-document/tests/NoteTestSupport.h"
+#include "app/project-folder/DiskMoves.h"
+#include "app/project-folder/ProjectFolder.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 
 #include <optional>
 #include <random>
@@ -139,6 +143,92 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
     }
     EXPECT_EQ(done, saves);
     std::printf("%d kills, %d of them in the middle of writing a save\n", children, cutShort);
+}
+
+// A rename killed while it rewrites the links of 1,500 notes: the notes it had not reached
+// yet still name the old note, and the next opening of the project rewrites them.
+TEST_F(SaveKill, ARenameKilledWhileItRewritesLinksIsFinishedAtTheNextOpening)
+{
+    // The record of the running rename lives in the user's state folder: a fresh one here.
+    QTemporaryDir state;
+    ASSERT_TRUE(state.isValid());
+    const QByteArray previousState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
+    const auto restore = qScopeGuard([&] {
+        if (previousState.isNull())
+            qunsetenv("XDG_STATE_HOME");
+        else
+            qputenv("XDG_STATE_HOME", previousState);
+    });
+
+    constexpr int linking = 1500;
+    const QString project = root->canonicalPath();
+    const auto file = [&](const QString& name) { return QFile::encodeName(project + u'/' + name); };
+    const auto noteName = [](int i) { return QStringLiteral("Note %1.md").arg(i, 4, 10, QLatin1Char('0')); };
+    write(file(QStringLiteral("Plan.md")), "plan");
+    std::vector<NotePath> notes {NotePath(FolderPath::root(), QStringLiteral("Plan.md"))};
+    for (int i = 0; i < linking; ++i) {
+        write(file(noteName(i)), "See [the plan](Plan.md) and [[Plan]].\n");
+        notes.emplace_back(FolderPath::root(), noteName(i));
+    }
+    const NotePath plan(FolderPath::root(), QStringLiteral("Plan.md"));
+    const NotePath roadmap(FolderPath::root(), QStringLiteral("Roadmap.md"));
+    const auto linksToPlan = [&] {
+        int count = 0;
+        for (int i = 0; i < linking; ++i)
+            count += static_cast<int>(contents(file(noteName(i))).count("Plan"));
+        return count;
+    };
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The program that renames, on this thread alone, until it is killed.
+        auto folder = RootedFolder::open(project);
+        if (!folder)
+            ::_exit(2);
+        FolderReader reader(*folder);
+        const CancelToken cancel;
+        const DiskWriting disk {**folder, reader, cancel, [](std::vector<LibraryEvent>) {}};
+        const RelocationRecord record = RelocationRecord::forProject((*folder)->canonicalPath());
+        const Relocation relocation = Relocation::notes({{plan, roadmap}});
+        const LinkRewriting links(relocation, WikiTargets(notes, {}), {notes.begin(), notes.end()}, {}, {});
+        const bool done = DiskMoves(disk, {}, &record)
+                              .relocate({{ProjectItem::note(plan), ProjectItem::note(roadmap)}}, {{plan, roadmap}},
+                                        links)
+                              .hasValue();
+        ::_exit(done ? 0 : 3);
+    }
+
+    // Killed once a third of the notes are rewritten.
+    const QByteArray third = file(noteName(linking / 3));
+    QElapsedTimer clock;
+    clock.start();
+    int status = 0;
+    while (!contents(third).contains("Roadmap") && clock.elapsed() < 60'000) {
+        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the rename ended before it was killed";
+        ::usleep(200);
+    }
+    const qint64 killedAt = clock.elapsed();
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    const int brokenByTheKill = linksToPlan();
+    EXPECT_GT(brokenByTheKill, 0) << "the kill came after the last note";
+    EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(file(roadmap.filename))));
+
+    auto opened = ProjectFolder::openNow(project);
+    ASSERT_TRUE(opened.hasValue());
+    const int brokenAfterOpening = linksToPlan();
+    EXPECT_EQ(brokenAfterOpening, 0);
+    EXPECT_EQ(contents(file(noteName(0))), "See [the plan](Roadmap.md) and [[Roadmap]].\n");
+    EXPECT_EQ(contents(file(noteName(linking - 1))), "See [the plan](Roadmap.md) and [[Roadmap]].\n");
+    EXPECT_FALSE((*opened)->takeLinksLeft());
+    EXPECT_TRUE(QDir(RelocationRecord::stateFolder()).entryList(QDir::Files).isEmpty());
+    (*opened)->close();
+    std::printf("killed after %lld ms: %d links broken, %d after the next opening\n", static_cast<long long>(killedAt),
+                brokenByTheKill, brokenAfterOpening);
 }
 
 }  // namespace

@@ -46,6 +46,22 @@ TEST_F(Moves, EachOperationNamesItsWriteInTheFailure)
     EXPECT_FALSE(undo.canUndo());
 }
 
+TEST_F(Moves, NotesWhoseLinksStillNameTheOldPlaceAreToldAfterTheMove)
+{
+    port->linksLeft = {note("Inbox.md")};
+    ASSERT_TRUE(organizer.rename(noteItem("A/Trip.md"), "Journey"));
+    settleWrites();
+    // The rename itself happened and can be undone; the alert names the note to mend.
+    EXPECT_TRUE(undo.canUndo());
+    ASSERT_TRUE(writes.failure());
+    EXPECT_EQ(*writes.failure(), (FailedWrite {WriteAction::renameNote, WriteFailure::linksLeft, {note("Inbox.md")}}));
+
+    writes.setFailure(std::nullopt);
+    ASSERT_TRUE(organizer.rename(noteItem("A/Journey.md"), "Trip"));
+    settleWrites();
+    EXPECT_FALSE(writes.failure());
+}
+
 TEST_F(Moves, ARefusedNameIsOneFailedWriteAndIsDroppedWhileAWriteRuns)
 {
     EXPECT_TRUE(organizer.rename(noteItem("A/Trip.md"), "a/b"));

@@ -44,6 +44,8 @@ public:
     std::vector<QString> imagesStored;
     std::optional<WriteFailure> failRelocate;
     std::optional<WriteFailure> failTrash;
+    // Notes whose links the next relocation leaves pointing at the old place.
+    std::vector<NotePath> linksLeft;
     // Pictures whose words are this fail as too large.
     QString refusedPicture = QStringLiteral("too large");
     std::function<std::optional<NotePath>()> openNotePath;
@@ -82,6 +84,12 @@ public:
         if (failRelocate)
             co_return Unexpected(*failRelocate);
         co_return co_await fixture_->relocate(std::move(moves), std::move(noteMoves), std::move(links), cancel);
+    }
+    std::optional<FailedWrite> takeLinksLeft() override
+    {
+        if (linksLeft.empty())
+            return std::nullopt;
+        return FailedWrite {WriteAction::moveNotes, WriteFailure::linksLeft, std::exchange(linksLeft, {})};
     }
     PortWrite<std::vector<TrashedItem>> trash(std::vector<ProjectItem> items, CancelToken cancel) override
     {

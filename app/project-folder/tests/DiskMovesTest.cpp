@@ -5,6 +5,7 @@
 #include "core/project-model/NoteFile.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 
@@ -171,25 +172,58 @@ TEST_F(DiskMovesTest, AnIndexNarrowsTheNotesReadAndIsAskedForThePicturesToo)
     EXPECT_EQ(linkLines(), (std::vector<QString>{u"links: index, 2 candidates, 0 changed"_qs}));
 }
 
-TEST_F(DiskMovesTest, ANoteChangedByAnotherProgramMeanwhileIsLeftAsThatProgramWroteIt)
+// Another program saves a note while its links are rewritten: the rewrite starts again from
+// what that program wrote; a program that never stops writing it leaves it to the user.
+TEST_F(DiskMovesTest, ANoteChangedByAnotherProgramMeanwhileIsRewrittenFromWhatItWrote)
 {
-    write(u"Plan.md"_qs, "plan");
-    write(u"Index.md"_qs, "[plan](Plan.md)\n");
-    write(u"Other.md"_qs, "[plan](Plan.md)\n");
-    // Just before the rewrite of Index.md takes its place, another program saves it.
-    rooted->setFaults([this](FileStep step, const RootedPath& path) {
-        if (step == FileStep::replace && path.description() == u"Index.md")
-            writeFile(at(u"Index.md"_qs), "[plan](Plan.md) and more\n");
-        return 0;
-    });
-    const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
-    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Plan.md"_qs, u"Index.md"_qs, u"Other.md"_qs})));
-    EXPECT_EQ(contents(u"Index.md"_qs), "[plan](Plan.md) and more\n");
-    EXPECT_EQ(contents(u"Other.md"_qs), "[plan](Roadmap.md)\n");
-    EXPECT_EQ(linkLines(), (std::vector<QString>{u"link rewrite failed: changed meanwhile"_qs,
-                                                 u"links: read, 3 candidates, 1 changed"_qs}));
-    const QStringList leftovers = QDir(root).entryList({u".*"_qs}, QDir::Hidden | QDir::Files);
-    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+    struct Case {
+        const char* what;
+        int writes;  // how many of the rewrites of Index.md another program overtakes
+        QByteArray index;
+        std::vector<NotePath> left;
+        std::vector<QString> lines;
+    };
+    const std::vector<Case> cases = {
+        {"once", 1, "[plan](Roadmap.md) and more 1\n", {}, {u"links: read, 3 candidates, 2 changed"_qs}},
+        {"every time",
+         1000,
+         "[plan](Plan.md) and more 3\n",
+         {note(u"Index.md"_qs)},
+         {u"link rewrite failed: changed meanwhile"_qs, u"links: read, 3 candidates, 1 changed"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logged = linkLines().size();
+        write(u"Plan.md"_qs, "plan");
+        write(u"Index.md"_qs, "[plan](Plan.md)\n");
+        write(u"Other.md"_qs, "[plan](Plan.md)\n");
+        // Just before a rewrite of Index.md takes its place, another program saves it.
+        int overtaken = 0;
+        rooted->setFaults([&](FileStep step, const RootedPath& path) {
+            if (step == FileStep::replace && path.description() == u"Index.md" && overtaken < c.writes) {
+                ++overtaken;
+                const QString text = u"[plan](Plan.md) and more %1\n"_qs.arg(overtaken);
+                EXPECT_EQ(QProcess::execute(u"/bin/sh"_qs, {u"-c"_qs, u"printf '%s' \"$1\" > \"$2\""_qs, u"sh"_qs, text,
+                                                            at(u"Index.md"_qs)}),
+                          0);
+            }
+            return 0;
+        });
+        const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+        DiskMoves moves(*disk, {});
+        const auto noteMoves = relocation.noteMoves();
+        ASSERT_TRUE(moves.relocate(itemMoves(relocation), {noteMoves.begin(), noteMoves.end()},
+                                   rewriting(relocation, {u"Plan.md"_qs, u"Index.md"_qs, u"Other.md"_qs})));
+        rooted->setFaults({});
+        EXPECT_EQ(contents(u"Index.md"_qs), c.index);
+        EXPECT_EQ(contents(u"Other.md"_qs), "[plan](Roadmap.md)\n");
+        EXPECT_EQ(moves.linksLeft(), c.left);
+        const std::vector<QString> lines = linkLines();
+        EXPECT_EQ(std::vector<QString>(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()), c.lines);
+        const QStringList leftovers = QDir(root).entryList({u".*"_qs}, QDir::Hidden | QDir::Files);
+        EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+        QFile::remove(at(u"Roadmap.md"_qs));
+    }
 }
 
 TEST_F(DiskMovesTest, NotesThatCannotBeRewrittenSafelyAreLeftAlone)
@@ -322,7 +356,7 @@ TEST_F(DiskMovesTest, RefusedMovesChangeNothingAndNeverLeaveTheProject)
         {"a folder into itself", folderItem(u"A"_qs), folderItem(u"A/B/A"_qs), WriteFailure::intoItself},
         {"into the trash", noteItem(u"A/Plan.md"_qs), noteItem(u".trash/A/Plan.md"_qs), WriteFailure::notPermitted},
         {"through a link out of the project", noteItem(u"A/Plan.md"_qs), noteItem(u"Out/Plan.md"_qs),
-         WriteFailure::notPermitted},
+         WriteFailure::linkNotFollowed},
         {"a climbing name", noteItem(u"A/Plan.md"_qs), ProjectItem::note(NotePath(folder(u"A"_qs), u".."_qs)),
          WriteFailure::invalidName},
     };
@@ -337,4 +371,45 @@ TEST_F(DiskMovesTest, RefusedMovesChangeNothingAndNeverLeaveTheProject)
 }
 
 }  // namespace diskMovesTest
+}  // namespace pennwick
+
+namespace pennwick {
+namespace diskMovesFinishTest {
+
+using namespace testpaths;
+
+class DiskMovesFinish : public testing::DiskWritingFixture {};
+
+// What a relocation cut short left: the links follow what reached its new place, and
+// nothing else; the record reads back as it was written.
+TEST_F(DiskMovesFinish, ARelocationCutShortIsFinishedForWhatMoved)
+{
+    write(u"Roadmap.md"_qs, "plan");  // renamed from Plan.md before the stop
+    write(u"Ideas.md"_qs, "ideas");   // Ideas.md was to become Thoughts.md, but never moved
+    write(u"Done.md"_qs, "[p](Roadmap.md) [i](Ideas.md)\n");
+    write(u"Left.md"_qs, "[p](Plan.md) [[Plan]] [i](Ideas.md) [[Ideas]]\n");
+    const RelocationIntent intent {
+        Relocation::notes(
+            {{note(u"Plan.md"_qs), note(u"Roadmap.md"_qs)}, {note(u"Ideas.md"_qs), note(u"Thoughts.md"_qs)}}),
+        {note(u"Plan.md"_qs), note(u"Ideas.md"_qs), note(u"Done.md"_qs), note(u"Left.md"_qs)},
+        {},
+        {note(u"Done.md"_qs), note(u"Left.md"_qs)},
+        {}};
+    const auto read = RelocationIntent::decode(intent.encode());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->relocation, intent.relocation);
+    EXPECT_EQ(read->candidates, intent.candidates);
+    EXPECT_FALSE(RelocationIntent::decode("{\"format\": 99}"));
+    EXPECT_FALSE(RelocationIntent::decode("not json"));
+
+    DiskMoves moves(*disk, {});
+    moves.finish(*read);
+    EXPECT_EQ(contents(u"Done.md"_qs), "[p](Roadmap.md) [i](Ideas.md)\n");
+    EXPECT_EQ(contents(u"Left.md"_qs), "[p](Roadmap.md) [[Roadmap]] [i](Ideas.md) [[Ideas]]\n");
+    EXPECT_TRUE(moves.linksLeft().empty());
+    EXPECT_TRUE(sent(LibraryEvent::Kind::noteRead,
+                     [](const LibraryEvent& e) { return e.entry().path == note(u"Left.md"_qs); }));
+}
+
+}  // namespace diskMovesFinishTest
 }  // namespace pennwick

@@ -88,18 +88,32 @@ TEST_F(DiskTrashTest, ATrashReachedThroughALinkIsRefusedEverywhere)
     link(outside, u".trash"_qs);
     const auto trashed = trash().trash({noteItem(u"Plan.md"_qs)});
     ASSERT_FALSE(trashed);
-    EXPECT_EQ(trashed.error(), WriteFailure::notPermitted);
+    EXPECT_EQ(trashed.error(), WriteFailure::linkNotFollowed);
     const TrashedItem entry{noteItem(u"Plan.md"_qs), noteItem(u".trash/Plan.md"_qs)};
     const std::vector<Expected<void, WriteFailure>> refused = {
         trash().putBack({entry}), trash().deleteNow({entry.location}), trash().emptyTrash()};
     for (const auto& r : refused) {
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error(), WriteFailure::notPermitted);
+        EXPECT_EQ(r.error(), WriteFailure::linkNotFollowed);
     }
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(reader->readTrash(cancel), TrashContents::empty());
     EXPECT_EQ(contents(u"Plan.md"_qs), "plan");
     EXPECT_TRUE(QFileInfo::exists(outside + u"/Plan.md"_qs));
+}
+
+// A name of 255 bytes taken in the Trash leaves no room for " 2": the failure says the
+// name is too long, not that it breaks the naming rules.
+TEST_F(DiskTrashTest, ANameTooLongForAFreeVariantInTheTrashSaysSo)
+{
+    const QString longName = QString(252, u'n') + u".md"_qs;  // 255 bytes
+    write(longName, "plan");
+    write(u".trash/"_qs + longName, "trashed before");
+    const auto trashed = trash().trash({noteItem(longName)});
+    ASSERT_FALSE(trashed);
+    EXPECT_EQ(trashed.error(), WriteFailure::nameTooLong);
+    EXPECT_EQ(contents(longName), "plan");
+    EXPECT_EQ(contents(u".trash/"_qs + longName), "trashed before");
 }
 
 TEST_F(DiskTrashTest, PuttingBackNeverWritesThroughALinkOnTheWay)
@@ -113,7 +127,7 @@ TEST_F(DiskTrashTest, PuttingBackNeverWritesThroughALinkOnTheWay)
     events.clear();
     const auto back = trash().putBack(*trashed);
     ASSERT_FALSE(back);
-    EXPECT_EQ(back.error(), WriteFailure::notPermitted);
+    EXPECT_EQ(back.error(), WriteFailure::linkNotFollowed);
     EXPECT_TRUE(QDir(outside).isEmpty());
     EXPECT_EQ(contents(u".trash/Ideas/Plan.md"_qs), "plan");
     EXPECT_EQ(described(), (QStringList{u"trashRead"_qs}));
@@ -123,7 +137,7 @@ TEST_F(DiskTrashTest, PuttingBackNeverWritesThroughALinkOnTheWay)
     link(outside, u".trash/Ideas"_qs);
     const auto inside = trash().putBack(*trashed);
     ASSERT_FALSE(inside);
-    EXPECT_EQ(inside.error(), WriteFailure::notPermitted);
+    EXPECT_EQ(inside.error(), WriteFailure::linkNotFollowed);
 }
 
 TEST_F(DiskTrashTest, DeletingFollowsNoLink)

@@ -157,23 +157,30 @@ TEST_F(ProjectFolderReadingTest, TwoSpellingsOfOneNameAreOneNoteAndTheComposedOn
     ASSERT_NE(rootRead, events.end());
     ASSERT_EQ(rootRead->contents().notes.size(), 1u);
     EXPECT_EQ(rootRead->contents().notes.front().path.filename.toStdU16String(), composed.toStdU16String());
+    // The one left out is named, so the list can tell the user.
+    ASSERT_EQ(rootRead->contents().leftOut.size(), 1);
+    EXPECT_EQ(rootRead->contents().leftOut.front().toStdU16String(), decomposed.toStdU16String());
     const auto lines = log.messages(AppLog::Category::app);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"normalization"); }), 1);
 
-    // A change of the spelling left out reads the one shown; when the shown one goes, the
-    // other takes its place rather than the note going.
+    // A change of the spelling left out reads the folder again, the one shown still shown;
+    // when the shown one goes, the other takes its place rather than the note going, and
+    // nothing is left out any more.
+    const auto rootShows = [&](const QString& name, qsizetype leftOut) {
+        return [&, name, leftOut](const LibraryEvent& e) {
+            if (e.kind() != LibraryEvent::Kind::folderRead || !e.folder().isRoot())
+                return false;
+            const auto& notes = e.contents().notes;
+            return notes.size() == 1 && notes.front().path.filename.toStdU16String() == name.toStdU16String() &&
+                   e.contents().leftOut.size() == leftOut;
+        };
+    };
     listener.clear();
     write(decomposed, " more", QIODevice::Append);
-    EXPECT_TRUE(listener.waitFor([&](const LibraryEvent& e) {
-        return e.kind() == LibraryEvent::Kind::noteRead && e.entry().path.filename.toStdU16String() == composed.toStdU16String();
-    }));
+    EXPECT_TRUE(listener.waitFor(rootShows(composed, 1)));
     listener.clear();
     ASSERT_TRUE(QFile::remove(at(composed)));
-    EXPECT_TRUE(listener.waitFor([&](const LibraryEvent& e) {
-        return e.kind() == LibraryEvent::Kind::noteRead
-               && e.entry().path.filename.toStdU16String() == decomposed.toStdU16String()
-               && e.entry().preview.excerpt().startsWith(u"decomposed");
-    }));
+    EXPECT_TRUE(listener.waitFor(rootShows(decomposed, 0)));
     EXPECT_FALSE(listener.saw([](const LibraryEvent& e) { return e.kind() == LibraryEvent::Kind::noteGone; }));
 }
 

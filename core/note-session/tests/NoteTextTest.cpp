@@ -13,7 +13,7 @@ TEST(NoteText, SizeLimitIsSixtyFourMebibytes)
     const auto tooLarge = NoteText::checkSize(67'108'865);
     ASSERT_FALSE(tooLarge);
     EXPECT_EQ(tooLarge.error(), FileError::make(FileError::fileReadTooLarge));
-    EXPECT_EQ(NoteFailures::from(tooLarge.error()), NoteFailure::unavailable);
+    EXPECT_EQ(NoteFailures::from(tooLarge.error()), NoteFailure::tooLarge);
 }
 
 TEST(NoteText, DecodingKeepsEveryByteAndRefusesWhatIsNotUtf8)
@@ -44,19 +44,20 @@ TEST(NoteText, EncodingThenDecodingGivesTheSameText)
     }
 }
 
-TEST(NoteFailure, OnlyEncodingErrorsMeanNotText)
+TEST(NoteFailure, EachReasonKeepsItsOwnMeaning)
 {
     struct Case {
         PlatformError error;
         NoteFailure expected;
     };
-    const std::vector<Case> cases{
+    const std::vector<Case> cases {
         {FileError::make(FileError::fileReadInapplicableStringEncoding), NoteFailure::notText},
-        {PlatformError{FileError::domain(), 262, {}}, NoteFailure::notText},
+        {PlatformError {FileError::domain(), 262, {}}, NoteFailure::notText},
         {FileError::make(FileError::fileReadNoSuchFile), NoteFailure::unavailable},
-        {FileError::make(FileError::fileReadNoPermission), NoteFailure::unavailable},
+        {FileError::make(FileError::fileReadNoPermission), NoteFailure::unreadable},
+        {FileError::make(FileError::fileReadTooLarge), NoteFailure::tooLarge},
         {FileError::make(FileError::fileReadUnknown), NoteFailure::unavailable},
-        {PlatformError{FileError::posixDomain(), 261, {}}, NoteFailure::unavailable},
+        {PlatformError {FileError::posixDomain(), 261, {}}, NoteFailure::unavailable},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NoteFailures::from(c.error), c.expected) << c.error.domain.toStdString() << " " << c.error.code;

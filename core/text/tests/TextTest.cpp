@@ -175,3 +175,20 @@ TEST(Json, IntegersAreStrict)
     EXPECT_EQ(*json::integer(o, u"r"_qs), 2);
     EXPECT_EQ(json::integer(o, u"e"_qs).error().kind, DecodingError::Kind::keyNotFound);
 }
+
+TEST(ShownName, BidirectionalControlsAreWrittenOutAndEverythingElseStays)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {u"rtl \u202Eevil", u"rtl <U+202E>evil"},
+        {u"\u2066a\u2069 \u200Fb\u200E \u061Cc", u"<U+2066>a<U+2069> <U+200F>b<U+200E> <U+061C>c"},
+        {u"Plan", u"Plan"},
+        {u"שלום עולם", u"שלום עולם"},  // right-to-left letters keep their own direction
+        {u"Caf\u00E9 \u200D\U0001F600", u"Caf\u00E9 \u200D\U0001F600"},  // other format characters stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text::shownName(QString::fromUtf16(c.name)), QString::fromUtf16(c.shown));
+}

@@ -32,8 +32,8 @@ TEST_F(RootedReading, PathsThatCouldLeaveTheFolderAreRefused)
         {RootedPath({QStringLiteral("a") + nul + QStringLiteral("b")}), Code::fileReadUnknown,
          Code::fileWriteInvalidFileName},
         {RootedPath({QString(QChar(0xD800))}), Code::fileReadUnknown, Code::fileWriteInvalidFileName},
-        {at({"link", "x.md"}), Code::fileReadNoPermission, Code::fileWriteNoPermission},
-        {at({"note.md"}), Code::fileReadNoPermission, Code::fileWriteNoPermission},
+        {at({"link", "x.md"}), Code::fileReadNoPermission, Code::fileLinkNotFollowed},
+        {at({"note.md"}), Code::fileReadNoPermission, Code::fileLinkNotFollowed},
     };
     for (const Resolution resolution : {Resolution::kernel, Resolution::walk}) {
         auto folder = *RootedFolder::open(QFile::decodeName(path("project")), resolution);

@@ -130,7 +130,7 @@ TEST_F(RootedWrites, FoldersAreMadeOneLevelOrAllTheWayDown)
     write(inProject("file"), "");
     EXPECT_EQ(root->makeFolders(at({"file", "x"})).error().code, Code::fileWriteFileExists);
     ASSERT_EQ(::symlink(path("outside").constData(), inProject("link").constData()), 0);
-    EXPECT_EQ(root->makeFolders(at({"link", "x"})).error().code, Code::fileWriteNoPermission);
+    EXPECT_EQ(root->makeFolders(at({"link", "x"})).error().code, Code::fileLinkNotFollowed);
     EXPECT_FALSE(exists(path("outside/x")));
 }
 
