@@ -15,8 +15,9 @@ namespace pennwick {
 
 CorvaloBrand pennwickBrand()
 {
-    return {QStringLiteral("Pennwick"), QColor::fromRgbF(0.655f, 0.173f, 0.369f), CorvaloBrand::Connection::offline,
-            QColor::fromRgbF(0.851f, 0.416f, 0.588f), std::nullopt};
+    // Whole 8-bit components, so that every gradient stop is computed from n/255 exactly.
+    return {QStringLiteral("Pennwick"), QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
+            std::nullopt};
 }
 
 namespace {
