@@ -22,7 +22,6 @@ QString chooseFolderAgain();
 QString welcomeTitle();
 QString welcomeText();
 QString chooseNotesFolder();
-QString privacyText();
 
 QString searchPrompt();
 
