@@ -22,7 +22,7 @@ class Notebook final : public QWidget {
 public:
     Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
 
-    void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
+    void setOrganizer(OrganizerCommands* organizer);
 
     QToolBar* toolbar() const { return toolbar_; }
     QLineEdit* searchField() const { return search_; }

@@ -3,6 +3,7 @@
 #include "app/browsing-views/NoteBoard.h"
 #include "app/browsing-views/NoteList.h"
 #include "app/browsing/NoteListRows.h"
+#include "app/browsing/NoteLooks.h"
 #include "app/detail-pane/NoteDetail.h"
 #include "app/note-editor/NoteEditor.h"
 #include "app/note-editor/NoteTextView.h"
@@ -238,6 +239,39 @@ TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
     ASSERT_TRUE(w.parts->organizer().question().has_value());
     EXPECT_EQ(w.parts->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
     w.parts->organizer().setQuestion(std::nullopt);
+}
+
+TEST(WindowParts, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
+{
+    Window w;
+    QAction* emptyTrash = w.notebook()->emptyTrash();
+    EXPECT_EQ(emptyTrash->text(), QStringLiteral("Empty Trash…"));
+    w.model->selectFolder(FolderSelection::trash());
+    ASSERT_TRUE(runUntil([&] { return w.model->library().selection().folder == FolderSelection::trash(); }));
+    EXPECT_FALSE(emptyTrash->isEnabled());
+
+    finish(w.parts->organizer().trashNow({ProjectItem::note(trip)}));
+    EXPECT_TRUE(runUntil([&] { return emptyTrash->isEnabled(); }));
+
+    finish(w.parts->organizer().emptyTrash());
+    EXPECT_TRUE(runUntil([&] { return !emptyTrash->isEnabled(); }));
+}
+
+TEST(WindowParts, TheOpenNotesTintFollowsItsNewColour)
+{
+    Window w;
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    EXPECT_FALSE(detail->tint().has_value());
+
+    finish(w.parts->organizer().setColor(NoteColor::green, {trip}));
+    EXPECT_TRUE(runUntil([&] { return detail->tint().has_value(); }));
+    EXPECT_EQ(detail->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::green));
+
+    finish(w.parts->organizer().setColor(NoteColor::none, {trip}));
+    EXPECT_TRUE(runUntil([&] { return !detail->tint().has_value(); }));
 }
 
 }  // namespace windowPartsTest
