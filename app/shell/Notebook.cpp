@@ -131,6 +131,10 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     boardPane_->setMinimumWidth(400);
     for (QWidget* pane : {sidebar_, noteList_, detail_, boardPane_})
         splitter_->addWidget(pane);
+    // A wider window widens the open note or the board; the sidebar and the list keep
+    // the widths the user gave them.
+    splitter_->setStretchFactor(2, 1);
+    splitter_->setStretchFactor(3, 1);
     splitter_->setSizes({220, 300, 504, 804});
     layout->addWidget(splitter_, 1);
 

@@ -4,6 +4,8 @@
 #include "app/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/WindowPlace.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
 
@@ -70,6 +72,8 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
     // The window shrinks only down to what its content needs.
     resize(defaultWidth, defaultHeight);
+    place_ = new WindowPlace(model_.defaults(), *this, *view_->notebook()->panes());
+    place_->restore();
 }
 
 void PennwickWindow::setUpdateSlot(QWidget* slot)
