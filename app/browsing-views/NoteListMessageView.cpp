@@ -107,9 +107,11 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
     setAttribute(Qt::WA_TransparentForMouseEvents);
     const ListMessageLook look = ListMessages::look(message);
     auto* layout = new QVBoxLayout(this);
-    layout->setAlignment(Qt::AlignVCenter);
     layout->setContentsMargins(28, 16, 28, 16);
     layout->setSpacing(6);
+    // Stretches centre the texts; centring the layout itself would size it by its
+    // preferred height, which holds fewer lines than a narrow list wraps them into.
+    layout->addStretch(1);
 
     QString title = look.title;
     QString description = look.description;
@@ -148,6 +150,7 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
         break;
     }
     }
+    layout->addStretch(1);
 }
 
 QString NoteListMessageView::title() const

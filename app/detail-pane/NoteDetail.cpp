@@ -22,6 +22,8 @@ namespace pennwick {
 
 namespace {
 
+constexpr int textGap = 8;
+
 bool holds(const QWidget* container, const QWidget* widget)
 {
     return container && widget && (container == widget || container->isAncestorOf(widget));
@@ -43,8 +45,11 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
     // Translucent, so that it reads on every tint, light or dark.
     divider->setForegroundRole(QPalette::PlaceholderText);
     divider->setFixedHeight(1);
+    divider->setObjectName(QStringLiteral("titleDivider"));
     auto* dividerRow = new QHBoxLayout;
-    dividerRow->setContentsMargins(24, 0, 24, 0);
+    // Room under the line, so that scrolled text is cut off clear of it rather than
+    // running right up against it.
+    dividerRow->setContentsMargins(24, 0, 24, textGap);
     dividerRow->addWidget(divider);
 
     badgeRow_ = new QWidget(notePage_);

@@ -56,6 +56,8 @@ public:
 
     // Reads the models again (the selection, the library's entry, the request changed).
     void refresh();
+    // Reads only the open note's colour again: the library's entries changed.
+    void refreshTint() { updateTint(); }
     void setModel(DetailModel model);
 
     MessageView* message() const { return message_; }

@@ -3,11 +3,13 @@
 #include "app/application/AppModel.h"
 #include "app/browsing-views/NoteSortMenu.h"
 #include "app/organizer/WindowUndo.h"
+#include "app/shell/FieldEdits.h"
 #include "app/shell/OrganizerCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,6 +18,24 @@
 #include <QTextEdit>
 
 namespace pennwick {
+
+namespace {
+
+// The Edit menu's items on the focused text field, in their order, with their keys.
+struct FieldItem {
+    MenuCommands::Command command;
+    FieldEdits::Edit edit;
+    QKeySequence::StandardKey keys;
+};
+constexpr FieldItem fieldItems[] = {
+    {MenuCommands::Command::cut, FieldEdits::Edit::cut, QKeySequence::Cut},
+    {MenuCommands::Command::copy, FieldEdits::Edit::copy, QKeySequence::Copy},
+    {MenuCommands::Command::paste, FieldEdits::Edit::paste, QKeySequence::Paste},
+    {MenuCommands::Command::deleteSelection, FieldEdits::Edit::erase, QKeySequence::Delete},
+    {MenuCommands::Command::selectAll, FieldEdits::Edit::selectAll, QKeySequence::SelectAll},
+};
+
+}  // namespace
 
 MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent)
     : QObject(parent), model_(model), window_(window)
@@ -55,6 +75,7 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { undoOrRedo(false); });
     connect(edit, &QMenu::aboutToShow, this, &MenuCommands::refreshUndo);
     connect(qApp, &QApplication::focusChanged, this, &MenuCommands::refreshUndo);
+    addFieldEdits(*edit);
     edit->addSeparator();
     connect(add(edit, C::searchAll, tr("Search All Notes"), QKeySequence(Qt::CTRL | Qt::Key_K)), &QAction::triggered,
             this, [this] { model_.focusSearch(); });
@@ -156,6 +177,79 @@ void MenuCommands::addTextServices(QMenu& edit)
     unavailable(speech, tr("Start Speaking"));
     unavailable(speech, tr("Stop Speaking"));
     textServices_ = {spelling, substitutions, transformations, speech};
+}
+
+void MenuCommands::addFieldEdits(QMenu& edit)
+{
+    edit.addSeparator();
+    const QString titles[] = {tr("Cut"), tr("Copy"), tr("Paste"), tr("Delete"), tr("Select All")};
+    for (std::size_t i = 0; i < std::size(fieldItems); ++i) {
+        const FieldItem item = fieldItems[i];
+        QAction* action = add(&edit, item.command, titles[i], QKeySequence(item.keys));
+        // Every binding of the desktop (Shift+Delete cuts as well as Ctrl+X).
+        action->setShortcuts(item.keys);
+        connect(action, &QAction::triggered, this, [this, item] {
+            if (QWidget* field = focusedField())
+                FieldEdits::perform(field, item.edit);
+            refreshFieldEdits();
+        });
+    }
+    const auto reread = [this] { refreshFieldEdits(); };
+    connect(&edit, &QMenu::aboutToShow, this, reread);
+    connect(qApp, &QApplication::focusChanged, this, &MenuCommands::followFocusedField);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, reread);
+    followFocusedField();
+}
+
+QWidget* MenuCommands::focusedField() const
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!FieldEdits::isField(focus))
+        return nullptr;
+    // A field of this window, or of a sheet shown over it.
+    for (const QWidget* window = focus->window(); window;) {
+        if (window == window_.window())
+            return focus;
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    }
+    return nullptr;
+}
+
+void MenuCommands::followFocusedField()
+{
+    QWidget* field = focusedField();
+    if (field != followedField_) {
+        for (const QMetaObject::Connection& connection : fieldChanges_)
+            disconnect(connection);
+        fieldChanges_.clear();
+        followedField_ = field;
+        // Selecting or typing changes what the field can do; its own signals say so. The
+        // clipboard is asked only when it or the focus changes, never on each keystroke.
+        if (field) {
+            const auto reread = [this] { refreshFieldEdits(false); };
+            if (auto* line = qobject_cast<QLineEdit*>(field)) {
+                fieldChanges_.push_back(connect(line, &QLineEdit::selectionChanged, this, reread));
+                fieldChanges_.push_back(connect(line, &QLineEdit::textChanged, this, reread));
+            } else if (auto* text = qobject_cast<QTextEdit*>(field)) {
+                fieldChanges_.push_back(connect(text, &QTextEdit::selectionChanged, this, reread));
+                fieldChanges_.push_back(connect(text, &QTextEdit::textChanged, this, reread));
+            } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
+                fieldChanges_.push_back(connect(plain, &QPlainTextEdit::selectionChanged, this, reread));
+                fieldChanges_.push_back(connect(plain, &QPlainTextEdit::textChanged, this, reread));
+            }
+        }
+    }
+    refreshFieldEdits();
+}
+
+void MenuCommands::refreshFieldEdits(bool withPaste)
+{
+    QWidget* field = focusedField();
+    for (const FieldItem& item : fieldItems) {
+        if (item.edit == FieldEdits::Edit::paste && !withPaste)
+            continue;
+        actions_.at(item.command)->setEnabled(field && FieldEdits::allows(field, item.edit));
+    }
 }
 
 void MenuCommands::setWindowUndo(WindowUndo* undo)

@@ -35,6 +35,11 @@ public:
         quit,
         undo,
         redo,
+        cut,
+        copy,
+        paste,
+        deleteSelection,
+        selectAll,
         preferences,
         searchAll,
         find,
@@ -69,6 +74,9 @@ public:
 
     // Reads every item's enabling and titles again.
     void refresh();
+    // Cut, Copy, Paste, Delete and Select All as the focused text field allows them now;
+    // Paste only when `withPaste`, as it asks the clipboard.
+    void refreshFieldEdits(bool withPaste = true);
 
 signals:
     void preferencesRequested();
@@ -80,6 +88,9 @@ private:
     void undoOrRedo(bool undo);
     void fillNoteItems(QMenu& file);
     void addTextServices(QMenu& edit);
+    void addFieldEdits(QMenu& edit);
+    QWidget* focusedField() const;
+    void followFocusedField();
 
     AppModel& model_;
     QWidget& window_;
@@ -92,6 +103,8 @@ private:
     std::map<Command, QAction*> actions_;
     QMenu* findMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;
+    QPointer<QWidget> followedField_;
+    std::vector<QMetaObject::Connection> fieldChanges_;
 };
 
 }  // namespace pennwick

@@ -84,7 +84,7 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"));
     connect(newNote_, &QAction::triggered, this, [this] { model_.newNote(); });
     toolbar_->addWidget(spacer(toolbar_, 12));
-    emptyTrash_ = addButton(tr("Empty Trash"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
+    emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
     connect(emptyTrash_, &QAction::triggered, this, [this] {
         if (organizer_)
             organizer_->askEmptyTrash();
@@ -131,10 +131,22 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     boardPane_->setMinimumWidth(400);
     for (QWidget* pane : {sidebar_, noteList_, detail_, boardPane_})
         splitter_->addWidget(pane);
+    // A wider window widens the open note or the board; the sidebar and the list keep
+    // the widths the user gave them.
+    splitter_->setStretchFactor(2, 1);
+    splitter_->setStretchFactor(3, 1);
     splitter_->setSizes({220, 300, 504, 804});
     layout->addWidget(splitter_, 1);
 
     connect(&model_, &AppModel::commandsChanged, this, &Notebook::refresh);
+    // Empty Trash follows what the Trash holds.
+    connect(&model_.library(), &Library::trashChanged, this, &Notebook::refresh);
+    refresh();
+}
+
+void Notebook::setOrganizer(OrganizerCommands* organizer)
+{
+    organizer_ = organizer;
     refresh();
 }
 
@@ -185,7 +197,7 @@ void Notebook::refresh()
     board_->setChecked(layout == NotesLayout::board);
     today_->setEnabled(states.todaysNote);
     newNote_->setEnabled(states.create);
-    emptyTrash_->setEnabled(states.trashSelected && organizer_);
+    emptyTrash_->setEnabled(states.trashSelected && organizer_ && organizer_->canEmptyTrash());
     edit_->setEnabled(states.noteOpen);
     read_->setEnabled(states.noteOpen);
     edit_->setChecked(model_.openNote().mode() == NoteMode::edit);

@@ -22,7 +22,7 @@ class Notebook final : public QWidget {
 public:
     Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
 
-    void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
+    void setOrganizer(OrganizerCommands* organizer);
 
     QToolBar* toolbar() const { return toolbar_; }
     QLineEdit* searchField() const { return search_; }
@@ -33,6 +33,8 @@ public:
     QAction* todaysNote() const { return today_; }
     QAction* newNote() const { return newNote_; }
     QAction* emptyTrash() const { return emptyTrash_; }
+    // The sidebar, the note list, the open note and the board, side by side.
+    QSplitter* panes() const { return splitter_; }
     QWidget* pane(int index) const;
 
     void refresh();

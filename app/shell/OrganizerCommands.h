@@ -13,6 +13,8 @@ public:
     virtual void openTodaysNote(const QDateTime& now) = 0;
     virtual void askNewFolder() = 0;
     virtual void askEmptyTrash() = 0;
+    // Whether emptying may start: something in the Trash, and writing possible.
+    virtual bool canEmptyTrash() const = 0;
 };
 
 }  // namespace pennwick

@@ -4,6 +4,8 @@
 #include "app/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/WindowPlace.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
 
@@ -15,8 +17,9 @@ namespace pennwick {
 
 CorvaloBrand pennwickBrand()
 {
-    return {QStringLiteral("Pennwick"), QColor::fromRgbF(0.655f, 0.173f, 0.369f), CorvaloBrand::Connection::offline,
-            QColor::fromRgbF(0.851f, 0.416f, 0.588f), std::nullopt};
+    // Whole 8-bit components, so that every gradient stop is computed from n/255 exactly.
+    return {QStringLiteral("Pennwick"), QColor(167, 44, 94), CorvaloBrand::Connection::offline, QColor(217, 106, 150),
+            std::nullopt};
 }
 
 namespace {
@@ -69,6 +72,8 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
     // The window shrinks only down to what its content needs.
     resize(defaultWidth, defaultHeight);
+    place_ = new WindowPlace(model_.defaults(), *this, *view_->notebook()->panes());
+    place_->restore();
 }
 
 void PennwickWindow::setUpdateSlot(QWidget* slot)

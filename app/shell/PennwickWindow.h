@@ -10,6 +10,7 @@ namespace pennwick {
 class AppModel;
 class MainView;
 class MenuCommands;
+class WindowPlace;
 
 // The one notebook window: the menus above the main view.
 class PennwickWindow final : public QMainWindow {
@@ -25,6 +26,8 @@ public:
     void setUpdateSlot(QWidget* slot);
     QWidget* updateSlot() const { return updateSlot_; }
     MenuCommands* commands() const { return commands_; }
+    // The window's size and place and its panes' widths, kept between launches.
+    WindowPlace* place() const { return place_; }
 
 private:
     void showPreferences();
@@ -32,6 +35,7 @@ private:
     AppModel& model_;
     MainView* view_;
     MenuCommands* commands_;
+    WindowPlace* place_;
     QPointer<QWidget> updateSlot_;
 };
 

@@ -146,11 +146,6 @@ QString chooseNotesFolder()
     return tr("Choose a Notes Folder…");
 }
 
-QString privacyText()
-{
-    return tr("No internet, no data collected");
-}
-
 QString searchPrompt()
 {
     return tr("Search All Notes Ctrl+K");

@@ -26,7 +26,6 @@ QString chooseFolderAgain();
 QString welcomeTitle();
 QString welcomeText();
 QString chooseNotesFolder();
-QString privacyText();
 
 QString searchPrompt();
 

@@ -1,8 +1,10 @@
 #include "app/shell/StartScreens.h"
 
 #include "app/application/AppModel.h"
+#include "app/shell/PennwickWindow.h"
 #include "app/shell/ShellTexts.h"
 #include "kit/ui/AppIcon.h"
+#include "kit/ui/Brand.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/PrivacyLine.h"
 #include "kit/ui/SymbolView.h"
@@ -37,16 +39,20 @@ QPushButton* prominentButton(const QString& text, QWidget* parent)
     return button;
 }
 
-// Grows without limit and keeps `column` centred in it.
+// Grows without limit and keeps `column` centred in it. The column takes the room up to
+// its maximum width, so that its texts wrap only where that is too narrow for them: at
+// its preferred width a wrapping label would break even a short title in two.
 void centre(QWidget* screen, QWidget* column)
 {
+    constexpr int sideStretch = 1;
+    constexpr int columnStretch = 8;
     screen->setMinimumSize(minimumWidth, minimumHeight);
     auto* outer = new QVBoxLayout(screen);
     outer->addStretch(1);
     auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(column);
-    row->addStretch(1);
+    row->addStretch(sideStretch);
+    row->addWidget(column, columnStretch);
+    row->addStretch(sideStretch);
     outer->addLayout(row);
     outer->addStretch(1);
 }
@@ -87,8 +93,10 @@ NoProjectView::NoProjectView(AppModel& model, QWidget* parent) : QWidget(parent)
     choose_->setDefault(true);
     choose_->setAutoDefault(true);
     second->addWidget(choose_, 0, Qt::AlignHCenter);
-    second->addWidget(new PrivacyLine(ShellTexts::privacyText(), QStringLiteral("network.slash"), column), 0,
-                      Qt::AlignHCenter);
+    // Worded by the kit's rule for the brand: the update check reaches the network, so the
+    // line claims no more than that no data is collected.
+    privacy_ = new PrivacyLine(pennwickBrand(), column);
+    second->addWidget(privacy_, 0, Qt::AlignHCenter);
     stack->addLayout(second);
 
     centre(this, column);

@@ -12,6 +12,7 @@ class QPushButton;
 namespace pennwick {
 
 class AppModel;
+class PrivacyLine;
 
 // The greeting before any notes folder was chosen. Its one button asks the window to
 // show the folder picker; Return presses it.
@@ -21,11 +22,13 @@ public:
     QLabel* title() const { return title_; }
     QLabel* text() const { return text_; }
     QPushButton* choose() const { return choose_; }
+    PrivacyLine* privacy() const { return privacy_; }
 
 private:
     QLabel* title_;
     QLabel* text_;
     QPushButton* choose_;
+    PrivacyLine* privacy_;
 };
 
 // The project folder did not open, or can no longer be read: which one, why, and a way

@@ -7,6 +7,7 @@
 #include "app/note-view/NoteImages.h"
 #include "app/organizer-views/FolderSidebar.h"
 #include "app/organizer-views/OrganizeQuestions.h"
+#include "app/organizer/MenuRules.h"
 #include "app/project-folder/ProjectFolder.h"
 
 #include <QMenu>
@@ -139,6 +140,8 @@ QWidget* WindowParts::makeDetail(QWidget* parent)
     connect(&library, &Library::trashChanged, detail, refresh);
     connect(&library, &Library::awaitingChanged, detail, refresh);
     connect(&library, &Library::wikiTargetsChanged, detail, refresh);
+    // A new colour of the open note reaches the library as a change of its entry.
+    connect(&library, &Library::stateChanged, detail, &NoteDetail::refreshTint);
     connect(&model_, &AppModel::pendingFindChanged, detail, refresh);
     const auto remake = [this, detail] { detail->setModel(detailModel()); };
     Preferences& preferences = model_.preferences();
@@ -231,6 +234,11 @@ void WindowParts::openTodaysNote(const QDateTime& now)
 void WindowParts::askNewFolder() { organizer_.askNewFolder(); }
 
 void WindowParts::askEmptyTrash() { organizer_.askEmptyTrash(); }
+
+bool WindowParts::canEmptyTrash() const
+{
+    return MenuRules::canEmptyTrash(MenuConditions::read(model_.check(), model_.project()), model_.library().trash());
+}
 
 bool WindowParts::canOrganize() const { return model_.check().canOrganize(); }
 

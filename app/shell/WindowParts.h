@@ -62,6 +62,7 @@ public:
     void openTodaysNote(const QDateTime& now) override;
     void askNewFolder() override;
     void askEmptyTrash() override;
+    bool canEmptyTrash() const override;
     bool canOrganize() const override;
     void askToRename(const NotePath& note) override;
     void deleteNotes(const std::vector<NotePath>& notes) override;

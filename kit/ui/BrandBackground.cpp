@@ -24,8 +24,10 @@ std::array<Rgb, 3> BrandBackgroundRecipe::stops(bool dark, const Rgb& brand)
 
 Rgb rgbOf(const QColor& color)
 {
-    const QColor srgb = color.toRgb();
-    return {srgb.redF(), srgb.greenF(), srgb.blueF()};
+    // From the stored 16-bit components in double precision: a colour made of 8-bit
+    // components n gives n/255 exactly, where the float components would be off.
+    const QRgba64 srgb = color.toRgb().rgba64();
+    return {srgb.red() / 65535.0, srgb.green() / 65535.0, srgb.blue() / 65535.0};
 }
 
 void paintBrandBackground(QPainter& painter, const QRectF& frame, const QColor& brand, ColorScheme scheme)

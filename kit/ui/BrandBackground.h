@@ -23,6 +23,7 @@ inline constexpr Rgb lightBase{1, 1, 1};
 std::array<Rgb, 3> stops(bool dark, const Rgb& brand);
 } // namespace BrandBackgroundRecipe
 
+// The sRGB components of a colour, exact for colours made of 8-bit components.
 Rgb rgbOf(const QColor& color);
 
 void paintBrandBackground(QPainter& painter, const QRectF& frame, const QColor& brand, ColorScheme scheme);

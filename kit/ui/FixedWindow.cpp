@@ -1,5 +1,7 @@
 #include "kit/ui/FixedWindow.h"
 
+#include "kit/ui/ScrollEdgeBand.h"
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,6 +139,7 @@ QWidget* FixedWindow::window(const QString& title, CloseAction onClose, const Co
         m_scroll->setWidgetResizable(true);
         m_scroll->setWidget(built);
         m_scroll->setGeometry(0, 0, width, kInitialHeight);
+        new ScrollEdgeBand(m_scroll);
         auto* measure = new ContentMeasure(built, width, [this](const QSizeF& size) { reportSize(size); });
         QTimer::singleShot(0, measure, [measure] { measure->measure(); });
     } else {

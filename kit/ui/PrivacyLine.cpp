@@ -90,6 +90,17 @@ PrivacyLine::PrivacyLine(const CorvaloBrand& brand, QWidget* parent)
 {
 }
 
+QSize PrivacyLine::sizeHint() const
+{
+    // A wrapping label offers a narrower, two-line size for short texts; a layout that
+    // centres the line at that width but gives it the height of one line cuts it off.
+    const QMargins labelMargins = m_label->contentsMargins();
+    const int oneLine = m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2 * m_label->margin()
+        + labelMargins.left() + labelMargins.right() + 1;
+    const int width = QWidget::sizeHint().width() - m_label->sizeHint().width() + oneLine;
+    return {width, heightForWidth(width)};
+}
+
 QString PrivacyLine::text() const
 {
     return m_label->text();

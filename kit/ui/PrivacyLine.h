@@ -46,6 +46,10 @@ public:
     QString text() const;
     QString symbolName() const;
 
+    // Its ideal width holds the text on one line; a narrower place wraps it, and the
+    // height for that width holds every line.
+    QSize sizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 

@@ -198,6 +198,29 @@ TEST_F(NoteListTest, AMessageTakesThePlaceOfTheRows)
     EXPECT_EQ(list.message()->title(), u"No Results for “zebra”");
 }
 
+TEST_F(NoteListTest, AMessageShowsEveryLineOfItsTextsAtTheListsWidths)
+{
+    world.selectFolder(FolderSelection::trash());
+    ASSERT_NE(list.message(), nullptr);
+    // The list's width in a new window, its narrowest, and a roomy one.
+    for (int width : {300, 240, 480}) {
+        list.resize(width, 400);
+        QApplication::processEvents();
+        NoteListMessageView* message = list.message();
+        ASSERT_EQ(message->geometry(), list.viewport()->rect());
+        const QList<QLabel*> labels = message->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        for (const QLabel* label : labels) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString() << " at " << width;
+            EXPECT_TRUE(message->rect().contains(label->geometry())) << label->text().toStdString() << " at " << width;
+        }
+        const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+        if (!dir.isEmpty())
+            list.grab().save(QStringLiteral("%1/list-message-%2.png").arg(dir).arg(width));
+    }
+}
+
 }  // namespace noteListTest
 
 namespace noteListLeftOutTest {

@@ -6,6 +6,8 @@
 #include "app/detail-pane/NoteDetail.h"
 #include "app/detail-pane/PaneMessages.h"
 #include "app/detail-pane/RequestLoop.h"
+#include "app/note-editor/NoteEditor.h"
+#include "app/note-editor/NoteTextView.h"
 #include "app/fixture-folder/FixtureFolder.h"
 #include "app/note-document/OpenNote.h"
 #include "app/note-editor/FindBar.h"
@@ -19,6 +21,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFrame>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -299,6 +303,42 @@ TEST(NoteTitleField, CommitsOnceAndEscapeRestores)
     // The rename did not move the note (the stub writes nothing): the old title returns.
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return field->text() == QStringLiteral("Trip plans"); }, 2000));
     EXPECT_EQ(p.renames.size(), 1u);
+}
+
+TEST(NoteDetail, ScrolledTextStopsClearOfTheTitleDivider)
+{
+    Pane p;
+    QString code = QStringLiteral("```\n");
+    for (int i = 0; i < 200; ++i)
+        code += QStringLiteral("code line %1\n").arg(i);
+    code += QStringLiteral("```\n");
+    p.port = std::make_shared<FixtureFolder>(
+        QStringLiteral("Project"),
+        std::vector<FixtureFolder::Note> {
+            {folder("Ideas"), QStringLiteral("Trip plans"), code, 0, NoteColor::none, std::nullopt}},
+        Instant::fromSeconds(1'800'000'000));
+    p.color = NoteColor::green;
+    p.open();
+    p.showOnScreen();
+    ASSERT_NE(p.pane->editor(), nullptr);
+    QAbstractScrollArea* text = p.pane->editor()->textView();
+    text->verticalScrollBar()->setValue(300);
+    pennwick::testing::settle();
+
+    const auto* divider = p.pane->findChild<QFrame*>(QStringLiteral("titleDivider"));
+    ASSERT_NE(divider, nullptr);
+    const int lineBottom = divider->mapTo(p.pane.get(), QPoint(0, divider->height())).y();
+    const int textTop = text->viewport()->mapTo(p.pane.get(), QPoint(0, 0)).y();
+    EXPECT_GE(textTop - lineBottom, 8);
+    // Right under the line the pane's own tinted background shows, not the code block.
+    const QImage shot = p.pane->grab().toImage();
+    const QColor under = shot.pixelColor(60, lineBottom);
+    const QColor pane = shot.pixelColor(4, 4);
+    EXPECT_EQ(under.name(), pane.name());
+    EXPECT_NE(shot.pixelColor(60, textTop + 1).name(), pane.name()) << "the code block lies at the text's top";
+    const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+    if (!dir.isEmpty())
+        shot.save(QDir(dir).filePath(QStringLiteral("pane-scrolled.png")));
 }
 
 TEST(NoteDetail, Screenshots)

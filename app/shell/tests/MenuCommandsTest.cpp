@@ -121,7 +121,8 @@ TEST(MenuCommands, ShortcutsUseCtrlForCommand)
         {C::searchAll, "Ctrl+K"},      {C::find, "Ctrl+F"},              {C::findAndReplace, "Ctrl+Alt+F"},
         {C::findNext, "Ctrl+G"},       {C::findPrevious, "Ctrl+Shift+G"}, {C::bold, "Ctrl+B"},
         {C::italic, "Ctrl+I"},         {C::asList, "Ctrl+1"},            {C::asBoard, "Ctrl+2"},
-        {C::toggleMode, "Ctrl+E"},
+        {C::toggleMode, "Ctrl+E"},     {C::cut, "Ctrl+X"},               {C::copy, "Ctrl+C"},
+        {C::paste, "Ctrl+V"},          {C::deleteSelection, "Del"},      {C::selectAll, "Ctrl+A"},
     };
     for (const auto& [command, key] : keys)
         EXPECT_EQ(m.commands.action(command)->shortcut().toString(), QString::fromUtf8(key));

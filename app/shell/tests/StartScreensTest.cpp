@@ -3,11 +3,13 @@
 #include "app/shell/ShellTexts.h"
 #include "app/shell/StartScreens.h"
 #include "app/shell/tests/ShellHarness.h"
+#include "kit/ui/PrivacyLine.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -37,6 +39,37 @@ TEST(StartScreens, TheGreetingSaysWhatPennwickIsAndReturnChoosesAFolder)
     view.choose()->click();
     EXPECT_TRUE(f.model->isChoosingFolder());
     EXPECT_EQ(told, 1);
+}
+
+TEST(StartScreens, ThePrivacyLineClaimsNoMoreThanTheProgramKeepsAndShowsAllOfIt)
+{
+    if (QFile::exists(QStringLiteral("/.flatpak-info")))
+        GTEST_SKIP() << "running inside a Flatpak sandbox";
+    WindowFixture f;
+    NoProjectView view(*f.model);
+    // The update check reaches the network, so the line says only that no data is collected.
+    EXPECT_EQ(view.privacy()->text(), QStringLiteral("No data collected"));
+    EXPECT_EQ(view.privacy()->symbolName(), QStringLiteral("hand.raised"));
+
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    for (const QSize size : {QSize(1024, 720), QSize(720, 480)}) {
+        view.resize(size);
+        view.show();
+        QCoreApplication::processEvents();
+        // The texts wrap at the column's full width, so the title keeps to one line.
+        EXPECT_EQ(view.title()->width(), 400);
+        EXPECT_LT(view.title()->height(), 2 * view.title()->fontMetrics().lineSpacing());
+        for (const QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text().isEmpty())
+                continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+            const QRect shown(label->mapTo(&view, QPoint(0, 0)), label->size());
+            EXPECT_TRUE(view.rect().contains(shown)) << label->text().toStdString();
+        }
+        const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+        if (!dir.isEmpty())
+            view.grab().save(QStringLiteral("%1/no-project-%2.png").arg(dir).arg(size.width()));
+    }
 }
 
 TEST(StartScreens, TheFailureScreenNamesTheFolderAndWhy)
@@ -69,6 +102,13 @@ TEST(StartScreens, TheFailureScreenNamesTheFolderAndWhy)
     }
     view.choose()->click();
     EXPECT_TRUE(f.model->isChoosingFolder());
+
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.resize(720, 480);
+    view.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.description()->width(), 440);
+    EXPECT_GE(view.description()->height(), view.description()->heightForWidth(440));
 }
 
 TEST(MainView, ShowsTheScreenOfTheProjectsState)

@@ -3,11 +3,13 @@
 #include "app/browsing-views/NoteBoard.h"
 #include "app/browsing-views/NoteList.h"
 #include "app/browsing/NoteListRows.h"
+#include "app/browsing/NoteLooks.h"
 #include "app/detail-pane/NoteDetail.h"
 #include "app/note-editor/NoteEditor.h"
 #include "app/note-editor/NoteTextView.h"
 #include "app/note-view/NoteImages.h"
 #include "app/organizer-views/FolderSidebar.h"
+#include "app/organizer-views/NameSheet.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
@@ -21,8 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTextEdit>
 #include <QTest>
 
 using namespace pennwick;
@@ -238,6 +243,157 @@ TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
     ASSERT_TRUE(w.parts->organizer().question().has_value());
     EXPECT_EQ(w.parts->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
     w.parts->organizer().setQuestion(std::nullopt);
+}
+
+TEST(WindowParts, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
+{
+    Window w;
+    QAction* emptyTrash = w.notebook()->emptyTrash();
+    EXPECT_EQ(emptyTrash->text(), QStringLiteral("Empty Trash…"));
+    w.model->selectFolder(FolderSelection::trash());
+    ASSERT_TRUE(runUntil([&] { return w.model->library().selection().folder == FolderSelection::trash(); }));
+    EXPECT_FALSE(emptyTrash->isEnabled());
+
+    finish(w.parts->organizer().trashNow({ProjectItem::note(trip)}));
+    EXPECT_TRUE(runUntil([&] { return emptyTrash->isEnabled(); }));
+
+    finish(w.parts->organizer().emptyTrash());
+    EXPECT_TRUE(runUntil([&] { return !emptyTrash->isEnabled(); }));
+}
+
+TEST(WindowParts, TheOpenNotesTintFollowsItsNewColour)
+{
+    Window w;
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    EXPECT_FALSE(detail->tint().has_value());
+
+    finish(w.parts->organizer().setColor(NoteColor::green, {trip}));
+    EXPECT_TRUE(runUntil([&] { return detail->tint().has_value(); }));
+    EXPECT_EQ(detail->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::green));
+
+    finish(w.parts->organizer().setColor(NoteColor::none, {trip}));
+    EXPECT_TRUE(runUntil([&] { return !detail->tint().has_value(); }));
+}
+
+// Which of Cut, Copy, Paste, Delete and Select All the Edit menu offers now.
+std::vector<C> fieldEditsOn(const MenuCommands& commands)
+{
+    std::vector<C> on;
+    for (C command : {C::cut, C::copy, C::paste, C::deleteSelection, C::selectAll})
+        if (commands.action(command)->isEnabled())
+            on.push_back(command);
+    return on;
+}
+
+bool focus(QWidget* widget)
+{
+    widget->activateWindow();
+    widget->setFocus(Qt::OtherFocusReason);
+    return runUntil([&] { return widget->hasFocus(); });
+}
+
+TEST(WindowParts, TheEditMenuWorksOnTheSearchField)
+{
+    Window w;
+    MenuCommands& commands = *w.window->commands();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    ASSERT_TRUE(focus(w.pane<NoteList>(1)));
+    EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{}) << "the note list is no text field";
+
+    QLineEdit* search = w.notebook()->searchField();
+    ASSERT_TRUE(focus(search));
+    EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{});
+    search->insert(QStringLiteral("pack light"));
+    EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{C::selectAll});
+
+    commands.action(C::selectAll)->trigger();
+    EXPECT_EQ(search->selectedText(), QStringLiteral("pack light"));
+    EXPECT_EQ(fieldEditsOn(commands), (std::vector<C>{C::cut, C::copy, C::deleteSelection, C::selectAll}));
+    commands.action(C::copy)->trigger();
+    EXPECT_EQ(clipboard->text(), QStringLiteral("pack light"));
+    EXPECT_EQ(fieldEditsOn(commands), (std::vector<C>{C::cut, C::copy, C::paste, C::deleteSelection, C::selectAll}));
+
+    commands.action(C::deleteSelection)->trigger();
+    EXPECT_EQ(search->text(), QString());
+    commands.action(C::paste)->trigger();
+    EXPECT_EQ(search->text(), QStringLiteral("pack light"));
+    search->setSelection(0, 5);
+    commands.action(C::cut)->trigger();
+    EXPECT_EQ(search->text(), QStringLiteral("light"));
+    EXPECT_EQ(clipboard->text(), QStringLiteral("pack "));
+    clipboard->clear();
+}
+
+TEST(WindowParts, TheEditMenuWorksOnTheNoteAndItsTitle)
+{
+    Window w;
+    MenuCommands& commands = *w.window->commands();
+    QGuiApplication::clipboard()->clear();
+    w.parts->choice().choose({ListRow::note(trip)});
+    ASSERT_TRUE(w.opened(trip));
+    auto* detail = w.pane<NoteDetail>(2);
+    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    NoteTextView* view = detail->editor()->textView();
+    ASSERT_TRUE(focus(view));
+    NoteDocument* document = view->noteDocument();
+    const QString before = document->text();
+    view->select({before.indexOf(u"light"), 5});
+    commands.action(C::cut)->trigger();
+    EXPECT_EQ(document->text(), QString(before).remove(QStringLiteral("light")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("light"));
+    view->select({document->text().indexOf(u"Pack") + 5, 0});
+    ASSERT_TRUE(commands.action(C::paste)->isEnabled());
+    commands.action(C::paste)->trigger();
+    EXPECT_EQ(document->text(), before);
+    view->select({before.indexOf(u"Pack"), 5});
+    commands.action(C::deleteSelection)->trigger();
+    EXPECT_EQ(document->text(), QString(before).remove(QStringLiteral("Pack ")));
+    // Each of them is a step of the note's own undo.
+    view->undoStep();
+    EXPECT_EQ(document->text(), before);
+
+    // The title field of the same note.
+    QLineEdit* title = detail->titleField()->field();
+    ASSERT_TRUE(focus(title));
+    commands.action(C::selectAll)->trigger();
+    EXPECT_EQ(title->selectedText(), QStringLiteral("Trip"));
+    commands.action(C::copy)->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Trip"));
+
+    // The reader takes no changes: it copies and selects, nothing more.
+    w.model->setMode(NoteMode::read);
+    ASSERT_TRUE(runUntil([&] { return detail->reader() != nullptr; }));
+    auto* reader = detail->reader()->findChild<QTextEdit*>();
+    ASSERT_NE(reader, nullptr);
+    // As a click into the shown text gives it the focus.
+    ASSERT_TRUE(runUntil([&] { return reader->isVisible(); }));
+    ASSERT_TRUE(focus(reader));
+    EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{C::selectAll});
+    commands.action(C::selectAll)->trigger();
+    EXPECT_EQ(fieldEditsOn(commands), (std::vector<C>{C::copy, C::selectAll}));
+    QGuiApplication::clipboard()->clear();
+}
+
+TEST(WindowParts, TheEditMenuWorksOnASheetsField)
+{
+    Window w;
+    MenuCommands& commands = *w.window->commands();
+    QGuiApplication::clipboard()->clear();
+    auto* sheet = new NameSheet(QStringLiteral("Rename Note"), QStringLiteral("Rename"), QStringLiteral("Trip"),
+                                [](const QString&) {}, [] {}, w.window.get());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+    ASSERT_TRUE(focus(&sheet->field()));
+    sheet->field().deselect();
+    EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{C::selectAll});
+    commands.action(C::selectAll)->trigger();
+    commands.action(C::deleteSelection)->trigger();
+    EXPECT_EQ(sheet->field().text(), QString());
+    sheet->close();
 }
 
 }  // namespace windowPartsTest

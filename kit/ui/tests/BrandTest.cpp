@@ -89,6 +89,13 @@ TEST(BrandBackgroundRecipe, StopsForTheDarkSchemeAndARedBrand)
     expectRgb(stops[2], {0.0784313725490196, 0.0784313725490196, 0.0784313725490196});
 }
 
+TEST(BrandBackgroundRecipe, EightBitColoursGiveTheirComponentsExactly)
+{
+    EXPECT_EQ(rgbOf(QColor(167, 44, 94)), (Rgb{167.0 / 255, 44.0 / 255, 94.0 / 255}));
+    EXPECT_EQ(rgbOf(QColor(20, 20, 20)), BrandBackgroundRecipe::darkBase);
+    EXPECT_EQ(rgbOf(QColor(Qt::white)), BrandBackgroundRecipe::lightBase);
+}
+
 TEST(BrandBackgroundRecipe, FlatWhereTheBrandMatchesTheBase)
 {
     for (const Rgb& stop : BrandBackgroundRecipe::stops(false, {1, 1, 1}))

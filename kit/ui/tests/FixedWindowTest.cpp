@@ -1,9 +1,14 @@
 #include "kit/ui/FixedWindow.h"
 #include "kit/ui/KitWindows.h"
+#include "kit/ui/ScrollEdgeBand.h"
 #include "kit/ui/tests/KitTestApp.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleFactory>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -120,6 +125,82 @@ TEST(FixedWindowTest, ReportsFromContentThatMeasuresItself)
     QCoreApplication::processEvents();
     EXPECT_EQ(window->height(), 324);
     EXPECT_EQ(content->geometry(), QRect(0, 0, 560, 324)); // the content fills the window
+}
+
+// A style that gives animations no time, as a desktop asked for less motion does.
+class StillStyle : public QProxyStyle {
+public:
+    StillStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    {
+    }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_Widget_Animation_Duration)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+struct ScrolledWindow {
+    FixedWindow fixed{true, true, true};
+    QWidget* window = nullptr;
+    QScrollBar* bar = nullptr;
+    ScrollEdgeBand* band = nullptr;
+
+    ScrolledWindow()
+    {
+        testing::kitTestApp();
+        window = fixed.window("Band", {}, [] { return tallContent(5000); }, 560);
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        bar = window->findChild<QScrollArea*>()->verticalScrollBar();
+        band = testing::findWidget<ScrollEdgeBand>(window);
+    }
+};
+
+TEST(FixedWindowTest, ABandLiesUnderTheTitleWhileTheContentIsScrolled)
+{
+    ScrolledWindow w;
+    ASSERT_NE(w.band, nullptr);
+    EXPECT_FALSE(w.band->isVisible());
+    w.bar->setValue(1);
+    EXPECT_FALSE(w.band->isScrolled()) << "one point is not scrolled yet";
+    EXPECT_FALSE(w.band->isVisible());
+
+    w.bar->setValue(2);
+    EXPECT_TRUE(w.band->isScrolled());
+    EXPECT_TRUE(w.band->isVisible());
+    EXPECT_EQ(w.band->geometry(), QRect(0, 0, w.window->width(), 28));
+    EXPECT_TRUE(w.band->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_EQ(w.band->focusPolicy(), Qt::NoFocus);
+    EXPECT_LT(w.band->shownOpacity(), 1.0) << "it fades in";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.band->shownOpacity() == 1.0; }, 2000));
+    const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+    if (!dir.isEmpty())
+        w.window->grab().save(dir + "/fixed-window-band.png");
+
+    w.bar->setValue(0);
+    EXPECT_FALSE(w.band->isScrolled());
+    EXPECT_TRUE(w.band->isVisible()) << "it fades out";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.band->isVisible(); }, 2000));
+}
+
+TEST(FixedWindowTest, WithoutAnimationsTheBandComesAndGoesAtOnce)
+{
+    ScrolledWindow w;
+    ASSERT_NE(w.band, nullptr);
+    StillStyle still;
+    w.band->setStyle(&still);
+    w.bar->setValue(40);
+    EXPECT_TRUE(w.band->isVisible());
+    EXPECT_EQ(w.band->shownOpacity(), 1.0);
+    w.bar->setValue(0);
+    EXPECT_FALSE(w.band->isVisible());
+    w.band->setStyle(nullptr);
 }
 
 TEST(PreferencesWindowTest, KeepsTheWidthOfTheFirstRequest)

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,41 @@ TEST(PrivacyLineView, ANarrowLineWrapsAndKeepsItsSymbolOnTheFirstLine)
     EXPECT_EQ(symbol->y(), label->y());
     EXPECT_EQ(symbol->height(), label->fontMetrics().height());
     EXPECT_EQ(label->x() - symbol->geometry().right() - 1, 8);
+}
+
+TEST(PrivacyLineView, CentredInAColumnItShowsEveryLineOfItsText)
+{
+    testing::kitTestApp();
+    // A column centres the line at the width it asks for, and gives it the height its
+    // text needs at the column's width: the two must agree, or a wrapped line is cut.
+    struct Case {
+        const char* text;
+        int columnWidth;
+        bool wraps;
+    };
+    for (const Case& c : {Case{"No internet, no data collected", 400, false}, Case{"No data collected", 400, false},
+                          Case{"No internet, no data collected", 120, true}}) {
+        QWidget column;
+        column.setAttribute(Qt::WA_DontShowOnScreen);
+        auto* stack = new QVBoxLayout(&column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        auto* line = new PrivacyLine(c.text, "network.slash", &column);
+        stack->addWidget(line, 0, Qt::AlignHCenter);
+        stack->addStretch(1);
+        column.resize(c.columnWidth, 300);
+        column.show();
+        QCoreApplication::processEvents();
+        auto* label = line->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        const int needed = label->heightForWidth(label->width());
+        EXPECT_GE(label->height(), needed) << c.text << " at " << c.columnWidth;
+        EXPECT_LE(line->geometry().right(), column.width() - 1);
+        const int oneLine = label->fontMetrics().lineSpacing();
+        if (c.wraps)
+            EXPECT_GT(needed, oneLine * 3 / 2) << c.text;
+        else
+            EXPECT_LT(needed, oneLine * 2) << c.text << " fits on one line";
+    }
 }
 
 TEST(PrivacyLineView, FromTheApplicationBrandOutsideASandbox)

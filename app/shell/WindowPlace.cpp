@@ -1,0 +1,95 @@
+#include "app/shell/WindowPlace.h"
+
+#include "platform/defaults/DefaultsStore.h"
+
+#include <QEvent>
+#include <QSplitter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+// Moving or resizing sends a stream of events; the settings file is written once the
+// window has come to rest.
+constexpr int restingMilliseconds = 400;
+
+}  // namespace
+
+const QString WindowPlace::geometryKey = QStringLiteral("windowGeometry");
+const QString WindowPlace::paneWidthsKey = QStringLiteral("paneWidths");
+
+WindowPlace::WindowPlace(DefaultsStore& defaults, QWidget& window, QSplitter& panes)
+    : QObject(&window), defaults_(defaults), window_(window), panes_(panes)
+{
+    pending_.setSingleShot(true);
+    pending_.setInterval(restingMilliseconds);
+    connect(&pending_, &QTimer::timeout, this, &WindowPlace::keep);
+    connect(&panes_, &QSplitter::splitterMoved, this, &WindowPlace::keepSoon);
+    window_.installEventFilter(this);
+}
+
+void WindowPlace::restore()
+{
+    if (const auto geometry = defaults_.data(geometryKey))
+        window_.restoreGeometry(*geometry);
+    const auto widths = defaults_.string(paneWidthsKey);
+    if (!widths)
+        return;
+    const QStringList parts = widths->split(u',');
+    if (parts.size() != 2)
+        return;
+    bool sidebarRead = false;
+    bool listRead = false;
+    const int sidebar = parts[0].toInt(&sidebarRead);
+    const int list = parts[1].toInt(&listRead);
+    if (!sidebarRead || !listRead || sidebar <= 0 || list <= 0)
+        return;
+    listWidth_ = list;
+    // The note pane and the board take what is left; the splitter keeps every pane at
+    // least as wide as its minimum.
+    const int total = std::max(panes_.width(), sidebar + list + 1);
+    panes_.setSizes({sidebar, list, total - sidebar - list, total - sidebar});
+}
+
+void WindowPlace::keep()
+{
+    pending_.stop();
+    defaults_.setData(geometryKey, window_.saveGeometry());
+    const QList<int> sizes = panes_.sizes();
+    if (sizes.size() < 2 || sizes[0] <= 0)
+        return;
+    if (sizes[1] > 0)
+        listWidth_ = sizes[1];
+    if (listWidth_ > 0)
+        defaults_.setString(paneWidthsKey, QStringLiteral("%1,%2").arg(sizes[0]).arg(listWidth_));
+}
+
+void WindowPlace::keepSoon()
+{
+    pending_.start();
+}
+
+bool WindowPlace::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &window_) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (window_.isVisible())
+                keepSoon();
+            break;
+        case QEvent::Close:
+            keep();
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace pennwick

@@ -1,0 +1,110 @@
+// The window itself: the brand it draws the kit's views with, and its size, place and
+// pane widths kept between launches.
+#include "app/shell/MainView.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/WindowPlace.h"
+#include "app/shell/tests/ShellHarness.h"
+#include "kit/ui/Brand.h"
+#include "kit/ui/BrandBackground.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QSplitter>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace pennwickWindowTest {
+
+TEST(PennwickBrand, ColoursAreTheirEightBitComponentsExactly)
+{
+    const CorvaloBrand brand = pennwickBrand();
+    EXPECT_EQ(brand.name, QStringLiteral("Pennwick"));
+    EXPECT_EQ(brand.connection, CorvaloBrand::Connection::offline);
+    const Rgb color{167.0 / 255, 44.0 / 255, 94.0 / 255};
+    EXPECT_EQ(rgbOf(brand.color), color);
+    ASSERT_TRUE(brand.darkAccent.has_value());
+    EXPECT_EQ(rgbOf(*brand.darkAccent), (Rgb{217.0 / 255, 106.0 / 255, 150.0 / 255}));
+    EXPECT_FALSE(brand.lightAccent.has_value());
+    // The preferences page's gradient is computed from exactly these numbers.
+    for (bool dark : {false, true})
+        EXPECT_EQ(BrandBackgroundRecipe::stops(dark, rgbOf(brand.color)), BrandBackgroundRecipe::stops(dark, color));
+}
+
+// A window over the fixture's model and its settings.
+struct PlacedWindow : WindowFixture {
+    std::unique_ptr<PennwickWindow> make()
+    {
+        auto window = std::make_unique<PennwickWindow>(*model, NotebookPanes{});
+        window->setAttribute(Qt::WA_DontShowOnScreen);
+        window->mainView()->setRestoring(false);
+        return window;
+    }
+    static QSplitter& panes(PennwickWindow& window) { return *window.mainView()->notebook()->panes(); }
+};
+
+TEST(WindowPlace, TheWindowAndItsPanesComeBackAsTheyWereLeft)
+{
+    PlacedWindow f;
+    f.openProject({});
+    {
+        auto window = f.make();
+        window->show();
+        // Within the offscreen screen (800 × 600), which a restored window is kept on.
+        window->setGeometry(5, 20, 790, 560);
+        PlacedWindow::panes(*window).setSizes({200, 250, 328, 578});
+        ASSERT_TRUE(runUntil([&] { return PlacedWindow::panes(*window).sizes().value(0) == 200; }));
+        window->close();
+    }
+    EXPECT_TRUE(f.defaults.data(WindowPlace::geometryKey).has_value());
+    EXPECT_EQ(f.defaults.string(WindowPlace::paneWidthsKey), QStringLiteral("200,250"));
+
+    auto again = f.make();
+    again->show();
+    ASSERT_TRUE(runUntil([&] { return again->isVisible(); }));
+    EXPECT_EQ(again->geometry(), QRect(5, 20, 790, 560));
+    const QList<int> sizes = PlacedWindow::panes(*again).sizes();
+    ASSERT_EQ(sizes.size(), 4);
+    EXPECT_EQ(sizes[0], 200);
+    EXPECT_EQ(sizes[1], 250);
+    // The open note takes the rest of the width.
+    EXPECT_GE(sizes[2], 300);
+}
+
+TEST(WindowPlace, MovingAPaneDividerIsKeptOnceTheWindowRests)
+{
+    PlacedWindow f;
+    f.openProject({});
+    auto window = f.make();
+    window->show();
+    QSplitter& panes = PlacedWindow::panes(*window);
+    const QList<int> before = panes.sizes();
+    panes.setSizes({before[0] + 40, before[1], before[2] - 40, before[3]});
+    emit panes.splitterMoved(before[0] + 40, 1);
+    const QString expected = QStringLiteral("%1,%2").arg(before[0] + 40).arg(before[1]);
+    EXPECT_TRUE(runUntil([&] { return f.defaults.string(WindowPlace::paneWidthsKey) == expected; }));
+
+    // The board hides the note list; its width is kept for the list's return.
+    f.model->library().setLayout(NotesLayout::board);
+    ASSERT_TRUE(runUntil([&] { return panes.sizes().value(1) == 0; }));
+    window->place()->keep();
+    EXPECT_EQ(f.defaults.string(WindowPlace::paneWidthsKey), expected);
+}
+
+TEST(WindowPlace, UnreadableWidthsLeaveTheDefaultPanes)
+{
+    for (const char* widths : {"", "abc", "260", "260,0", "-5,300", "1,2,3"}) {
+        PlacedWindow f;
+        f.openProject({});
+        f.defaults.setString(WindowPlace::paneWidthsKey, QString::fromUtf8(widths));
+        f.defaults.setData(WindowPlace::geometryKey, QByteArray("not a geometry"));
+        auto window = f.make();
+        window->show();
+        ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+        EXPECT_EQ(PlacedWindow::panes(*window).sizes().value(0), 220) << widths;
+    }
+}
+
+}  // namespace pennwickWindowTest
