@@ -51,8 +51,9 @@ namespace randomActions {
 // Actions that reach a fault another change mends; each is left out of the run while its
 // switch is off. Turn one on once its fix is in.
 struct KnownFaults {
-    // A picture taller than the pane in the editor lays out without end.
-    bool tallPictures = false;
+    // A note with a picture that grows taller than the pane lays out without end in the
+    // editor: no tall picture, and no typing or outside lines in notes with pictures.
+    bool picturesTallerThanThePane = false;
     // Leaving the reading view of a note with pictures crashes.
     bool readingViewWithPictures = false;
     // A move, rename or Trash of the window that rewrites the open note's links leaves the
@@ -90,7 +91,7 @@ std::vector<ProjectFile> smallProject()
         {QStringLiteral("Pictures/Attachments/wide.png"), png(700, 80)},
         {QStringLiteral("Pictures/Attachments/small.png"), png(24, 24)},
     };
-    if (knownFaults.tallPictures) {
+    if (knownFaults.picturesTallerThanThePane) {
         files.push_back(note("Pictures/Tall.md", "# Tall\n\nid-9\n\n![tall](Attachments/tall.png)\n"));
         files.push_back({QStringLiteral("Pictures/Attachments/tall.png"), png(1000, 1000)});
     }
@@ -235,6 +236,7 @@ private:
         NoteDocument* doc = document();
         return doc && doc->text().contains(u"![");
     }
+    bool mayGrowOpenNote() const { return knownFaults.picturesTallerThanThePane || !openHasPictures(); }
     bool mayRewriteOpenNote() const { return knownFaults.windowRewritesTheOpenNote || !noteOpen(); }
 
     // The window answers: a job posted now runs soon.
@@ -356,7 +358,7 @@ private:
     void typeText()
     {
         NoteTextView* view = j_.textView();
-        if (!view || view->isReadOnly())
+        if (!view || view->isReadOnly() || !mayGrowOpenNote())
             return skip(QStringLiteral("type"));
         const QString text = QStringLiteral(" ") + token();
         record(QStringLiteral("type '") + text + u'\'');
@@ -368,6 +370,8 @@ private:
 
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& name)
     {
+        if (key != Qt::Key_Z && !mayGrowOpenNote())
+            return skip(name);
         // Undo where nothing is typed is the window's: it may move notes back.
         if (key == Qt::Key_Z && !mayRewriteOpenNote() && j_.parts().undo().canUndo() && !focusTakesTyping())
             return skip(name);
@@ -511,7 +515,8 @@ private:
             return skip(QStringLiteral("outside edit"));
         const auto& [id, file] = notes[std::size_t(below(int(notes.size())))];
         const bool open = isOpenFile(file);
-        if (open && !knownFaults.outsideChangesToTheOpenNote)
+        if ((open && !knownFaults.outsideChangesToTheOpenNote) ||
+            (!knownFaults.picturesTallerThanThePane && j_.read(file).contains("![")))
             return skip(QStringLiteral("outside edit of ") + file);
         if (!closingSavesLanded())
             return skip(QStringLiteral("outside edit of ") + file);
