@@ -70,7 +70,10 @@ void AppModel::selectFolder(const FolderSelection& folder)
     if (!changed)
         return;
     setSearchText(QString());
-    library_->select(Selection::make(*changed, library_->selection().notes, std::nullopt));
+    // The chosen folder is what the user asked for: it stays, and the library drops the
+    // selected notes that do not lie in it. Fitting the folder to the notes instead would
+    // snap the sidebar back to the open note's folder.
+    library_->select(Selection(*changed, library_->selection().notes, std::nullopt));
 }
 
 }  // namespace pennwick

@@ -2,6 +2,7 @@
 
 #include "app/application/AppModel.h"
 #include "app/browsing-views/NoteSortMenu.h"
+#include "app/note-editor/NoteTextView.h"
 #include "app/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
 #include "app/shell/OrganizerCommands.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -147,8 +147,10 @@ QAction* MenuCommands::add(QMenu* menu, Command command, const QString& title, c
 void MenuCommands::sendToFocus(const char* method)
 {
     // The first responder's own handling: the focused widget does it when it can.
+    // A focused widget without the command lets it pass, as a responder chain would.
     QWidget* focus = QApplication::focusWidget();
-    if (focus && window_.isAncestorOf(focus))
+    if (focus && window_.isAncestorOf(focus) &&
+        focus->metaObject()->indexOfMethod(QByteArray(method).append("()").constData()) >= 0)
         QMetaObject::invokeMethod(focus, method);
 }
 
@@ -269,22 +271,31 @@ QWidget* MenuCommands::focusedText() const
     QWidget* focus = QApplication::focusWidget();
     if (!focus || !window_.isAncestorOf(focus))
         return nullptr;
-    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
-        return focus;
+    // A field that takes no typing (the reading view, a read-only note) keeps no history.
+    if (auto* line = qobject_cast<QLineEdit*>(focus))
+        return line->isReadOnly() ? nullptr : focus;
+    if (auto* text = qobject_cast<QTextEdit*>(focus))
+        return text->isReadOnly() ? nullptr : focus;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
+        return plain->isReadOnly() ? nullptr : focus;
     return nullptr;
 }
 
 void MenuCommands::undoOrRedo(bool undo)
 {
-    // A text field keeps its own history, as its own keys reach it; the window's undo
-    // (moves, renames, the Trash) answers everywhere else.
+    // A text field keeps its own history; the window's undo (moves, renames, the Trash)
+    // answers everywhere else. Each is called directly: a key event sent to the focus
+    // would come back to this command through its own shortcut wherever the focus does
+    // not take the key.
     if (QWidget* text = focusedText()) {
-        const QKeySequence keys(undo ? QKeySequence::Undo : QKeySequence::Redo);
-        if (keys.isEmpty())
-            return;
-        const QKeyCombination combination = keys[0];
-        QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
-        QApplication::sendEvent(text, &press);
+        if (auto* note = qobject_cast<NoteTextView*>(text))
+            undo ? note->undoStep() : note->redoStep();
+        else if (auto* line = qobject_cast<QLineEdit*>(text))
+            undo ? line->undo() : line->redo();
+        else if (auto* edit = qobject_cast<QTextEdit*>(text))
+            undo ? edit->undo() : edit->redo();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(text))
+            undo ? plain->undo() : plain->redo();
         return;
     }
     if (undo && windowUndo_ && windowUndo_->canUndo())

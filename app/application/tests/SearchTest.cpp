@@ -121,6 +121,29 @@ TEST(Search, ChoosingAFolderEndsTheSearchButAllNotesDoesNot)
     EXPECT_EQ(f.model->library().selection().folder, FolderSelection::folder(ideas));
 }
 
+TEST(Search, ChoosingAFolderWhileANoteIsSelectedKeepsTheChosenFolder)
+{
+    struct Case {
+        const char* name;
+        FolderSelection chosen;
+        std::unordered_set<NotePath> notes;
+    };
+    const std::vector<Case> cases = {
+        {"another folder drops the note", FolderSelection::folder(work), {}},
+        {"the project folder drops the note", FolderSelection::folder(FolderPath::root()), {}},
+        {"All Notes keeps the note", FolderSelection::allNotes(), {boat}},
+        {"the Trash drops the note", FolderSelection::trash(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        f.openProject(notes());
+        f.model->library().select(Selection(FolderSelection::folder(ideas), {boat}));
+        f.model->selectFolder(c.chosen);
+        EXPECT_EQ(f.model->library().selection(), Selection(c.chosen, c.notes));
+    }
+}
+
 TEST(Search, FocusingTheFieldNeedsAnOpenProject)
 {
     ModelFixture closed;

@@ -3,16 +3,13 @@
 
 #include "app/application/AppModel.h"
 #include "app/preferences-view/PreferencesView.h"
+#include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
 #include "app/shell/PennwickWindow.h"
-#include "app/shell/SharedPictures.h"
 #include "app/shell/SnapshotDriver.h"
-#include "app/shell/MenuCommands.h"
-#include "app/shell/WindowParts.h"
 #include "app/organizer-views/DailyFolderSheet.h"
 #include "app/organizer-views/NameSheet.h"
 #include "app/update-check/AppUpdateCheck.h"
-#include "kit/ui/UpdateCardSlot.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/ColorScheme.h"
 #include "kit/ui/Snapshot.h"
@@ -25,10 +22,8 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
-#include <QMenu>
 #include <QStyleFactory>
 
-#include <algorithm>
 #include <cstdlib>
 
 using namespace pennwick;
@@ -89,25 +84,14 @@ int main(int argc, char** argv)
         cloud = CloudServices::fromSettings(defaults);
     }
 
-    auto pictures = std::make_shared<SharedPictures>();
-    AppModel model(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
-                                         snapshot ? PreferencesReach::thisComputerOnly : PreferencesReach::shared,
-                                         pictures, nullptr});
-
-    WindowParts parts(model, pictures->images());
-    const NotebookPanes panes = parts.panes();
-    PennwickWindow window(model, panes);
-    parts.attach(&window);
-    window.mainView()->setOrganizer(&parts);
-    window.commands()->setOrganizer(&parts);
-    window.commands()->setWindowUndo(&parts.undo());
-    window.commands()->setNoteItems([&parts, &model](QMenu& menu) {
-        const auto& selected = model.library().selection().notes;
-        std::vector<NotePath> notes(selected.begin(), selected.end());
-        std::sort(notes.begin(), notes.end());
-        if (!notes.empty())
-            parts.fillNoteMenu(menu, notes);
-    });
+    AssembledWindow assembled(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
+                                                    snapshot ? PreferencesReach::thisComputerOnly
+                                                             : PreferencesReach::shared,
+                                                    nullptr, nullptr},
+                              AppUpdateCheck::launchOptions());
+    AppModel& model = assembled.model();
+    PennwickWindow& window = assembled.window();
+    const NotebookPanes& panes = assembled.panes();
     const auto folder = snapshot ? std::optional<QString>() : folderArgument(arguments);
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
@@ -116,9 +100,7 @@ int main(int argc, char** argv)
 
     // The update check asks at launch and whenever the application becomes active; the
     // screenshot mode makes none.
-    AppUpdateCheck updates;
-    window.setUpdateSlot(updates.makeCardSlot(pennwickBrand()));
-    updates.start();
+    assembled.updates().start();
 
     int status = 0;
     Snapshot::Surfaces surfaces;

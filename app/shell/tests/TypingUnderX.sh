@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a display of its own over a fresh project, makes a note with
-# the keyboard, names it, types into it, waits for the save and quits; the note on disk must hold
-# what was typed. Usage: TypingUnderX.sh <program>
+# the keyboard, names it, types into it, waits for the save, shows a picture in it, reads it
+# (Ctrl+E) and edits it again, types on and quits; the note on disk must hold what was typed.
+# Usage: TypingUnderX.sh <program>
 set -euo pipefail
 program=$1
 
@@ -9,6 +10,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/project"
 printf '# Shopping\n\nmilk\n' > "$work/project/Shopping.md"
+# A picture for the note to show: a small PNG, written without any image tool.
+mkdir -p "$work/project/Attachments"
+base64 -d > "$work/project/Attachments/dot.png" <<'PNG'
+iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==
+PNG
 
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
@@ -44,6 +50,19 @@ sleep 0.5
 xdotool type --delay 15 'Typed under X'
 # The text is saved after a pause in typing, before anything quits.
 until_true 'grep -q "Typed under X" "$project/Groceries.md" 2>/dev/null'
+# The note shows a picture, is read and edited again, and still takes typing.
+xdotool key Return
+xdotool type --delay 15 '![dot](Attachments/dot.png)'
+until_true 'grep -q "dot.png" "$project/Groceries.md" 2>/dev/null'
+xdotool key ctrl+e
+sleep 1
+if ! kill -0 "$app" 2>/dev/null; then echo "the program ended in the reading view"; exit 1; fi
+xdotool key ctrl+e
+sleep 1
+if ! kill -0 "$app" 2>/dev/null; then echo "the program ended leaving the reading view"; exit 1; fi
+xdotool key ctrl+End
+xdotool type --delay 15 ' after reading'
+until_true 'grep -q "after reading" "$project/Groceries.md" 2>/dev/null'
 xdotool key ctrl+q
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || break
@@ -66,7 +85,7 @@ note="$work/project/Groceries.md"
 if [ ! -f "$note" ]; then
   echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
 fi
-if ! grep -q 'Typed under X' "$note"; then
+if ! grep -q 'Typed under X' "$note" || ! grep -q 'after reading' "$note"; then
   echo "the note does not hold the typed text:"; cat "$note"; cat "$work/log"; exit 1
 fi
 echo "saved: $(cat "$note")"

@@ -1,0 +1,305 @@
+// Typing into the open note while the window and other programs change things around it:
+// renames and moves, outside changes, line ends, the Trash, printing and quitting.
+#include "app/detail-pane/NoteDetail.h"
+#include "app/journeys/tests/ProjectOfEveryKind.h"
+#include "app/note-document/NoteDocument.h"
+#include "app/note-editor/NoteTextView.h"
+#include "app/organizer/Organizer.h"
+#include "app/shell/MenuCommands.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/WindowParts.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+using namespace pennwick;
+using namespace pennwick::journeys;
+using C = MenuCommands::Command;
+
+namespace editingJourney {
+
+const QString trip = QStringLiteral("Trip.md");
+const QString plans = QStringLiteral("Work/Plans.md");
+
+TEST(EditingJourney, TypedTextReachesTheDisk)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    ASSERT_TRUE(j.focusText());
+    j.press(Qt::Key_Return);
+    j.type(QStringLiteral("Typed in the window"));
+    EXPECT_TRUE(j.waitForFileContaining(trip, "Typed in the window"));
+    EXPECT_TRUE(j.read(trip).endsWith("See [plans](Work/Plans.md).\n\nTyped in the window")) << j.read(trip).toStdString();
+}
+
+TEST(EditingJourney, DISABLED_RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
+{
+    std::vector<ProjectFile> files = projectOfEveryKind();
+    files.push_back({QStringLiteral("Self.md"), "# Self\n\nBack to the [top](Self.md).\n"});
+    Journey j(files);
+    ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral("Self.md")));
+    ASSERT_TRUE(j.focusText());
+    j.type(QStringLiteral(" unsaved"));
+
+    QLineEdit* title = j.titleField();
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    title->selectAll();
+    j.type(QStringLiteral("Renamed"));
+    j.press(Qt::Key_Return);
+    ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral("Renamed.md")); }));
+    ASSERT_TRUE(j.waitOpen(QStringLiteral("Renamed.md")));
+
+    ASSERT_TRUE(j.focusText());
+    j.type(QStringLiteral(" later"));
+    EXPECT_TRUE(j.waitForFileContaining(QStringLiteral("Renamed.md"), "[top](Renamed.md).\n unsaved later"))
+        << j.read(QStringLiteral("Renamed.md")).toStdString();
+    EXPECT_FALSE(j.textView()->noteDocument()->hasConflict());
+}
+
+TEST(EditingJourney, DISABLED_MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
+{
+    Journey j(projectOfEveryKind());
+    j.clickFolder(FolderSelection::folder(Journey::folder(QStringLiteral("Work"))));
+    ASSERT_TRUE(j.clickNoteAndWait(plans));
+    ASSERT_TRUE(j.focusText());
+    j.type(QStringLiteral(" unsaved"));
+
+    auto moving = j.parts().organizer().moveFolder(Journey::folder(QStringLiteral("Work")),
+                                                   Journey::folder(QStringLiteral("Pictures")));
+    ASSERT_TRUE(moving);
+    const QString moved = QStringLiteral("Pictures/Work/Plans.md");
+    ASSERT_TRUE(Journey::waitFor([&] { return moving->isFinished() && j.exists(moved); }));
+    ASSERT_TRUE(j.waitOpen(moved));
+
+    ASSERT_TRUE(j.focusText());
+    j.type(QStringLiteral(" later"));
+    EXPECT_TRUE(j.waitForFileContaining(moved, "[trip](../../Trip.md).\n unsaved later")) << j.read(moved).toStdString();
+    EXPECT_FALSE(j.textView()->noteDocument()->hasConflict());
+}
+
+// Another program writes the open note with an older, the same or a newer date.
+TEST(EditingJourney, AnOutsideChangeOfTheOpenNoteIsShown)
+{
+    for (const int seconds : {-3600, 0, 3600}) {
+        SCOPED_TRACE(seconds);
+        Journey j(projectOfEveryKind());
+        ASSERT_TRUE(j.clickNoteAndWait(trip));
+        const QDateTime when = j.modified(trip).addSecs(seconds);
+        const QByteArray outside = "# Trip\n\nChanged by another program.\n";
+        j.writeOutside(trip, outside, when);
+        EXPECT_TRUE(Journey::waitFor([&] {
+            return j.textView() && j.textView()->noteDocument()->text().contains(u"Changed by another program");
+        })) << "the editor shows the file as it is now";
+        EXPECT_EQ(j.read(trip), outside);
+    }
+}
+
+TEST(EditingJourney, DISABLED_AfterAnOutsideChangeTheTextKeepsTheEditorsFont)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    NoteTextView* view = j.textView();
+    const QTextCursor body(view->document()->findBlockByNumber(2));
+    const QFont before = body.charFormat().font();
+    j.writeOutside(trip, "# Trip\n\nPack lighter.\n", j.modified(trip).addSecs(5));
+    ASSERT_TRUE(Journey::waitFor([&] { return j.textView() && j.textView()->noteDocument()->text().contains(u"lighter"); }));
+    const QTextCursor after(j.textView()->document()->findBlockByNumber(2));
+    EXPECT_EQ(after.charFormat().font().family(), before.family());
+    EXPECT_EQ(after.charFormat().font().pointSizeF(), before.pointSizeF());
+}
+
+// Typing on while the note reloads: what was typed stays, and the cursor stays in place.
+TEST(EditingJourney, DISABLED_TypingDuringAReloadIsKeptAndTheCursorStays)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    ASSERT_TRUE(j.focusText());
+    j.writeOutside(trip, j.read(trip) + "\nAdded outside.\n", j.modified(trip).addSecs(5));
+    j.type(QStringLiteral("typed"));
+    ASSERT_TRUE(Journey::waitFor([&] {
+        return j.textView() && j.textView()->noteDocument()->text().contains(u"Added outside");
+    }));
+    j.type(QStringLiteral(" on"));
+    const QString text = j.textView()->noteDocument()->text();
+    EXPECT_TRUE(text.contains(u"typed on")) << text.toStdString();
+    EXPECT_GT(j.textView()->textCursor().position(), 0);
+    EXPECT_TRUE(j.waitForFileContaining(trip, "typed on"));
+}
+
+// Return after `after` (at the note's end when empty) in a note whose lines end in CR LF.
+void returnInWindowsNote(const char* after)
+{
+    SCOPED_TRACE(after);
+    const QString windows = QStringLiteral("Windows.md");
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(windows));
+    ASSERT_TRUE(j.focusText());
+    NoteTextView* view = j.textView();
+    if (*after) {
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(int(view->noteDocument()->text().indexOf(QString::fromUtf8(after)) + qstrlen(after)));
+        view->setTextCursor(cursor);
+    }
+    j.press(Qt::Key_Return);
+    j.type(QStringLiteral("new line"));
+    ASSERT_TRUE(j.waitForFileContaining(windows, "new line"));
+    const QByteArray bytes = j.read(windows);
+    EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << bytes.toStdString();
+}
+
+TEST(EditingJourney, ReturnInACrLfNoteWritesCrLf)
+{
+    returnInWindowsNote("another system.");
+    returnInWindowsNote("");
+}
+
+// The task list goes on with a new task.
+TEST(EditingJourney, DISABLED_ReturnInACrLfTaskListWritesCrLf) { returnInWindowsNote("reboot"); }
+
+TEST(EditingJourney, DISABLED_ASaveThatFailsIsShownAndTheEditsStay)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    ASSERT_TRUE(j.focusText());
+    // The note becomes a folder under the editor's feet.
+    QFile::remove(j.pathOf(trip));
+    QDir().mkpath(j.pathOf(trip));
+    j.type(QStringLiteral(" kept"));
+    EXPECT_TRUE(Journey::waitFor([&] {
+        for (QLabel* label : j.detail().findChildren<QLabel*>())
+            if (label->isVisible() && label->text().contains(u"save", Qt::CaseInsensitive))
+                return true;
+        return false;
+    })) << "the detail pane says the note could not be saved";
+    ASSERT_NE(j.textView(), nullptr);
+    EXPECT_TRUE(j.textView()->noteDocument()->text().contains(u" kept"));
+}
+
+TEST(EditingJourney, TheOpenNoteGoesAwayWhileTheEditorHasTheFocus)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Journey&)> outside;
+    };
+    const std::vector<Case> cases = {
+        {"deleted", [](Journey& j) { QFile::remove(j.pathOf(trip)); }},
+        {"renamed", [](Journey& j) { j.renameOutside(trip, QStringLiteral("Elsewhere.md")); }},
+        {"replaced by a folder",
+         [](Journey& j) {
+             QFile::remove(j.pathOf(trip));
+             QDir().mkpath(j.pathOf(trip));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journey j(projectOfEveryKind());
+        ASSERT_TRUE(j.clickNoteAndWait(trip));
+        ASSERT_TRUE(j.focusText());
+        c.outside(j);
+        EXPECT_TRUE(Journey::waitFor([&] { return !j.model().openNote().state().isOpen(Journey::note(trip)); }));
+        j.type(QStringLiteral("after"));
+        j.press(QKeySequence(Qt::CTRL | Qt::Key_E));
+        Journey::settle();
+        EXPECT_TRUE(j.window().isVisible());
+    }
+}
+
+TEST(EditingJourney, TheOpenNoteGoesToTheTrashAndComesBack)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    ASSERT_TRUE(j.focusText());
+    j.type(QStringLiteral(" before the Trash"));
+    ASSERT_TRUE(j.choose(QStringLiteral("File"), QStringLiteral("Move to Trash")));
+    ASSERT_TRUE(Journey::waitFor([&] { return !j.exists(trip) && j.exists(QStringLiteral(".trash/Trip.md")); }));
+    EXPECT_TRUE(j.read(QStringLiteral(".trash/Trip.md")).contains("before the Trash"));
+
+    j.clickFolder(FolderSelection::trash());
+    ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral(".trash/Trip.md")));
+    ASSERT_TRUE(j.choose(QStringLiteral("File"), QStringLiteral("Put Back")));
+    ASSERT_TRUE(Journey::waitFor([&] { return j.exists(trip) && !j.exists(QStringLiteral(".trash/Trip.md")); }));
+    EXPECT_TRUE(j.read(trip).contains("before the Trash"));
+}
+
+TEST(EditingJourney, TheOpenNotePrintsToAPdfFile)
+{
+    Journey j(projectOfEveryKind());
+    j.clickFolder(FolderSelection::folder(Journey::folder(QStringLiteral("Pictures"))));
+    ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral("Pictures/Wide.md")));
+    const QString pdf = j.pathOf(QStringLiteral("../Wide.pdf"));
+    // The save dialog asks for the file; the user names one and accepts.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(pdf);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    answer.start(20);
+    ASSERT_TRUE(j.choose(QStringLiteral("File"), QStringLiteral("Export as PDF…")));
+    EXPECT_TRUE(Journey::waitFor([&] { return QFileInfo(pdf).size() > 0; }));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST(EditingJourney, PreferencesOpenOverTheWindow)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    j.press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QWidget* preferences = nullptr;
+    EXPECT_TRUE(Journey::waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &j.window() && top->isVisible() && top->windowTitle() == QStringLiteral("Preferences"))
+                preferences = top;
+        return preferences != nullptr;
+    }));
+    if (preferences)
+        preferences->close();
+    Journey::settle();
+    EXPECT_TRUE(j.isOpen(trip));
+}
+
+// Quitting right after typing, in every mode and by every way out: the text is on disk.
+TEST(EditingJourney, DISABLED_TextTypedJustBeforeQuittingIsOnDisk)
+{
+    enum class Way { quitCommand, windowClose, programEnd };
+    for (const Way way : {Way::quitCommand, Way::windowClose, Way::programEnd})
+        for (const bool reading : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "way " << int(way) << (reading ? ", reading" : ", editing"));
+            Journey j(projectOfEveryKind());
+            ASSERT_TRUE(j.clickNoteAndWait(trip));
+            ASSERT_TRUE(j.focusText());
+            j.type(QStringLiteral(" last words"));
+            if (reading) {
+                ASSERT_TRUE(j.toggleMode());
+            }
+            switch (way) {
+            case Way::quitCommand: j.quitProgram(); break;
+            case Way::windowClose:
+                j.window().close();
+                j.endProgram();
+                break;
+            case Way::programEnd: j.endProgram(); break;
+            }
+            EXPECT_TRUE(j.read(trip).contains("last words")) << j.read(trip).toStdString();
+        }
+}
+
+}  // namespace editingJourney

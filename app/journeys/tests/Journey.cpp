@@ -1,0 +1,384 @@
+#include "app/journeys/tests/Journey.h"
+
+#include "app/browsing-views/NoteBoard.h"
+#include "app/browsing-views/NoteList.h"
+#include "app/browsing/NoteBoardModel.h"
+#include "app/browsing/NoteListRows.h"
+#include "app/detail-pane/NoteDetail.h"
+#include "app/detail-pane/NoteTitleField.h"
+#include "app/note-editor/NoteEditor.h"
+#include "app/note-editor/NoteTextView.h"
+#include "app/note-reader/NoteReader.h"
+#include "app/note-reader/ReaderView.h"
+#include "app/note-view/NoteLayout.h"
+#include "app/organizer-views/FolderSidebar.h"
+#include "app/organizer-views/FolderTreeModel.h"
+#include "app/shell/MainView.h"
+#include "app/shell/MenuCommands.h"
+#include "app/shell/Notebook.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/WindowParts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTest>
+
+namespace pennwick::journeys {
+
+using namespace pennwick::testing;
+
+QByteArray png(int width, int height, QColor colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize)
+{
+    widgetApplication();
+    QDir().mkpath(root());
+    for (const ProjectFile& file : files) {
+        const QString path = pathOf(file.path);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly)) << path.toStdString();
+        out.write(file.bytes);
+    }
+
+    // No update check asks the network from a test.
+    AppUpdateCheck::Options updates;
+    updates.settingsPath = dir_.filePath(QStringLiteral("updates.conf"));
+    updates.version = std::nullopt;
+    assembled_ = std::make_unique<AssembledWindow>(
+        AppModel::Environment{&defaults_, &cloud_, &account_, PreferencesReach::thisComputerOnly, nullptr, nullptr},
+        std::move(updates));
+
+    // As the program starts with a folder on its command line.
+    window().mainView()->setRestoring(false);
+    model().chooseFolder(root());
+    window().resize(windowSize);
+    window().show();
+    QApplication::setActiveWindow(&window());
+    EXPECT_TRUE(waitFor([this] {
+        return model().library().state().phase() == LibraryState::Phase::ready() && notebook().isVisible();
+    })) << "the project never opened";
+}
+
+Journey::~Journey()
+{
+    assembled_.reset();
+    settle();
+}
+
+AppModel& Journey::model() const { return assembled_->model(); }
+WindowParts& Journey::parts() const { return assembled_->parts(); }
+PennwickWindow& Journey::window() const { return assembled_->window(); }
+MenuCommands& Journey::commands() const { return *window().commands(); }
+Notebook& Journey::notebook() const { return *window().mainView()->notebook(); }
+FolderSidebar& Journey::sidebar() const { return *qobject_cast<FolderSidebar*>(notebook().pane(0)); }
+NoteList& Journey::list() const { return *qobject_cast<NoteList*>(notebook().pane(1)); }
+NoteDetail& Journey::detail() const { return *qobject_cast<NoteDetail*>(notebook().pane(2)); }
+NoteBoard& Journey::board() const { return *qobject_cast<NoteBoard*>(notebook().pane(3)); }
+
+NoteTextView* Journey::textView() const
+{
+    NoteEditor* editor = detail().editor();
+    return editor ? editor->textView() : nullptr;
+}
+
+NoteReader* Journey::reader() const { return qobject_cast<NoteReader*>(detail().reader()); }
+
+QLineEdit* Journey::titleField() const
+{
+    NoteTitleField* title = detail().titleField();
+    return title ? title->field() : nullptr;
+}
+
+QString Journey::root() const { return dir_.filePath(QStringLiteral("Notes")); }
+QString Journey::pathOf(const QString& file) const { return root() + u'/' + file; }
+
+QByteArray Journey::read(const QString& file) const
+{
+    QFile in(pathOf(file));
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    return in.readAll();
+}
+
+bool Journey::exists(const QString& file) const { return QFileInfo::exists(pathOf(file)); }
+
+void Journey::writeOutside(const QString& file, const QByteArray& bytes, std::optional<QDateTime> modified)
+{
+    const QString path = pathOf(file);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    out.write(bytes);
+    if (modified)
+        out.setFileTime(*modified, QFileDevice::FileModificationTime);
+}
+
+QDateTime Journey::modified(const QString& file) const { return QFileInfo(pathOf(file)).lastModified(); }
+
+void Journey::renameOutside(const QString& from, const QString& to)
+{
+    ASSERT_TRUE(QDir().rename(pathOf(from), pathOf(to))) << from.toStdString() << " → " << to.toStdString();
+}
+
+NotePath Journey::note(const QString& file)
+{
+    QStringList components = file.split(u'/');
+    const QString name = components.takeLast();
+    return NotePath(FolderPath(components), name);
+}
+
+FolderPath Journey::folder(const QString& path)
+{
+    return path.isEmpty() ? FolderPath::root() : FolderPath(path.split(u'/'));
+}
+
+bool Journey::waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+bool Journey::waitForFile(const QString& file, const QByteArray& bytes, int milliseconds) const
+{
+    return waitFor([&] { return read(file) == bytes; }, milliseconds);
+}
+
+bool Journey::waitForFileContaining(const QString& file, const QByteArray& part, int milliseconds) const
+{
+    return waitFor([&] { return read(file).contains(part); }, milliseconds);
+}
+
+void Journey::settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void Journey::clickFolder(const FolderSelection& selection)
+{
+    FolderSidebar& bar = sidebar();
+    const QModelIndex index = bar.folderModel().indexOf(selection);
+    ASSERT_TRUE(index.isValid());
+    bar.scrollTo(index);
+    const QRect rect = bar.visualRect(index);
+    ASSERT_FALSE(rect.isEmpty());
+    QTest::mouseClick(bar.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    settle();
+}
+
+void Journey::clickNote(const QString& file)
+{
+    NoteList& notes = list();
+    // The list shows what the library has heard of; the disk may be ahead of it.
+    waitFor([&] { return notes.rows().rowOf(ListRow::note(note(file))).has_value(); }, 5000);
+    const auto row = notes.rows().rowOf(ListRow::note(note(file)));
+    ASSERT_TRUE(row.has_value()) << file.toStdString() << " is not in the list";
+    const QModelIndex index = notes.model()->index(*row, 0);
+    notes.scrollTo(index);
+    const QRect rect = notes.visualRect(index);
+    ASSERT_FALSE(rect.isEmpty());
+    QTest::mouseClick(notes.viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    settle();
+}
+
+bool Journey::clickNoteAndWait(const QString& file)
+{
+    clickNote(file);
+    return waitOpen(file);
+}
+
+void Journey::clickCard(const QString& file)
+{
+    NoteBoard& cards = board();
+    waitFor([&] { return cards.model().positionOf(ListRow::note(note(file))).has_value(); }, 5000);
+    const auto position = cards.model().positionOf(ListRow::note(note(file)));
+    ASSERT_TRUE(position.has_value()) << file.toStdString() << " is not on the board";
+    const QPoint point = cards.viewportPoint(cards.cardRect(*position).center());
+    QTest::mouseClick(cards.viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    settle();
+}
+
+bool Journey::isOpen(const QString& file) const
+{
+    if (!model().openNote().state().isOpen(note(file)))
+        return false;
+    return model().openNote().mode() == NoteMode::edit ? detail().editor() != nullptr : detail().reader() != nullptr;
+}
+
+bool Journey::waitOpen(const QString& file)
+{
+    return waitFor([&] { return isOpen(file); });
+}
+
+QWidget* Journey::focus() const
+{
+    QWidget* focused = QApplication::focusWidget();
+    return focused ? focused : &window();
+}
+
+void Journey::press(const QKeySequence& keys)
+{
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(focus(), keys[i].key(), keys[i].keyboardModifiers());
+    settle();
+}
+
+void Journey::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(focus(), key, modifiers);
+    settle();
+}
+
+void Journey::type(const QString& text)
+{
+    QTest::keyClicks(focus(), text);
+    settle();
+}
+
+bool Journey::focusText()
+{
+    NoteTextView* view = textView();
+    if (!view)
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->viewport()->rect().bottomRight() -
+                                                                             QPoint(4, 4));
+    if (!waitFor([view] { return view->hasFocus(); }, 2000))
+        return false;
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    return true;
+}
+
+std::vector<QPoint> Journey::taskBoxes() const
+{
+    std::vector<QPoint> boxes;
+    if (NoteTextView* view = textView()) {
+        auto* layout = dynamic_cast<NoteLayout*>(view->document()->documentLayout());
+        if (!layout)
+            return boxes;
+        layout->finishLayout();
+        const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            for (const NoteLayout::Box& box : layout->boxes(block))
+                boxes.push_back((box.characters.center() - scrolled).toPoint());
+    } else if (NoteReader* shown = reader(); shown && shown->view()) {
+        ReaderView* view = shown->view();
+        const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+        for (const ReaderMark* mark : view->visibleMarks())
+            if (mark->list && mark->list->task)
+                boxes.push_back((view->taskBoxRect(*mark).center() - scrolled).toPoint());
+    }
+    return boxes;
+}
+
+bool Journey::clickTaskBox(std::size_t index)
+{
+    const std::vector<QPoint> boxes = taskBoxes();
+    if (index >= boxes.size())
+        return false;
+    QWidget* viewport = textView() ? textView()->viewport() : reader()->view()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, boxes[index]);
+    settle();
+    return true;
+}
+
+bool Journey::toggleMode()
+{
+    const NoteMode before = model().openNote().mode();
+    press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    return waitFor([&] {
+        const NoteMode now = model().openNote().mode();
+        if (now == before)
+            return false;
+        return now == NoteMode::read ? detail().reader() != nullptr : detail().editor() != nullptr;
+    });
+}
+
+QMenu* Journey::menu(const QString& title) const
+{
+    for (QAction* action : window().menuBar()->actions())
+        if (action->menu() && action->text().remove(u'&') == title)
+            return action->menu();
+    return nullptr;
+}
+
+namespace {
+
+QAction* findItem(QMenu& menu, const QString& title)
+{
+    emit menu.aboutToShow();
+    for (QAction* action : menu.actions()) {
+        if (action->text().remove(u'&') == title)
+            return action;
+        if (QMenu* submenu = action->menu())
+            if (QAction* found = findItem(*submenu, title))
+                return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool Journey::choose(const QString& menuTitle, const QString& item)
+{
+    QMenu* top = menu(menuTitle);
+    if (!top)
+        return false;
+    QAction* action = findItem(*top, item);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    settle();
+    return true;
+}
+
+void Journey::quitProgram()
+{
+    press(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    endProgram();
+}
+
+void Journey::endProgram()
+{
+    assembled_.reset();
+    settle();
+}
+
+void Journey::shot(const QString& name) const
+{
+    const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    window().grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+}  // namespace pennwick::journeys

@@ -1,0 +1,670 @@
+// A seeded run of random actions on the program's window over a small project: clicks on
+// folders, rows, cards and task boxes, the menu commands and their keys, typing, modes,
+// and files changed or renamed on disk by another program. After every action the window
+// must still answer; at checkpoints every note on disk must hold what the actions explain.
+//
+//   export PENNWICK_RANDOM_ACTIONS=20000 PENNWICK_RANDOM_SEED=7
+//   build/dev/app/journeys/pennwick_journeys_tests --gtest_filter='RandomActions.*'
+//
+// Without PENNWICK_RANDOM_ACTIONS the run is skipped (CTest runs it as pennwick_random_actions).
+// A failure prints the seed and the actions up to it; the same seed replays them.
+#include "app/browsing-views/NoteBoard.h"
+#include "app/browsing-views/NoteList.h"
+#include "app/browsing/NoteBoardModel.h"
+#include "app/journeys/tests/Journey.h"
+#include "app/note-document/NoteDocument.h"
+#include "app/note-editor/NoteTextView.h"
+#include "app/note-reader/NoteReader.h"
+#include "app/note-reader/ReaderView.h"
+#include "app/note-view/NoteLayout.h"
+#include "app/organizer-views/FolderSidebar.h"
+#include "app/organizer-views/FolderTreeModel.h"
+#include "app/organizer/Organizer.h"
+#include "app/shell/MenuCommands.h"
+#include "app/shell/PennwickWindow.h"
+#include "app/shell/WindowParts.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTest>
+#include <QTimer>
+
+#include <map>
+#include <iostream>
+#include <random>
+
+using namespace pennwick;
+using namespace pennwick::journeys;
+using C = MenuCommands::Command;
+
+namespace randomActions {
+
+// Actions that reach a fault another change mends; each is left out of the run while its
+// switch is off. Turn one on once its fix is in.
+struct KnownFaults {
+    // A note with a picture that grows taller than the pane lays out without end in the
+    // editor: no tall picture, and no typing or outside lines in notes with pictures.
+    bool picturesTallerThanThePane = false;
+    // Leaving the reading view of a note with pictures crashes.
+    bool readingViewWithPictures = false;
+    // A move, rename or Trash of the window that rewrites the open note's links leaves the
+    // editor on the old text, and later typing is never saved.
+    bool windowRewritesTheOpenNote = false;
+    // Another program changes, renames or deletes the open note.
+    bool outsideChangesToTheOpenNote = false;
+    // The program ends right after typing, before the pause that saves.
+    bool endRightAfterTyping = false;
+};
+
+constexpr KnownFaults knownFaults;
+
+int numberFrom(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+std::vector<ProjectFile> smallProject()
+{
+    const auto note = [](const char* path, const char* bytes) {
+        return ProjectFile{QString::fromUtf8(path), QByteArray(bytes)};
+    };
+    std::vector<ProjectFile> files = {
+        note("Trip.md", "# Trip\n\nid-1\n\n- [ ] passport\n- [x] tickets\n\nSee [plans](Work/Plans.md) and [[Ideas]].\n"),
+        note("Work/Plans.md", "# Plans\n\nid-2\n\nBack to the [trip](../Trip.md).\n"),
+        note("Work/Ideas.md", "# Ideas\n\nid-3\n\n- [ ] a boat\n"),
+        note("Work/Deep/Notes.md", "# Notes\n\nid-4\n\nUp to [plans](../Plans.md).\n"),
+        note("Pictures/Wide.md", "# Wide\n\nid-5\n\n![wide](Attachments/wide.png)\n\nAfter.\n"),
+        note("Pictures/Small.md", "# Small\n\nid-6\n\n![small](Attachments/small.png) beside [trip](../Trip.md).\n"),
+        note("Windows.md", "# Windows\r\n\r\nid-7\r\n\r\n- [ ] reboot\r\nSee [[Trip]].\r\n"),
+        note("Empty.md", "id-8\n"),
+        {QStringLiteral("Pictures/Attachments/wide.png"), png(700, 80)},
+        {QStringLiteral("Pictures/Attachments/small.png"), png(24, 24)},
+    };
+    if (knownFaults.picturesTallerThanThePane) {
+        files.push_back(note("Pictures/Tall.md", "# Tall\n\nid-9\n\n![tall](Attachments/tall.png)\n"));
+        files.push_back({QStringLiteral("Pictures/Attachments/tall.png"), png(1000, 1000)});
+    }
+    return files;
+}
+
+// What a note holds, with the targets of its links left out: the window's own moves and
+// renames rewrite those, and only those.
+QByteArray linkless(const QByteArray& bytes)
+{
+    static const QRegularExpression links(QStringLiteral(R"(\]\([^)]*\)|\[\[[^\]]*\]\])"));
+    return QString::fromUtf8(bytes).replace(links, QStringLiteral("]()")).toUtf8();
+}
+
+std::optional<int> idIn(const QByteArray& bytes)
+{
+    static const QRegularExpression id(QStringLiteral(R"(\bid-(\d+)\b)"));
+    const auto match = id.match(QString::fromUtf8(bytes));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
+}
+
+QString describe(const FolderSelection& selection)
+{
+    switch (selection.kind()) {
+    case FolderSelection::Kind::allNotes: return QStringLiteral("All Notes");
+    case FolderSelection::Kind::trash: return QStringLiteral("Trash");
+    case FolderSelection::Kind::folder: break;
+    }
+    return u'/' + selection.folderPath()->description();
+}
+
+class ActionRun {
+public:
+    ActionRun(Journey& j, std::uint64_t seed) : j_(j), random_(seed)
+    {
+        QDirIterator files(j_.root(), {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QByteArray bytes = j_.read(QDir(j_.root()).relativeFilePath(files.next()));
+            if (const auto id = idIn(bytes))
+                expected_[*id] = linkless(bytes);
+        }
+    }
+
+    const QStringList& log() const { return log_; }
+
+    // One random action; false when the window stopped answering.
+    bool step()
+    {
+        const auto before = openDocument();
+        const int pick = below(100);
+        act(pick);
+        if (!answers())
+            return false;
+        followOpenDocument(before);
+        return true;
+    }
+
+    // Lets every save land and compares the notes on disk with what the actions explain.
+    bool check(QString* why)
+    {
+        Journey::waitFor([&] { return !j_.model().writes().current(); });
+        Journey::waitFor([&] {
+            NoteDocument* doc = document();
+            return !doc || doc->hasConflict() || (!doc->isEdited() && doc->savesOnTheirWay() == 0);
+        });
+        if (NoteDocument* doc = document(); doc && !doc->hasConflict())
+            if (const auto id = idIn(doc->fileBytes()))
+                expected_[*id] = linkless(doc->fileBytes());
+        QString mismatch;
+        const bool same = Journey::waitFor(
+            [&] {
+                mismatch = compareDisk();
+                return mismatch.isEmpty();
+            },
+            10000);
+        if (why)
+            *why = mismatch;
+        return same;
+    }
+
+    // Each action is printed as it starts, so that a crash, too, leaves the list to replay.
+    void record(const QString& action)
+    {
+        log_ << action;
+        std::cout << "  " << log_.size() << ": " << action.toStdString() << std::endl;
+    }
+
+    // Quits with the window's command, right after typing into the open note when asked.
+    void end(bool rightAfterTyping)
+    {
+        if (rightAfterTyping && j_.textView() && !j_.textView()->isReadOnly()) {
+            typeText();
+            if (const auto seen = openDocument(); seen && !seen->document->hasConflict())
+                if (const auto id = idIn(seen->bytes))
+                    expected_[*id] = linkless(seen->bytes);
+        } else {
+            check(nullptr);
+        }
+        record(QStringLiteral("press Ctrl+Q"));
+        j_.quitProgram();
+    }
+    bool compareAfterTheEnd(QString* why) const
+    {
+        *why = compareDisk();
+        return why->isEmpty();
+    }
+
+private:
+    int below(int n) { return n <= 0 ? 0 : int(random_() % std::uint64_t(n)); }
+    QString token() { return QStringLiteral("w%1").arg(++typed_); }
+
+    NoteDocument* document() const
+    {
+        const auto& state = j_.model().openNote().state();
+        return state.kind() == OpenNote::State::Kind::open ? state.document() : nullptr;
+    }
+    struct Seen {
+        std::shared_ptr<NoteDocument> document;
+        QByteArray bytes;
+    };
+    std::optional<Seen> openDocument() const
+    {
+        const auto& state = j_.model().openNote().state();
+        if (state.kind() != OpenNote::State::Kind::open || !state.sharedDocument())
+            return std::nullopt;
+        return Seen{state.sharedDocument(), state.document()->fileBytes()};
+    }
+    // A note that closed saves what it held when it closed; that is what its file must hold.
+    void followOpenDocument(const std::optional<Seen>& before)
+    {
+        const auto now = openDocument();
+        if (before && (!now || now->document != before->document) && !before->document->hasConflict())
+            if (const auto id = idIn(before->bytes))
+                expected_[*id] = linkless(before->bytes);
+    }
+
+    bool noteOpen() const { return document() != nullptr; }
+    bool openHasPictures() const
+    {
+        NoteDocument* doc = document();
+        return doc && doc->text().contains(u"![");
+    }
+    bool mayGrowOpenNote() const { return knownFaults.picturesTallerThanThePane || !openHasPictures(); }
+    bool mayRewriteOpenNote() const { return knownFaults.windowRewritesTheOpenNote || !noteOpen(); }
+
+    // The window answers: a job posted now runs soon.
+    bool answers()
+    {
+        bool ran = false;
+        QTimer::singleShot(0, &j_.window(), [&ran] { ran = true; });
+        return Journey::waitFor([&] { return ran; }, 10000);
+    }
+
+    void act(int pick)
+    {
+        if (pick < 12)
+            return clickFolder();
+        if (pick < 26)
+            return clickRow();
+        if (pick < 40)
+            return typeText();
+        if (pick < 44)
+            return pressKey(Qt::Key_Return, Qt::NoModifier, QStringLiteral("Return"));
+        if (pick < 50)
+            return toggleMode();
+        if (pick < 55)
+            return pressKey(Qt::Key_Z, Qt::ControlModifier, QStringLiteral("Ctrl+Z"));
+        if (pick < 58)
+            return pressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Ctrl+Shift+Z"));
+        if (pick < 60)
+            return menuUndo();
+        if (pick < 63)
+            return arrowInSidebar();
+        if (pick < 66)
+            return switchLayout();
+        if (pick < 70)
+            return tickTask();
+        if (pick < 72)
+            return pressKey(Qt::Key_B, Qt::ControlModifier, QStringLiteral("Ctrl+B"));
+        if (pick < 74)
+            return pressKey(Qt::Key_I, Qt::ControlModifier, QStringLiteral("Ctrl+I"));
+        if (pick < 76)
+            return find();
+        if (pick < 78)
+            return searchAll();
+        if (pick < 81)
+            return fileMenu();
+        if (pick < 83)
+            return newNote();
+        if (pick < 90)
+            return outsideEdit();
+        if (pick < 94)
+            return outsideRename();
+        if (pick < 96)
+            return focusSomewhere();
+        if (pick < 98)
+            return clickLink();
+        return preferences();
+    }
+
+    void skip(const QString& what) { record(QStringLiteral("(skipped) ") + what); }
+
+    void clickFolder()
+    {
+        std::vector<QModelIndex> rows;
+        FolderTreeModel& tree = j_.sidebar().folderModel();
+        std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+            for (int row = 0; row < tree.rowCount(parent); ++row) {
+                const QModelIndex index = tree.index(row, 0, parent);
+                rows.push_back(index);
+                collect(index);
+            }
+        };
+        collect({});
+        if (rows.empty())
+            return skip(QStringLiteral("click a folder"));
+        const FolderSelection chosen = tree.selectionAt(rows[std::size_t(below(int(rows.size())))]);
+        record(QStringLiteral("click folder ") + describe(chosen));
+        j_.clickFolder(chosen);
+    }
+
+    bool wouldReadPictures(const QString& file) const
+    {
+        return !knownFaults.readingViewWithPictures && j_.model().openNote().mode() == NoteMode::read &&
+               j_.read(file).contains("![");
+    }
+
+    void clickRow()
+    {
+        if (j_.model().library().layout() == NotesLayout::board)
+            return clickCard();
+        NoteList& list = j_.list();
+        const int count = list.model()->rowCount();
+        if (count == 0)
+            return skip(QStringLiteral("click a row"));
+        const int row = below(count);
+        const ShownItem& item = list.rows().rowAt(row);
+        const QString file = item.entry ? item.entry->path.description() : QStringLiteral("(today's invitation)");
+        if (item.entry && wouldReadPictures(file))
+            return skip(QStringLiteral("click row ") + file);
+        record(QStringLiteral("click row ") + file);
+        const QModelIndex index = list.model()->index(row, 0);
+        list.scrollTo(index);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualRect(index).center());
+        Journey::settle();
+    }
+
+    void clickCard()
+    {
+        NoteBoard& board = j_.board();
+        const int count = int(board.model().cards().size());
+        if (count == 0)
+            return skip(QStringLiteral("click a card"));
+        const int position = below(count);
+        const bool toggle = below(4) == 0;
+        record(QStringLiteral("click card %1%2").arg(position).arg(toggle ? QStringLiteral(" with Ctrl") : QString()));
+        QTest::mouseClick(board.viewport(), Qt::LeftButton, toggle ? Qt::ControlModifier : Qt::NoModifier,
+                          board.viewportPoint(board.cardRect(position).center()));
+        Journey::settle();
+    }
+
+    void typeText()
+    {
+        NoteTextView* view = j_.textView();
+        if (!view || view->isReadOnly() || !mayGrowOpenNote())
+            return skip(QStringLiteral("type"));
+        const QString text = QStringLiteral(" ") + token();
+        record(QStringLiteral("type '") + text + u'\'');
+        if (!view->hasFocus())
+            j_.focusText();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        j_.type(text);
+    }
+
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& name)
+    {
+        if (key != Qt::Key_Z && !mayGrowOpenNote())
+            return skip(name);
+        // Undo where nothing is typed is the window's: it may move notes back.
+        if (key == Qt::Key_Z && !mayRewriteOpenNote() && j_.parts().undo().canUndo() && !focusTakesTyping())
+            return skip(name);
+        record(QStringLiteral("press ") + name);
+        j_.press(key, modifiers);
+    }
+
+    bool focusTakesTyping() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (auto* line = qobject_cast<QLineEdit*>(focus))
+            return !line->isReadOnly();
+        if (auto* text = qobject_cast<QTextEdit*>(focus))
+            return !text->isReadOnly();
+        return false;
+    }
+
+    void menuUndo()
+    {
+        if (!mayRewriteOpenNote() && j_.parts().undo().canUndo() && !focusTakesTyping())
+            return skip(QStringLiteral("Edit ▸ Undo"));
+        const bool redo = below(2) == 0;
+        record(redo ? QStringLiteral("Edit ▸ Redo") : QStringLiteral("Edit ▸ Undo"));
+        j_.commands().action(redo ? C::redo : C::undo)->trigger();
+        Journey::settle();
+    }
+
+    void toggleMode()
+    {
+        if (!knownFaults.readingViewWithPictures && openHasPictures())
+            return skip(QStringLiteral("Ctrl+E"));
+        record(QStringLiteral("press Ctrl+E"));
+        j_.press(QKeySequence(Qt::CTRL | Qt::Key_E));
+    }
+
+    void arrowInSidebar()
+    {
+        const bool down = below(2) == 0;
+        record(QStringLiteral("arrow %1 in the sidebar").arg(down ? QStringLiteral("down") : QStringLiteral("up")));
+        j_.sidebar().setFocus();
+        Journey::settle();
+        j_.press(down ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    void switchLayout()
+    {
+        const bool board = j_.model().library().layout() == NotesLayout::list;
+        // Back in the list, the selected note opens in the mode the window is in.
+        if (!board) {
+            const auto single = j_.model().library().selection().singleNote();
+            if (single && wouldReadPictures(single->description()))
+                return skip(QStringLiteral("Ctrl+1"));
+        }
+        record(board ? QStringLiteral("press Ctrl+2") : QStringLiteral("press Ctrl+1"));
+        j_.press(QKeySequence(Qt::CTRL | (board ? Qt::Key_2 : Qt::Key_1)));
+    }
+
+    void tickTask()
+    {
+        const std::size_t boxes = j_.taskBoxes().size();
+        if (boxes == 0 || (j_.textView() && j_.textView()->isReadOnly()))
+            return skip(QStringLiteral("tick a task"));
+        const int which = below(int(boxes));
+        record(QStringLiteral("tick task %1 in the %2").arg(which).arg(j_.textView() ? QStringLiteral("editor") : QStringLiteral("reading view")));
+        j_.clickTaskBox(std::size_t(which));
+    }
+
+    void find()
+    {
+        record(QStringLiteral("press Ctrl+F, type, Escape"));
+        j_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
+        if (focusTakesTyping() && !qobject_cast<NoteTextView*>(QApplication::focusWidget()))
+            j_.type(QStringLiteral("id"));
+        j_.press(Qt::Key_Escape);
+    }
+
+    void searchAll()
+    {
+        record(QStringLiteral("press Ctrl+K, type, Escape"));
+        j_.press(QKeySequence(Qt::CTRL | Qt::Key_K));
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) == j_.notebook().searchField())
+            j_.type(below(2) ? QStringLiteral("trip") : QStringLiteral("id"));
+        if (below(2))
+            j_.press(Qt::Key_Escape);
+    }
+
+    void fileMenu()
+    {
+        static const QStringList items = {QStringLiteral("Move to Trash"), QStringLiteral("Put Back"),
+                                          QStringLiteral("Work"), QStringLiteral("Pictures")};
+        const QString item = items[below(int(items.size()))];
+        if (!mayRewriteOpenNote())
+            return skip(QStringLiteral("File ▸ ") + item);
+        record(QStringLiteral("File ▸ ") + item);
+        j_.choose(QStringLiteral("File"), item);
+    }
+
+    void newNote()
+    {
+        record(QStringLiteral("press Ctrl+N, type a title, Return"));
+        j_.press(QKeySequence(Qt::CTRL | Qt::Key_N));
+        if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && below(2)) {
+            j_.type(QStringLiteral("New ") + token());
+            j_.press(Qt::Key_Return);
+        }
+    }
+
+    std::vector<std::pair<int, QString>> notesOnDisk() const
+    {
+        std::vector<std::pair<int, QString>> found;
+        QDirIterator files(j_.root(), {QStringLiteral("*.md")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = QDir(j_.root()).relativeFilePath(files.next());
+            if (const auto id = idIn(j_.read(file)))
+                found.emplace_back(*id, file);
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    bool isOpenFile(const QString& file) const
+    {
+        const auto& state = j_.model().openNote().state();
+        return state.kind() != OpenNote::State::Kind::none && state.path() == Journey::note(file);
+    }
+
+    // A closing save may still be on its way; another program cannot know of it.
+    bool closingSavesLanded() const
+    {
+        return Journey::waitFor([&] {
+            const auto closing = j_.model().openNote().closingTask();
+            return !closing || closing->isFinished();
+        });
+    }
+
+    // Another program appends a line to a note (the open one only with its switch on).
+    void outsideEdit()
+    {
+        const auto notes = notesOnDisk();
+        if (notes.empty())
+            return skip(QStringLiteral("outside edit"));
+        const auto& [id, file] = notes[std::size_t(below(int(notes.size())))];
+        const bool open = isOpenFile(file);
+        if ((open && !knownFaults.outsideChangesToTheOpenNote) ||
+            (!knownFaults.picturesTallerThanThePane && j_.read(file).contains("![")))
+            return skip(QStringLiteral("outside edit of ") + file);
+        if (!closingSavesLanded())
+            return skip(QStringLiteral("outside edit of ") + file);
+        const QByteArray bytes = j_.read(file) + "outside " + token().toUtf8() + "\n";
+        record(QStringLiteral("outside edit of ") + file);
+        j_.writeOutside(file, bytes, QDateTime::currentDateTime().addSecs(below(3) - 1));
+        expected_[id] = linkless(bytes);
+        Journey::settle();
+    }
+
+    void outsideRename()
+    {
+        const auto notes = notesOnDisk();
+        if (notes.empty())
+            return skip(QStringLiteral("outside rename"));
+        const QString file = notes[std::size_t(below(int(notes.size())))].second;
+        if (file.startsWith(u".trash") || (isOpenFile(file) && !knownFaults.outsideChangesToTheOpenNote))
+            return skip(QStringLiteral("outside rename of ") + file);
+        if (!closingSavesLanded())
+            return skip(QStringLiteral("outside rename of ") + file);
+        const QString renamed = file.left(file.size() - 3) + u'-' + token() + QStringLiteral(".md");
+        record(QStringLiteral("outside rename of ") + file + QStringLiteral(" to ") + renamed);
+        j_.renameOutside(file, renamed);
+        Journey::settle();
+    }
+
+    void focusSomewhere()
+    {
+        const int where = below(4);
+        record(QStringLiteral("focus %1").arg(QStringList{QStringLiteral("list"), QStringLiteral("board"),
+                                                          QStringLiteral("sidebar"), QStringLiteral("text")}[where]));
+        switch (where) {
+        case 0: j_.list().setFocus(); break;
+        case 1: j_.board().setFocus(); break;
+        case 2: j_.sidebar().setFocus(); break;
+        default: j_.focusText(); break;
+        }
+        Journey::settle();
+    }
+
+    // A click on the first link shown: Ctrl-click in the editor, a click in the reading view.
+    void clickLink()
+    {
+        if (NoteTextView* view = j_.textView()) {
+            const int at = view->noteDocument()->text().indexOf(QStringLiteral("]("));
+            if (at < 0)
+                return skip(QStringLiteral("click a link"));
+            QTextCursor cursor(view->document());
+            cursor.setPosition(at - 1);
+            record(QStringLiteral("Ctrl-click the link in the editor"));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, view->cursorRect(cursor).center());
+            Journey::settle();
+            return;
+        }
+        NoteReader* reader = j_.reader();
+        if (!reader || !reader->view())
+            return skip(QStringLiteral("click a link"));
+        ReaderView* view = reader->view();
+        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                if (fragment.fragment().charFormat().isAnchor()) {
+                    QTextCursor cursor(view->document());
+                    cursor.setPosition(fragment.fragment().position() + 1);
+                    if (below(2) == 0 && !knownFaults.readingViewWithPictures)
+                        return skip(QStringLiteral("click a link in the reading view"));
+                    record(QStringLiteral("click the link in the reading view"));
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
+                    Journey::settle();
+                    return;
+                }
+        skip(QStringLiteral("click a link"));
+    }
+
+    void preferences()
+    {
+        record(QStringLiteral("press Ctrl+, and close"));
+        j_.press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &j_.window() && top->isVisible() && top->windowTitle() == QStringLiteral("Preferences"))
+                top->close();
+        QApplication::setActiveWindow(&j_.window());
+        Journey::settle();
+    }
+
+    QString compareDisk() const
+    {
+        std::map<int, QStringList> places;
+        QDirIterator files(j_.root(), {QStringLiteral("*.md")}, QDir::Files | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        QString out;
+        while (files.hasNext()) {
+            const QString file = QDir(j_.root()).relativeFilePath(files.next());
+            const QByteArray bytes = j_.read(file);
+            const auto id = idIn(bytes);
+            if (!id)
+                continue;
+            places[*id] << file;
+            const auto want = expected_.find(*id);
+            if (want != expected_.end() && linkless(bytes) != want->second)
+                out += QStringLiteral("%1 holds\n%2\ninstead of\n%3\n")
+                           .arg(file, QString::fromUtf8(linkless(bytes)), QString::fromUtf8(want->second));
+        }
+        for (const auto& [id, want] : expected_) {
+            Q_UNUSED(want);
+            if (places[id].size() != 1)
+                out += QStringLiteral("note id-%1 is at %2 places: %3\n")
+                           .arg(id)
+                           .arg(places[id].size())
+                           .arg(places[id].join(QStringLiteral(", ")));
+        }
+        return out;
+    }
+
+    Journey& j_;
+    std::mt19937_64 random_;
+    std::map<int, QByteArray> expected_;
+    QStringList log_;
+    int typed_ = 0;
+};
+
+TEST(RandomActions, TheWindowAnswersAndTheNotesHoldWhatTheActionsExplain)
+{
+    const int actions = numberFrom("PENNWICK_RANDOM_ACTIONS", 0);
+    if (actions <= 0)
+        GTEST_SKIP() << "PENNWICK_RANDOM_ACTIONS is not set";
+    const auto seed = std::uint64_t(numberFrom("PENNWICK_RANDOM_SEED", 1));
+    Journey j(smallProject());
+    ActionRun run(j, seed);
+    const auto replay = [&] {
+        return QStringLiteral("seed %1 (PENNWICK_RANDOM_SEED=%1 PENNWICK_RANDOM_ACTIONS=%2), actions:\n  %3")
+            .arg(seed)
+            .arg(run.log().size())
+            .arg(run.log().join(QStringLiteral("\n  ")))
+            .toStdString();
+    };
+    std::cout << "random actions: seed " << seed << ", " << actions << " actions\n";
+    for (int done = 1; done <= actions; ++done) {
+        ASSERT_TRUE(run.step()) << "the window stopped answering; " << replay();
+        if (done % 250 == 0 || done == actions) {
+            QString why;
+            ASSERT_TRUE(run.check(&why)) << why.toStdString() << replay();
+        }
+    }
+    // The program ends as a user quits it: right after the last action when that is sound,
+    // else once its saves have landed.
+    QString why;
+    run.end(knownFaults.endRightAfterTyping);
+    EXPECT_TRUE(run.compareAfterTheEnd(&why)) << why.toStdString() << replay();
+}
+
+}  // namespace randomActions
