@@ -108,6 +108,8 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
 
 NoteReader::~NoteReader()
 {
+    // The view outlives this body; what it says while it goes would reach members already gone.
+    view_->disconnect(this);
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();

@@ -72,6 +72,10 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
 
 ReaderView::~ReaderView()
 {
+    // Going away changes nothing anyone should hear of: the reader that listens may be
+    // half gone itself, and the controls need no placing.
+    blockSignals(true);
+    verticalScrollBar()->disconnect(this);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
 }
