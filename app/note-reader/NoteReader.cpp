@@ -234,7 +234,7 @@ void NoteReader::updatePictures()
 {
     if (!hasReading_ || !view_->document())
         return;
-    const double width = view_->columnWidth();
+    const double width = view_->pictureWidth();
     const double scale = devicePixelRatioF();
     for (const ReaderMark* mark : view_->visibleMarks()) {
         if (mark->kind != ReaderMark::Kind::picture || !mark->image)
@@ -295,7 +295,7 @@ void NoteReader::updatePictures()
 void NoteReader::showDecoded(const ReaderMark& mark, const QImage& image)
 {
     QTextDocument* document = view_->document();
-    const QSizeF size = PictureBlock::shownSize(view_->columnWidth() - mark.indent, image.size());
+    const QSizeF size = PictureBlock::shownSize(view_->pictureWidth() - mark.indent, image.size());
     const QString name = resourceName(mark.id);
     const auto known = decoded_.find(mark.id);
     const QVariant shown = document->resource(QTextDocument::ImageResource, QUrl(name));

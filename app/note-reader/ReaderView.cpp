@@ -1,5 +1,6 @@
 #include "app/note-reader/ReaderView.h"
 
+#include "app/note-view/ScrollBarRoom.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "kit/ui/symbols/Symbols.h"
 
@@ -132,6 +133,11 @@ void ReaderView::setTasksEnabled(bool enabled)
 double ReaderView::columnWidth() const
 {
     return std::max(0.0, double(viewport()->width()) - 2 * margin);
+}
+
+double ReaderView::pictureWidth() const
+{
+    return std::max(0.0, double(narrowestViewportWidth(*this)) - 2 * margin);
 }
 
 QPointF ReaderView::offset() const

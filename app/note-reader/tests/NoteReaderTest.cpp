@@ -219,3 +219,46 @@ TEST(NoteReader, NeverLoadsAResourceItDidNotAddItself)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that makes the note just taller than the reader: the bar it brings narrows the
+// column and shrinks the picture; the reader must come to rest all the same.
+TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
+{
+    readertest::PictureProject pictures;
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("square.png"));
+    const QString text = QStringLiteral("# Trip\n\n![](Attachments/square.png)\n\nThe end.\n");
+    const auto shown = [&](int height) {
+        auto r = std::make_unique<Reader>(text, &pictures.project, pictures.images);
+        r->reader->resize(640, height);
+        EXPECT_TRUE(r->settle());
+        EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* m = r->mark(ReaderMark::Kind::picture, 0);
+            return m && r->reader->view()->pictureLook(m->id) == PictureBlock::Look::picture;
+        }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return r;
+    };
+    const int natural = int(shown(4000)->reader->view()->document()->size().height());
+    for (const int height : {natural - 4, natural - 10, natural - 20}) {
+        SCOPED_TRACE(height);
+        auto r = shown(height);
+        QScrollBar* bar = r->reader->view()->verticalScrollBar();
+        int flips = 0;
+        QObject::connect(bar, &QScrollBar::rangeChanged, [&](int, int) { ++flips; });
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            r->reader->view()->viewport()->repaint();
+        }
+        EXPECT_EQ(flips, 0);
+        const double docHeight = r->reader->view()->document()->size().height();
+        EXPECT_EQ(bar->isVisible(), docHeight > r->reader->view()->viewport()->height())
+            << docHeight << " in " << r->reader->view()->viewport()->height();
+    }
+}
+
+}  // namespace
