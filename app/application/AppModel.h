@@ -135,8 +135,12 @@ public:
     void editorRequestDone(const EditorRequest& request);
     // A find command of the menu, for the open note.
     void find(FindAction action);
+    // Ticks or unticks a task box of the reading view, as a step of the window's undo.
     void toggleTask(qsizetype index, qsizetype count, NoteDocument& document);
     bool canEditText() const;
+    // Adds a named step to the window's undo; the step goes when its owner does.
+    using AddUndo = std::function<void(QObject* owner, QString name, std::function<void()> undo)>;
+    void setWindowUndo(AddUndo add) { addUndo_ = std::move(add); }
 
     // --- printing ---
 
@@ -171,6 +175,7 @@ private:
     LibraryFactsOf libraryFacts_;
     WriteCheck check_;
     OrganizerUndo* organizer_ = nullptr;
+    AddUndo addUndo_;
     std::shared_ptr<NotePrinter> printer_;
 
     bool isChoosingFolder_ = false;

@@ -3,6 +3,7 @@
 #include "core/markdown/TaskList.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
 namespace pennwick {
 
@@ -36,7 +37,7 @@ void AppModel::find(FindAction action)
 
 void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& document)
 {
-    if (document.access() != NoteAccess::editable || !check_.canWrite())
+    if (document.access() != NoteAccess::editable || !check_.canWrite() || !addUndo_)
         return;
     const QString text = document.text();
     const auto change = TaskList::toggle(index, count, text, text::TextRange{0, 0});
@@ -44,7 +45,19 @@ void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& docume
         return;
     const QString name = change->replacement == QStringLiteral(" ") ? QCoreApplication::translate("AppModel", "Uncheck Task")
                                                      : QCoreApplication::translate("AppModel", "Check Task");
-    document.applyChange(*change, name);
+    if (!document.applyOutsideChange(*change))
+        return;
+    // Undone only while the box still holds what the click put there.
+    const TextChange back{{change->range.location, change->replacement.size()},
+                          text.mid(change->range.location, change->range.length),
+                          change->selection};
+    // The step belongs to this text: a reload brings a new text document, and the step goes
+    // with the old one.
+    addUndo_(document.textDocument(), name,
+             [document = QPointer<NoteDocument>(&document), back, expected = change->replacement] {
+                 if (document)
+                     document->applyOutsideChange(back, expected);
+             });
 }
 
 bool AppModel::canEditText() const

@@ -288,15 +288,33 @@ bool NoteDocument::applyChange(const TextChange& change, const QString& name, st
 {
     if (!change.canApply(text(), expected))
         return false;
-    LineEnds::Split replacement = LineEnds::split(change.replacement);
     undo_.breakCoalescing();
-    writing_ = Writing::command;
     commandEdits_.clear();
-    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(replacement.ends));
-    writing_ = Writing::user;
+    replaceAs(Writing::command, change);
     undo_.recordCommand(name, std::exchange(commandEdits_, {}));
     emit undoChanged();
     return true;
+}
+
+bool NoteDocument::applyOutsideChange(const TextChange& change, std::optional<QStringView> expected)
+{
+    if (!change.canApply(text(), expected))
+        return false;
+    // Typing after it starts a step of its own rather than joining one from before it.
+    undo_.breakCoalescing();
+    replaceAs(Writing::outside, change);
+    ++reloads_;
+    emit reloadsChanged();
+    emit undoChanged();
+    return true;
+}
+
+void NoteDocument::replaceAs(Writing writing, const TextChange& change)
+{
+    LineEnds::Split replacement = LineEnds::split(change.replacement);
+    writing_ = writing;
+    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(replacement.ends));
+    writing_ = Writing::user;
 }
 
 bool NoteDocument::replay(const NoteUndo::Step& step, bool backwards)

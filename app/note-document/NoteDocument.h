@@ -103,6 +103,10 @@ public:
     // `name`. Nothing happens when the range no longer fits or no longer holds `expected`.
     bool applyChange(const TextChange& change, const QString& name,
                      std::optional<QStringView> expected = std::nullopt);
+    // A change made away from the editor (a task box ticked in the reading view): not a
+    // step of the note's own history, since whoever made it keeps its undo, and told as a
+    // new text, since views that show the whole note read it again.
+    bool applyOutsideChange(const TextChange& change, std::optional<QStringView> expected = std::nullopt);
     void breakUndoCoalescing() { undo_.breakCoalescing(); }
     bool canUndo() const { return undo_.canUndo(); }
     bool canRedo() const { return undo_.canRedo(); }
@@ -165,8 +169,9 @@ private:
     bool conflict_ = false;
 
     // Set while the document itself changes the text: how the change is recorded.
-    enum class Writing { user, quiet, command, replay };
+    enum class Writing { user, quiet, command, replay, outside };
     Writing writing_ = Writing::user;
+    void replaceAs(Writing writing, const TextChange& change);
     std::optional<std::vector<LineEnd>> pendingEnds_;
     std::vector<TextEdit> commandEdits_;
 

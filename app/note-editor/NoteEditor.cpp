@@ -50,7 +50,6 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
     view_->setTabChangesFocus(false);
 
     const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
-    document->textDocument()->setDefaultFont(body);
     view_->setFont(body);
     live_ = makeLive(document->textDocument(), body);
     view_->setNoteDocument(document);
@@ -83,6 +82,9 @@ NoteEditor::~NoteEditor()
 
 std::unique_ptr<LiveEditor> NoteEditor::makeLive(QTextDocument* text, const QFont& body)
 {
+    // Plain paragraphs are drawn in the text's own font; a text document read again from
+    // the file comes with Qt's.
+    text->setDefaultFont(body);
     if (project_)
         return std::make_unique<LiveEditor>(view_, text, body, project_->images, project_->decoder);
     return std::make_unique<LiveEditor>(view_, text, body);

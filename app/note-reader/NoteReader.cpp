@@ -108,6 +108,8 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
 
 NoteReader::~NoteReader()
 {
+    // The view outlives this body; what it says while it goes would reach members already gone.
+    view_->disconnect(this);
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();
@@ -232,7 +234,7 @@ void NoteReader::updatePictures()
 {
     if (!hasReading_ || !view_->document())
         return;
-    const double width = view_->columnWidth();
+    const double width = view_->pictureWidth();
     const double scale = devicePixelRatioF();
     for (const ReaderMark* mark : view_->visibleMarks()) {
         if (mark->kind != ReaderMark::Kind::picture || !mark->image)
@@ -293,7 +295,7 @@ void NoteReader::updatePictures()
 void NoteReader::showDecoded(const ReaderMark& mark, const QImage& image)
 {
     QTextDocument* document = view_->document();
-    const QSizeF size = PictureBlock::shownSize(view_->columnWidth() - mark.indent, image.size());
+    const QSizeF size = PictureBlock::shownSize(view_->pictureWidth() - mark.indent, image.size());
     const QString name = resourceName(mark.id);
     const auto known = decoded_.find(mark.id);
     const QVariant shown = document->resource(QTextDocument::ImageResource, QUrl(name));

@@ -1,5 +1,6 @@
 #include "app/note-reader/ReaderView.h"
 
+#include "app/note-view/ScrollBarRoom.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "kit/ui/symbols/Symbols.h"
 
@@ -72,6 +73,10 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
 
 ReaderView::~ReaderView()
 {
+    // Going away changes nothing anyone should hear of: the reader that listens may be
+    // half gone itself, and the controls need no placing.
+    blockSignals(true);
+    verticalScrollBar()->disconnect(this);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
 }
@@ -128,6 +133,11 @@ void ReaderView::setTasksEnabled(bool enabled)
 double ReaderView::columnWidth() const
 {
     return std::max(0.0, double(viewport()->width()) - 2 * margin);
+}
+
+double ReaderView::pictureWidth() const
+{
+    return std::max(0.0, double(narrowestViewportWidth(*this)) - 2 * margin);
 }
 
 QPointF ReaderView::offset() const

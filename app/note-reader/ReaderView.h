@@ -31,8 +31,10 @@ public:
     void setTasksEnabled(bool enabled);
     bool tasksEnabled() const { return tasksEnabled_; }
 
-    // The reading column's width: what pictures are fitted to.
+    // The reading column's width.
     double columnWidth() const;
+    // The widest a picture is shown: the column's width once the scroll bar shows.
+    double pictureWidth() const;
     // The marks of the pieces now on screen (with a little to spare).
     std::vector<const ReaderMark*> visibleMarks() const;
 

@@ -4,6 +4,7 @@
 #include "app/note-view/EditorPictures.h"
 #include "app/note-view/NoteImages.h"
 #include "app/note-view/NoteLayout.h"
+#include "app/note-view/ScrollBarRoom.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -55,6 +56,8 @@ LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& bo
     styler_.attach(document, body);
     layout_->setStyler(&styler_);
     layout_->setEditable(!view->isReadOnly());
+    layout_->setNarrowestPage(
+        [view = QPointer<QTextEdit>(view)]() -> double { return view ? narrowestViewportWidth(*view) : 0; });
     layout_->setBoxPainter([view = QPointer<QTextEdit>(view)](QPainter* p, const QRectF& characters, bool isDone,
                                                               bool isEnabled) {
         if (!view)

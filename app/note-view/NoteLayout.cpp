@@ -103,6 +103,12 @@ double NoteLayout::containerWidth() const
     return std::max(1.0, page - 2 * inset_);
 }
 
+void NoteLayout::setNarrowestPage(std::function<double()> narrowest)
+{
+    narrowestPage_ = std::move(narrowest);
+    resetAll();
+}
+
 void NoteLayout::measureFont()
 {
     measuredFont_ = document()->defaultFont();
@@ -120,6 +126,22 @@ double NoteLayout::estimate(const QTextBlock& block) const
 // of opening a note cost one pass over its blocks.
 void NoteLayout::resetAll()
 {
+    keepHeights_ = false;
+    startReset();
+}
+
+// A new width lays every block out again, each keeping its old height until then: an
+// estimate knows nothing of pictures, and a tall picture that vanished until laid out again
+// would take its scroll bar along, which widens the page, which lays it out again.
+void NoteLayout::widthChanged()
+{
+    if (!resetPending_)
+        keepHeights_ = true;
+    startReset();
+}
+
+void NoteLayout::startReset()
+{
     if (!resetPending_) {
         resetPending_ = true;
         idle_.start();
@@ -134,20 +156,25 @@ void NoteLayout::ensureReset() const
     auto* self = const_cast<NoteLayout*>(this);
     self->resetPending_ = false;
     self->width_ = containerWidth();
+    const double narrowest = narrowestPage_ ? narrowestPage_() - 2 * inset_ : 0;
+    self->pictureWidth_ = narrowest > 0 ? std::min(narrowest, width_) : width_;
     self->measureFont();
     const int count = document()->blockCount();
-    std::vector<double> heights;
-    heights.reserve(std::size_t(count));
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        heights.push_back(estimate(b));
-    self->heights_.reset(std::move(heights));
+    if (!keepHeights_ || heights_.size() != count) {
+        std::vector<double> heights;
+        heights.reserve(std::size_t(count));
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+            heights.push_back(estimate(b));
+        self->heights_.reset(std::move(heights));
+    }
+    self->keepHeights_ = false;
     self->laid_.assign(std::size_t(count), 0);
     self->unlaid_ = count;
     self->nextUnlaid_ = 0;
     if (styler_)
-        styler_->setContainerWidth(width_);
+        styler_->setContainerWidth(pictureWidth_);
     // Asked from a getter, perhaps by the view's own handler of the size: tell it later.
-    QMetaObject::invokeMethod(self, [self] { self->sizeMayHaveChanged(); }, Qt::QueuedConnection);
+    self->sizeLater();
 }
 
 void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -157,8 +184,12 @@ void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         return;
     QTextDocument* doc = document();
     const int count = doc->blockCount();
-    if (containerWidth() != width_ || heights_.size() == 0 || doc->defaultFont() != measuredFont_) {
+    if (heights_.size() == 0 || doc->defaultFont() != measuredFont_) {
         resetAll();
+        return;
+    }
+    if (containerWidth() != width_) {
+        widthChanged();
         return;
     }
     const int last = std::max(0, doc->characterCount() - 1);
@@ -270,13 +301,31 @@ void NoteLayout::sizeMayHaveChanged()
     const double height = heights_.total() + 2 * inset_;
     if (height == reportedHeight_)
         return;
-    if (drawing_) {
-        // Never resize the view from inside its own paint.
-        QMetaObject::invokeMethod(this, [this] { sizeMayHaveChanged(); }, Qt::QueuedConnection);
+    // Never resize the view from inside its own paint, nor from inside its answer to the
+    // last size: it asks the layout again, which may lay out and change the size again.
+    if (drawing_ || telling_) {
+        sizeLater();
         return;
     }
     reportedHeight_ = height;
+    telling_ = true;
     emit documentSizeChanged(documentSize());
+    telling_ = false;
+}
+
+void NoteLayout::sizeLater() const
+{
+    if (sizeLater_)
+        return;
+    auto* self = const_cast<NoteLayout*>(this);
+    self->sizeLater_ = true;
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            self->sizeLater_ = false;
+            self->sizeMayHaveChanged();
+        },
+        Qt::QueuedConnection);
 }
 
 void NoteLayout::layoutChunk()
@@ -311,8 +360,11 @@ NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
     auto* self = const_cast<NoteLayout*>(this);
     ensureReset();
     // Asked in the middle of an edit, before the change reached us: measure afresh.
-    if (self->containerWidth() != width_ || heights_.size() != document()->blockCount()) {
+    if (heights_.size() != document()->blockCount()) {
         self->resetAll();
+        ensureReset();
+    } else if (self->containerWidth() != width_) {
+        self->widthChanged();
         ensureReset();
     }
     self->ensureLaidOut(block);
@@ -534,7 +586,7 @@ void NoteLayout::drawBlock(QPainter* painter, const PaintContext& context, const
     if (look.picture)
         if (StyledBlock* data = styler_ ? styler_->styledBlock(block) : nullptr) {
             const LinePicture& picture = *look.picture;
-            const std::optional<PictureShown> now = styler_->pictureShown(picture.file, width_);
+            const std::optional<PictureShown> now = styler_->pictureShown(picture.file, pictureWidth_);
             if (!(now == picture.shown) && !data->asked) {
                 data->asked = true;
                 styler_->request(PictureRequest::restyle(position));

@@ -38,6 +38,9 @@ public:
     double inset() const { return inset_; }
     // The visible part of the document; pictures in it are held while it shows them.
     void setViewport(const QRectF& rect);
+    // The page width a view leaves once its scroll bar shows (none or 0: the page itself).
+    // Pictures are fitted to it, so that the bar their height brings never resizes them.
+    void setNarrowestPage(std::function<double()> narrowest);
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -48,6 +51,8 @@ public:
 
     // Width of the text between the insets.
     double containerWidth() const;
+    // The widest a picture is shown.
+    double pictureWidth() const { return pictureWidth_; }
     // Lays out every paragraph not laid out yet.
     void finishLayout();
     bool isComplete() const { return unlaid_ == 0; }
@@ -84,9 +89,12 @@ private:
     double estimate(const QTextBlock& block) const;
     void measureFont();
     void resetAll();
+    void widthChanged();
+    void startReset();
     void ensureReset() const;
     void layoutChunk();
     void sizeMayHaveChanged();
+    void sizeLater() const;
     double lastLineBottom(const QTextBlock& block) const;
     void drawBlock(QPainter* painter, const PaintContext& context, const Placed& placed);
 
@@ -99,6 +107,8 @@ private:
     qsizetype nextUnlaid_ = 0;
     double inset_ = 24;
     double width_ = 0;
+    double pictureWidth_ = 0;
+    std::function<double()> narrowestPage_;
     double reportedHeight_ = -1;
     QFont measuredFont_;
     double lineSpacing_ = 16;
@@ -106,6 +116,9 @@ private:
     bool editable_ = true;
     bool styling_ = false;
     bool resetPending_ = false;
+    bool keepHeights_ = false;
+    bool telling_ = false;
+    bool sizeLater_ = false;
     bool drawing_ = false;
     QTimer idle_;
     QRectF viewport_;

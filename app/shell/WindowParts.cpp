@@ -65,6 +65,9 @@ WindowParts::WindowParts(AppModel& model, std::shared_ptr<NoteImages> images, QO
 {
     organizer_.setUndo(&undo_);
     model_.setOrganizerUndo(this);
+    model_.setWindowUndo([this](QObject* owner, QString name, std::function<void()> undo) {
+        undo_.add(owner, std::move(name), std::move(undo));
+    });
     shown_ = std::make_unique<ShownNotes>(model_.library(), model_.search(), model_.preferences(), clock_, projectName());
     choice_ = std::make_unique<NoteListChoice>(*shown_, *this);
     board_ = std::make_unique<NoteBoardModel>(*shown_, *this);
@@ -72,7 +75,11 @@ WindowParts::WindowParts(AppModel& model, std::shared_ptr<NoteImages> images, QO
     connect(&model_.project(), &Project::stateChanged, this, &WindowParts::followProject);
 }
 
-WindowParts::~WindowParts() { model_.setOrganizerUndo(nullptr); }
+WindowParts::~WindowParts()
+{
+    model_.setOrganizerUndo(nullptr);
+    model_.setWindowUndo(nullptr);
+}
 
 QString WindowParts::projectName() const { return model_.project().state().name().value_or(QString()); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 using namespace pennwick;
 using namespace pennwick::testing;
 
@@ -70,7 +72,31 @@ TEST(EditorRequests, AFindForANoteNoLongerOpenWaits)
     EXPECT_FALSE(f.model->editorRequest());
 }
 
-TEST(TaskBoxes, ClickingABoxTicksItUnderItsUndoName)
+// The list note open in a model with a window's undo (unless told otherwise), whose steps
+// are kept here, newest last.
+struct Ticking {
+    struct Step {
+        QPointer<QObject> owner;
+        QString name;
+        std::function<void()> undo;
+    };
+    ModelFixture f;
+    std::vector<Step> steps;
+    std::shared_ptr<WatchedPort> port;
+
+    explicit Ticking(bool withWindowUndo = true)
+    {
+        if (withWindowUndo)
+            f.model->setWindowUndo([this](QObject* owner, QString name, std::function<void()> undo) {
+                steps.push_back({owner, std::move(name), std::move(undo)});
+            });
+        port = f.openProject(notes());
+        f.openNote(list);
+    }
+    NoteDocument& document() { return *f.model->openNote().state().document(); }
+};
+
+TEST(TaskBoxes, AClickIsAStepOfTheWindowsUndoUnderItsName)
 {
     struct Case {
         qsizetype index;
@@ -83,14 +109,33 @@ TEST(TaskBoxes, ClickingABoxTicksItUnderItsUndoName)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.undoName);
-        ModelFixture f;
-        f.openProject(notes());
-        f.openNote(list);
-        NoteDocument& document = *f.model->openNote().state().document();
-        f.model->toggleTask(c.index, 2, document);
+        Ticking t;
+        NoteDocument& document = t.document();
+        const QString before = document.text();
+        const int reloads = document.reloads();
+        t.f.model->toggleTask(c.index, 2, document);
         EXPECT_EQ(document.text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(document.undoName(), QString::fromUtf8(c.undoName));
+        EXPECT_GT(document.reloads(), reloads) << "the reading is made again";
+        EXPECT_TRUE(document.isEdited());
+        EXPECT_FALSE(document.canUndo()) << "the editor's own history stays as it was";
+        ASSERT_EQ(t.steps.size(), 1u);
+        EXPECT_EQ(t.steps[0].name, QString::fromUtf8(c.undoName));
+        EXPECT_EQ(t.steps[0].owner, document.textDocument());
+        t.steps[0].undo();
+        EXPECT_EQ(document.text(), before);
     }
+}
+
+TEST(TaskBoxes, UndoingAClickLeavesABoxChangedSinceAlone)
+{
+    Ticking t;
+    NoteDocument& document = t.document();
+    t.f.model->toggleTask(0, 2, document);
+    t.f.model->toggleTask(0, 2, document);
+    ASSERT_EQ(t.steps.size(), 2u);
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
+    t.steps[0].undo();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n")) << "the older step no longer fits";
 }
 
 TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
@@ -101,6 +146,7 @@ TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
         qsizetype count;
         bool writeRunning;
         NoteAccess access;
+        bool windowUndo = true;
     };
     const std::vector<Case> cases = {
         {"the count differs", 0, 3, false, NoteAccess::editable},
@@ -108,25 +154,24 @@ TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
         {"a write runs", 0, 2, true, NoteAccess::editable},
         {"read only", 0, 2, false, NoteAccess::readOnly},
         {"in the trash", 0, 2, false, NoteAccess::inTrash},
+        {"no window undo", 0, 2, false, NoteAccess::editable, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModelFixture f;
-        auto port = f.openProject(notes());
-        f.openNote(list);
-        NoteDocument& document = *f.model->openNote().state().document();
+        Ticking t(c.windowUndo);
+        NoteDocument& document = t.document();
         document.setAccess(c.access);
         Gate gate;
         std::shared_ptr<AsyncTask> write;
         if (c.writeRunning) {
-            port->createGate = &gate;
-            write = f.model->newNote();
+            t.port->createGate = &gate;
+            write = t.f.model->newNote();
             ASSERT_TRUE(write);
         }
         const QString before = document.text();
-        f.model->toggleTask(c.index, c.count, document);
+        t.f.model->toggleTask(c.index, c.count, document);
         EXPECT_EQ(document.text(), before);
-        EXPECT_FALSE(document.canUndo());
+        EXPECT_TRUE(t.steps.empty());
         gate.open();
         if (write)
             finish(write);

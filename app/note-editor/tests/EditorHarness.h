@@ -6,18 +6,43 @@
 #include "app/note-editor/NoteEditor.h"
 #include "app/note-view/LiveEditor.h"
 #include "app/note-view/NoteImages.h"
+#include "app/note-document/tests/NoteTestSupport.h"
 #include "app/note-view/tests/EditorTesting.h"
+#include "platform/rooted-fs/RootedFolder.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtPrinters.h"
 
 #include <QClipboard>
 #include <QMimeData>
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace pennwick::editortest {
+
+// A note file "n.md" in a folder of its own, which another program may write meanwhile.
+struct NoteOnDisk {
+    QTemporaryDir dir;
+
+    void write(const QByteArray& bytes) const
+    {
+        QFile file(dir.filePath(QStringLiteral("n.md")));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+    }
+    // Opened as the window opens notes; none when it cannot be.
+    std::unique_ptr<NoteDocument> open() const
+    {
+        auto root = RootedFolder::open(dir.path());
+        if (!root)
+            return nullptr;
+        auto opened = testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("n.md")})}));
+        return opened ? std::move(*opened) : nullptr;
+    }
+};
 
 // One note open in an editor on screen (offscreen), with the text view focused.
 struct Harness {

@@ -1,15 +1,10 @@
 // The find bar: shown by the find keys, finding as the user types, stepping, replacing,
 // and highlighting every match.
 
-#include "app/note-document/NoteFile.h"
-#include "app/note-document/tests/NoteTestSupport.h"
 #include "app/note-editor/TextFinder.h"
 #include "app/note-editor/tests/EditorHarness.h"
-#include "platform/rooted-fs/RootedFolder.h"
 
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -136,31 +131,21 @@ TEST(FindBar, AReadOnlyNoteIsSearchedButNotReplaced)
     EXPECT_EQ(editor.findBar()->matches().size(), 2u);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
 TEST(FindBar, FindsAgainInTheNewTextDocumentOfARevert)
 {
     editortest::application();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    writeFile(dir.filePath(QStringLiteral("n.md")), "A cat sat.\nThe cat ran.");
-    auto root = RootedFolder::open(dir.path());
-    ASSERT_TRUE(root);
-    auto opened = pennwick::testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("n.md")})}));
+    editortest::NoteOnDisk file;
+    file.write("A cat sat.\nThe cat ran.");
+    auto opened = file.open();
     ASSERT_TRUE(opened);
-    Harness h(std::move(*opened));
+    Harness h(std::move(opened));
     FindBar& bar = *h.editor->findBar();
     h.key(Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(findField(h), QStringLiteral("cat"));
     ASSERT_EQ(bar.matches().size(), 2u);
 
     const QTextDocument* before = h.view().document();
-    writeFile(dir.filePath(QStringLiteral("n.md")), "cat, cat and cat");
+    file.write("cat, cat and cat");
     ASSERT_TRUE(pennwick::testing::awaitTask(h.document->revert()).hasValue());
     Harness::settle();
     ASSERT_NE(h.view().document(), before) << "a revert brings a new text document";

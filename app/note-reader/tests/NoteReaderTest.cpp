@@ -1,12 +1,10 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
-#include "app/fixture-folder/FixtureFolder.h"
 #include "app/note-reader/tests/ReaderTesting.h"
-#include "app/note-view/NoteImages.h"
-#include "app/project-models/Project.h"
 
 #include <QClipboard>
 #include <QDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -157,20 +155,13 @@ TEST(PictureBlock, ShowsOnePointPerPixelNeverWiderThanTheColumn)
 
 TEST(NoteReader, PicturesComeFromTheCacheOrStandAsPlaceholders)
 {
-    readertest::application();
-    auto images = std::make_shared<NoteImages>();
-    Project project;
-    project.installPort(std::make_shared<FixtureFolder>(QStringLiteral("Notes"), std::vector<FixtureFolder::Note>{},
-                                                        Instant::fromSeconds(1'700'000'000)));
+    readertest::PictureProject pictures;
     QImage picture(300, 200, QImage::Format_ARGB32);
     picture.fill(Qt::darkCyan);
-    const ImageFile cached{FolderPath{{QStringLiteral("Attachments")}}, QStringLiteral("cached.png")};
-    // Stored for every width bucket the offscreen screen may ask for.
-    for (int pixels = 512; pixels <= 4096; pixels += 512)
-        images->store(picture, cached, pixels);
+    pictures.cache(picture, QStringLiteral("cached.png"));
 
     Reader r(u"![](Attachments/cached.png)\n\n![Broken](Attachments/missing.png)\n\n![Elsewhere](https://example.org/a.png)\n",
-             &project, images);
+             &pictures.project, pictures.images);
     ASSERT_TRUE(r.settle());
     const ReaderMark* shown = r.mark(ReaderMark::Kind::picture, 0);
     const ReaderMark* broken = r.mark(ReaderMark::Kind::picture, 1);
@@ -190,11 +181,84 @@ TEST(NoteReader, PicturesComeFromTheCacheOrStandAsPlaceholders)
     EXPECT_EQ(format.height(), 200);
 }
 
+// Leaving the reading view (Ctrl+E, closing the note, quitting) takes the reader down while it
+// is on screen with its pictures; nothing of it may run while it goes.
+TEST(NoteReader, GoesAwayWhileShowingPictures)
+{
+    readertest::PictureProject pictures;
+    QImage picture(800, 600, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("cached.png"));
+    QString text = QStringLiteral("# Trip\n\n![](Attachments/cached.png)\n\n![Lost](Attachments/missing.png)\n\n");
+    text += QStringLiteral("```sh\nls\n```\n\n");
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("A line of words to scroll by.\n\n");
+    text += QStringLiteral("![](Attachments/cached.png)\n");
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "at the top");
+        Reader r(text, &pictures.project, pictures.images);
+        ASSERT_TRUE(r.settle());
+        ReaderView* view = r.reader->view();
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* first = r.mark(ReaderMark::Kind::picture, 0);
+            return first && view->pictureLook(first->id) == PictureBlock::Look::picture;
+        }));
+        if (scrolled)
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        r.reader.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST(NoteReader, NeverLoadsAResourceItDidNotAddItself)
 {
     readertest::application();
     ReaderView view;
     EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QDir::rootPath())).isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that makes the note just taller than the reader: the bar it brings narrows the
+// column and shrinks the picture; the reader must come to rest all the same.
+TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
+{
+    readertest::PictureProject pictures;
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("square.png"));
+    const QString text = QStringLiteral("# Trip\n\n![](Attachments/square.png)\n\nThe end.\n");
+    const auto shown = [&](int height) {
+        auto r = std::make_unique<Reader>(text, &pictures.project, pictures.images);
+        r->reader->resize(640, height);
+        EXPECT_TRUE(r->settle());
+        EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* m = r->mark(ReaderMark::Kind::picture, 0);
+            return m && r->reader->view()->pictureLook(m->id) == PictureBlock::Look::picture;
+        }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return r;
+    };
+    const int natural = int(shown(4000)->reader->view()->document()->size().height());
+    for (const int height : {natural - 4, natural - 10, natural - 20}) {
+        SCOPED_TRACE(height);
+        auto r = shown(height);
+        QScrollBar* bar = r->reader->view()->verticalScrollBar();
+        int flips = 0;
+        QObject::connect(bar, &QScrollBar::rangeChanged, [&](int, int) { ++flips; });
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            r->reader->view()->viewport()->repaint();
+        }
+        EXPECT_EQ(flips, 0);
+        const double docHeight = r->reader->view()->document()->size().height();
+        EXPECT_EQ(bar->isVisible(), docHeight > r->reader->view()->viewport()->height())
+            << docHeight << " in " << r->reader->view()->viewport()->height();
+    }
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 // Renders a note with every kind of block in the reader offscreen. With PENNWICK_SHOT_DIR
 // set, the picture is saved there to be looked at.
 
-#include "app/fixture-folder/FixtureFolder.h"
 #include "app/note-reader/tests/ReaderTesting.h"
-#include "app/note-view/NoteImages.h"
-#include "app/project-models/Project.h"
 
 #include <QDir>
 #include <QLinearGradient>
@@ -56,11 +53,7 @@ const QString fixture = QStringLiteral(
 
 TEST(ReaderScreenshot, EveryKindOfBlock)
 {
-    readertest::application();
-    auto images = std::make_shared<NoteImages>();
-    Project project;
-    project.installPort(std::make_shared<FixtureFolder>(QStringLiteral("Garden"), std::vector<FixtureFolder::Note>{},
-                                                        Instant::fromSeconds(1'700'000'000)));
+    readertest::PictureProject pictures(QStringLiteral("Garden"));
     QImage picture(480, 240, QImage::Format_ARGB32);
     {
         QPainter p(&picture);
@@ -69,10 +62,9 @@ TEST(ReaderScreenshot, EveryKindOfBlock)
         sky.setColorAt(1, QColor(90, 150, 80));
         p.fillRect(picture.rect(), sky);
     }
-    for (int pixels = 512; pixels <= 4096; pixels += 512)
-        images->store(picture, ImageFile{FolderPath{{QStringLiteral("Attachments")}}, QStringLiteral("bed.png")}, pixels);
+    pictures.cache(picture, QStringLiteral("bed.png"));
 
-    readertest::Reader r(fixture, &project, images);
+    readertest::Reader r(fixture, &pictures.project, pictures.images);
     r.reader->setEditing(NoteEditing::editable);
     r.reader->resize(680, 1500);
     ASSERT_TRUE(r.settle());

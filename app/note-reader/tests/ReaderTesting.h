@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/fixture-folder/FixtureFolder.h"
 #include "app/note-document/NoteDocument.h"
 #include "app/note-reader/NoteReader.h"
 #include "app/note-reader/ReaderView.h"
+#include "app/note-view/NoteImages.h"
+#include "app/project-models/Project.h"
 #include "testing/QtEvents.h"
 
 #include <QApplication>
@@ -22,6 +25,26 @@ inline QApplication& application()
     static auto* app = new QApplication(argc, argv);
     return *app;
 }
+
+// A project in memory with a picture cache that pictures can be put in.
+struct PictureProject {
+    bool started = (application(), true);
+    std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>();
+    Project project;
+
+    explicit PictureProject(const QString& name = QStringLiteral("Notes"))
+    {
+        project.installPort(
+            std::make_shared<FixtureFolder>(name, std::vector<FixtureFolder::Note>{}, Instant::fromSeconds(1'700'000'000)));
+    }
+    // Decoded for every width bucket the offscreen screen may ask for.
+    void cache(const QImage& picture, const QString& name)
+    {
+        const ImageFile file{FolderPath{{QStringLiteral("Attachments")}}, name};
+        for (int pixels = 512; pixels <= 4096; pixels += 512)
+            images->store(picture, file, pixels);
+    }
+};
 
 // A reader of a note held in memory, shown offscreen at a fixed size.
 struct Reader {

@@ -19,12 +19,14 @@ struct Shown {
     std::unique_ptr<LiveEditor> editor;
     editortest::FakeDecoder decoder;
 
-    explicit Shown(const QString& text, std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>())
+    explicit Shown(const QString& text, std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>(),
+                   QSize pane = {640, 600}, QSize pictures = {400, 200})
     {
         editortest::application();
-        view.resize(640, 600);
+        view.resize(pane);
         document.setDefaultFont(editortest::bodyFont());
         document.setPlainText(text);
+        decoder.size = pictures;
         editor = std::make_unique<LiveEditor>(&view, &document, editortest::bodyFont(), std::move(images),
                                               decoder.decoder());
         editor->setPictureSource(FolderPath{}, WikiTargets::empty());
@@ -32,9 +34,9 @@ struct Shown {
         settle();
     }
 
-    void settle()
+    void settle(int rounds = 4)
     {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             QCoreApplication::processEvents();
             editor->pictures()->settle();
             view.viewport()->repaint();
@@ -223,6 +225,54 @@ TEST(EditorLayout, ANewPaletteRecoloursTheNote)
         if (r.start == 5)
             linkText = r.format.foreground().color();
     EXPECT_EQ(linkText, QColor(200, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// A short note whose picture is taller than the pane: the scroll bar that the picture
+// brings narrows the column, which shrinks the picture, which may take the scroll bar
+// away again. Every shape and pane width must come to rest with the bar where it belongs,
+// in a low pane and in one just too low for the note.
+TEST(EditorLayout, APictureTallerThanThePaneComesToRest)
+{
+    struct Case {
+        QSize picture;
+        int paneWidth;
+    };
+    const std::vector<Case> cases = {
+        {{1000, 1000}, 640}, {{1000, 1000}, 360}, {{646, 84}, 300},  {{646, 84}, 420},
+        {{84, 646}, 500},    {{2000, 380}, 640},  {{400, 2000}, 640}, {{120, 90}, 200},
+    };
+    for (const Case& c : cases) {
+        const QString note = u"# Trip\n![Map](Attachments/Map.png)\nThe end."_qs;
+        const auto shown = [&](int paneHeight) {
+            return std::make_unique<Shown>(note, std::make_shared<NoteImages>(), QSize(c.paneWidth, paneHeight),
+                                           c.picture);
+        };
+        // The note's height where no bar is needed, less a little.
+        const int justTooLow = int(shown(4000)->layout().documentSize().height()) - 4;
+        for (const int paneHeight : {240, justTooLow}) {
+            SCOPED_TRACE(std::to_string(c.picture.width()) + "x" + std::to_string(c.picture.height()) + " in a pane "
+                         + std::to_string(c.paneWidth) + "x" + std::to_string(paneHeight));
+            const std::unique_ptr<Shown> s = shown(paneHeight);
+            s->settle(4);
+            QScrollBar* bar = s->view.verticalScrollBar();
+            int flips = 0;
+            QObject::connect(bar, &QScrollBar::rangeChanged, [&](int, int) { ++flips; });
+            s->settle(10);
+            EXPECT_EQ(flips, 0) << "the bar keeps changing";
+
+            const auto picture = s->layout().pictureRect(s->block(1));
+            ASSERT_TRUE(picture) << "the picture is shown";
+            EXPECT_LE(picture->right(), s->layout().inset() + s->layout().containerWidth() + 0.5);
+            const double height = s->layout().documentSize().height();
+            const int viewport = s->view.viewport()->height();
+            EXPECT_EQ(bar->isVisible(), height > viewport) << "document " << height << " in a viewport " << viewport;
+            EXPECT_NEAR(bar->maximum(), std::max(0.0, height - viewport), 1.0);
+        }
+    }
 }
 
 }  // namespace

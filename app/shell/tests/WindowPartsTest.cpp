@@ -7,6 +7,8 @@
 #include "app/detail-pane/NoteDetail.h"
 #include "app/note-editor/NoteEditor.h"
 #include "app/note-editor/NoteTextView.h"
+#include "app/note-reader/NoteReader.h"
+#include "app/note-reader/ReaderView.h"
 #include "app/note-view/NoteImages.h"
 #include "app/organizer-views/FolderSidebar.h"
 #include "app/organizer-views/NameSheet.h"
@@ -48,9 +50,9 @@ std::vector<NoteSpec> notes()
 
 // The program's window over a model of the fixture project.
 struct Window : WindowFixture {
-    Window()
+    explicit Window(const std::vector<NoteSpec>& specs = notes())
     {
-        port = openProject(notes());
+        port = openProject(specs);
         parts = std::make_unique<WindowParts>(*model, std::make_shared<NoteImages>());
         panes = parts->panes();
         window = std::make_unique<PennwickWindow>(*model, panes);
@@ -150,6 +152,43 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
     ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
     EXPECT_TRUE(commands.action(C::undo)->isEnabled());
+}
+
+TEST(WindowParts, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
+{
+    const NotePath list = note("List.md");
+    Window w({{FolderPath::root(), QStringLiteral("List"), QStringLiteral("- [ ] milk\n- [x] bread\n"), 1}});
+    w.parts->choice().choose({ListRow::note(list)});
+    ASSERT_TRUE(w.opened(list));
+    w.model->openNote().toggleMode();
+    auto* detail = w.pane<NoteDetail>(2);
+    NoteReader* reader = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        reader = qobject_cast<NoteReader*>(detail->reader());
+        return reader && reader->hasReading();
+    }));
+    NoteDocument& document = *w.model->openNote().state().document();
+    const auto box = [&](int nth) -> const ReaderMark* {
+        for (const ReaderMark& mark : reader->view()->reading().marks)
+            if (mark.list && mark.list->task && nth-- == 0)
+                return &mark;
+        return nullptr;
+    };
+    ASSERT_TRUE(box(0));
+    QTest::mouseClick(reader->view()->viewport(), Qt::LeftButton, {}, reader->view()->taskBoxRect(*box(0)).center().toPoint());
+    EXPECT_EQ(document.text(), QStringLiteral("- [x] milk\n- [x] bread\n"));
+    EXPECT_TRUE(runUntil([&] { return box(0) && box(0)->list->task->isDone; })) << "the reading shows the tick";
+    EXPECT_FALSE(document.canUndo()) << "not a step of the editor's own history";
+    EXPECT_EQ(w.parts->undo().undoName(), QStringLiteral("Check Task"));
+
+    w.pane<NoteList>(1)->setFocus();
+    MenuCommands& commands = *w.window->commands();
+    commands.refreshUndo();
+    EXPECT_EQ(commands.action(C::undo)->text(), QStringLiteral("Undo Check Task"));
+    commands.action(C::undo)->trigger();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
+    EXPECT_TRUE(runUntil([&] { return box(0) && !box(0)->list->task->isDone; })) << "the reading shows it undone";
+    EXPECT_FALSE(w.parts->undo().canUndo());
 }
 
 TEST(WindowParts, UndoInTheMenuGoesToTheFocusedTextField)
