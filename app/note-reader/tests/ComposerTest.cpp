@@ -3,6 +3,7 @@
 #include "app/note-reader/ReaderComposer.h"
 #include "app/note-reader/tests/ReaderTesting.h"
 #include "core/markdown/ReadingSpacing.h"
+#include "testing/Monospace.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -101,7 +102,7 @@ TEST(ReaderComposer, LinksCarryTheirAddressAndInlineCodeIsMonospaced)
         if (fragment.charFormat().isAnchor())
             href = fragment.charFormat().anchorHref();
         if (fragment.text() == QStringLiteral("code"))
-            monospaced = QFontInfo(fragment.charFormat().font()).fixedPitch();
+            monospaced = pennwick::testing::drawsMonospaced(fragment.charFormat().font());
     }
     EXPECT_EQ(href, QStringLiteral("Other%20note.md"));
     EXPECT_TRUE(monospaced);
