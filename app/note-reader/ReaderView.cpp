@@ -64,7 +64,9 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
     transparent.setColor(QPalette::Base, Qt::transparent);
     setPalette(transparent);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Text wraps to the column; only a table's rows, which never break, can be wider, and
+    // then the reading scrolls sideways rather than cutting them off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     setMouseTracking(true);
     connect(this, &QTextBrowser::anchorClicked, this, &ReaderView::linkClicked);
