@@ -68,17 +68,26 @@ public:
     void drawPoints(const QPoint* points, int count) override { target_.drawPoints(points, count); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override { polygon(points, count, mode); }
     void drawPolygon(const QPoint* points, int count, PolygonDrawMode mode) override { polygon(points, count, mode); }
-    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override { target_.drawPixmap(r, pm, sr); }
+    // A picture on another page would stand in this one's file too, clipped.
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& sr) override
+    {
+        if (isOnPage(r))
+            target_.drawPixmap(r, pm, sr);
+    }
     void drawTiledPixmap(const QRectF& r, const QPixmap& pixmap, const QPointF& s) override
     {
-        target_.drawTiledPixmap(r, pixmap, s);
+        if (isOnPage(r))
+            target_.drawTiledPixmap(r, pixmap, s);
     }
     void drawImage(const QRectF& r, const QImage& pm, const QRectF& sr, Qt::ImageConversionFlags flags) override
     {
-        target_.drawImage(r, pm, sr, flags);
+        if (isOnPage(r))
+            target_.drawImage(r, pm, sr, flags);
     }
 
 private:
+    bool isOnPage(const QRectF& r) const { return transform_.mapRect(r).intersects(page_); }
+
     template <typename Point>
     void polygon(const Point* points, int count, PolygonDrawMode mode)
     {

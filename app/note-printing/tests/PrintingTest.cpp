@@ -87,6 +87,19 @@ std::vector<Word> words(const QString& pdf, int page = 1)
     return out;
 }
 
+// The page of each picture the PDF holds, in order.
+QStringList pictures(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    QStringList pages;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n').mid(2))
+        if (const QString page = line.section(u' ', 0, 0, QString::SectionSkipEmpty); !page.isEmpty())
+            pages << page;
+    return pages;
+}
+
 const Word* find(const std::vector<Word>& all, const QString& text)
 {
     for (const Word& w : all)
@@ -107,6 +120,7 @@ TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
     const std::vector<Word> all = words(path);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all[0].text, QStringLiteral("Packing")) << "the title comes first";
+    EXPECT_EQ(pictures(path), (QStringList{QStringLiteral("2")})) << "the tall picture only on the page it starts";
     EXPECT_NEAR(all[0].xMin, 56, 1.5);
     EXPECT_NEAR(all[0].yMin, 56, 8);
     double left = 1e9;
