@@ -159,9 +159,9 @@ TEST_F(ProjectFolderPicturesTest, PicturesAboveTheByteOrPixelLimitAreRefused)
         {"10,001 by 10,000 pixels", paste(blackPng(10'001, 10'000), PastedImageFormat::png), WriteFailure::tooManyPixels},
         {"10,000 by 10,000 pixels", paste(blackPng(10'000, 10'000), PastedImageFormat::png), {}},
         // Only the signature and the header: no pixel to read, but a size too large.
-        {"a pasted header of 10,001 by 10,000", paste(blackPng(10'001, 10'000).left(33), PastedImageFormat::png),
+        {"a pasted header of 10,001 by 10,000", paste(pngHeader(10'001, 10'000), PastedImageFormat::png),
          WriteFailure::tooManyPixels},
-        {"a dropped header of 10,001 by 10,000", drop(outside(QStringLiteral("header.png"), blackPng(10'001, 10'000).left(33))),
+        {"a dropped header of 10,001 by 10,000", drop(outside(QStringLiteral("header.png"), pngHeader(10'001, 10'000))),
          WriteFailure::tooManyPixels},
     };
     for (const auto& c : cases) {

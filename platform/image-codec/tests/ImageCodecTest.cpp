@@ -134,7 +134,7 @@ TEST_F(ImageCodecTest, APictureAboveThePixelLimitIsRefusedFromItsHeader)
         QByteArray bytes;
     };
     // Whole, and cut short after the header chunk, where Qt's reader tells no size.
-    for (const Case& c : {Case{"whole", tooMany}, Case{"only its header", tooMany.left(33)}}) {
+    for (const Case& c : {Case{"whole", tooMany}, Case{"only its header", pngHeader(10'001, 10'000)}}) {
         SCOPED_TRACE(c.what);
         CountingBuffer probed(c.bytes);
         const auto probe = codec.probe(probed);
@@ -167,7 +167,7 @@ TEST_F(ImageCodecTest, EveryKnownHeaderStatesItsSize)
         {"heic", heic, PixelSize{10'001, 10'000}},
         {"gif", gif, PixelSize{300, 120}},
         {"webp canvas", vp8x, PixelSize{300, 120}},
-        {"png cut inside its header", blackPng(300, 120).left(20), std::nullopt},
+        {"png cut inside its header", pngHeader(300, 120).left(20), std::nullopt},
         {"text", QByteArray("# A note\n"), std::nullopt},
         {"nothing", QByteArray(), std::nullopt},
     };
