@@ -76,9 +76,11 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
 ReaderView::~ReaderView()
 {
     // Going away changes nothing anyone should hear of: the reader that listens may be
-    // half gone itself, and the controls need no placing.
+    // half gone itself, and the controls need no placing. The swap below scrolls back to
+    // the start, sideways too, and placing the copy buttons then would make new ones.
     blockSignals(true);
     verticalScrollBar()->disconnect(this);
+    horizontalScrollBar()->blockSignals(true);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
 }
