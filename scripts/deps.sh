@@ -22,7 +22,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Unpacked for one test case only, never installed; without them that case is skipped.
+fetch_noto() { "$(dirname "$0")/noto-fonts.sh" fetch || echo "The Noto fonts were not fetched."; }
+[ ${#missing[@]} -eq 0 ] && { fetch_noto; exit 0; }
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
@@ -30,3 +32,4 @@ echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get -o DPkg::Lock::Timeout=600 update -q
 $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
+fetch_noto

@@ -1,6 +1,7 @@
 #include "app/browsing/FontRoles.h"
 
 #include "core/note-session/NoteMeasures.h"
+#include "platform/code-font/CodeFont.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>
@@ -55,7 +56,7 @@ std::optional<QString> RoleFonts::designFamily(NoteFont design, const FamilyChec
     case NoteFont::serif:
         return QStringLiteral("serif");
     case NoteFont::monospaced:
-        return QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+        return CodeFont::family();
     case NoteFont::rounded:
         for (const QString& family : rounded)
             if (installed(family))

@@ -1,5 +1,6 @@
 #include "app/note-printing/NotePrinting.h"
 
+#include "app/note-printing/PageDevice.h"
 #include "app/note-printing/PrintComposer.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,24 +22,29 @@ void print(const PrintedNote& note, QPagedPaintDevice& device)
     device.setPageLayout(pageLayout(device.pageLayout().pageSize()));
     const QRectF area = device.pageLayout().paintRect(QPageLayout::Point);
     const auto document = PrintComposer::compose(note, area.width(), area.height());
-    QPainter painter(&device);
+    QPainter target(&device);
     // The note is laid out in points; the device may count finer.
-    const double scale = device.logicalDpiX() / 72.0;
-    painter.scale(scale, device.logicalDpiY() / 72.0);
+    const double scaleX = device.logicalDpiX() / 72.0;
+    const double scaleY = device.logicalDpiY() / 72.0;
     const int pages = document->pageCount();
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
-        painter.save();
-        const QRectF shown(0, page * area.height(), area.width(), area.height());
-        painter.translate(0, -shown.top());
-        // Half a point short of the next page, whose first line starts exactly there.
-        painter.setClipRect(shown.adjusted(0, 0, 0, -0.5));
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = shown;
-        context.palette.setColor(QPalette::Text, PrintComposer::Colors::text());
-        document->documentLayout()->draw(&painter, context);
-        painter.restore();
+        target.save();
+        {
+            PageDevice onePage(target, QRectF(0, 0, area.width() * scaleX, area.height() * scaleY));
+            QPainter painter(&onePage);
+            painter.scale(scaleX, scaleY);
+            const QRectF shown(0, page * area.height(), area.width(), area.height());
+            painter.translate(0, -shown.top());
+            // Half a point short of the next page, whose first line starts exactly there.
+            painter.setClipRect(shown.adjusted(0, 0, 0, -0.5));
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.clip = shown;
+            context.palette.setColor(QPalette::Text, PrintComposer::Colors::text());
+            document->documentLayout()->draw(&painter, context);
+        }
+        target.restore();
     }
 }
 

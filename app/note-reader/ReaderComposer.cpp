@@ -126,7 +126,7 @@ public:
             const auto measured = reading.widths.find(block.id);
             std::vector<double> widths = measured != reading.widths.end()
                 ? measured->second
-                : Reading::columnWidths(table, QFontMetricsF(font(style_, FontRole::headline)), QFontMetricsF(body_));
+                : Reading::columnWidths(table, {font(style_, FontRole::headline), body_, code_});
             if (const TableRun* run = piece.part.run())
                 insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader, widths, mark);
             else
@@ -200,30 +200,18 @@ private:
     void insertInline(QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base,
                       bool cell = false) const
     {
+        const QFont plain = base.font();
         for (const AttributedText::Run& run : text.runs()) {
             QTextCharFormat f = base;
-            const InlineIntents intents = run.attributes.intents;
-            if (intents.contains(InlineIntent::code)) {
-                f.setFont(code_);
-                f.setFontWeight(base.fontWeight());
-            }
-            if (intents.contains(InlineIntent::stronglyEmphasized))
-                f.setFontWeight(QFont::Bold);
-            if (intents.contains(InlineIntent::emphasized))
-                f.setFontItalic(true);
-            if (intents.contains(InlineIntent::strikethrough))
-                f.setFontStrikeOut(true);
+            // A table's columns are measured in these same fonts.
+            f.setFont(Reading::runFont(plain, code_, run.attributes.intents));
             if (run.attributes.link) {
                 f.setAnchor(true);
                 f.setAnchorHref(MarkdownParser::url(*run.attributes.link).toString(QUrl::FullyEncoded));
                 f.setForeground(style_.colours.link);
             }
-            QString characters = oneBlock(text.string().mid(run.start, run.length()));
-            if (cell) {
-                characters.replace(u'\t', u' ');
-                characters.replace(QChar::LineSeparator, u' ');
-            }
-            cursor.insertText(characters, f);
+            const QStringView characters = QStringView(text.string()).sliced(run.start, run.length());
+            cursor.insertText(cell ? Reading::cellText(characters) : oneBlock(characters.toString()), f);
         }
     }
 
@@ -331,18 +319,22 @@ private:
             names = std::max(names, std::ceil(metrics.horizontalAdvance(p.name)));
         QTextTableFormat format;
         format.setLeftMargin(mark.indent);
-        format.setPadding(boxPadding);
         format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        // The box's padding goes into the outer cells: a table's own padding would make the
+        // layout report it wider than the column, and the reading would scroll sideways.
         // The value column takes what the names leave.
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, names + columnGap), QTextLength()});
+        format.setColumnWidthConstraints(
+            {QTextLength(QTextLength::FixedLength, boxPadding + names + columnGap), QTextLength()});
         const int rows = std::max<int>(1, int(properties.size()));
         QTextTable* table = startTable(rows, 2, format, mark.spaceAbove);
         for (int r = 0; r < int(properties.size()); ++r) {
             for (int c = 0; c < 2; ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
                 QTextTableCellFormat cellFormat;
-                cellFormat.setRightPadding(c == 0 ? columnGap : 0);
-                cellFormat.setBottomPadding(r + 1 < rows ? rowGap : 0);
+                cellFormat.setLeftPadding(c == 0 ? boxPadding : 0);
+                cellFormat.setRightPadding(c == 0 ? columnGap : boxPadding);
+                cellFormat.setTopPadding(r == 0 ? boxPadding : 0);
+                cellFormat.setBottomPadding(r + 1 < rows ? rowGap : boxPadding);
                 cell.setFormat(cellFormat);
                 QTextCharFormat chars = textFormat(mark.quoteLevel);
                 chars.setFont(subheadline);

@@ -64,7 +64,9 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
     transparent.setColor(QPalette::Base, Qt::transparent);
     setPalette(transparent);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Text wraps to the column; only a table's rows, which never break, can be wider, and
+    // then the reading scrolls sideways rather than cutting them off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     setMouseTracking(true);
     connect(this, &QTextBrowser::anchorClicked, this, &ReaderView::linkClicked);
@@ -74,9 +76,11 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
 ReaderView::~ReaderView()
 {
     // Going away changes nothing anyone should hear of: the reader that listens may be
-    // half gone itself, and the controls need no placing.
+    // half gone itself, and the controls need no placing. The swap below scrolls back to
+    // the start, sideways too, and placing the copy buttons then would make new ones.
     blockSignals(true);
     verticalScrollBar()->disconnect(this);
+    horizontalScrollBar()->blockSignals(true);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
 }

@@ -11,22 +11,59 @@ namespace pennwick {
 
 namespace {
 
-double measured(const QFontMetricsF& metrics, const QString& text)
+double cellWidth(const AttributedText& cell, const QFont& text, const QFont& code)
 {
-    return text.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(text));
+    double width = 0;
+    for (const AttributedText::Run& run : cell.runs()) {
+        const QString characters = Reading::cellText(QStringView(cell.string()).sliced(run.start, run.length()));
+        width += QFontMetricsF(Reading::runFont(text, code, run.attributes.intents)).horizontalAdvance(characters);
+    }
+    return std::ceil(width);
 }
 
 }  // namespace
 
-std::vector<double> Reading::columnWidths(const MarkdownTable& table, const QFontMetricsF& header,
-                                          const QFontMetricsF& body)
+Reading::TableFonts Reading::TableFonts::of(TextSize size, NoteFont font)
+{
+    return {RoleFonts::font(RoleFonts::forRole(size, font, FontRole::headline)),
+            RoleFonts::font(RoleFonts::forRole(size, font, FontRole::body)),
+            RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, FontRole::code))};
+}
+
+QFont Reading::runFont(const QFont& text, const QFont& code, InlineIntents intents)
+{
+    QFont font = text;
+    if (intents.contains(InlineIntent::code)) {
+        font = code;
+        font.setWeight(text.weight());
+    }
+    if (intents.contains(InlineIntent::stronglyEmphasized))
+        font.setWeight(QFont::Bold);
+    if (intents.contains(InlineIntent::emphasized))
+        font.setItalic(true);
+    if (intents.contains(InlineIntent::strikethrough))
+        font.setStrikeOut(true);
+    return font;
+}
+
+QString Reading::cellText(QStringView characters)
+{
+    QString text = characters.toString();
+    text.replace(u'\t', u' ');
+    text.replace(u'\n', u' ');
+    text.replace(QChar::LineSeparator, u' ');
+    return text;
+}
+
+std::vector<double> Reading::columnWidths(const MarkdownTable& table, const TableFonts& fonts)
 {
     std::vector<double> widths;
     widths.reserve(table.columns.size());
-    for (qsizetype c = 0; c < qsizetype(table.columns.size()); ++c) {
-        double w = measured(header, table.headerText(c).value_or(QString()));
-        for (const QString& cell : table.columnTexts(c))
-            w = std::max(w, measured(body, cell));
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        double w = c < table.header.size() ? cellWidth(table.header[c], fonts.header, fonts.code) : 0;
+        for (const std::vector<AttributedText>& row : table.rows)
+            if (c < row.size())
+                w = std::max(w, cellWidth(row[c], fonts.body, fonts.code));
         widths.push_back(w);
     }
     return widths;
@@ -40,10 +77,9 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
     Reading reading;
     const auto longTables = ReadingPiece::longTables(blocks);
     if (!longTables.empty()) {
-        const QFontMetricsF header(RoleFonts::font(RoleFonts::forRole(size, font, FontRole::headline)));
-        const QFontMetricsF body(RoleFonts::font(RoleFonts::forRole(size, font, FontRole::body)));
+        const TableFonts fonts = TableFonts::of(size, font);
         for (const auto& [id, table] : longTables)
-            reading.widths.emplace(id, columnWidths(*table, header, body));
+            reading.widths.emplace(id, columnWidths(*table, fonts));
     }
     reading.pieces = ReadingPiece::pieces(blocks);
     reading.tasks = std::count_if(blocks.begin(), blocks.end(),

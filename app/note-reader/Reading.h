@@ -5,9 +5,8 @@
 #include "core/preferences/PreferenceValues.h"
 #include "core/project-model/Paths.h"
 
+#include <QFont>
 #include <QStringView>
-
-class QFontMetricsF;
 
 #include <cstdint>
 #include <memory>
@@ -27,10 +26,22 @@ struct Reading {
 
     static Reading make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                         NoteFont font);
-    // Each column as wide as its widest cell on one line: the header in `header`, the rows
-    // in `body`, rounded up to whole points.
-    static std::vector<double> columnWidths(const MarkdownTable& table, const QFontMetricsF& header,
-                                            const QFontMetricsF& body);
+
+    // The fonts a table's cells are drawn in: the header's, the rows', and code's.
+    struct TableFonts {
+        QFont header;
+        QFont body;
+        QFont code;
+        static TableFonts of(TextSize size, NoteFont font);
+    };
+    // Each column as wide as its widest cell on one line, every run of a cell measured in
+    // the font it is drawn in, rounded up to whole points.
+    static std::vector<double> columnWidths(const MarkdownTable& table, const TableFonts& fonts);
+    // The font a run is drawn in: code in the code font at the text's weight, strong runs
+    // bold, emphasised ones italic.
+    static QFont runFont(const QFont& text, const QFont& code, InlineIntents intents);
+    // A cell's characters as drawn on its one line.
+    static QString cellText(QStringView characters);
 };
 
 // What a reading depends on besides the text itself; a new version means a new reading.

@@ -1,8 +1,7 @@
 #include "app/note-view/EditorLetters.h"
 
 #include "core/note-session/NoteMeasures.h"
-
-#include <QFontDatabase>
+#include "platform/code-font/CodeFont.h"
 
 #include <algorithm>
 
@@ -48,8 +47,7 @@ const QFont& EditorLetters::letter(std::uint8_t traits)
     if (traits & LetterTraits::code) {
         const double size = sizeOf(font);
         const bool bold = font.bold();
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setStyleHint(QFont::Monospace);
+        font = CodeFont::font();
         setSize(font, size, pixels);
         font.setBold(bold);
     }

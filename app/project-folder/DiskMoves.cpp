@@ -61,6 +61,28 @@ private:
     bool kept_ = false;
 };
 
+// The relocation's notes that move in steps of their own: those an earlier step already
+// took to their new places, and whether some still wait for a later step.
+struct OtherSteps {
+    std::unordered_map<NotePath, NotePath> arrived;
+    bool later = false;
+};
+
+OtherSteps otherSteps(const DiskWriting& disk, const std::unordered_map<NotePath, NotePath>& noteMoves,
+                      const std::unordered_set<NotePath>& thisStep)
+{
+    OtherSteps others;
+    for (const auto& [from, to] : noteMoves) {
+        if (thisStep.contains(from) || from == to)
+            continue;
+        if (disk.isPlainFile(DiskWriting::at(from)))
+            others.later = true;
+        else if (disk.isPlainFile(DiskWriting::at(to)))
+            others.arrived.emplace(from, to);
+    }
+    return others;
+}
+
 QString failureKind(const PlatformError& error)
 {
     if (RootedFolder::isChangedMeanwhile(error))
@@ -97,12 +119,22 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
         if (const NotePath* target = to.noteIf())
             pictureMoves.insert_or_assign(*from.noteIf(), target->folder);
     }
+    // The pictures travel in the last step, the one that rewrites links, so that the links
+    // of notes that stay follow every picture that leaves; an earlier step only checks
+    // that they can arrive.
+    const OtherSteps others = otherSteps(disk_, noteMoves, oneByOne);
+    const bool laterSteps = others.later && !links;
+    const std::unordered_map<NotePath, NotePath>& arrived = others.arrived;
+    for (const auto& [from, to] : arrived)
+        oneByOne.insert(from);
 
     std::vector<LibraryEvent> events;
     std::unordered_set<ProjectItem> unmoved;
     for (const auto& [from, to] : pairs)
         unmoved.insert(from);
     std::unordered_set<NotePath> moved;
+    for (const auto& [from, to] : arrived)
+        moved.insert(from);
     std::optional<LinkRewriting::NoteSet> found;
     std::optional<LinkRewriting> rewriting = links;
     IntentKept intent(record_);
@@ -117,10 +149,14 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     };
 
     const PictureCarriage pictures(disk_);
-    static const std::unordered_set<NotePath> none;
-    auto carriage = pictures.survey(pictureMoves, oneByOne, links ? links->skipping() : none);
+    PictureCarriage::Keepers unrewritten;
+    if (links)
+        unrewritten = [&] { return links->skipping(); };
+    auto carriage = pictures.survey(pictureMoves, oneByOne, unrewritten, arrived);
     if (!carriage)
         return fail(carriage.error());
+    if (laterSteps)
+        *carriage = ImageCarriage();
 
     // Looked for while everything is still in place; the pictures' names find the notes
     // that show them.

@@ -103,7 +103,9 @@ Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vec
         }
     const PictureCarriage pictures(disk_);
     std::vector<LibraryEvent> events;
-    const auto carriage = pictures.survey(moving, oneByOne);
+    // No link follows a picture into the trash: one that any note left behind shows stays
+    // where it is, and the trashed note takes a copy.
+    const auto carriage = pictures.survey(moving, oneByOne, [&] { return pictures.everyNote(); });
     if (!carriage)
         return Unexpected(finish(events, carriage.error()).error());
 

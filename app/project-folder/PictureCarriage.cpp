@@ -49,13 +49,15 @@ ImageArrival PictureCarriage::arrival(const ImageTransfer& transfer) const
 
 Expected<ImageCarriage, WriteFailure> PictureCarriage::survey(const std::unordered_map<NotePath, FolderPath>& moving,
                                                               const std::unordered_set<NotePath>& oneByOne,
-                                                              const std::unordered_set<NotePath>& unrewritten) const
+                                                              const Keepers& keepers,
+                                                              const std::unordered_map<NotePath, NotePath>& arrived) const
 {
     std::unordered_map<NotePath, NoteRead> texts;
     for (const auto& [note, destination] : moving) {
         if (destination == note.folder)
             continue;
-        if (auto read = noteRead(note))
+        const auto now = arrived.find(note);
+        if (auto read = noteRead(now == arrived.end() ? note : now->second))
             texts.emplace(note, std::move(*read));
     }
     ImageCarriage carriage;
@@ -71,8 +73,11 @@ Expected<ImageCarriage, WriteFailure> PictureCarriage::survey(const std::unorder
     if (auto checked = ImageRelocation::checkCollisions(carriage.arrivals, carriage.survey); !checked)
         return Unexpected(checked.error());
 
+    std::unordered_set<NotePath> travellers;
+    for (const auto& [former, now] : arrived)
+        travellers.insert(now);
     const auto stay = [&](const NotePath& note) {
-        if (moving.contains(note) || carriage.staying.contains(note))
+        if (moving.contains(note) || travellers.contains(note) || carriage.staying.contains(note))
             return;
         if (auto read = noteRead(note))
             carriage.staying.emplace(note, std::move(*read));
@@ -85,10 +90,31 @@ Expected<ImageCarriage, WriteFailure> PictureCarriage::survey(const std::unorder
             if (NoteFile::isNote(name))
                 stay(NotePath(folder, name));
     }
-    // A note whose links will not follow a picture keeps it where it is, wherever it lies.
-    for (const NotePath& note : unrewritten)
-        stay(note);
+    if (keepers)
+        for (const NotePath& note : keepers())
+            stay(note);
     return carriage;
+}
+
+std::unordered_set<NotePath> PictureCarriage::everyNote() const
+{
+    std::unordered_set<NotePath> notes;
+    std::vector<FolderPath> folders{FolderPath::root()};
+    for (std::size_t next = 0; next < folders.size() && !disk_.isCancelled(); ++next) {
+        const FolderPath folder = folders[next];
+        const auto entries = disk_.folder.entries(DiskWriting::at(folder));
+        if (!entries)
+            continue;
+        for (const FolderEntry& entry : *entries) {
+            if (entry.name.startsWith(u'.') || entry.facts.isSymbolicLink)
+                continue;
+            if (entry.facts.isDirectory)
+                folders.push_back(folder.appending(entry.name));
+            else if (entry.facts.isRegularFile && NoteFile::isNote(entry.name))
+                notes.insert(NotePath(folder, entry.name));
+        }
+    }
+    return notes;
 }
 
 std::vector<ImageFile> PictureCarriage::pictures(const ImageCarriage& carriage)

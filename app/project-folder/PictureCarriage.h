@@ -3,6 +3,7 @@
 #include "app/project-folder/DiskWriting.h"
 #include "core/organizing/ImageRelocation.h"
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,13 +16,22 @@ class PictureCarriage {
 public:
     explicit PictureCarriage(const DiskWriting& disk) : disk_(disk) {}
 
-    // `moving`: each note about to move, to its destination folder; `oneByOne`: those
-    // moved as items of their own; `unrewritten`: notes whose links to a carried picture
-    // will not be rewritten, which keep the pictures they show where they are. Fails with
-    // nameTaken when a picture could not arrive.
+    // Notes, wherever they lie, that keep the pictures they show where they are: their
+    // links to a carried picture would not follow it. Asked only once a picture is to go.
+    using Keepers = std::function<std::unordered_set<NotePath>()>;
+
+    // `moving`: each note about to move, by its former place, to its destination folder;
+    // `oneByOne`: those moved as items of their own; `arrived`: moving notes that an earlier
+    // step of the same relocation already took to their new places, where they are read.
+    // Fails with nameTaken when a picture could not arrive.
     Expected<ImageCarriage, WriteFailure> survey(const std::unordered_map<NotePath, FolderPath>& moving,
                                                  const std::unordered_set<NotePath>& oneByOne,
-                                                 const std::unordered_set<NotePath>& unrewritten = {}) const;
+                                                 const Keepers& keepers = {},
+                                                 const std::unordered_map<NotePath, NotePath>& arrived = {}) const;
+
+    // Every note of the project outside hidden folders (so outside the trash), for a
+    // change no link rewriting follows.
+    std::unordered_set<NotePath> everyNote() const;
 
     // Carries the plan out, adding the events of what changed and, to `moved`, the
     // pictures that left their places; stops at the first step that fails, keeping what

@@ -1,5 +1,7 @@
 #include "platform/image-codec/ImageCodec.h"
 
+#include "platform/image-codec/ImageHeader.h"
+
 #include <QBuffer>
 #include <QImageIOHandler>
 #include <QImageReader>
@@ -71,9 +73,20 @@ QtImageCodec::QtImageCodec()
 
 std::optional<ImageProbe> QtImageCodec::probe(QIODevice& source) const
 {
+    const qint64 start = source.pos();
     QImageReader reader(&source);
     prepare(reader);
-    return probeWith(reader);
+    auto probe = probeWith(reader);
+    if (probe && probe->stored.width > 0 && probe->stored.height > 0)
+        return probe;
+    // Qt's reader gives no size for a picture whose data is cut short after its header
+    // (nor, for some formats, reads it at all); the header still says how large it claims
+    // to be.
+    if (source.isSequential() || !source.seek(start))
+        return probe;
+    if (const auto stated = ImageHeader::pixelSize(source.peek(ImageHeader::readLength)))
+        return ImageProbe{*stated, probe ? probe->orientation : 1};
+    return probe;
 }
 
 std::optional<QImage> QtImageCodec::decodeUpright(QIODevice& source, std::int64_t longestSide) const

@@ -1,11 +1,11 @@
 #include "app/browsing/FontRoles.h"
 #include "app/browsing/tests/GuiApp.h"
 
+#include "testing/Monospace.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
 
 using namespace pennwick;
 
@@ -82,7 +82,7 @@ TEST(FontRoles, CodeIsMonospacedWhateverTheNoteFont)
     pennwick::testing::guiApplication();
     for (NoteFont font : NoteFonts::allCases) {
         const QFont code = RoleFonts::font(RoleFonts::forRole(TextSize::medium, font, FontRole::code));
-        EXPECT_TRUE(QFontInfo(code).fixedPitch()) << NoteFonts::raw(font).toStdString();
+        EXPECT_TRUE(pennwick::testing::drawsMonospaced(code)) << NoteFonts::raw(font).toStdString();
         EXPECT_EQ(code.pixelSize(), 13);
     }
 }

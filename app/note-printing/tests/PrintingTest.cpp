@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -66,12 +67,13 @@ struct Word {
     double xMin, yMin, xMax, yMax;
 };
 
-// The words of the PDF's first page with their boxes, in reading order.
-std::vector<Word> words(const QString& pdf)
+// The words of one page of the PDF (the first by default) with their boxes, in reading order.
+std::vector<Word> words(const QString& pdf, int page = 1)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                                QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString number = QString::number(page);
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), number, QStringLiteral("-l"), number, pdf, QStringLiteral("-")});
     EXPECT_TRUE(process.waitForFinished(30000));
     const QString html = QString::fromUtf8(process.readAllStandardOutput());
     static const QRegularExpression word(
@@ -83,6 +85,19 @@ std::vector<Word> words(const QString& pdf)
                        w.captured(4).toDouble()});
     }
     return out;
+}
+
+// The page of each picture the PDF holds, in order.
+QStringList pictures(const QString& pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    QStringList pages;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n').mid(2))
+        if (const QString page = line.section(u' ', 0, 0, QString::SectionSkipEmpty); !page.isEmpty())
+            pages << page;
+    return pages;
 }
 
 const Word* find(const std::vector<Word>& all, const QString& text)
@@ -105,6 +120,7 @@ TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
     const std::vector<Word> all = words(path);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all[0].text, QStringLiteral("Packing")) << "the title comes first";
+    EXPECT_EQ(pictures(path), (QStringList{QStringLiteral("2")})) << "the tall picture only on the page it starts";
     EXPECT_NEAR(all[0].xMin, 56, 1.5);
     EXPECT_NEAR(all[0].yMin, 56, 8);
     double left = 1e9;
@@ -124,6 +140,37 @@ TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
     EXPECT_NEAR(open->xMin, 56 + 24, 1.5);
     const Word* box = find(all, QString::fromUtf16(u"\u2610"));
     EXPECT_NEAR(box->xMax, 56 + 16, 1.5);
+}
+
+TEST(Printing, EachLineIsOnExactlyOnePageInsideItsMargins)
+{
+    guiApplication();
+    // One paragraph that runs over several pages, every word told apart.
+    QStringList text;
+    for (int n = 0; n < 1200; ++n)
+        text << QStringLiteral("word%1").arg(n);
+    const PrintedNote note = PrintedNote::fromText(QStringLiteral("Long"), text.join(u' '));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Long.pdf"));
+    ASSERT_TRUE(NotePrinting::exportPdf(note, path));
+
+    const double pageHeight = QPageSize(QPageSize::A4).size(QPageSize::Point).height();
+    QStringList found;
+    int pages = 0;
+    for (int page = 1; page <= 20; ++page) {
+        SCOPED_TRACE(page);
+        const std::vector<Word> all = words(path, page);
+        if (all.empty())
+            break;
+        pages = page;
+        for (const Word& w : all) {
+            EXPECT_GE(w.yMin, 56 - 8) << w.text.toStdString() << " in the top margin";
+            EXPECT_LE(w.yMax, pageHeight - 56 + 1) << w.text.toStdString() << " in the bottom margin";
+            found << w.text;
+        }
+    }
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(found, QStringList{QStringLiteral("Long")} + text) << "every word once, in order";
 }
 
 TEST(Printing, PicturesFitThePageAndMissingOnesPrintTheirWords)

@@ -3,8 +3,11 @@
 #include "app/note-reader/ReaderComposer.h"
 #include "app/note-reader/tests/ReaderTesting.h"
 #include "core/markdown/ReadingSpacing.h"
+#include "testing/Monospace.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -101,7 +104,7 @@ TEST(ReaderComposer, LinksCarryTheirAddressAndInlineCodeIsMonospaced)
         if (fragment.charFormat().isAnchor())
             href = fragment.charFormat().anchorHref();
         if (fragment.text() == QStringLiteral("code"))
-            monospaced = QFontInfo(fragment.charFormat().font()).fixedPitch();
+            monospaced = pennwick::testing::drawsMonospaced(fragment.charFormat().font());
     }
     EXPECT_EQ(href, QStringLiteral("Other%20note.md"));
     EXPECT_TRUE(monospaced);
@@ -126,6 +129,43 @@ TEST(ReaderComposer, RunsOfALongTableShareTheirColumnsAndOnlyTheFirstHasAHeader)
     ASSERT_EQ(tabs(second.firstBlock).size(), 1);
     EXPECT_EQ(tabs(second.firstBlock)[0].type, QTextOption::RightTab);
     EXPECT_EQ(reading.document->findBlockByNumber(second.firstBlock).text(), QStringLiteral("row 200\t200"));
+}
+
+// A help note's table of syntax, whose cells hold code and bold.
+const QString syntaxTable = QStringLiteral(
+    "| Style | Syntax | Example |\n"
+    "|---|:---:|---|\n"
+    "| Bold | `** **` or `__ __` | **This is bold text** |\n"
+    "| Italic | `* *` or `_ _` | *This text is italicized* |\n"
+    "| Code | `` ` `` | `let total = price * quantity` |\n"
+    "| **Bold and nested italic** | `** **` and `_ _` | **This text is _extremely_ important** |\n");
+
+TEST(ReaderComposer, CellsInCodeOrBoldKeepTheGapBeforeTheNextColumn)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "a long table cut into runs" : "a table");
+        QString text = syntaxTable;
+        if (cut)
+            for (int i = 0; i < 200; ++i)
+                text += QStringLiteral("| row | `x` | plain |\n");
+        const ComposedReading reading = composed(text);
+        reading.document->setTextWidth(4000);  // nothing wraps: only the columns are looked at
+        (void)reading.document->documentLayout()->documentSize();
+        const ReaderMark& table = reading.marks.at(0);
+        for (int b = table.firstBlock; b <= table.lastBlock && b < table.firstBlock + 5; ++b) {
+            const QTextBlock row = reading.document->findBlockByNumber(b);
+            ASSERT_EQ(row.layout()->lineCount(), 1);
+            const QTextLine line = row.layout()->lineAt(0);
+            const QString characters = row.text();
+            for (qsizetype tab = characters.indexOf(u'\t'); tab >= 0; tab = characters.indexOf(u'\t', tab + 1)) {
+                // Where the cell before the tab ends, and where the next one starts.
+                const double end = line.cursorToX(int(tab));
+                const double next = line.cursorToX(int(tab) + 1);
+                EXPECT_GE(next - end, ReaderMetrics::columnGap - 0.5)
+                    << characters.toStdString() << " at " << tab;
+            }
+        }
+    }
 }
 
 TEST(ReaderComposer, CellsPastTheColumnsAreLeftOutAndMissingOnesStayEmpty)

@@ -93,6 +93,22 @@ TEST(NoteReader, TaskBoxesOfANoteThatCannotChangeAreDrawnButDead)
     EXPECT_FALSE(r.reader->view()->tasksEnabled());
 }
 
+TEST(NoteReader, AReaderScrolledSidewaysAndDownClosesCleanly)
+{
+    QString text = QStringLiteral("| A | B |\n|---|---|\n| %1 | %1 |\n\n").arg(QString(60, u'w'));
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("```\ncode %1\n```\n\n").arg(i);
+    auto r = std::make_unique<Reader>(text);
+    r->reader->resize(320, 300);
+    ASSERT_TRUE(r->settle());
+    ReaderView* view = r->reader->view();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(view->horizontalScrollBar()->value(), 0);
+    // Closing resets the scrolling; no copy button may be made while the widgets go.
+    r.reset();
+}
+
 TEST(NoteReader, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForAWhile)
 {
     Reader r(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");

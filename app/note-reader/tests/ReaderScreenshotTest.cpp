@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -74,10 +75,42 @@ TEST(ReaderScreenshot, EveryKindOfBlock)
                 return false;
         return true;
     }));
+    // Nothing here is wider than the column, the properties' box included.
+    EXPECT_FALSE(r.reader->view()->horizontalScrollBar()->isVisible());
     const QImage shot = r.reader->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
         shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader.png")));
+}
+
+TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)
+{
+    const QString note = QStringLiteral(
+        "# Basic formatting syntax\n"
+        "\n"
+        "| Style | Syntax | Keyboard shortcut | Example | Output |\n"
+        "|---|---|---|---|---|\n"
+        "| Bold | `** **` or `__ __` | Ctrl+B | `**This is bold text**` | **This is bold text** |\n"
+        "| Italic | `* *` or `_ _` | Ctrl+I | `_This text is italicized_` | *This text is italicized* |\n"
+        "| Strikethrough | `~~ ~~` | none | `~~This was mistaken text~~` | ~~This was mistaken text~~ |\n"
+        "\n"
+        "A paragraph after the table wraps to the column as every paragraph does.\n");
+    readertest::Reader r(note);
+    r.reader->resize(420, 360);
+    ASSERT_TRUE(r.settle());
+    ReaderView* view = r.reader->view();
+    const ReaderMark* table = r.mark(ReaderMark::Kind::table);
+    ASSERT_NE(table, nullptr);
+    const double right = ReaderMetrics::margin + table->indent + table->tableWidth;
+    ASSERT_GT(right, view->viewport()->width()) << "the table is wider than the column";
+    // Every cell can be scrolled into view; nothing lies past the scrolling's end.
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    EXPECT_GE(view->viewport()->width() + view->horizontalScrollBar()->maximum(), right);
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty()) {
+        r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table.png")));
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table-scrolled.png")));
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "app/note-view/ParagraphStyling.h"
 #include "app/note-view/tests/EditorTesting.h"
 #include "core/note-session/NoteMeasures.h"
+#include "testing/Monospace.h"
 
-#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ void expectLook(const QTextCharFormat& f, Look look)
         EXPECT_TRUE(f.fontStrikeOut());
         break;
     case Look::code:
-        EXPECT_TRUE(QFontInfo(f.font()).fixedPitch()) << f.font().family().toStdString();
+        EXPECT_TRUE(pennwick::testing::drawsMonospaced(f.font())) << f.font().family().toStdString();
         break;
     case Look::hidden:
         EXPECT_LT(f.fontPointSize(), 0.1);
@@ -103,7 +103,7 @@ void expectLook(const QTextCharFormat& f, Look look)
         break;
     case Look::clearBox:
         EXPECT_EQ(f.foreground().color().alpha(), 0);
-        EXPECT_TRUE(QFontInfo(f.font()).fixedPitch());
+        EXPECT_TRUE(pennwick::testing::drawsMonospaced(f.font()));
         break;
     }
 }

@@ -294,6 +294,45 @@ TEST_F(DiskMovesTest, AMovedPictureTakesTheLinksOfOtherNotesAlong)
     EXPECT_EQ(contents(u"Journal/Day.md"_qs), "![tram](../Done/Attachments/TRAM.png)\n");
 }
 
+TEST_F(DiskMovesTest, MovedWithTheOpenNoteAPictureTakesTheLinksOfNotesLeftBehindAlong)
+{
+    // As the window moves them: the open note in a step of its own, the links rewritten
+    // with the last step.
+    struct Case {
+        const char* what;
+        QStringList unsaved;
+        QByteArray index;   // the root note afterwards
+        bool sourceStays;
+    };
+    const std::vector<Case> cases = {
+        {"the root note's link follows", {}, "![x](B/Attachments/x.png)\n", false},
+        {"an unsaved root note keeps it there", {u"Index.md"_qs}, "![x](A/Attachments/x.png)\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty();
+        write(u"A/n.md"_qs, "![p](Attachments/x.png)\n");
+        write(u"A/m.md"_qs, "![p](Attachments/x.png) [n](n.md)\n");
+        write(u"A/Attachments/x.png"_qs, "x");
+        write(u"Index.md"_qs, "![x](A/Attachments/x.png)\n");
+        QDir().mkpath(at(u"B"_qs));
+        const Relocation relocation = renaming({{u"A/n.md"_qs, u"B/n.md"_qs}, {u"A/m.md"_qs, u"B/m.md"_qs}});
+        const LinkRewriting links = rewriting(relocation, {u"A/n.md"_qs, u"A/m.md"_qs, u"Index.md"_qs},
+                                              {u"A/Attachments/x.png"_qs}, c.unsaved);
+        const std::vector<RelocationStep> steps = RelocationStep::steps(relocation, note(u"A/n.md"_qs));
+        ASSERT_EQ(steps.size(), 2u);
+        const auto noteMoves = relocation.noteMoves();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            ASSERT_TRUE(DiskMoves(*disk, {}).relocate(steps[i].moves, {noteMoves.begin(), noteMoves.end()},
+                                                      i + 1 == steps.size() ? std::optional(links) : std::nullopt));
+        EXPECT_EQ(contents(u"B/Attachments/x.png"_qs), "x");
+        EXPECT_EQ(contents(u"B/n.md"_qs), "![p](Attachments/x.png)\n");
+        EXPECT_EQ(contents(u"B/m.md"_qs), "![p](Attachments/x.png) [n](n.md)\n");
+        EXPECT_EQ(contents(u"Index.md"_qs), c.index);
+        EXPECT_EQ(exists(u"A/Attachments/x.png"_qs), c.sourceStays);
+    }
+}
+
 TEST_F(DiskMovesTest, APictureWhoseNameIsTakenThereStopsTheMoveBeforeAnythingMoves)
 {
     write(u"Trip/Lisbon.md"_qs, "![tram](Attachments/TRAM.png)\n");

@@ -249,6 +249,35 @@ TEST_F(DiskTrashTest, APutBackFolderIsReadWholeAndItsNotesPicturesLeaveTheTrash)
                      [](const LibraryEvent& e) { return e.folder() == folder(u"Trip/Attachments"_qs); }));
 }
 
+TEST_F(DiskTrashTest, APictureANoteLeftBehindShowsStaysAndTheTrashedNoteTakesACopy)
+{
+    struct Case {
+        const char* what;
+        QString shower;
+        QByteArray text;
+    };
+    const std::vector<Case> cases = {
+        {"a note above the picture's folder", u"Index.md"_qs, "![x](A/Attachments/x.png)\n"},
+        {"a note beside it, through \"../\"", u"C/Day.md"_qs, "![x](../A/Attachments/x.png)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty();
+        write(u"A/n.md"_qs, "![p](Attachments/x.png)\n");
+        write(u"A/Attachments/x.png"_qs, "x");
+        write(c.shower, c.text);
+        const auto trashed = trash().trash({noteItem(u"A/n.md"_qs)});
+        ASSERT_TRUE(trashed);
+        EXPECT_EQ(contents(u"A/Attachments/x.png"_qs), "x");
+        EXPECT_EQ(contents(u".trash/A/Attachments/x.png"_qs), "x");
+        EXPECT_EQ(contents(c.shower), c.text);
+
+        ASSERT_TRUE(trash().putBack(*trashed));
+        EXPECT_EQ(contents(u"A/n.md"_qs), "![p](Attachments/x.png)\n");
+        EXPECT_EQ(contents(u"A/Attachments/x.png"_qs), "x");
+    }
+}
+
 TEST_F(DiskTrashTest, WhatTheTrashCannotHoldIsRefusedBeforeAnythingMoves)
 {
     write(u"Plan.md"_qs, "plan");

@@ -40,6 +40,14 @@ protected:
     }
 
     QString at(const QString& relative) const { return root + u'/' + relative; }
+    // Everything inside the project removed; the project folder itself stays open.
+    void empty() const
+    {
+        const QDir project(root);
+        for (const QString& name : project.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (!QDir(at(name)).removeRecursively())
+                QFile::remove(at(name));
+    }
     void write(const QString& relative, const QByteArray& bytes) const { writeFile(at(relative), bytes); }
     static void writeFile(const QString& path, const QByteArray& bytes)
     {

@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -58,9 +60,12 @@ T await(QCoro::Task<T> task)
     std::optional<T> result;
     auto body = [&](QCoro::Task<T> t) -> QCoro::Task<void> { result.emplace(co_await std::move(t)); };
     auto running = body(std::move(task));
-    EXPECT_TRUE(testing::processEventsUntil([&] { return result.has_value(); }));
-    if (!result)
-        throw std::runtime_error("the port never answered");
+    // The coroutine writes into `result` whenever the port answers, so it is waited for
+    // however long a busy machine takes; a port that never answers ends the program.
+    if (!testing::processEventsUntil([&] { return result.has_value(); }, 300'000)) {
+        std::fprintf(stderr, "the port never answered\n");
+        std::abort();
+    }
     return std::move(*result);
 }
 

@@ -158,6 +158,11 @@ TEST_F(ProjectFolderPicturesTest, PicturesAboveTheByteOrPixelLimitAreRefused)
         {"pasted bytes one byte over", paste(QByteArray(limit + 1, 'x'), PastedImageFormat::png), WriteFailure::tooLarge},
         {"10,001 by 10,000 pixels", paste(blackPng(10'001, 10'000), PastedImageFormat::png), WriteFailure::tooManyPixels},
         {"10,000 by 10,000 pixels", paste(blackPng(10'000, 10'000), PastedImageFormat::png), {}},
+        // Only the signature and the header: no pixel to read, but a size too large.
+        {"a pasted header of 10,001 by 10,000", paste(pngHeader(10'001, 10'000), PastedImageFormat::png),
+         WriteFailure::tooManyPixels},
+        {"a dropped header of 10,001 by 10,000", drop(outside(QStringLiteral("header.png"), pngHeader(10'001, 10'000))),
+         WriteFailure::tooManyPixels},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

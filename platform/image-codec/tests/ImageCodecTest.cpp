@@ -1,4 +1,5 @@
 #include "platform/image-codec/ImageCodec.h"
+#include "platform/image-codec/ImageHeader.h"
 #include "platform/image-codec/tests/PictureFixtures.h"
 #include "testing/QtApplication.h"
 
@@ -127,17 +128,56 @@ TEST_F(ImageCodecTest, DecodeShrinksToTheLongestSideAndNeverEnlarges)
 TEST_F(ImageCodecTest, APictureAboveThePixelLimitIsRefusedFromItsHeader)
 {
     const QByteArray tooMany = blackPng(10'001, 10'000);
-    CountingBuffer probed(tooMany);
-    const auto probe = codec.probe(probed);
-    ASSERT_TRUE(probe);
-    EXPECT_EQ(probe->shown(), (PixelSize{10'001, 10'000}));
-
-    CountingBuffer refused(tooMany);
-    EXPECT_FALSE(codec.decodeUpright(refused, 256));
-    // Only the header was read: the picture data that follows was never touched.
-    EXPECT_LT(refused.furthest, 1024);
     EXPECT_GT(tooMany.size(), 4 * 1024);
-    EXPECT_EQ(codec.pngData(tooMany).error().code, FileError::fileReadCorruptFile);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    // Whole, and cut short after the header chunk, where Qt's reader tells no size.
+    for (const Case& c : {Case{"whole", tooMany}, Case{"only its header", pngHeader(10'001, 10'000)}}) {
+        SCOPED_TRACE(c.what);
+        CountingBuffer probed(c.bytes);
+        const auto probe = codec.probe(probed);
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->shown(), (PixelSize{10'001, 10'000}));
+
+        CountingBuffer refused(c.bytes);
+        EXPECT_FALSE(codec.decodeUpright(refused, 256));
+        // Only the header was read: the picture data that follows was never touched.
+        EXPECT_LT(refused.furthest, 1024);
+        EXPECT_EQ(codec.pngData(c.bytes).error().code, FileError::fileReadCorruptFile);
+    }
+}
+
+TEST_F(ImageCodecTest, EveryKnownHeaderStatesItsSize)
+{
+    const QImage image = halves(300, 120);
+    // What Qt writes, cut after its first kilobyte (a TIFF's directory may follow its
+    // pixels, so it stays whole); and headers written by hand.
+    QByteArray heic = QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24);
+    heic += QByteArray("\0\0\0\x14" "ispe\0\0\0\0\0\0\x27\x11\0\0\x27\x10", 20);
+    QByteArray gif("GIF89a\x2C\x01\x78\0", 10);
+    QByteArray vp8x("RIFF\0\0\0\0WEBPVP8X\x0A\0\0\0\0\0\0\0\x2B\x01\0\x77\0\0", 30);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::optional<PixelSize> size;
+    };
+    std::vector<Case> cases = {
+        {"heic", heic, PixelSize{10'001, 10'000}},
+        {"gif", gif, PixelSize{300, 120}},
+        {"webp canvas", vp8x, PixelSize{300, 120}},
+        {"png cut inside its header", pngHeader(300, 120).left(20), std::nullopt},
+        {"text", QByteArray("# A note\n"), std::nullopt},
+        {"nothing", QByteArray(), std::nullopt},
+    };
+    for (const char* format : {"png", "jpeg", "bmp", "tiff", "webp"})
+        if (const QByteArray bytes = encoded(image, format); !bytes.isEmpty())
+            cases.push_back({format, qstrcmp(format, "tiff") == 0 ? bytes : bytes.left(1024), PixelSize{300, 120}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ImageHeader::pixelSize(c.bytes), c.size);
+    }
 }
 
 TEST_F(ImageCodecTest, APictureAtThePixelLimitDecodes)

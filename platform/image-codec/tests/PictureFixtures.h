@@ -82,18 +82,24 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data)
     return chunk;
 }
 
-// A valid black 1-bit greyscale PNG of any size: small on disk even when huge in pixels.
-inline QByteArray blackPng(std::uint32_t width, std::uint32_t height)
+// The signature and header chunk of a black 1-bit greyscale PNG, and nothing after them.
+inline QByteArray pngHeader(std::uint32_t width, std::uint32_t height)
 {
     QByteArray ihdr(13, 0);
     qToBigEndian<std::uint32_t>(width, ihdr.data());
     qToBigEndian<std::uint32_t>(height, ihdr.data() + 4);
     ihdr[8] = 1;  // bit depth
     ihdr[9] = 0;  // greyscale
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+}
+
+// A valid black 1-bit greyscale PNG of any size: small on disk even when huge in pixels.
+inline QByteArray blackPng(std::uint32_t width, std::uint32_t height)
+{
     const qsizetype row = 1 + (qsizetype(width) + 7) / 8;
     const QByteArray raw(row * qsizetype(height), 0);
     const QByteArray zlib = qCompress(raw, 9).mid(4);  // without Qt's length prefix
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
+    return pngHeader(width, height) + pngChunk("IDAT", zlib) + pngChunk("IEND", {});
 }
 
 }  // namespace pennwick::fixtures
