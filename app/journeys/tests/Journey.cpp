@@ -82,6 +82,9 @@ Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize)
 
 Journey::~Journey()
 {
+    // A write still running when the models go leaves its coroutine suspended for good.
+    if (assembled_)
+        waitFor([this] { return !model().writes().current(); }, 5000);
     assembled_.reset();
     settle();
 }

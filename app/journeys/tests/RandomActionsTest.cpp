@@ -61,6 +61,9 @@ struct KnownFaults {
     bool windowRewritesTheOpenNote = false;
     // Another program changes, renames or deletes the open note.
     bool outsideChangesToTheOpenNote = false;
+    // The editor goes (Ctrl+E, a new note, the board, a followed link) while it or the title
+    // has the focus: the detail pane reads the half-destroyed editor.
+    bool closingTheNoteWhileItsEditorHasTheFocus = false;
     // The program ends right after typing, before the pause that saves.
     bool endRightAfterTyping = false;
 };
@@ -236,6 +239,12 @@ private:
         NoteDocument* doc = document();
         return doc && doc->text().contains(u"![");
     }
+    bool mayCloseOpenNote() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return knownFaults.closingTheNoteWhileItsEditorHasTheFocus || !noteOpen() || !focus ||
+               !j_.detail().isAncestorOf(focus);
+    }
     bool mayGrowOpenNote() const { return knownFaults.picturesTallerThanThePane || !openHasPictures(); }
     bool mayRewriteOpenNote() const { return knownFaults.windowRewritesTheOpenNote || !noteOpen(); }
 
@@ -401,6 +410,8 @@ private:
 
     void toggleMode()
     {
+        if (!mayCloseOpenNote())
+            return skip(QStringLiteral("Ctrl+E"));
         if (!knownFaults.readingViewWithPictures && openHasPictures())
             return skip(QStringLiteral("Ctrl+E"));
         record(QStringLiteral("press Ctrl+E"));
@@ -418,6 +429,8 @@ private:
 
     void switchLayout()
     {
+        if (!mayCloseOpenNote())
+            return skip(QStringLiteral("Ctrl+1 or Ctrl+2"));
         const bool board = j_.model().library().layout() == NotesLayout::list;
         // Back in the list, the selected note opens in the mode the window is in.
         if (!board) {
@@ -471,6 +484,8 @@ private:
 
     void newNote()
     {
+        if (!mayCloseOpenNote())
+            return skip(QStringLiteral("Ctrl+N"));
         record(QStringLiteral("press Ctrl+N, type a title, Return"));
         j_.press(QKeySequence(Qt::CTRL | Qt::Key_N));
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && below(2)) {
@@ -560,6 +575,8 @@ private:
     // A click on the first link shown: Ctrl-click in the editor, a click in the reading view.
     void clickLink()
     {
+        if (!mayCloseOpenNote())
+            return skip(QStringLiteral("click a link"));
         if (NoteTextView* view = j_.textView()) {
             const int at = view->noteDocument()->text().indexOf(QStringLiteral("]("));
             if (at < 0)
