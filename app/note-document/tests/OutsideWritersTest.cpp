@@ -35,25 +35,26 @@ protected:
 };
 
 // Another program appends to a large note the moment one of our saves starts writing it:
-// the appended line is never lost. Either the save finds the change and holds a conflict,
-// or the line lands in the file the save made.
+// the appended line is never lost. Either the save finds the change and reports it, or
+// the line lands in the file the save made.
 TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
 {
     constexpr int tries = 15;
-    // Three megabytes in long paragraphs: long enough to write that the other program's
-    // write lands in the middle of the save.
+    // Three megabytes: long enough to write that the other program's write lands in the
+    // middle of the save.
     QByteArray text;
     for (int line = 0; text.size() < (3 << 20); ++line)
         text += "paragraph " + QByteArray::number(line) + ": " + QByteArray(2000, 'w') + "\n";
     write(note(), text);
-    auto document = open("n.md");
-    ASSERT_TRUE(document);
+    const NoteLocation at = location("n.md");
+    auto read = NoteFile::read(at);
+    ASSERT_TRUE(read.hasValue());
+    std::optional<KnownVersion> known = read->version;
 
     int lost = 0;
     int conflicts = 0;
     for (int i = 0; i < tries; ++i) {
         SCOPED_TRACE(i);
-        type(*document, 0, "edit ");
         const QByteArray line = "appended by another program, try " + QByteArray::number(i) + "\n";
         SaveWatch watch(inProject(""));
         ASSERT_TRUE(watch.isValid());
@@ -63,21 +64,26 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
             const int fd = ::open(note().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
             return fd >= 0 && ::write(fd, line.constData(), line.size()) == line.size() ? 0 : 2;
         });
-        const auto saved = awaitTask(document->save());
+        const NoteSaved saved = NoteFile::save(at, "edit " + QByteArray::number(i) + " " + text, known);
         ASSERT_EQ(waitForProcess(appender), 0);
 
-        if (!contents(note()).endsWith(line))
+        const QByteArray onDisk = contents(note());
+        if (!onDisk.endsWith(line))
             ++lost;
-        if (!saved) {
+        if (saved.kind == NoteSaved::Kind::changedOnDisk) {
+            // As the user would on choosing the version on disk.
             ++conflicts;
-            EXPECT_TRUE(NoteDocument::isChangedOnDisk(saved.error()));
-            EXPECT_TRUE(document->hasConflict());
-            EXPECT_TRUE(document->isEdited());
-            ASSERT_TRUE(awaitTask(document->useVersionOnDisk()).hasValue());
-            EXPECT_TRUE(document->text().endsWith(QString::fromUtf8(line)));
+            read = NoteFile::read(at);
+            ASSERT_TRUE(read.hasValue());
+            EXPECT_EQ(read->bytes, onDisk);
+            known = read->version;
+        } else {
+            ASSERT_EQ(saved.kind, NoteSaved::Kind::written);
+            known = saved.version;
         }
     }
-    std::printf("%d saves met another program's write: %d held as a conflict, %d lines lost\n", tries, conflicts, lost);
+    std::printf("%d saves met another program's write: %d found it as a change on disk, %d lines lost\n", tries,
+                conflicts, lost);
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(leftovers().isEmpty());
 }
