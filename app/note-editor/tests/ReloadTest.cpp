@@ -3,6 +3,7 @@
 
 #include "app/note-document/tests/NoteTestSupport.h"
 #include "app/note-editor/tests/EditorHarness.h"
+#include "app/note-view/NoteLayout.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -46,6 +47,8 @@ TEST_F(ReloadPlace, TheCursorAndTheViewStayWithTheTextThroughAReload)
         h.caretAfter(QStringLiteral("line 150"));
         const qsizetype caret = h.selection().location;
         QTextEdit& view = h.view();
+        // Measured once through, so that the lines above stay where they are.
+        dynamic_cast<NoteLayout&>(*view.document()->documentLayout()).finishLayout();
         const QTextBlock shown = view.document()->findBlockByNumber(140);
         view.verticalScrollBar()->setValue(int(view.document()->documentLayout()->blockBoundingRect(shown).top()) + 3);
         Harness::settle();
@@ -57,7 +60,10 @@ TEST_F(ReloadPlace, TheCursorAndTheViewStayWithTheTextThroughAReload)
         EXPECT_EQ(h.text().size(), body.size() + c.above.size() + c.below.size()) << "the new text is shown";
         EXPECT_EQ(h.selection(), (text::TextRange{caret + c.above.size(), 0}));
         EXPECT_EQ(h.text().mid(h.selection().location - 8, 8), QStringLiteral("line 150"));
-        EXPECT_EQ(topLine(h), QStringLiteral("line 140"));
+        // The new text is measured as it goes; the top line stays the same meanwhile.
+        EXPECT_TRUE(pennwick::testing::processEventsUntil([&] { return topLine(h) == QStringLiteral("line 140"); },
+                                                          3000))
+            << topLine(h).toStdString();
     }
 }
 
