@@ -29,6 +29,16 @@ bool holds(const QWidget* container, const QWidget* widget)
     return container && widget && (container == widget || container->isAncestorOf(widget));
 }
 
+// A view that holds the focus hands it on while it is destroyed, and the pane hears of
+// that: by then the pane's pointer must no longer lead to the half-destroyed view.
+template <typename View>
+void letGo(QPointer<View>& view)
+{
+    View* going = view.data();
+    view.clear();
+    delete going;
+}
+
 }  // namespace
 
 NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model))
@@ -114,9 +124,9 @@ std::optional<NoteFocus> NoteDetail::focus() const
 void NoteDetail::clearNote()
 {
     // The title field commits what was typed as it goes.
-    delete title_;
-    delete editor_;
-    delete reader_;
+    letGo(title_);
+    letGo(editor_);
+    letGo(reader_);
     shownPath_ = NotePath();
     shownDocument_ = nullptr;
     badgeRow_->hide();
@@ -192,7 +202,7 @@ void NoteDetail::showNote()
     const bool editable = document->access() == NoteAccess::editable;
 
     if (state.path() != shownPath_ || !title_ || title_->isEditable() != editable) {
-        delete title_;
+        letGo(title_);
         auto stillOpenAt = [note = model_.openNote](const NotePath& path) {
             return note && note->state().isOpen(path);
         };
@@ -207,8 +217,8 @@ void NoteDetail::showNote()
     shownPath_ = state.path();
 
     if (document != shownDocument_ || mode != shownMode_ || (!editor_ && !reader_)) {
-        delete editor_;
-        delete reader_;
+        letGo(editor_);
+        letGo(reader_);
         shownDocument_ = document;
         shownMode_ = mode;
         if (mode == NoteMode::read && model_.makeReader) {

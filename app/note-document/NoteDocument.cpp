@@ -122,7 +122,7 @@ NoteDocument::~NoteDocument()
         text_->disconnect(this);
 }
 
-void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split)
+void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice)
 {
     const bool replacing = text_ != nullptr;
     if (replacing) {
@@ -135,7 +135,7 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
     ends_ = std::move(split.ends);
     connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
     if (replacing)
-        emit textDocumentReplaced(text_.get());
+        emit textDocumentReplaced(text_.get(), splice);
 }
 
 QString NoteDocument::text() const
@@ -225,22 +225,25 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
     std::vector<LineEnd> removedEnds(ends_.begin() + first, ends_.begin() + last);
     ends_.erase(ends_.begin() + first, ends_.begin() + last);
 
-    std::vector<LineEnd> addedEnds;
-    if (pendingEnds_ && pendingEnds_->size() == addedBreaks) {
-        addedEnds = std::move(*pendingEnds_);
-        pendingEnds_.reset();
-    } else if (addedBreaks > 0) {
-        // A new line ends like the line it was split from, else like the note's lines.
-        LineEnd kind = LineEnds::dominant(ends_);
+    // A new line ends like the line it was split from, else like the note's lines; lines
+    // rewritten in place keep how each of them ended.
+    const auto likeItsLine = [&](std::size_t i) {
+        if (addedBreaks == removedEnds.size())
+            return removedEnds[i];
         const auto plain = std::find_if(removedEnds.begin(), removedEnds.end(), LineEnds::isPlain);
         if (plain != removedEnds.end())
-            kind = *plain;
-        else if (first < ends_.size() && LineEnds::isPlain(ends_[first]))
-            kind = ends_[first];
-        else if (first > 0 && LineEnds::isPlain(ends_[first - 1]))
-            kind = ends_[first - 1];
-        addedEnds.assign(addedBreaks, kind);
-    }
+            return *plain;
+        if (first < ends_.size() && LineEnds::isPlain(ends_[first]))
+            return ends_[first];
+        if (first > 0 && LineEnds::isPlain(ends_[first - 1]))
+            return ends_[first - 1];
+        return LineEnds::dominant(ends_);
+    };
+    std::vector<LineEnd> addedEnds;
+    const bool given = pendingEnds_ && pendingEnds_->size() == addedBreaks;
+    for (std::size_t i = 0; i < addedBreaks; ++i)
+        addedEnds.push_back(given && (*pendingEnds_)[i] ? *(*pendingEnds_)[i] : likeItsLine(i));
+    pendingEnds_.reset();
     ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
     shadow_.replace(from, removedRaw.size(), addedRaw);
     const qsizetype removedUnits = removedRaw.size();
@@ -271,7 +274,8 @@ void NoteDocument::changed()
     autosaveTimer_.start(int(std::clamp<qint64>(left, 0, autosaveDelayMs)));
 }
 
-void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<LineEnd> ends)
+void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw,
+                              std::vector<std::optional<LineEnd>> ends)
 {
     pendingEnds_ = std::move(ends);
     QTextCursor cursor(text_.get());
@@ -311,9 +315,14 @@ bool NoteDocument::applyOutsideChange(const TextChange& change, std::optional<QS
 
 void NoteDocument::replaceAs(Writing writing, const TextChange& change)
 {
-    LineEnds::Split replacement = LineEnds::split(change.replacement);
+    // A change writes a plain break as "\n", as text() shows every break; in the file it
+    // ends like the note's own lines, as a typed Return does. Other ends are kept as given.
+    const LineEnds::Split replacement = LineEnds::split(change.replacement);
+    std::vector<std::optional<LineEnd>> ends;
+    for (const LineEnd end : replacement.ends)
+        ends.push_back(end == LineEnd::lf ? std::nullopt : std::optional<LineEnd>(end));
     writing_ = writing;
-    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(replacement.ends));
+    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(ends));
     writing_ = Writing::user;
 }
 
@@ -329,7 +338,8 @@ bool NoteDocument::replay(const NoteUndo::Step& step, bool backwards)
             fits = false;
             return;
         }
-        replaceRaw(edit.position, present.size(), wanted, backwards ? edit.removedEnds : edit.addedEnds);
+        const std::vector<LineEnd>& ends = backwards ? edit.removedEnds : edit.addedEnds;
+        replaceRaw(edit.position, present.size(), wanted, {ends.begin(), ends.end()});
     };
     if (backwards) {
         for (auto edit = step.edits.rbegin(); fits && edit != step.edits.rend(); ++edit)
@@ -498,12 +508,26 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
     QPointer<NoteDocument> self(this);
     const NoteLocation location = *location_;
     QThread* const here = QThread::currentThread();
-    auto loaded = co_await runOn(writer(), [&] { return load(location, here); });
+    const quint64 count = changeCount_;
+    const QString before = shadow_;
+    TextSplice splice;
+    auto loaded = co_await runOn(writer(), [&] {
+        auto read = load(location, here);
+        if (read)
+            splice = TextSplice::between(before, read->split.text);
+        return read;
+    });
     if (!self)
         co_return {};
     if (!loaded)
         co_return Unexpected(loaded.error());
-    adopt(std::move(loaded->text), std::move(loaded->split));
+    if (changeCount_ != count) {
+        // The user typed while the file was read: their edits stay, and the other version
+        // on disk waits for their choice, as for any change found under unsaved edits.
+        setConflict(true);
+        co_return {};
+    }
+    adopt(std::move(loaded->text), std::move(loaded->split), splice);
     if (access_ != NoteAccess::inTrash)
         access_ = loaded->access;
     setKnown(loaded->version);

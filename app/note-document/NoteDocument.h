@@ -4,6 +4,7 @@
 #include "app/note-document/LineEnds.h"
 #include "app/note-document/NoteFile.h"
 #include "app/note-document/NoteUndo.h"
+#include "app/note-document/TextSplice.h"
 #include "core/note-session/NoteText.h"
 #include "core/markdown/TextChange.h"
 #include "core/text/Expected.h"
@@ -93,7 +94,8 @@ public:
     QCoro::Task<Expected<void, PlatformError>> save();
     // What the file on disk means for this document now (after the saves on their way).
     QCoro::Task<NoteChange> checkDisk();
-    // Replaces the text with the file's, as the file is now.
+    // Replaces the text with the file's, as the file is now. Edits made while the file was
+    // read are kept: the document then holds a conflict instead.
     QCoro::Task<Expected<void, PlatformError>> revert();
 
     // Replaces the whole text (a note that came from memory); the history goes.
@@ -127,8 +129,9 @@ signals:
     void conflictChanged();
     void reloadsChanged();
     void undoChanged();
-    // The editor shows this text document from now on (after a revert).
-    void textDocumentReplaced(QTextDocument* text);
+    // The editor shows this text document from now on (after a revert); `splice` says how
+    // the old text became the new one, so that places in it can follow.
+    void textDocumentReplaced(QTextDocument* text, const pennwick::TextSplice& splice);
     void saveFailed(const PlatformError& error);
     // The characters changed (not only their look): `removed` units at `position` gave
     // way to `added` units, typed, replayed or applied by a command alike.
@@ -136,10 +139,12 @@ signals:
 
 private:
     NoteDocument();
-    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split);
+    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {});
     void contentsChanged(int position, int removed, int added);
     QString rawText(int from, int to) const;
-    void replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<LineEnd> ends);
+    // `ends` are the kinds of the breaks in `raw`; a break without one ends like the lines
+    // around it.
+    void replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<std::optional<LineEnd>> ends);
     bool replay(const NoteUndo::Step& step, bool backwards);
     void changed();
     void setConflict(bool conflict);
@@ -172,7 +177,7 @@ private:
     enum class Writing { user, quiet, command, replay, outside };
     Writing writing_ = Writing::user;
     void replaceAs(Writing writing, const TextChange& change);
-    std::optional<std::vector<LineEnd>> pendingEnds_;
+    std::optional<std::vector<std::optional<LineEnd>>> pendingEnds_;
     std::vector<TextEdit> commandEdits_;
 
     QTimer autosaveTimer_;

@@ -234,6 +234,45 @@ QCoro::Task<bool> OpenNote::saveNow()
     co_return false;
 }
 
+bool OpenNote::hasUnsavedEdits() const
+{
+    if ((closing_ && !closing_->isFinished()) || !unsaved_.empty())
+        return true;
+    const NoteDocument* document = state_.kind() == State::Kind::open ? state_.document() : nullptr;
+    // A note that came from memory has nowhere to be saved, and nothing to lose there.
+    return document && document->location() && (document->isEdited() || document->savesOnTheirWay() > 0);
+}
+
+QCoro::Task<std::vector<NotePath>> OpenNote::saveAll()
+{
+    // A closing save that fails brings its note back as the open one, or keeps it.
+    while (closing_ && !closing_->isFinished()) {
+        const std::shared_ptr<AsyncTask> closing = closing_;
+        co_await closing->ended();
+    }
+    std::vector<NotePath> failed;
+    if (state_.kind() == State::Kind::open) {
+        const NotePath path = state_.path();
+        if (!co_await saveNow())
+            failed.push_back(path);
+    }
+    std::vector<Unsaved> kept;
+    for (const Unsaved& entry : unsaved_)
+        if (std::none_of(kept.begin(), kept.end(), [&](const Unsaved& k) { return k.document == entry.document; }))
+            kept.push_back(entry);
+    for (const Unsaved& entry : kept) {
+        co_await entry.document->followMovedFile();
+        const auto saved = co_await entry.document->save();
+        if (saved) {
+            std::erase_if(unsaved_, [&](const Unsaved& e) { return e.document == entry.document; });
+            continue;
+        }
+        logError(u"note save failed: %{public}s", saved.error());
+        failed.push_back(entry.path);
+    }
+    co_return failed;
+}
+
 QCoro::Task<bool> OpenNote::saveNotes(std::vector<ProjectItem> items)
 {
     std::vector<Unsaved> picked;

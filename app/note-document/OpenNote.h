@@ -89,6 +89,13 @@ public:
     QCoro::Task<bool> closeAll();
     // Saves the open note's edits now; false only when that save failed.
     QCoro::Task<bool> saveNow();
+    // Whether edits of any note still wait to reach the disk: the open note's, a closing
+    // save's on its way, or a kept document's.
+    bool hasUnsavedEdits() const;
+    // Lets every closing save end, then saves the open note and every kept document (a
+    // kept one is closed once saved); the notes whose edits could not be saved, the open
+    // one first. The open note stays open.
+    QCoro::Task<std::vector<NotePath>> saveAll();
     // Saves and closes the kept documents of notes among `items`; false when one failed.
     QCoro::Task<bool> saveNotes(std::vector<ProjectItem> items);
     std::unordered_set<NotePath> unsavedPaths() const;

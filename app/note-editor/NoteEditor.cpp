@@ -62,14 +62,17 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
             find(*action);
     });
     connect(view_, &NoteTextView::linkClicked, this, [this](const QUrl& url) { linkClicked(url); });
-    connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument* text) {
-        // A revert brought a new text document: the look goes onto it.
+    connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument* text, const TextSplice& splice) {
+        // A revert brought a new text document: the look goes onto it, and the reader stays
+        // where they were in the text.
+        const NoteTextView::Place place = view_->place();
         view_->setStyler(nullptr);
         live_.reset();
         const QFont font = view_->font();
         live_ = makeLive(text, font);
         view_->setStyler(&live_->styler());
         update(inputs_);
+        view_->restorePlace(place, splice);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "core/markdown/WikiTargets.h"
 #include "core/organizing/NoteLinks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -23,6 +24,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace pennwick {
 
@@ -50,12 +54,14 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
 {
     setFollow({});
     setAcceptRichText(false);
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { QObject::disconnect(keepPlace_); });
 }
 
 NoteTextView::~NoteTextView()
 {
     QObject::disconnect(edits_);
     QObject::disconnect(reloads_);
+    QObject::disconnect(keepPlace_);
 }
 
 void NoteTextView::setNoteDocument(NoteDocument* document)
@@ -112,6 +118,46 @@ void NoteTextView::select(text::TextRange range)
     cursor.setPosition(int(std::clamp<qsizetype>(range.location, 0, length)));
     cursor.setPosition(int(std::clamp<qsizetype>(range.end(), 0, length)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
+}
+
+NoteTextView::Place NoteTextView::place() const
+{
+    const QTextCursor cursor = textCursor();
+    const QTextBlock top = cursorForPosition(QPoint(0, 0)).block();
+    const qreal topY = document()->documentLayout()->blockBoundingRect(top).top();
+    return {cursor.anchor(), cursor.position(), top.position(), verticalScrollBar()->value() - topY};
+}
+
+void NoteTextView::restorePlace(const Place& place, const TextSplice& splice)
+{
+    const qsizetype length = document()->characterCount() - 1;
+    const auto mapped = [&](qsizetype offset) { return int(std::clamp<qsizetype>(splice.map(offset), 0, length)); };
+    QTextCursor cursor(document());
+    cursor.setPosition(mapped(place.anchor));
+    cursor.setPosition(mapped(place.position), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    for (const auto& waiting : pastePlaces_) {
+        const qsizetype start = splice.map(waiting->range.location);
+        waiting->range = {start, std::max<qsizetype>(0, splice.map(waiting->range.end()) - start)};
+    }
+    const auto scroll = [this, top = mapped(place.top), into = place.intoTop] {
+        const QTextBlock block = document()->findBlock(top);
+        const qreal blockY = document()->documentLayout()->blockBoundingRect(block).top();
+        verticalScrollBar()->setValue(qRound(blockY + into));
+    };
+    scroll();
+    // The new layout measures the paragraphs above the top one as it goes (and tells its
+    // size only once the events are handled): the top one stays in place meanwhile, until
+    // the reader moves on.
+    QObject::disconnect(keepPlace_);
+    keepPlace_ = connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                         scroll);
+}
+
+void NoteTextView::wheelEvent(QWheelEvent* event)
+{
+    QObject::disconnect(keepPlace_);
+    QTextEdit::wheelEvent(event);
 }
 
 bool NoteTextView::applyChange(const TextChange& change, const QString& name, std::optional<QStringView> expected)
@@ -307,6 +353,7 @@ void NoteTextView::redoStep()
 
 void NoteTextView::keyPressEvent(QKeyEvent* event)
 {
+    QObject::disconnect(keepPlace_);
     static const std::pair<QKeySequence::StandardKey, FindAction> findKeys[] = {
         {QKeySequence::Find, FindAction::show},
         {QKeySequence::FindNext, FindAction::next},
@@ -387,6 +434,7 @@ std::optional<QUrl> NoteTextView::linkAt(const QPointF& viewportPoint, int* inde
 
 void NoteTextView::mousePressEvent(QMouseEvent* event)
 {
+    QObject::disconnect(keepPlace_);
     const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
     if (event->button() == Qt::LeftButton && held == Qt::NoModifier) {
         const QPointF point = documentPoint(event->position());

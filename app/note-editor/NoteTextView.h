@@ -55,6 +55,18 @@ public:
     // Places where pictures wait to be inserted, as they stand now.
     std::vector<text::TextRange> waitingPlaces() const;
 
+    // Where the reader is in the note: the selection, and the paragraph at the top of the
+    // view with how far it is scrolled into.
+    struct Place {
+        qsizetype anchor = 0;
+        qsizetype position = 0;
+        qsizetype top = 0;
+        qreal intoTop = 0;
+    };
+    Place place() const;
+    // Shows the same place in a new version of the text, which `splice` made from the old.
+    void restorePlace(const Place& place, const TextSplice& splice);
+
     // Replaces a range as one undo step named `name`, then selects the change's
     // selection and shows it. False when the change no longer fits the text.
     bool applyChange(const TextChange& change, const QString& name, std::optional<QStringView> expected = {});
@@ -87,6 +99,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -119,6 +132,7 @@ private:
     std::vector<std::shared_ptr<PastePlace>> pastePlaces_;
     QMetaObject::Connection edits_;
     QMetaObject::Connection reloads_;
+    QMetaObject::Connection keepPlace_;  // holds the top paragraph in place after a reload
 };
 
 }  // namespace pennwick

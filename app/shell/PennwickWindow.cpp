@@ -1,6 +1,7 @@
 #include "app/shell/PennwickWindow.h"
 
 #include "app/application/AppModel.h"
+#include "app/application/Quitting.h"
 #include "app/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
@@ -9,8 +10,10 @@
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace pennwick {
@@ -70,6 +73,9 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     setCentralWidget(content);
     commands_ = new MenuCommands(model_, *menuBar(), *this, this);
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
+    quitting_ = new Quitting(model_.openNote(), model_.library(), this);
+    connect(quitting_, &Quitting::readyToQuit, this, &QWidget::close);
+    connect(quitting_, &Quitting::saveFailed, this, &PennwickWindow::askAboutUnsaved);
     // The window shrinks only down to what its content needs.
     resize(defaultWidth, defaultHeight);
     place_ = new WindowPlace(model_.defaults(), *this, *view_->notebook()->panes());
@@ -82,6 +88,40 @@ void PennwickWindow::setUpdateSlot(QWidget* slot)
     updateSlot_ = slot;
     if (slot)
         static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, slot);
+}
+
+void PennwickWindow::closeEvent(QCloseEvent* event)
+{
+    if (!quitting_->mayQuit()) {
+        event->ignore();  // closed again once the saves are done
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void PennwickWindow::askAboutUnsaved()
+{
+    const std::vector<NotePath>& failed = quitting_->failed();
+    auto* question = new QMessageBox(QMessageBox::Warning, windowTitle(), Quitting::questionTitle(failed),
+                                     QMessageBox::NoButton, this);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->setTextFormat(Qt::PlainText);  // the title holds a note's name
+    question->setInformativeText(Quitting::questionText(failed));
+    QPushButton* back = question->addButton(Quitting::goBackTitle(failed), QMessageBox::RejectRole);
+    QPushButton* quit = question->addButton(Quitting::quitAnywayTitle(), QMessageBox::DestructiveRole);
+    question->setDefaultButton(back);
+    question->setEscapeButton(back);
+    // Escape, or closing the question, goes back as the default button does.
+    connect(question, &QDialog::finished, this, [this, question, quit] {
+        if (question->clickedButton() == quit) {
+            quitting_->quitWithoutSaving();
+            close();
+        } else {
+            quitting_->goBack();
+        }
+    });
+    unsavedQuestion_ = question;
+    question->open();
 }
 
 void PennwickWindow::showPreferences()

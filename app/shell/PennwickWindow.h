@@ -3,6 +3,7 @@
 #include "app/shell/NotebookPanes.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace pennwick {
@@ -11,6 +12,7 @@ class AppModel;
 class MainView;
 class MenuCommands;
 class WindowPlace;
+class Quitting;
 
 // The one notebook window: the menus above the main view.
 class PennwickWindow final : public QMainWindow {
@@ -28,15 +30,25 @@ public:
     MenuCommands* commands() const { return commands_; }
     // The window's size and place and its panes' widths, kept between launches.
     WindowPlace* place() const { return place_; }
+    Quitting& quitting() const { return *quitting_; }
+    // The question shown when notes could not be saved on closing; none when not shown.
+    QMessageBox* unsavedQuestion() const { return unsavedQuestion_; }
+
+protected:
+    // The window closes only once every note's edits are on disk, or the user let them go.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void showPreferences();
+    void askAboutUnsaved();
 
     AppModel& model_;
     MainView* view_;
     MenuCommands* commands_;
     WindowPlace* place_;
     QPointer<QWidget> updateSlot_;
+    Quitting* quitting_;
+    QPointer<QMessageBox> unsavedQuestion_;
 };
 
 // The folders the preferences offer for daily notes: the open project's.

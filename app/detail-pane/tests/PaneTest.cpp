@@ -253,6 +253,30 @@ TEST(NoteDetail, AFocusRequestAtTheTextPutsTheCursorAtTheEnd)
     EXPECT_EQ(cursor.position(), p.pane->editor()->textView()->document()->characterCount() - 1);
 }
 
+TEST(NoteDetail, TheNoteClosesCleanlyWhileItsTitleOrTextHasTheFocus)
+{
+    for (const NoteFocus focus : {NoteFocus::text, NoteFocus::title}) {
+        SCOPED_TRACE(focus == NoteFocus::text ? "text" : "title");
+        Pane p;
+        p.open();
+        p.showOnScreen();
+        if (focus == NoteFocus::text)
+            p.pane->editor()->textView()->setFocus();
+        else
+            p.pane->titleField()->field()->setFocus();
+        pennwick::testing::settle();
+        ASSERT_EQ(p.pane->focus(), focus);
+
+        // As when the note goes away outside: its views go while they hold the focus.
+        EXPECT_TRUE(QCoro::waitFor(p.openNote.close()));
+        pennwick::testing::settle();
+        EXPECT_EQ(p.pane->editor(), nullptr);
+        EXPECT_EQ(p.pane->titleField(), nullptr);
+        EXPECT_EQ(p.pane->focus(), std::nullopt);
+        EXPECT_EQ(p.pane->message()->titleText(), QStringLiteral("No note open"));
+    }
+}
+
 TEST(NoteDetail, ARequestThatCannotBeCarriedOutIsLoggedOnce)
 {
     AppLog::RecordingSink log;

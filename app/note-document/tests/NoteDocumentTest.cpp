@@ -319,3 +319,64 @@ TEST_F(NoteDocumentFile, TheNoteSavesItselfAfterAPause)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NoteDocumentFile, AReloadTellsHowTheTextChangedAndKeepsEditsMadeWhileItRead)
+{
+    write(inProject("n.md"), "alpha\r\nbeta\r\n");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    std::vector<TextSplice> splices;
+    QObject::connect(document.get(), &NoteDocument::textDocumentReplaced,
+                     [&](QTextDocument*, const TextSplice& splice) { splices.push_back(splice); });
+    changeOutside(inProject("n.md"), "alpha\r\nbeta\r\nfrom elsewhere\r\n");
+    ASSERT_TRUE(awaitTask(document->revert()).hasValue());
+    EXPECT_EQ(splices, (std::vector<TextSplice>{{11, 0, 15}}));
+
+    // Typing that lands while the file is read again stays, and so does the other version
+    // on disk, until the user chooses.
+    changeOutside(inProject("n.md"), "alpha\r\nbeta\r\nfrom elsewhere\r\nand more\r\n");
+    auto reverting = document->revert();
+    type(*document, 5, " typed meanwhile");
+    ASSERT_TRUE(awaitTask(std::move(reverting)).hasValue());
+    EXPECT_EQ(document->text(), "alpha typed meanwhile\nbeta\nfrom elsewhere\n");
+    EXPECT_TRUE(document->isEdited());
+    EXPECT_TRUE(document->hasConflict());
+    EXPECT_EQ(splices.size(), 1u) << "the text the user typed into stays in place";
+    EXPECT_EQ(contents(inProject("n.md")), "alpha\r\nbeta\r\nfrom elsewhere\r\nand more\r\n");
+    ASSERT_TRUE(awaitTask(document->keepMyVersion()).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), "alpha typed meanwhile\r\nbeta\r\nfrom elsewhere\r\n");
+}
+
+TEST_F(NoteDocumentFile, CommandsEndNewLinesLikeTheNote)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextChange change;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"a list's Return", "- one\r\ntwo\r\n", TextChange{{5, 0}, "\n- ", {8, 0}}, "- one\r\n- \r\ntwo\r\n"},
+        {"a Return on the last line", "one\r\ntwo", TextChange{{7, 0}, "\n", {8, 0}}, "one\r\ntwo\r\n"},
+        {"lines pasted", "a\r\nb\r\n", TextChange{{1, 0}, "x\ny\nz", {6, 0}}, "ax\r\ny\r\nz\r\nb\r\n"},
+        {"lines rewritten in place", "- a\r\n- b\nc", TextChange{{0, 7}, "* a\n* b", {0, 0}}, "* a\r\n* b\nc"},
+        {"a note of CRs", "a\rb", TextChange{{1, 0}, "\n", {2, 0}}, "a\r\rb"},
+        {"an LF note", "a\nb", TextChange{{1, 0}, "\n", {2, 0}}, "a\n\nb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(inProject("n.md"), c.bytes);
+        auto document = open("n.md");
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(document->applyChange(c.change, "Typing"));
+        expectInStep(*document);
+        ASSERT_TRUE(awaitTask(document->save()).hasValue());
+        EXPECT_EQ(contents(inProject("n.md")), c.saved);
+        ASSERT_TRUE(document->undo());
+        EXPECT_EQ(document->fileBytes(), c.bytes);
+    }
+}
+
+}  // namespace

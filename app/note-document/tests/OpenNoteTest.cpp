@@ -2,6 +2,8 @@
 #include "app/note-document/tests/NoteTestSupport.h"
 #include "platform/app-log/AppLog.h"
 
+#include <QTimer>
+
 #include <cerrno>
 #include <thread>
 
@@ -200,6 +202,51 @@ TEST_F(OpenNoteModel, QuittingSavesEveryNote)
     EXPECT_TRUE(awaitTask(model.closeAll()));
     EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::none);
     EXPECT_EQ(contents(inProject("a.md")), "last words: alpha");
+}
+
+TEST_F(OpenNoteModel, SavingEverythingWaitsForEverySaveAndNamesTheNotesThatFailed)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    write(inProject("c.md"), "gamma");
+    const auto failEveryWrite = [this] {
+        root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? EIO : 0; });
+    };
+    EXPECT_FALSE(model.hasUnsavedEdits());
+
+    // "a" kept after its closing save failed, "b" closing on a slow disk.
+    show(note("a.md"));
+    type(*model.state().document(), 5, " kept");
+    failEveryWrite();
+    show(note("b.md"));
+    endOfClosing();
+    ASSERT_EQ(model.unsavedPaths(), (std::unordered_set<NotePath>{note("a.md")}));
+    type(*model.state().document(), 4, " closing");
+    stallSaves();
+    model.closeDocument();
+    EXPECT_TRUE(model.hasUnsavedEdits());
+    QTimer::singleShot(50, [&] { released = true; });
+    EXPECT_EQ(awaitTask(model.saveAll()), std::vector<NotePath>{});
+    EXPECT_EQ(contents(inProject("a.md")), "alpha kept");
+    EXPECT_EQ(contents(inProject("b.md")), "beta closing");
+    EXPECT_TRUE(model.unsaved().empty());
+    EXPECT_FALSE(model.hasUnsavedEdits());
+
+    // The open note is saved and stays open; a save that fails names its note and keeps
+    // the edits.
+    root->setFaults({});
+    show(note("c.md"));
+    type(*model.state().document(), 5, " open");
+    EXPECT_TRUE(model.hasUnsavedEdits());
+    EXPECT_EQ(awaitTask(model.saveAll()), std::vector<NotePath>{});
+    EXPECT_TRUE(model.state().isOpen(note("c.md")));
+    EXPECT_EQ(contents(inProject("c.md")), "gamma open");
+    type(*model.state().document(), 0, "more ");
+    failEveryWrite();
+    EXPECT_EQ(awaitTask(model.saveAll()), (std::vector<NotePath>{note("c.md")}));
+    EXPECT_EQ(model.state().document()->text(), "more gamma open");
+    EXPECT_TRUE(model.hasUnsavedEdits());
+    EXPECT_EQ(contents(inProject("c.md")), "gamma open");
 }
 
 TEST_F(OpenNoteModel, FailuresShowWhyANoteCannotOpen)

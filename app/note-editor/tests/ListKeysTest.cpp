@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace pennwick;
 using editortest::Harness;
 
@@ -39,6 +41,37 @@ TEST(ListKeys, ReturnTabAndBacktabFollowTheListRules)
         h.caretAfter(QString::fromUtf8(c.caretAfter));
         h.key(c.key, c.modifiers);
         EXPECT_EQ(h.text(), QString::fromUtf8(c.expected)) << c.text << " / key " << c.key;
+    }
+}
+
+TEST(ListKeys, NewLinesInACrLfNoteEndInCrLf)
+{
+    struct Case {
+        const char* name;
+        const char* caretAfter;
+        std::function<void(Harness&)> act;
+        QByteArray saved;
+    };
+    const QByteArray note = "# Title\r\n\r\n- one\r\ntwo";
+    const Case cases[] = {
+        {"Return on a plain line", "two", [](Harness& h) { h.key(Qt::Key_Return); }, note + "\r\n"},
+        {"Return in a list", "one", [](Harness& h) { h.key(Qt::Key_Return); },
+         "# Title\r\n\r\n- one\r\n- \r\ntwo"},
+        {"Return after the title", "Title", [](Harness& h) { h.key(Qt::Key_Return); },
+         "# Title\r\n\r\n\r\n- one\r\ntwo"},
+        {"lines pasted with LF", "two",
+         [](Harness& h) {
+             QApplication::clipboard()->setText(QStringLiteral(" x\ny\n"));
+             h.key(Qt::Key_V, Qt::ControlModifier);
+         },
+         note + " x\r\ny\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h(QString::fromUtf8(note));
+        h.caretAfter(QString::fromUtf8(c.caretAfter));
+        c.act(h);
+        EXPECT_EQ(h.document->fileBytes(), c.saved);
     }
 }
 

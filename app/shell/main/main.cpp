@@ -16,6 +16,7 @@
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoCloud.h"
+#include "platform/quit-signals/QuitSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -97,6 +98,11 @@ int main(int argc, char** argv)
         window.mainView()->setRestoring(false);
     if (folder)
         model.chooseFolder(*folder);
+
+    // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
+    // window closes as quitting does: every note saved first.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::received, &window, &QWidget::close);
 
     // The update check asks at launch and whenever the application becomes active; the
     // screenshot mode makes none.

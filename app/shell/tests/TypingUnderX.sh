@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the real program on a display of its own over a fresh project, makes a note with
 # the keyboard, names it, types into it, waits for the save, shows a picture in it, reads it
-# (Ctrl+E) and edits it again, types on and quits; the note on disk must hold what was typed.
-# Usage: TypingUnderX.sh <program>
+# (Ctrl+E) and edits it again, types on and at once quits (Ctrl+Q); then makes another note,
+# types into it and at once tells the program to end (SIGTERM). The notes on disk must hold
+# what was typed. Usage: TypingUnderX.sh <program>
 set -euo pipefail
 program=$1
 
@@ -19,7 +20,7 @@ PNG
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -euo pipefail
-program=$1 project=$2 log=$3
+program=$1 project=$2 log=$3 name=$4 text=$5 ending=$6
 QT_QPA_PLATFORM=xcb "$program" "$project" >"$log" 2>&1 &
 app=$!
 window=""
@@ -43,27 +44,32 @@ xdotool windowfocus --sync "$window"
 xdotool key ctrl+n
 until_true '[ -f "$project/Untitled.md" ]'
 sleep 1                              # the new note opens with the cursor in its title
-xdotool type --delay 15 'Groceries'
+xdotool type --delay 15 "$name"
 xdotool key Return                   # renames it and moves on to the text
-until_true '[ -f "$project/Groceries.md" ]'
+until_true '[ -f "$project/$name.md" ]'
 sleep 0.5
-xdotool type --delay 15 'Typed under X'
-# The text is saved after a pause in typing, before anything quits.
-until_true 'grep -q "Typed under X" "$project/Groceries.md" 2>/dev/null'
-# The note shows a picture, is read and edited again, and still takes typing.
-xdotool key Return
-xdotool type --delay 15 '![dot](Attachments/dot.png)'
-until_true 'grep -q "dot.png" "$project/Groceries.md" 2>/dev/null'
-xdotool key ctrl+e
-sleep 1
-if ! kill -0 "$app" 2>/dev/null; then echo "the program ended in the reading view"; exit 1; fi
-xdotool key ctrl+e
-sleep 1
-if ! kill -0 "$app" 2>/dev/null; then echo "the program ended leaving the reading view"; exit 1; fi
-xdotool key ctrl+End
-xdotool type --delay 15 ' after reading'
-until_true 'grep -q "after reading" "$project/Groceries.md" 2>/dev/null'
-xdotool key ctrl+q
+xdotool type --delay 15 "$text"
+if [ "$ending" = quit ]; then
+  # The text is saved after a pause in typing.
+  until_true 'grep -q "$text" "$project/$name.md" 2>/dev/null'
+  # The note shows a picture, is read and edited again, and still takes typing.
+  xdotool key Return
+  xdotool type --delay 15 '![dot](Attachments/dot.png)'
+  until_true 'grep -q "dot.png" "$project/$name.md" 2>/dev/null'
+  xdotool key ctrl+e
+  sleep 1
+  if ! kill -0 "$app" 2>/dev/null; then echo "the program ended in the reading view"; exit 1; fi
+  xdotool key ctrl+e
+  sleep 1
+  if ! kill -0 "$app" 2>/dev/null; then echo "the program ended leaving the reading view"; exit 1; fi
+  xdotool key ctrl+End
+  xdotool type --delay 15 ' after reading'
+fi
+# No pause for the note to save itself: ending the program saves it.
+case "$ending" in
+  quit) xdotool key ctrl+q ;;
+  TERM) kill -TERM "$app" ;;
+esac
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
@@ -75,17 +81,21 @@ chmod +x "$work/session.sh"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
-status=0
-xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" "$program" "$work/project" "$work/log" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "the session failed ($status); the program said:"; cat "$work/log"; exit 1
-fi
-
-note="$work/project/Groceries.md"
-if [ ! -f "$note" ]; then
-  echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
-fi
-if ! grep -q 'Typed under X' "$note" || ! grep -q 'after reading' "$note"; then
-  echo "the note does not hold the typed text:"; cat "$note"; cat "$work/log"; exit 1
-fi
-echo "saved: $(cat "$note")"
+session() { # name, text, how the program ends, the last text typed
+  local status=0
+  xvfb-run -a -s "-screen 0 1280x800x24" "$work/session.sh" "$program" "$work/project" "$work/log" "$1" "$2" "$3" \
+    || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "the session failed ($status); the program said:"; cat "$work/log"; exit 1
+  fi
+  local note="$work/project/$1.md"
+  if [ ! -f "$note" ]; then
+    echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
+  fi
+  if ! grep -q "$2" "$note" || ! grep -q "$4" "$note"; then
+    echo "the note does not hold the typed text ($3):"; cat "$note"; cat "$work/log"; exit 1
+  fi
+  echo "saved ($3): $(cat "$note")"
+}
+session Groceries 'Typed under X' quit 'after reading'
+session Errands 'Told to end' TERM 'Told to end'

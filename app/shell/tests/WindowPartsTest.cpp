@@ -1,5 +1,6 @@
 // The window as the program assembles it: the real panes over one model, the open note
 // following the selection, the organizer behind the menus and the window's undo.
+#include "app/application/Quitting.h"
 #include "app/browsing-views/NoteBoard.h"
 #include "app/browsing-views/NoteList.h"
 #include "app/browsing/NoteListRows.h"
@@ -18,15 +19,24 @@
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/WindowParts.h"
 #include "app/shell/tests/ShellHarness.h"
+#include "platform/quit-signals/QuitSignals.h"
 #include "testing/ProjectPaths.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
@@ -48,11 +58,21 @@ std::vector<NoteSpec> notes()
             {folder("Work"), QStringLiteral("Plans"), QStringLiteral("# Plans\n"), 2}};
 }
 
-// The program's window over a model of the fixture project.
+// The program's window over a model of the fixture project, or of a folder on disk.
 struct Window : WindowFixture {
     explicit Window(const std::vector<NoteSpec>& specs = notes())
     {
         port = openProject(specs);
+        build();
+    }
+    explicit Window(const QString& folder)
+    {
+        finish(model->chooseFolder(folder));
+        EXPECT_TRUE(runUntil([&] { return model->library().state().phase() == LibraryState::Phase::ready(); }));
+        build();
+    }
+    void build()
+    {
         parts = std::make_unique<WindowParts>(*model, std::make_shared<NoteImages>());
         panes = parts->panes();
         window = std::make_unique<PennwickWindow>(*model, panes);
@@ -78,6 +98,17 @@ struct Window : WindowFixture {
     bool opened(const NotePath& path)
     {
         return runUntil([&] { return model->openNote().state().isOpen(path); });
+    }
+    // Opens "Trip" and gives its text the focus; none when it does not open.
+    NoteTextView* focusTrip()
+    {
+        parts->choice().choose({ListRow::note(trip)});
+        auto* detail = pane<NoteDetail>(2);
+        if (!opened(trip) || !runUntil([&] { return detail->editor() != nullptr; }))
+            return nullptr;
+        NoteTextView* view = detail->editor()->textView();
+        view->setFocus();
+        return view;
     }
 
     std::shared_ptr<WatchedPort> port;
@@ -227,12 +258,8 @@ TEST(WindowParts, TransformationsChangeTheWordAtTheCursorAsOneStep)
     for (QMenu* menu : commands.textServices())
         EXPECT_FALSE(menu->isEnabled()) << menu->title().toStdString();
 
-    w.parts->choice().choose({ListRow::note(trip)});
-    ASSERT_TRUE(w.opened(trip));
-    auto* detail = w.pane<NoteDetail>(2);
-    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
-    NoteTextView* view = detail->editor()->textView();
-    view->setFocus();
+    NoteTextView* view = w.focusTrip();
+    ASSERT_NE(view, nullptr);
     ASSERT_TRUE(runUntil([&] { return view->hasFocus(); }));
     const QString before = view->noteDocument()->text();
     view->select({before.indexOf(u"Pack") + 2, 0});
@@ -433,6 +460,109 @@ TEST(WindowParts, TheEditMenuWorksOnASheetsField)
     commands.action(C::deleteSelection)->trigger();
     EXPECT_EQ(sheet->field().text(), QString());
     sheet->close();
+
+// A project folder on disk holding the note "Trip".
+struct DiskProject {
+    static constexpr const char* trip = "# Trip\n\nPack light.\n";
+    QTemporaryDir dir;
+    DiskProject() { write(trip); }
+    void write(const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(QStringLiteral("Trip.md")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    QByteArray read() const
+    {
+        QFile file(dir.filePath(QStringLiteral("Trip.md")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// Opens "Trip" and types at the end of its text.
+void typeIntoTrip(Window& w, const QString& typed)
+{
+    NoteTextView* view = w.focusTrip();
+    ASSERT_NE(view, nullptr);
+    view->moveCursor(QTextCursor::End);
+    QTest::keyClicks(view, typed);
+}
+
+QAbstractButton* buttonTitled(QMessageBox& box, const QString& title)
+{
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+TEST(WindowParts, EveryWayOfClosingSavesWhatWasJustTyped)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Window&)> close;
+    };
+    const Case cases[] = {
+        {"closing the window", [](Window& w) { w.window->close(); }},
+        {"Quit", [](Window& w) { w.window->commands()->action(C::quit)->trigger(); }},
+        {"SIGTERM", [](Window&) { std::raise(SIGTERM); }},
+        {"SIGHUP", [](Window&) { std::raise(SIGHUP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiskProject project;
+        Window w(project.dir.path());
+        // As the program does it.
+        QuitSignals quitSignals;
+        QObject::connect(&quitSignals, &QuitSignals::received, w.window.get(), &QWidget::close);
+        typeIntoTrip(w, QStringLiteral("Bring a map."));
+        ASSERT_EQ(project.read(), DiskProject::trip) << "the note saves itself only after a pause";
+
+        c.close(w);
+        ASSERT_TRUE(runUntil([&] { return !w.window->isVisible(); }));
+        EXPECT_EQ(project.read(), QByteArray(DiskProject::trip) + "Bring a map.");
+    }
+}
+
+TEST(WindowParts, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
+{
+    DiskProject project;
+    Window w(project.dir.path());
+    typeIntoTrip(w, QStringLiteral("Bring a map."));
+    // Another program changes the file: the edits must not overwrite it unasked.
+    project.write("# Trip\n\nChanged elsewhere.\n");
+
+    const auto asked = [&] { return w.window->unsavedQuestion() && w.window->unsavedQuestion()->isVisible(); };
+    w.window->close();
+    ASSERT_TRUE(runUntil(asked));
+    QPointer<QMessageBox> question = w.window->unsavedQuestion();
+    EXPECT_EQ(question->text(), QStringLiteral("“Trip” couldn’t be saved"));
+    EXPECT_EQ(question->informativeText(), Quitting::questionText({trip}));
+    if (const QString shots = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !shots.isEmpty())
+        question->grab().save(QDir(shots).filePath(QStringLiteral("quit-unsaved-question.png")));
+    EXPECT_TRUE(w.window->isVisible());
+    w.window->close();  // asked once is enough
+    runFor(50);
+    EXPECT_EQ(w.window->unsavedQuestion(), question);
+
+    // Back to the note: the window stays, and so do the edits.
+    QAbstractButton* back = buttonTitled(*question, Quitting::goBackTitle({trip}));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    ASSERT_TRUE(runUntil([&] { return !question; }));
+    EXPECT_TRUE(w.window->isVisible());
+    ASSERT_TRUE(w.model->openNote().state().isOpen(trip));
+    EXPECT_TRUE(w.model->openNote().state().document()->text().endsWith(u"Pack light.\nBring a map."));
+
+    // Asked again, the user lets them go.
+    w.window->close();
+    ASSERT_TRUE(runUntil(asked));
+    question = w.window->unsavedQuestion();
+    QAbstractButton* quit = buttonTitled(*question, Quitting::quitAnywayTitle());
+    ASSERT_NE(quit, nullptr);
+    quit->click();
+    ASSERT_TRUE(runUntil([&] { return !w.window->isVisible(); }));
+    EXPECT_EQ(project.read(), "# Trip\n\nChanged elsewhere.\n");
 }
 
 }  // namespace windowPartsTest

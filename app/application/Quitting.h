@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/project-model/Paths.h"
+#include "platform/execution/AsyncTask.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace pennwick {
+
+class Library;
+class OpenNote;
+
+// The end of the program: before the window closes every note's edits reach the disk.
+// Quitting, closing the window and a termination signal all ask mayQuit(); while edits
+// wait it saves them all and tells when the window may close, or which notes could not
+// be saved, so the user decides: back to the notes, or quit without those edits. Nothing
+// is dropped without that answer. GUI thread only.
+class Quitting final : public QObject {
+    Q_OBJECT
+public:
+    Quitting(OpenNote& openNote, Library& library, QObject* parent = nullptr);
+
+    // True when nothing is left to save, or the user chose to let the unsaved edits go.
+    // Otherwise the saves start (once) and readyToQuit or saveFailed tells how they went.
+    bool mayQuit();
+    bool isSaving() const { return saving_ != nullptr; }
+    // The notes whose edits could not be saved, while the question about them is open.
+    const std::vector<NotePath>& failed() const { return failed_; }
+
+    // The user's answers to saveFailed.
+    void goBack();
+    void quitWithoutSaving();
+
+    // The question when saves failed.
+    static QString questionTitle(const std::vector<NotePath>& failed);
+    static QString questionText(const std::vector<NotePath>& failed);
+    static QString goBackTitle(const std::vector<NotePath>& failed);
+    static QString quitAnywayTitle();
+
+signals:
+    // Every edit is on disk: the window may close now.
+    void readyToQuit();
+    void saveFailed();
+
+private:
+    OpenNote& openNote_;
+    Library& library_;
+    std::shared_ptr<AsyncTask> saving_;
+    std::vector<NotePath> failed_;
+    bool letGo_ = false;
+};
+
+}  // namespace pennwick
