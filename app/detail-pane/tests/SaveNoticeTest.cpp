@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextCursor>
 
 #include <gtest/gtest.h>
@@ -157,7 +158,10 @@ struct DiskPane {
         const auto at = std::find(actions.begin(), actions.end(), action);
         if (at == actions.end())
             return false;
-        notice().buttons()[std::size_t(at - actions.begin())]->click();
+        QPushButton* button = notice().buttons()[std::size_t(at - actions.begin())];
+        pane->show();
+        pennwick::testing::settle();
+        QTest::mouseClick(button, Qt::LeftButton);
         return pennwick::testing::waitUntil(done, 5000);
     }
     void shot(const QString& name)
@@ -235,6 +239,7 @@ TEST(SaveNotice, AChangeOnDiskAsksWhichVersionToKeep)
         ASSERT_TRUE(p.answer(keepMine ? SaveAction::keepMine : SaveAction::useDisk,
                              [&] { return !p.document().isEdited(); }));
         EXPECT_FALSE(p.pane->showsSaveNotice());
+        EXPECT_TRUE(p.pane->editor()->textView()->hasFocus()) << "the user goes on typing";
         const QByteArray expected = keepMine ? "Pack the bags (mine)" : "Their plan, longer";
         EXPECT_EQ(p.contents(QStringLiteral("Trip.md")), expected);
         EXPECT_EQ(p.document().text(), QString::fromUtf8(expected));
