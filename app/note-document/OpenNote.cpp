@@ -323,9 +323,9 @@ std::vector<OpenNote::NotSaved> OpenNote::failedSaves() const
 {
     std::vector<NotSaved> notes;
     if (NoteDocument* open = state_.document(); open && open->saveProblem() != NoteDocument::SaveProblem::none)
-        notes.push_back(NotSaved{state_.path(), open, open->saveProblem()});
+        notes.push_back(NotSaved{state_.path(), state_.sharedDocument(), open->saveProblem()});
     for (const Unsaved& entry : unsaved_)
-        notes.push_back(NotSaved{entry.path, entry.document.get(), entry.document->saveProblem()});
+        notes.push_back(NotSaved{entry.path, entry.document, entry.document->saveProblem()});
     return notes;
 }
 

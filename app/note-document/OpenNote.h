@@ -65,7 +65,7 @@ public:
     // A document whose edits could not be saved, and the note it belongs to.
     struct NotSaved {
         NotePath path;
-        NoteDocument* document;
+        std::shared_ptr<NoteDocument> document;
         NoteDocument::SaveProblem problem;
     };
 

@@ -210,7 +210,7 @@ TEST_F(OpenNoteModel, ADeletedNoteIsWrittenAgainOnlyWhenTheUserKeepsIt)
         EXPECT_EQ(document->text(), "alpha edit");
         ASSERT_EQ(model.failedSaves().size(), 1u);
         EXPECT_EQ(model.failedSaves()[0].path, note("a.md"));
-        EXPECT_EQ(model.failedSaves()[0].document, document);
+        EXPECT_EQ(model.failedSaves()[0].document.get(), document);
 
         EXPECT_TRUE(awaitTask(model.resolveConflict(keep)));
         EXPECT_TRUE(model.failedSaves().empty());
