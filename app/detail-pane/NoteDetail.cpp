@@ -5,10 +5,15 @@
 #include "app/detail-pane/MessageView.h"
 #include "app/detail-pane/PaneMessages.h"
 #include "app/detail-pane/RequestLoop.h"
+#include "app/detail-pane/SaveNoticeView.h"
 #include "app/note-document/OpenNote.h"
 #include "kit/ui/SymbolView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,8 +82,16 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
     badgeLine->addStretch(1);
     badgeRow_->hide();
 
+    notice_ = new SaveNoticeView(notePage_);
+    notice_->hide();
+    connect(notice_, &SaveNoticeView::chosen, this, &NoteDetail::answerNotice);
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(24, 12, 24, 4);
+    noticeRow->addWidget(notice_);
+
     column->addSpacing(0);  // the title goes first (index 0), built per note
     column->addLayout(dividerRow);
+    column->addLayout(noticeRow);
     column->addWidget(badgeRow_);
 
     stack_ = new QStackedLayout(this);
@@ -130,6 +143,8 @@ void NoteDetail::clearNote()
     shownPath_ = NotePath();
     shownDocument_ = nullptr;
     badgeRow_->hide();
+    disconnect(noticeWatch_);
+    notice_->hide();
 }
 
 EditorInputs NoteDetail::editorInputs() const
@@ -173,6 +188,7 @@ void NoteDetail::rebuild()
     if (editor_)
         editor_->update(editorInputs());
     updateBadge();
+    updateNotice();
     stack_->setCurrentWidget(notePage_);
     updateTint();
 
@@ -219,6 +235,10 @@ void NoteDetail::showNote()
     if (document != shownDocument_ || mode != shownMode_ || (!editor_ && !reader_)) {
         letGo(editor_);
         letGo(reader_);
+        if (document != shownDocument_) {
+            disconnect(noticeWatch_);
+            noticeWatch_ = connect(document, &NoteDocument::saveProblemChanged, this, &NoteDetail::updateNotice);
+        }
         shownDocument_ = document;
         shownMode_ = mode;
         if (mode == NoteMode::read && model_.makeReader) {
@@ -245,6 +265,63 @@ void NoteDetail::updateBadge()
         badgeText_->setFont(font);
         badgeSymbol_->fitToFirstLine(font);
     }
+}
+
+bool NoteDetail::showsSaveNotice() const { return !notice_->isHidden(); }
+
+void NoteDetail::updateNotice()
+{
+    NoteDocument* document = model_.openNote ? model_.openNote->state().document() : nullptr;
+    const auto notice = document ? PaneMessages::saveNotice(document->saveProblem(), document->saveError()) : std::nullopt;
+    if (notice)
+        notice_->show(*notice);
+    notice_->setVisible(notice.has_value());
+}
+
+void NoteDetail::answerNotice(SaveAction action)
+{
+    OpenNote* note = model_.openNote;
+    NoteDocument* document = note ? note->state().document() : nullptr;
+    if (!document)
+        return;
+    // The clicked button may go with the notice; the user goes on in the note.
+    setFocusTo(note->mode() == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
+    // The answers are the models' own; their tasks run on without the pane.
+    switch (action) {
+    case SaveAction::tryAgain:
+        note->saveNow();
+        break;
+    case SaveAction::saveCopy:
+        saveCopy(document);
+        break;
+    case SaveAction::copyText:
+        QGuiApplication::clipboard()->setText(document->text());
+        break;
+    case SaveAction::keepMine:
+    case SaveAction::keepNote:
+        note->resolveConflict(true);
+        break;
+    case SaveAction::useDisk:
+    case SaveAction::leaveDeleted:
+        note->resolveConflict(false);
+        break;
+    }
+}
+
+void NoteDetail::saveCopy(NoteDocument* document)
+{
+    const QString suggested = shownPath_.filename;
+    const QString path = model_.chooseCopyPath
+                             ? model_.chooseCopyPath(this, suggested)
+                             : QFileDialog::getSaveFileName(this, tr("Save a Copy"),
+                                                            QDir::home().filePath(suggested));
+    if (path.isEmpty())
+        return;
+    [](QPointer<NoteDetail> pane, QPointer<NoteDocument> document, QString path) -> QCoro::Task<void> {
+        const auto saved = co_await document->saveCopy(path);
+        if (!saved && pane)
+            QMessageBox::warning(pane, tr("Couldn’t save the copy"), saved.error().message);
+    }(this, document, path);
 }
 
 void NoteDetail::setFocusTo(NoteFocus focus)

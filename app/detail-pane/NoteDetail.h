@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/detail-pane/NoteTitleField.h"
+#include "app/detail-pane/PaneMessages.h"
 #include "app/note-editor/EditorLink.h"
 #include "app/note-editor/NoteEditor.h"
 #include "core/note-session/EditorRequest.h"
@@ -21,6 +22,7 @@ namespace pennwick {
 class MessageView;
 class OpenNote;
 class RequestLoop;
+class SaveNoticeView;
 class SymbolView;
 
 // What the detail pane reads of the window's models and sends back to them. The window's
@@ -43,6 +45,9 @@ struct DetailModel {
     NoteFont editingFont = NoteFont::system;
     // The reading view of a document, in read mode; none shows the editor in its place.
     std::function<QWidget*(NoteDocument*, QWidget* parent)> makeReader;
+    // Where the user wants a copy of the note written (a file dialog); empty when they
+    // cancelled. None asks with the platform's save dialog.
+    std::function<QString(QWidget* parent, const QString& suggestedName)> chooseCopyPath;
 };
 
 // The column beside the note list: a message when no note can be shown, else the open
@@ -65,6 +70,9 @@ public:
     NoteEditor* editor() const { return editor_; }
     QWidget* reader() const { return reader_; }
     QLabel* badge() const { return badgeText_; }
+    // The notice shown while the open note's edits are not on disk; hidden otherwise.
+    SaveNoticeView* saveNotice() const { return notice_; }
+    bool showsSaveNotice() const;
     bool showsBadge() const { return !badgeRow_->isHidden(); }
     EditorLink& link() { return link_; }
     std::optional<QColor> tint() const { return tint_; }
@@ -86,6 +94,9 @@ private:
     EditorInputs editorInputs() const;
     void updateTint();
     void updateBadge();
+    void updateNotice();
+    void answerNotice(SaveAction action);
+    void saveCopy(NoteDocument* document);
 
     DetailModel model_;
     EditorLink link_;
@@ -98,6 +109,8 @@ private:
     QWidget* badgeRow_ = nullptr;
     SymbolView* badgeSymbol_ = nullptr;
     QLabel* badgeText_ = nullptr;
+    SaveNoticeView* notice_ = nullptr;
+    QMetaObject::Connection noticeWatch_;
     RequestLoop* requests_;
     std::optional<NoteFocus> lastFocus_;
     std::optional<EditorRequest> lastRequest_;

@@ -1,5 +1,7 @@
 #include "app/detail-pane/PaneMessages.h"
 
+#include "app/note-document/NoteFile.h"
+
 #include <QCoreApplication>
 
 namespace pennwick::PaneMessages {
@@ -61,6 +63,76 @@ std::optional<PaneMessage> badge(NoteAccess access)
         return PaneMessage {tr("In the Trash. Put it back to write in it."), QStringLiteral("trash"), std::nullopt};
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Why the disk refused the save, in the user's words.
+QString failureReason(const PlatformError& error)
+{
+    if (NoteFile::isNotAFile(error))
+        return tr("A folder or a link has taken the note’s place.");
+    if (error.domain == FileError::domain()) {
+        switch (error.code) {
+        case FileError::fileWriteOutOfSpace:
+            return tr("The disk is full.");
+        case FileError::fileWriteNoPermission:
+        case FileError::fileReadNoPermission:
+        case FileError::fileWriteVolumeReadOnly:
+            return tr("The file doesn’t take changes. Check its permissions in the file manager.");
+        default:
+            break;
+        }
+    }
+    return tr("The disk didn’t take the change.");
+}
+
+}  // namespace
+
+std::optional<SaveNotice> saveNotice(NoteDocument::SaveProblem problem, const PlatformError& error)
+{
+    switch (problem) {
+    case NoteDocument::SaveProblem::none:
+        return std::nullopt;
+    case NoteDocument::SaveProblem::failed:
+        return SaveNotice{
+            PaneMessage{tr("Couldn’t save this note"), QStringLiteral("exclamationmark.triangle"),
+                        failureReason(error) + u' ' + tr("Your changes stay here until they are saved.")},
+            {SaveAction::tryAgain, SaveAction::saveCopy, SaveAction::copyText}};
+    case NoteDocument::SaveProblem::changedOnDisk:
+        return SaveNotice{
+            PaneMessage{tr("This note changed on disk"), QStringLiteral("doc.on.doc"),
+                        tr("Another app changed the file while you had unsaved edits. Nothing is saved until you "
+                           "choose which version to keep.")},
+            {SaveAction::keepMine, SaveAction::useDisk}};
+    case NoteDocument::SaveProblem::goneFromDisk:
+        return SaveNotice{
+            PaneMessage{tr("This note was deleted on disk"), QStringLiteral("trash"),
+                        tr("Another app deleted the file while you had unsaved edits. Your text is still here.")},
+            {SaveAction::keepNote, SaveAction::leaveDeleted}};
+    }
+    return std::nullopt;
+}
+
+QString actionTitle(SaveAction action)
+{
+    switch (action) {
+    case SaveAction::tryAgain:
+        return tr("Try again");
+    case SaveAction::saveCopy:
+        return tr("Save a copy…");
+    case SaveAction::copyText:
+        return tr("Copy the text");
+    case SaveAction::keepMine:
+        return OpenNote::keepMineTitle();
+    case SaveAction::useDisk:
+        return OpenNote::useDiskTitle();
+    case SaveAction::keepNote:
+        return tr("Keep the note");
+    case SaveAction::leaveDeleted:
+        return tr("Leave it deleted");
+    }
+    return {};
 }
 
 }  // namespace pennwick::PaneMessages

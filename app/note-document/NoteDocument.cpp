@@ -71,6 +71,31 @@ bool NoteDocument::isChangedOnDisk(const PlatformError& error)
     return error == changedOnDiskError();
 }
 
+PlatformError NoteDocument::goneFromDiskError()
+{
+    return PlatformError{documentDomain(), 2, QStringLiteral("the note was deleted on disk")};
+}
+
+bool NoteDocument::isGoneFromDisk(const PlatformError& error)
+{
+    return error == goneFromDiskError();
+}
+
+QString NoteDocument::errorKind(const PlatformError& error)
+{
+    if (error.domain == FileError::domain())
+        return QStringLiteral("FileError");
+    if (error.domain == FileError::posixDomain())
+        return QStringLiteral("POSIXError");
+    if (isChangedOnDisk(error))
+        return QStringLiteral("NoteChangedOnDisk");
+    if (isGoneFromDisk(error))
+        return QStringLiteral("NoteGoneFromDisk");
+    if (NoteFile::isNotAFile(error))
+        return QStringLiteral("NoteNotAFile");
+    return QStringLiteral("PlatformError");
+}
+
 Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocation& location, QThread* target)
 {
     auto contents = NoteFile::read(location);
@@ -313,6 +338,66 @@ bool NoteDocument::applyOutsideChange(const TextChange& change, std::optional<QS
     return true;
 }
 
+bool NoteDocument::applyRewrite(QStringView rewritten, const QString& name)
+{
+    const QString now = text();
+    if (now == rewritten)
+        return false;
+    // Only the units that differ are replaced, line by line where the lines stay the same,
+    // so a cursor outside the rewritten links stays where the user left it.
+    struct Span {
+        qsizetype from;
+        qsizetype length;
+        QString replacement;
+    };
+    std::vector<Span> spans;
+    const auto differing = [&](qsizetype start, qsizetype end, qsizetype otherStart, qsizetype otherEnd) {
+        qsizetype prefix = 0;
+        while (start + prefix < end && otherStart + prefix < otherEnd && now[start + prefix] == rewritten[otherStart + prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < end - start - prefix && suffix < otherEnd - otherStart - prefix
+               && now[end - 1 - suffix] == rewritten[otherEnd - 1 - suffix])
+            ++suffix;
+        if (prefix == end - start && prefix == otherEnd - otherStart)
+            return;
+        // Never between the two halves of a surrogate pair.
+        if (prefix > 0 && now[start + prefix - 1].isHighSurrogate())
+            --prefix;
+        if (suffix > 0 && now[end - suffix].isLowSurrogate())
+            --suffix;
+        spans.push_back(Span{start + prefix, end - start - prefix - suffix,
+                             rewritten.sliced(otherStart + prefix, otherEnd - otherStart - prefix - suffix).toString()});
+    };
+    if (now.count(u'\n') == rewritten.count(u'\n')) {
+        qsizetype line = 0;
+        qsizetype other = 0;
+        while (true) {
+            const qsizetype lineEnd = now.indexOf(u'\n', line);
+            const qsizetype otherEnd = rewritten.indexOf(u'\n', other);
+            differing(line, lineEnd < 0 ? now.size() : lineEnd, other, otherEnd < 0 ? rewritten.size() : otherEnd);
+            if (lineEnd < 0 || otherEnd < 0)
+                break;
+            line = lineEnd + 1;
+            other = otherEnd + 1;
+        }
+    } else {
+        differing(0, now.size(), 0, rewritten.size());
+    }
+    undo_.breakCoalescing();
+    writing_ = Writing::command;
+    commandEdits_.clear();
+    // The last first, so the places of the others still hold.
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
+        LineEnds::Split replacement = LineEnds::split(span->replacement);
+        replaceRaw(span->from, span->length, replacement.text, std::move(replacement.ends));
+    }
+    writing_ = Writing::user;
+    undo_.recordCommand(name, std::exchange(commandEdits_, {}));
+    emit undoChanged();
+    return true;
+}
+
 void NoteDocument::replaceAs(Writing writing, const TextChange& change)
 {
     // A change writes a plain break as "\n", as text() shows every break; in the file it
@@ -386,24 +471,25 @@ std::optional<text::TextRange> NoteDocument::redo()
     return selection;
 }
 
-void NoteDocument::setConflict(bool conflict)
+void NoteDocument::setProblem(SaveProblem problem, PlatformError error)
 {
-    if (conflict_ == conflict)
+    if (problem_ == problem && saveError_ == error)
         return;
-    conflict_ = conflict;
-    emit conflictChanged();
+    problem_ = problem;
+    saveError_ = std::move(error);
+    emit saveProblemChanged();
 }
 
 void NoteDocument::autosave()
 {
-    if (!isEdited() || conflict_ || !location_)
+    if (!isEdited() || !location_ || problem_ == SaveProblem::changedOnDisk || problem_ == SaveProblem::goneFromDisk)
         return;
     [](NoteDocument* document) -> QCoro::Task<void> {
         QPointer<NoteDocument> self(document);
         const auto saved = co_await document->save();
-        if (!saved && self && !isChangedOnDisk(saved.error()))
+        if (!saved && self && !isChangedOnDisk(saved.error()) && !isGoneFromDisk(saved.error()))
             AppLog::app(AppLog::Level::error,
-                        AppLog::format(u"note save failed: %{public}s", {QStringLiteral("PlatformError")}));
+                        AppLog::format(u"note save failed: %{public}s", {errorKind(saved.error())}));
     }(this);
 }
 
@@ -411,32 +497,48 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
 {
     if (!location_ || !isEdited())
         co_return {};
-    if (conflict_)
+    if (problem_ == SaveProblem::changedOnDisk)
         co_return Unexpected(changedOnDiskError());
+    if (problem_ == SaveProblem::goneFromDisk)
+        co_return Unexpected(goneFromDiskError());
     QPointer<NoteDocument> self(this);
     autosaveTimer_.stop();
-    const quint64 count = changeCount_;
-    const QByteArray bytes = fileBytes();
-    const NoteLocation location = *location_;
-    const std::shared_ptr<Expectation> expectation = expectation_;
     ++savesOnTheirWay_;
     emit savingChanged();
 
-    const NoteSaved saved = co_await runOn(writer(), [&] {
-        std::optional<KnownVersion> expected;
-        {
-            const std::lock_guard lock(expectation->lock);
-            expected = expectation->version;
-        }
-        NoteSaved result = NoteFile::save(location, bytes, expected);
-        if (result.kind == NoteSaved::Kind::written) {
-            const std::lock_guard lock(expectation->lock);
-            expectation->version = result.version;
-        }
-        return result;
-    });
-    if (!self)
-        co_return {};
+    quint64 count = 0;
+    NoteSaved saved;
+    for (bool followed = false;;) {
+        count = changeCount_;
+        const QByteArray bytes = fileBytes();
+        const NoteLocation location = *location_;
+        const std::shared_ptr<Expectation> expectation = expectation_;
+        saved = co_await runOn(writer(), [&] {
+            std::optional<KnownVersion> expected;
+            {
+                const std::lock_guard lock(expectation->lock);
+                expected = expectation->version;
+            }
+            NoteSaved result = NoteFile::save(location, bytes, expected);
+            if (result.kind == NoteSaved::Kind::written) {
+                const std::lock_guard lock(expectation->lock);
+                expectation->version = result.version;
+            }
+            return result;
+        });
+        if (!self)
+            co_return {};
+        if (saved.kind != NoteSaved::Kind::goneFromDisk || followed)
+            break;
+        // Another program may have moved the file rather than deleted it.
+        followed = true;
+        const RootedPath before = location_->path;
+        co_await followMovedFile();
+        if (!self)
+            co_return {};
+        if (!location_ || location_->path == before)
+            break;
+    }
 
     --savesOnTheirWay_;
     Expected<void, PlatformError> outcome;
@@ -450,19 +552,31 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
             if (wasEdited)
                 emit editedChanged();
         }
+        setProblem(SaveProblem::none);
         break;
     }
     case NoteSaved::Kind::changedOnDisk:
-        setConflict(true);
+        setProblem(SaveProblem::changedOnDisk);
         outcome = Unexpected(changedOnDiskError());
+        break;
+    case NoteSaved::Kind::goneFromDisk:
+        setProblem(SaveProblem::goneFromDisk);
+        outcome = Unexpected(goneFromDiskError());
         break;
     case NoteSaved::Kind::failed:
         outcome = Unexpected(saved.error);
+        setProblem(SaveProblem::failed, saved.error);
         emit saveFailed(saved.error);
         break;
     }
     emit savingChanged();
     co_return outcome;
+}
+
+QCoro::Task<Expected<void, PlatformError>> NoteDocument::saveCopy(QString path)
+{
+    const QByteArray bytes = fileBytes();
+    co_return co_await runOn(writer(), [&] { return NoteFile::saveCopy(path, bytes); });
 }
 
 QCoro::Task<NoteChange> NoteDocument::checkDisk()
@@ -497,7 +611,7 @@ QCoro::Task<NoteChange> NoteDocument::checkDisk()
         known_ = seen;
     const NoteChange change = FileStamps::change(look, isEdited(), savesOnTheirWay_ > 0);
     if (change == NoteChange::conflict)
-        setConflict(true);
+        setProblem(SaveProblem::changedOnDisk);
     co_return change;
 }
 
@@ -539,6 +653,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
     ++reloads_;
     if (wasEdited)
         emit editedChanged();
+    setProblem(SaveProblem::none);
     emit reloadsChanged();
     emit undoChanged();
     co_return {};
@@ -555,29 +670,26 @@ QCoro::Task<void> NoteDocument::followMovedFile()
     if (!self || !moved || !location_ || location_->root != start.root || !(location_->path == start.path))
         co_return;
     location_->path = *moved;
+    if (problem_ == SaveProblem::goneFromDisk)
+        setProblem(SaveProblem::none);
 }
 
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::keepMyVersion()
 {
-    if (!conflict_)
-        co_return co_await save();
-    {
-        // The user chose their text over whatever the file now holds.
-        const std::lock_guard lock(expectation_->lock);
-        expectation_->version.reset();
+    if (problem_ == SaveProblem::changedOnDisk || problem_ == SaveProblem::goneFromDisk) {
+        // The user chose their text over whatever the file now holds, or over its absence.
+        {
+            const std::lock_guard lock(expectation_->lock);
+            expectation_->version.reset();
+        }
+        setProblem(SaveProblem::none);
     }
-    setConflict(false);
     co_return co_await save();
 }
 
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::useVersionOnDisk()
 {
-    QPointer<NoteDocument> self(this);
-    setConflict(false);
-    auto reverted = co_await revert();
-    if (!reverted && self)
-        setConflict(true);
-    co_return reverted;
+    co_return co_await revert();
 }
 
 }  // namespace pennwick

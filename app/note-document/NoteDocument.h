@@ -83,14 +83,29 @@ public:
     int savesOnTheirWay() const { return savesOnTheirWay_; }
     int reloads() const { return reloads_; }
 
-    // The file changed on disk while edits were pending: nothing is written until the
-    // user answers with keepMyVersion() or useVersionOnDisk().
-    bool hasConflict() const { return conflict_; }
+    // Why the edits are not on disk: the last save failed, or found the file changed or
+    // deleted by someone else. `none` again once a save went through or the edits were let
+    // go. While the file changed or went away nothing is written until the user answered
+    // with keepMyVersion() or useVersionOnDisk(); after a plain failure every later save
+    // tries again.
+    enum class SaveProblem { none, failed, changedOnDisk, goneFromDisk };
+    SaveProblem saveProblem() const { return problem_; }
+    // Why the last save failed, for `failed`.
+    const PlatformError& saveError() const { return saveError_; }
+    bool hasConflict() const { return problem_ == SaveProblem::changedOnDisk; }
+    // The user's text written over whatever the file holds now, or written again where
+    // the deleted file was.
     QCoro::Task<Expected<void, PlatformError>> keepMyVersion();
+    // The file's text taken in place of the edits; fails, keeping them, when the file
+    // cannot be read (a deleted one among others).
     QCoro::Task<Expected<void, PlatformError>> useVersionOnDisk();
+    // Writes the text as it is now to a file of the user's choice outside the project (the
+    // note's own file and its state stay as they are).
+    QCoro::Task<Expected<void, PlatformError>> saveCopy(QString path);
 
     // Saves the text as it is now. Succeeds at once without a file or without edits;
-    // fails without writing while a conflict waits for its answer.
+    // fails without writing while the file changed or went away and the user has not
+    // answered. A file moved by another program is followed first.
     QCoro::Task<Expected<void, PlatformError>> save();
     // What the file on disk means for this document now (after the saves on their way).
     QCoro::Task<NoteChange> checkDisk();
@@ -100,6 +115,10 @@ public:
 
     // Replaces the whole text (a note that came from memory); the history goes.
     void setText(QStringView text);
+    // Pennwick's own rewrite of the note's text (its links after a move): the units that
+    // differ replaced as one undo step named `name`, the user's edits around them kept.
+    // False when nothing differs.
+    bool applyRewrite(QStringView rewritten, const QString& name);
 
     // A change made by a command (list keys, bold, a task box): one undo step named
     // `name`. Nothing happens when the range no longer fits or no longer holds `expected`.
@@ -122,11 +141,16 @@ public:
     // An error that says the file changed on disk and was not overwritten.
     static PlatformError changedOnDiskError();
     static bool isChangedOnDisk(const PlatformError& error);
+    // An error that says the file was deleted by someone else and was not written again.
+    static PlatformError goneFromDiskError();
+    static bool isGoneFromDisk(const PlatformError& error);
+    // The kind of an error as the log names it, never its text (which may hold a note's name).
+    static QString errorKind(const PlatformError& error);
 
 signals:
     void editedChanged();
     void savingChanged();
-    void conflictChanged();
+    void saveProblemChanged();
     void reloadsChanged();
     void undoChanged();
     // The editor shows this text document from now on (after a revert); `splice` says how
@@ -147,7 +171,7 @@ private:
     void replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<std::optional<LineEnd>> ends);
     bool replay(const NoteUndo::Step& step, bool backwards);
     void changed();
-    void setConflict(bool conflict);
+    void setProblem(SaveProblem problem, PlatformError error = {});
     void autosave();
     void setKnown(std::optional<KnownVersion> version);
 
@@ -171,7 +195,8 @@ private:
     quint64 savedCount_ = 0;
     int savesOnTheirWay_ = 0;
     int reloads_ = 0;
-    bool conflict_ = false;
+    SaveProblem problem_ = SaveProblem::none;
+    PlatformError saveError_;
 
     // Set while the document itself changes the text: how the change is recorded.
     enum class Writing { user, quiet, command, replay, outside };

@@ -1,9 +1,11 @@
 #include "app/note-document/NoteFile.h"
 
+#include "core/project-model/FolderReading.h"
 #include "platform/coordination/InProcessCoordinator.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace pennwick {
 
@@ -97,7 +99,19 @@ NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, 
             // is looked at again here, since it may be only the file's status.
             constexpr int looks = 3;
             for (int attempt = 0; attempt < looks; ++attempt) {
-                const auto facts = fileFacts(location);
+                // Whatever took the note's name stays, and a note deleted elsewhere is
+                // written again only once the user keeps it (nothing is expected then).
+                const auto found = location.root->facts(location.path);
+                if (found && !found->isRegularFile) {
+                    saved.kind = NoteSaved::Kind::failed;
+                    saved.error = notAFileError();
+                    return;
+                }
+                if (!found && expected && FolderReading::isMissing(found.error().code)) {
+                    saved.kind = NoteSaved::Kind::goneFromDisk;
+                    return;
+                }
+                const std::optional<EntryFacts> facts = found ? std::optional<EntryFacts>(*found) : std::nullopt;
                 if (facts && expected) {
                     const FileStamp now = FileStamp::of(*facts);
                     if (now != expected->stamp && !holdsKnownBytes(location, now, *expected)) {
@@ -124,6 +138,22 @@ NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, 
     }
     return saved;
 }
+
+FileResult<void> NoteFile::saveCopy(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Unexpected(FileError::make(FileError::fileWriteUnknown, file.errorString()));
+    return {};
+}
+
+PlatformError NoteFile::notAFileError()
+{
+    return PlatformError{QStringLiteral("app.corvalo.pennwick.note-file"), 1,
+                         QStringLiteral("the note's name holds something that is not a file")};
+}
+
+bool NoteFile::isNotAFile(const PlatformError& error) { return error == notAFileError(); }
 
 std::optional<RootedPath> NoteFile::findMoved(const NoteLocation& location, const FileStamp& stamp)
 {

@@ -36,7 +36,7 @@ struct NoteFileContents {
 
 // How a save ended.
 struct NoteSaved {
-    enum class Kind { written, changedOnDisk, failed };
+    enum class Kind { written, changedOnDisk, goneFromDisk, failed };
     Kind kind = Kind::written;
     KnownVersion version;  // written: the file as this save left it
     PlatformError error;   // failed: why
@@ -55,10 +55,18 @@ FileLook look(const NoteLocation& location, const std::optional<KnownVersion>& k
 
 // Replaces the file's bytes at once (mode, owner, attributes, access lists and creation
 // date kept), unless the file holds another version than `expected`, looked at when the
-// new bytes take its name: then nothing is written. Without an expectation any version
-// is replaced. A missing file is written anew, so the text of a note deleted while open
-// is not lost, unless another file took the name meanwhile.
+// new bytes take its name, or is gone while a version was expected (someone deleted the
+// note): then nothing is written. Without an expectation any version is replaced, and a
+// missing file is written anew (the user chose to keep the note), unless another file
+// took the name meanwhile. A folder or a link in the note's place is never replaced.
 NoteSaved save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected);
+
+// Writes a copy of the note to a file the user chose, anywhere, replacing it whole.
+FileResult<void> saveCopy(const QString& path, const QByteArray& bytes);
+
+// The error of a save that found a folder, a link or anything else but a file at the note's name.
+PlatformError notAFileError();
+bool isNotAFile(const PlatformError& error);
 
 // Where the file of `stamp` lies now when it is no longer at the location (another
 // program moved it): found by its identity anywhere below the project folder; none when

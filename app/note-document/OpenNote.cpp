@@ -12,21 +12,9 @@ namespace pennwick {
 
 namespace {
 
-// The log names the kind of error, never its text (which may hold a note's name).
-QString errorKind(const PlatformError& error)
-{
-    if (error.domain == FileError::domain())
-        return QStringLiteral("FileError");
-    if (error.domain == FileError::posixDomain())
-        return QStringLiteral("POSIXError");
-    if (NoteDocument::isChangedOnDisk(error))
-        return QStringLiteral("NoteChangedOnDisk");
-    return QStringLiteral("PlatformError");
-}
-
 void logError(QStringView pattern, const PlatformError& error)
 {
-    AppLog::app(AppLog::Level::error, AppLog::format(pattern, {errorKind(error)}));
+    AppLog::app(AppLog::Level::error, AppLog::format(pattern, {NoteDocument::errorKind(error)}));
 }
 
 }  // namespace
@@ -358,11 +346,26 @@ QCoro::Task<bool> OpenNote::resolveConflict(bool keepMine)
     if (state_.kind() != State::Kind::open)
         co_return false;
     const std::shared_ptr<NoteDocument> document = state_.sharedDocument();
+    if (!keepMine && document->saveProblem() == NoteDocument::SaveProblem::goneFromDisk) {
+        // The user let the deleted note go: its edits leave with it, unsaved.
+        setState(State::none());
+        co_return true;
+    }
     const auto answered = keepMine ? co_await document->keepMyVersion() : co_await document->useVersionOnDisk();
     if (answered)
         co_return true;
     logError(keepMine ? u"note save failed: %{public}s" : u"note reload failed: %{public}s", answered.error());
     co_return false;
+}
+
+std::vector<OpenNote::NotSaved> OpenNote::failedSaves() const
+{
+    std::vector<NotSaved> notes;
+    if (NoteDocument* open = state_.document(); open && open->saveProblem() != NoteDocument::SaveProblem::none)
+        notes.push_back(NotSaved{state_.path(), state_.sharedDocument(), open->saveProblem()});
+    for (const Unsaved& entry : unsaved_)
+        notes.push_back(NotSaved{entry.path, entry.document, entry.document->saveProblem()});
+    return notes;
 }
 
 }  // namespace pennwick

@@ -62,6 +62,13 @@ public:
     static QString keepMineTitle() { return QStringLiteral("Keep my version"); }
     static QString useDiskTitle() { return QStringLiteral("Use the version on disk"); }
 
+    // A document whose edits could not be saved, and the note it belongs to.
+    struct NotSaved {
+        NotePath path;
+        std::shared_ptr<NoteDocument> document;
+        NoteDocument::SaveProblem problem;
+    };
+
     explicit OpenNote(QObject* parent = nullptr);
     ~OpenNote() override;
 
@@ -100,6 +107,9 @@ public:
     QCoro::Task<bool> saveNotes(std::vector<ProjectItem> items);
     std::unordered_set<NotePath> unsavedPaths() const;
     const std::vector<Unsaved>& unsaved() const { return unsaved_; }
+    // Every note whose edits are only in memory because a save failed: the open one when
+    // its last save failed (or found its file changed or deleted), then the kept ones.
+    std::vector<NotSaved> failedSaves() const;
     std::shared_ptr<AsyncTask> closingTask() const { return closing_; }
 
     void noteMoved(const NotePath& from, const NotePath& to);
@@ -111,7 +121,10 @@ public:
     // Looks at the open note's file again: reloads it when another program changed it and
     // it has no unsaved edits; with edits, the document holds the conflict for the user.
     QCoro::Task<void> reload();
-    // The user's answer to a conflict of the open note.
+    // The user's answer when the open note's file changed or was deleted on disk while it
+    // had unsaved edits: keep their text (written over the file, or again where it was),
+    // or take the file's text; for a deleted note, let it go with its edits, closing it
+    // unsaved. True when the answer was carried out.
     QCoro::Task<bool> resolveConflict(bool keepMine);
 
 signals:

@@ -32,6 +32,7 @@ void Organizer::setQuestion(std::optional<OrganizeQuestion> question)
 QString Organizer::renameActionName() { return tr("Rename"); }
 QString Organizer::moveActionName() { return tr("Move"); }
 QString Organizer::trashActionName() { return tr("Move to Trash"); }
+QString Organizer::linksActionName() { return tr("Update Links"); }
 
 Organizer::Task Organizer::startWrite(WriteAction action, FolderWrites::Operation operation)
 {

@@ -3,6 +3,8 @@
 #include "core/organizing/LinkRewriting.h"
 #include "core/organizing/Organizing.h"
 
+#include "platform/app-log/AppLog.h"
+
 #include <QPointer>
 
 namespace pennwick {
@@ -23,8 +25,15 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
 {
     QPointer<Organizer> self(this);
     std::optional<NotePath> opened;
-    if (openNote_.state().kind() == OpenNote::State::Kind::open)
+    std::shared_ptr<NoteDocument> document;
+    if (openNote_.state().kind() == OpenNote::State::Kind::open) {
         opened = openNote_.state().path();
+        document = openNote_.state().sharedDocument();
+    }
+    // The open note's file is left alone on disk: its links change in its document, which
+    // holds the user's unsaved edits, and reach the file with its next save. Written
+    // underneath the editor, they would be someone else's change.
+    const bool held = document && document->location();
     const bool saved = co_await openNote_.saveNow();
     if (!self || cancel.isCancelled())
         co_return Outcome();
@@ -38,7 +47,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     LinkRewriting::NoteSet unindexed;
     if (opened) {
         unindexed.insert(*opened);
-        if (!saved)
+        if (!saved || held)
             skipping.insert(*opened);
     }
     LinkRewriting::NoteSet notes;
@@ -78,6 +87,12 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
             openNote_.documentMoved(step.openNote->to, port->source(step.openNote->to));
     }
 
+    if (held && !cancel.isCancelled()) {
+        const NoteMove move{*opened, relocation.movedPath(*opened).value_or(*opened)};
+        co_await rewriteOpenNote(document, move, links);
+        if (!self)
+            co_return Outcome();
+    }
     if (registerUndo && !cancel.isCancelled())
         if (const auto inverse = relocation.inverted())
             registerMoveUndo(*inverse, action);
@@ -87,6 +102,17 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         writes_.setFailure(std::move(*left));
     }
     co_return Outcome();
+}
+
+QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, NoteMove move, LinkRewriting links)
+{
+    const LinkRewriting::Rewriter rewriter = links.rewriter();
+    const auto rewritten = rewriter.rewrite(document->text(), move);
+    if (!rewritten || !document->applyRewrite(*rewritten, linksActionName()))
+        co_return;
+    // A failure stays with the document, which shows it and tries again with later edits.
+    if (const auto saved = co_await document->save(); !saved)
+        AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {NoteDocument::errorKind(saved.error())}));
 }
 
 void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action)

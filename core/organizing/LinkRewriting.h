@@ -118,7 +118,8 @@ public:
     const WikiTargets& targets() const { return targets_; }
     // The notes that may be rewritten.
     const NoteSet& notes() const { return notes_; }
-    // Notes never rewritten: their documents still have saves on their way.
+    // Notes never rewritten here: their documents hold text of their own (the open note,
+    // whose links its document takes, and notes whose saves have not gone through).
     const NoteSet& skipping() const { return skipping_; }
     // Notes the search index may not know yet; candidates unless skipped.
     const NoteSet& unindexed() const { return unindexed_; }

@@ -264,12 +264,17 @@ TEST_F(NoteDocumentFile, AFailingSaveKeepsTheTextAndSaysSo)
     ASSERT_TRUE(document);
     type(*document, 4, " and sound");
     int reported = 0;
+    int problems = 0;
     QObject::connect(document.get(), &NoteDocument::saveFailed, [&] { ++reported; });
+    QObject::connect(document.get(), &NoteDocument::saveProblemChanged, [&] { ++problems; });
     root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? ENOSPC : 0; });
     const auto saved = awaitTask(document->save());
     ASSERT_FALSE(saved.hasValue());
     EXPECT_EQ(saved.error().code, FileError::fileWriteOutOfSpace);
     EXPECT_EQ(reported, 1);
+    EXPECT_EQ(problems, 1);
+    EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::failed);
+    EXPECT_EQ(document->saveError().code, FileError::fileWriteOutOfSpace);
     EXPECT_TRUE(document->isEdited());
     EXPECT_EQ(document->text(), "safe and sound");
     EXPECT_EQ(contents(inProject("n.md")), "safe");
@@ -278,26 +283,97 @@ TEST_F(NoteDocumentFile, AFailingSaveKeepsTheTextAndSaysSo)
     root->setFaults({});
     EXPECT_TRUE(awaitTask(document->save()).hasValue());
     EXPECT_EQ(contents(inProject("n.md")), "safe and sound");
+    EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::none);
+    EXPECT_EQ(problems, 2);
 }
 
-TEST_F(NoteDocumentFile, AMovedNoteIsFollowedAndADeletedOneWrittenAgain)
+// Whatever took the note's name, it stays: the save fails and says why.
+TEST_F(NoteDocumentFile, AFolderOrALinkInTheNotesPlaceIsNeverReplaced)
+{
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link");
+        write(inProject("n.md"), "mine");
+        write(path("outside/other.md"), "elsewhere");
+        auto document = open("n.md");
+        ASSERT_TRUE(document);
+        type(*document, 4, " edited");
+        ASSERT_EQ(::unlink(inProject("n.md").constData()), 0);
+        if (folder)
+            ASSERT_EQ(::mkdir(inProject("n.md").constData(), 0755), 0);
+        else
+            ASSERT_EQ(::symlink(path("outside/other.md").constData(), inProject("n.md").constData()), 0);
+        const auto saved = awaitTask(document->save());
+        ASSERT_FALSE(saved.hasValue());
+        EXPECT_TRUE(NoteFile::isNotAFile(saved.error()));
+        EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::failed);
+        EXPECT_EQ(statOf(inProject("n.md")).st_mode & S_IFMT, folder ? S_IFDIR : S_IFLNK);
+        EXPECT_EQ(contents(path("outside/other.md")), "elsewhere");
+        EXPECT_EQ(document->text(), "mine edited");
+        if (folder)
+            ::rmdir(inProject("n.md").constData());
+        else
+            ::unlink(inProject("n.md").constData());
+    }
+}
+
+TEST_F(NoteDocumentFile, AMovedNoteIsFollowedAndADeletedOneWrittenAgainOnlyWhenKept)
 {
     write(inProject("n.md"), "moving");
     ASSERT_EQ(::mkdir(inProject("sub").constData(), 0755), 0);
     auto document = open("n.md");
     ASSERT_TRUE(document);
     type(*document, 0, "still ");
+    // Moved by another program: the save finds it at its new place by itself.
     ASSERT_EQ(::rename(inProject("n.md").constData(), inProject("sub/m.md").constData()), 0);
-    awaitTask(document->followMovedFile());
     ASSERT_TRUE(awaitTask(document->save()).hasValue());
     EXPECT_EQ(contents(inProject("sub/m.md")), "still moving");
     EXPECT_FALSE(exists(inProject("n.md")));
 
+    // Deleted by another program: nothing is written until the user keeps the note.
     ::unlink(inProject("sub/m.md").constData());
     type(*document, 0, "lost? ");
     awaitTask(document->followMovedFile());
+    const auto refused = awaitTask(document->save());
+    ASSERT_FALSE(refused.hasValue());
+    EXPECT_TRUE(NoteDocument::isGoneFromDisk(refused.error()));
+    EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::goneFromDisk);
+    EXPECT_FALSE(exists(inProject("sub/m.md")));
+    type(*document, 0, "more ");
+    EXPECT_FALSE(awaitTask(document->save()).hasValue());
+    EXPECT_FALSE(exists(inProject("sub/m.md")));
+    EXPECT_EQ(document->text(), "more lost? still moving");
+
+    ASSERT_TRUE(awaitTask(document->keepMyVersion()).hasValue());
+    EXPECT_EQ(contents(inProject("sub/m.md")), "more lost? still moving");
+    EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::none);
+    EXPECT_FALSE(document->isEdited());
+}
+
+// Pennwick's own rewrite of the links: only what differs is replaced, as one step that
+// undoes and redoes whole, and the user's edits and cursor elsewhere stay.
+TEST_F(NoteDocumentFile, ARewriteReplacesOnlyWhatDiffersAsOneStep)
+{
+    write(inProject("n.md"), "See [a](Plan.md)\r\nmiddle\r\nand [[Plan]] end");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 0, "Mine: ");
+    QTextCursor cursor(document->textDocument());
+    cursor.setPosition(int(document->text().indexOf(u"middle")) + 3);
+    const QString rewritten = QStringLiteral("Mine: See [a](Plans.md)\nmiddle\nand [[Plans]] end");
+    ASSERT_TRUE(document->applyRewrite(rewritten, QStringLiteral("Update Links")));
+    EXPECT_FALSE(document->applyRewrite(rewritten, QStringLiteral("Update Links"))) << "nothing differs";
+    EXPECT_EQ(document->text(), rewritten);
+    expectInStep(*document);
+    EXPECT_EQ(cursor.position(), rewritten.indexOf(u"middle") + 3);
+    EXPECT_EQ(document->undoName(), QStringLiteral("Update Links"));
+    EXPECT_TRUE(document->isEdited());
+
+    ASSERT_TRUE(document->undo());
+    EXPECT_EQ(document->text(), "Mine: See [a](Plan.md)\nmiddle\nand [[Plan]] end");
+    ASSERT_TRUE(document->redo());
+    EXPECT_EQ(document->text(), rewritten);
     ASSERT_TRUE(awaitTask(document->save()).hasValue());
-    EXPECT_EQ(contents(inProject("sub/m.md")), "lost? still moving");
+    EXPECT_EQ(contents(inProject("n.md")), "Mine: See [a](Plans.md)\r\nmiddle\r\nand [[Plans]] end");
 }
 
 TEST_F(NoteDocumentFile, ANoteFromMemoryNeverWrites)

@@ -194,6 +194,68 @@ TEST_F(OpenNoteModel, AFailedClosingSaveKeepsTheDocument)
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
+// A note deleted by another program while it had edits is not written again by the
+// closing save: it comes back with its text, says so, and is written only when kept.
+TEST_F(OpenNoteModel, ADeletedNoteIsWrittenAgainOnlyWhenTheUserKeepsIt)
+{
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "left deleted");
+        write(inProject("a.md"), "alpha");
+        show(note("a.md"));
+        type(*model.state().document(), 5, " edit");
+        ::unlink(inProject("a.md").constData());
+        EXPECT_FALSE(awaitTask(model.close()));
+        EXPECT_FALSE(exists(inProject("a.md")));
+        ASSERT_TRUE(model.state().isOpen(note("a.md")));
+        NoteDocument* document = model.state().document();
+        EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::goneFromDisk);
+        EXPECT_EQ(document->text(), "alpha edit");
+        ASSERT_EQ(model.failedSaves().size(), 1u);
+        EXPECT_EQ(model.failedSaves()[0].path, note("a.md"));
+        EXPECT_EQ(model.failedSaves()[0].document.get(), document);
+
+        EXPECT_TRUE(awaitTask(model.resolveConflict(keep)));
+        EXPECT_TRUE(model.failedSaves().empty());
+        if (keep)
+            EXPECT_EQ(contents(inProject("a.md")), "alpha edit");
+        else
+            EXPECT_EQ(model.state().kind(), OpenNote::State::Kind::none);
+        EXPECT_TRUE(awaitTask(model.closeAll()));
+        EXPECT_EQ(exists(inProject("a.md")), keep);
+        ::unlink(inProject("a.md").constData());
+    }
+}
+
+// Which notes hold edits that could not be saved: the open one while its save fails, and
+// every kept one.
+TEST_F(OpenNoteModel, FailedSavesNameEveryNoteWhoseEditsAreOnlyInMemory)
+{
+    write(inProject("a.md"), "alpha");
+    write(inProject("b.md"), "beta");
+    show(note("a.md"));
+    type(*model.state().document(), 0, "1 ");
+    EXPECT_TRUE(model.failedSaves().empty()) << "edits on their way are not failures";
+    root->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? ENOSPC : 0; });
+    EXPECT_FALSE(awaitTask(model.saveNow()));
+    ASSERT_EQ(model.failedSaves().size(), 1u);
+    EXPECT_EQ(model.failedSaves()[0].problem, NoteDocument::SaveProblem::failed);
+
+    show(note("b.md"));
+    endOfClosing();
+    type(*model.state().document(), 0, "2 ");
+    EXPECT_FALSE(awaitTask(model.saveNow()));
+    const auto failed = model.failedSaves();
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].path, note("b.md"));
+    EXPECT_EQ(failed[1].path, note("a.md"));
+
+    root->setFaults({});
+    EXPECT_TRUE(awaitTask(model.closeAll()));
+    EXPECT_TRUE(model.failedSaves().empty());
+    EXPECT_EQ(contents(inProject("a.md")), "1 alpha");
+    EXPECT_EQ(contents(inProject("b.md")), "2 beta");
+}
+
 TEST_F(OpenNoteModel, QuittingSavesEveryNote)
 {
     write(inProject("a.md"), "alpha");
