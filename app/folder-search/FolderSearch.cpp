@@ -16,7 +16,7 @@ void logFound(QStringView pattern, std::size_t count)
 }  // namespace
 
 FolderSearch::FolderSearch(std::shared_ptr<const RootedFolder> root, QString givenPath,
-                           std::shared_ptr<MetadataIndex> index)
+                           std::shared_ptr<ContentIndex> index)
     : root_(std::move(root)), givenPath_(std::move(givenPath)), index_(std::move(index))
 {
 }
@@ -29,7 +29,7 @@ SearchHits FolderSearch::search(const SearchQuery& query, const std::unordered_s
 
     if (auto hits = indexHits(query.words(), IndexMatch::allWords, notes, cancel)) {
         if (!cancel.isCancelled())
-            logFound(u"search: spotlight, %{public}ld found", hits->size());
+            logFound(u"search: index, %{public}ld found", hits->size());
         return {query, std::move(*hits)};
     }
     if (cancel.isCancelled())
@@ -54,6 +54,8 @@ std::optional<std::unordered_set<NotePath>> FolderSearch::indexHits(const std::v
                                                                     const std::unordered_set<NotePath>& notes,
                                                                     const CancelToken& cancel)
 {
+    if (!index_)
+        return std::nullopt;
     const IndexAnswer answer = runIndexQuery(*index_, words, match, root_->canonicalPath(), cancel);
     if (answer.kind != IndexAnswer::Kind::paths)
         return std::nullopt;
@@ -69,6 +71,8 @@ std::optional<std::unordered_set<NotePath>> FolderSearch::indexHits(const std::v
 
 void FolderSearch::probe(const CancelToken& cancel)
 {
+    if (!index_)
+        return;
     const IndexAnswer answer = runIndexQuery(*index_, {}, IndexMatch::noteFiles, root_->canonicalPath(), cancel);
     if (answer.kind == IndexAnswer::Kind::paths)
         indexReaches_ = !answer.paths.isEmpty();

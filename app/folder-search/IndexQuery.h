@@ -8,14 +8,14 @@
 
 namespace pennwick {
 
-// Which question a metadata-index query asks.
+// Which question a content-index query asks.
 enum class IndexMatch {
     allWords,   // every word must match
     anyWord,    // one word is enough
     noteFiles,  // any note file in the scope, whatever its content (the probe)
 };
 
-// The query text of the desktop's metadata index: words matched case- and
+// The query text handed to a content index: words matched case- and
 // diacritic-insensitively at word starts of a file's text or name.
 namespace IndexQuery {
 

@@ -185,10 +185,13 @@ std::optional<text::TextRange> range(QStringView text)
     for (qsizetype line = 0; line <= lastClosingLine; ++line) {
         qsizetype contentsEnd = start;
         const qsizetype end = text::paragraphEnd(text, start, &contentsEnd);
-        const bool dashes = trimmedTrailingSpacesAndTabs(text.sliced(start, contentsEnd - start)) == u"---";
+        const QStringView content = trimmedTrailingSpacesAndTabs(text.sliced(start, contentsEnd - start));
+        const bool dashes = content == u"---";
         if (line == 0 && !dashes)
             return std::nullopt;
-        if (line > 0 && dashes)
+        // YAML ends a document with "..." as well as "---", and files written by YAML
+        // tools close their front matter either way.
+        if (line > 0 && (dashes || content == u"..."))
             return text::TextRange{0, end};
         if (end >= text.size())
             return std::nullopt;

@@ -24,11 +24,12 @@ struct NoteProperty {
     }
 };
 
-// The block of properties between two "---" lines at the top of a note. It is only
+// The block of properties between a "---" line at the top of a note and the next "---"
+// or "..." line. It is only
 // ever read; a small line-by-line subset of YAML that never fails.
 namespace FrontMatter {
 
-// From location 0 up to and including the line end of the closing "---" line; none
+// From location 0 up to and including the line end of the closing "---" or "..." line; none
 // when the first line is not "---" or no closing line follows within 999 lines.
 std::optional<text::TextRange> range(QStringView text);
 

@@ -83,6 +83,9 @@ bool SearchWords::occursAtWordStart(const QString& foldedWord, const text::Folde
 {
     if (foldedWord.isEmpty())
         return false;
+    // Scripts written without spaces have no word starts to look for: "ノート" follows
+    // other letters in most sentences that hold it, so there any occurrence counts.
+    const bool anywhere = text::isOfScriptWithoutSpaces(text::scalarAt(foldedWord, 0));
     const QString& folded = text.folded();
     for (qsizetype from = 0;;) {
         const qsizetype at = folded.indexOf(foldedWord, from);
@@ -92,7 +95,7 @@ bool SearchWords::occursAtWordStart(const QString& foldedWord, const text::Folde
         // any other, the search goes on one character further.
         const std::optional<qsizetype> character = text.characterStartingAt(at);
         if (character && text.isBoundary(at + foldedWord.size())) {
-            if (*character == 0)
+            if (*character == 0 || anywhere)
                 return true;
             if (!isLetterOrNumber(text::scalarAt(text.source(), text.sourceStart(*character - 1))))
                 return true;

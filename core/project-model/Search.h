@@ -34,7 +34,8 @@ public:
 
     // Whether `word` occurs in `text` at the start of a word, ignoring letter case and
     // diacritics: at the text's start or after a character that is neither a letter
-    // nor a number.
+    // nor a number. A word that begins with a character of a script written without
+    // spaces (Chinese, Japanese, Thai, Lao, Khmer, Myanmar) matches anywhere.
     static bool wordMatches(QStringView word, QStringView text);
     // Every word matches the title or the text; a query without words matches all.
     bool matches(const QString& title, const QString& text) const;

@@ -5,6 +5,7 @@
 
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
@@ -257,6 +258,16 @@ bool isWhiteSpace(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(
 int generalCategory(char32_t c) { return u_charType(static_cast<UChar32>(c)); }
 
 bool isControl(char32_t c) { return generalCategory(c) == U_CONTROL_CHAR; }
+
+bool isOfScriptWithoutSpaces(char32_t c)
+{
+    static constexpr UScriptCode scripts[] = {USCRIPT_HAN,  USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_THAI,
+                                              USCRIPT_LAO,  USCRIPT_KHMER,    USCRIPT_MYANMAR};
+    for (const UScriptCode script : scripts)
+        if (uscript_hasScript(static_cast<UChar32>(c), script))
+            return true;
+    return false;
+}
 bool isFormat(char32_t c) { return generalCategory(c) == U_FORMAT_CHAR; }
 
 QString shownName(QStringView name)

@@ -56,6 +56,10 @@ bool isWhiteSpace(char32_t c);   // White_Space
 bool isControl(char32_t c);      // general category Cc
 bool isFormat(char32_t c);       // general category Cf
 int generalCategory(char32_t c); // ICU UCharCategory
+// Whether `c` belongs to a script usually written without spaces between words (Han,
+// Hiragana, Katakana, Thai, Lao, Khmer, Myanmar), by its script or, for characters
+// shared between scripts, its script extensions.
+bool isOfScriptWithoutSpaces(char32_t c);
 
 // The platform's "white space and line breaks" set: general category Z, tab,
 // U+000A to U+000D and U+0085.

@@ -153,7 +153,7 @@ TEST_F(Project, ManyNotesAreReadOnThePoolWithEveryMatchFound)
 }
 
 // Stands for the desktop's index: answers from a script and remembers the questions.
-class FakeIndex final : public MetadataIndex {
+class FakeIndex final : public ContentIndex {
 public:
     IndexAnswer query(const QString& predicate, const QString& scope, const CancelToken& cancel) override
     {
@@ -201,7 +201,7 @@ TEST_F(IndexedProject, IndexHitsAmongTheGivenNotesAreTheAnswerWithoutReading)
     EXPECT_EQ(names(hits.notes), (QStringList{"Other.md", "Work/Plan.md"}));
     EXPECT_EQ(index->asked, QStringList{*IndexQuery::predicate({"trip", "plan"}, IndexMatch::allWords)});
     EXPECT_EQ(index->scopes, QStringList{root->canonicalPath()});
-    EXPECT_EQ(searchLog(), std::vector<QString>{"search: spotlight, 2 found"});
+    EXPECT_EQ(searchLog(), std::vector<QString>{"search: index, 2 found"});
 }
 
 TEST_F(IndexedProject, AFolderOutsideTheIndexProbesThenReadsAndStaysUntrusted)
@@ -229,7 +229,7 @@ TEST_F(IndexedProject, AnIndexedFolderWithNoMatchAnswersEmptyAndProbesOnlyOnce)
     EXPECT_TRUE(search.search(SearchQuery::parse(u"trip"), notes, CancelToken()).notes.empty());
 
     EXPECT_EQ(index->asked.size(), 3);  // two searches, one probe
-    EXPECT_EQ(searchLog(), (std::vector<QString>{"search: spotlight, 0 found", "search: spotlight, 0 found"}));
+    EXPECT_EQ(searchLog(), (std::vector<QString>{"search: index, 0 found", "search: index, 0 found"}));
 }
 
 TEST_F(IndexedProject, NoIndexAnswerFallsBackToReading)
@@ -289,10 +289,15 @@ TEST_F(IndexedProject, ARelocationsLinkSearchAsksForAnyTermAndTrustsOnlyAnIndexT
     EXPECT_TRUE(searchLog().empty());
 }
 
-TEST(NoMetadataIndex, AnswersNone)
+TEST_F(IndexedProject, WithoutAContentIndexEveryNoteIsRead)
 {
-    NoMetadataIndex index;
-    EXPECT_EQ(runIndexQuery(index, {"trip"}, IndexMatch::allWords, "/p", CancelToken()), IndexAnswer::none());
+    FolderSearch search(root, dir.path());
+    EXPECT_EQ(names(search.search(SearchQuery::parse(u"plan"), notes, CancelToken()).notes),
+              (QStringList{"Trip.md", "Work/Plan.md"}));
+    EXPECT_EQ(search.notesNamingAny({"Trip"}, notes, CancelToken()), std::nullopt);
+    search.probe(CancelToken());
+    EXPECT_FALSE(search.indexReaches());
+    EXPECT_EQ(searchLog(), std::vector<QString>{"search: read, 2 found"});
 }
 
 }  // namespace

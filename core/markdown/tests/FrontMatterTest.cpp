@@ -49,6 +49,10 @@ TEST(FrontMatterRange, FindsTheBlockBetweenTwoDashLines)
         {"CR line ends", u"---\ra\r---\rbody"_qs, 10},
         {"paragraph separators", u"---\u2029a\u2029---\u2029"_qs, 10},
         {"a line separator does not end a line", u"---\u2028a\n---\n"_qs, std::nullopt},
+        {"closed by the end-of-document line", u"---\na: b\n...\nbody\n---\n"_qs, 13},
+        {"end-of-document line with trailing spaces", u"---\na\n... \nx"_qs, 11},
+        {"four dots do not close", u"---\na\n....\n---\n"_qs, 15},
+        {"the end-of-document line does not open", u"...\na\n...\n"_qs, std::nullopt},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,4 +129,5 @@ TEST(FrontMatterProperties, NoBlockGivesNoProperties)
     EXPECT_TRUE(FrontMatter::properties(u"---\ntitle: x\n"_qs).empty());
     EXPECT_TRUE(FrontMatter::properties(u"---\n---"_qs).empty());
     EXPECT_EQ(FrontMatter::properties(u"---\r\nk: v\r\n---"_qs), (std::vector<NoteProperty>{{u"k"_qs, u"v"_qs}}));
+    EXPECT_EQ(FrontMatter::properties(u"---\nk: v\n...\n# Body\n"_qs), (std::vector<NoteProperty>{{u"k"_qs, u"v"_qs}}));
 }

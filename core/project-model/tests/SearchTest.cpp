@@ -80,6 +80,14 @@ TEST(SearchQuery, WordsMatchAtWordStarts)
         {u"\u0301", u"e\u0301", false},  // a word that folds to nothing matches nothing
         {u"aa", u"baaa aa", true},
         {u"aa", u"baaa", false},
+        // Scripts written without spaces match anywhere, whole characters only.
+        {u"\u30ce\u30fc\u30c8", u"\u65b0\u3057\u3044\u30ce\u30fc\u30c8\u3092\u4f5c\u308b", true},  // ノート inside a sentence
+        {u"\u7b14\u8bb0", u"\u8fd9\u662f\u6211\u7684\u7b14\u8bb0\u672c", true},                // 笔记 in Chinese
+        {u"\u0e20\u0e32\u0e29\u0e32", u"\u0e40\u0e23\u0e35\u0e22\u0e19\u0e20\u0e32\u0e29\u0e32\u0e44\u0e17\u0e22", true},  // Thai
+        {u"\u1785\u17c6", u"\u1780\u1785\u17c6\u178a", true},  // Khmer
+        {u"\u30fc\u30c8", u"\u30ce\u30fc\u30c8", true},          // a mark shared by both kana
+        {u"port", u"\u65e5\u672cport", false},                      // Latin words keep word starts
+        {u"\uac00\ub098", u"\ub2e4\uac00\ub098", false},         // Korean is written with spaces
     };
     for (const Case& c : cases)
         EXPECT_EQ(SearchQuery::wordMatches(c.word, c.text), c.expected)

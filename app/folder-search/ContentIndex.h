@@ -11,7 +11,7 @@
 
 namespace pennwick {
 
-// What the metadata index answered: no answer (no query could be made or run), the
+// What a content index answered: no answer (no query could be made or run), the
 // waiting was cancelled, or the paths of the matching files in result order.
 struct IndexAnswer {
     enum class Kind { none, cancelled, paths };
@@ -24,24 +24,19 @@ struct IndexAnswer {
     friend bool operator==(const IndexAnswer&, const IndexAnswer&) = default;
 };
 
-// The desktop's index of file contents, asked once per query over one folder. It may
-// block its caller until it has answered.
-class MetadataIndex {
+// An index of file contents, asked once per query over one folder. It may block its
+// caller until it has answered. A Linux desktop has none that every distribution keeps,
+// so the program asks none and every search reads the notes; tests stand one in to
+// show how an answer would be taken.
+class ContentIndex {
 public:
-    virtual ~MetadataIndex() = default;
+    virtual ~ContentIndex() = default;
     virtual IndexAnswer query(const QString& predicate, const QString& scope, const CancelToken& cancel) = 0;
-};
-
-// A Linux desktop has no content index that every distribution keeps, so none is
-// asked: every search reads the notes.
-class NoMetadataIndex final : public MetadataIndex {
-public:
-    IndexAnswer query(const QString&, const QString&, const CancelToken&) override { return IndexAnswer::none(); }
 };
 
 // Makes the query text for `words` and asks `index` over `scope`; none when there is
 // no query to make.
-IndexAnswer runIndexQuery(MetadataIndex& index, const std::vector<QString>& words, IndexMatch match,
+IndexAnswer runIndexQuery(ContentIndex& index, const std::vector<QString>& words, IndexMatch match,
                           const QString& scope, const CancelToken& cancel);
 
 }  // namespace pennwick

@@ -1,8 +1,8 @@
-#include "app/folder-search/MetadataIndex.h"
+#include "app/folder-search/ContentIndex.h"
 
 namespace pennwick {
 
-IndexAnswer runIndexQuery(MetadataIndex& index, const std::vector<QString>& words, IndexMatch match,
+IndexAnswer runIndexQuery(ContentIndex& index, const std::vector<QString>& words, IndexMatch match,
                           const QString& scope, const CancelToken& cancel)
 {
     const auto predicate = IndexQuery::predicate(words, match);
