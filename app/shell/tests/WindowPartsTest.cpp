@@ -460,6 +460,7 @@ TEST(WindowParts, TheEditMenuWorksOnASheetsField)
     commands.action(C::deleteSelection)->trigger();
     EXPECT_EQ(sheet->field().text(), QString());
     sheet->close();
+}
 
 // A project folder on disk holding the note "Trip".
 struct DiskProject {
