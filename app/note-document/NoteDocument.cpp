@@ -299,6 +299,16 @@ void NoteDocument::changed()
     autosaveTimer_.start(int(std::clamp<qint64>(left, 0, autosaveDelayMs)));
 }
 
+std::vector<std::optional<LineEnd>> NoteDocument::endsLikeTheNote(const std::vector<LineEnd>& ends)
+{
+    // A plain break stands for the note's own line end; any other end was written on purpose.
+    std::vector<std::optional<LineEnd>> kept;
+    kept.reserve(ends.size());
+    for (const LineEnd end : ends)
+        kept.push_back(end == LineEnd::lf ? std::nullopt : std::optional<LineEnd>(end));
+    return kept;
+}
+
 void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw,
                               std::vector<std::optional<LineEnd>> ends)
 {
@@ -390,7 +400,7 @@ bool NoteDocument::applyRewrite(QStringView rewritten, const QString& name)
     // The last first, so the places of the others still hold.
     for (auto span = spans.rbegin(); span != spans.rend(); ++span) {
         LineEnds::Split replacement = LineEnds::split(span->replacement);
-        replaceRaw(span->from, span->length, replacement.text, std::move(replacement.ends));
+        replaceRaw(span->from, span->length, replacement.text, endsLikeTheNote(replacement.ends));
     }
     writing_ = Writing::user;
     undo_.recordCommand(name, std::exchange(commandEdits_, {}));
@@ -403,11 +413,8 @@ void NoteDocument::replaceAs(Writing writing, const TextChange& change)
     // A change writes a plain break as "\n", as text() shows every break; in the file it
     // ends like the note's own lines, as a typed Return does. Other ends are kept as given.
     const LineEnds::Split replacement = LineEnds::split(change.replacement);
-    std::vector<std::optional<LineEnd>> ends;
-    for (const LineEnd end : replacement.ends)
-        ends.push_back(end == LineEnd::lf ? std::nullopt : std::optional<LineEnd>(end));
     writing_ = writing;
-    replaceRaw(change.range.location, change.range.length, replacement.text, std::move(ends));
+    replaceRaw(change.range.location, change.range.length, replacement.text, endsLikeTheNote(replacement.ends));
     writing_ = Writing::user;
 }
 
@@ -638,7 +645,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
     if (changeCount_ != count) {
         // The user typed while the file was read: their edits stay, and the other version
         // on disk waits for their choice, as for any change found under unsaved edits.
-        setConflict(true);
+        setProblem(SaveProblem::changedOnDisk);
         co_return {};
     }
     adopt(std::move(loaded->text), std::move(loaded->split), splice);

@@ -169,6 +169,7 @@ private:
     // `ends` are the kinds of the breaks in `raw`; a break without one ends like the lines
     // around it.
     void replaceRaw(qsizetype position, qsizetype length, const QString& raw, std::vector<std::optional<LineEnd>> ends);
+    static std::vector<std::optional<LineEnd>> endsLikeTheNote(const std::vector<LineEnd>& ends);
     bool replay(const NoteUndo::Step& step, bool backwards);
     void changed();
     void setProblem(SaveProblem problem, PlatformError error = {});

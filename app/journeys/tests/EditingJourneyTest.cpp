@@ -9,6 +9,7 @@
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/WindowParts.h"
 #include "testing/ProjectPrinters.h"
+#include "platform/quit-signals/QuitSignals.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(EditingJourney, TypedTextReachesTheDisk)
     EXPECT_TRUE(j.read(trip).endsWith("See [plans](Work/Plans.md).\n\nTyped in the window")) << j.read(trip).toStdString();
 }
 
-TEST(EditingJourney, DISABLED_RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
+TEST(EditingJourney, RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
 {
     std::vector<ProjectFile> files = projectOfEveryKind();
     files.push_back({QStringLiteral("Self.md"), "# Self\n\nBack to the [top](Self.md).\n"});
@@ -71,7 +72,7 @@ TEST(EditingJourney, DISABLED_RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLat
     EXPECT_FALSE(j.textView()->noteDocument()->hasConflict());
 }
 
-TEST(EditingJourney, DISABLED_MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
+TEST(EditingJourney, MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
 {
     Journey j(projectOfEveryKind());
     j.clickFolder(FolderSelection::folder(Journey::folder(QStringLiteral("Work"))));
@@ -109,7 +110,7 @@ TEST(EditingJourney, AnOutsideChangeOfTheOpenNoteIsShown)
     }
 }
 
-TEST(EditingJourney, DISABLED_AfterAnOutsideChangeTheTextKeepsTheEditorsFont)
+TEST(EditingJourney, AfterAnOutsideChangeTheTextKeepsTheEditorsFont)
 {
     Journey j(projectOfEveryKind());
     ASSERT_TRUE(j.clickNoteAndWait(trip));
@@ -123,22 +124,33 @@ TEST(EditingJourney, DISABLED_AfterAnOutsideChangeTheTextKeepsTheEditorsFont)
     EXPECT_EQ(after.charFormat().font().pointSizeF(), before.pointSizeF());
 }
 
-// Typing on while the note reloads: what was typed stays, and the cursor stays in place.
-TEST(EditingJourney, DISABLED_TypingDuringAReloadIsKeptAndTheCursorStays)
+// Typing while the note reloads: what was typed is never dropped. Either the reload came
+// first and the typing lands in the new text, or the typing came first and the other
+// version waits for the user's choice. After a quiet reload the cursor stays where it was.
+TEST(EditingJourney, TypingDuringAReloadIsKeptAndTheCursorStays)
 {
     Journey j(projectOfEveryKind());
     ASSERT_TRUE(j.clickNoteAndWait(trip));
     ASSERT_TRUE(j.focusText());
     j.writeOutside(trip, j.read(trip) + "\nAdded outside.\n", j.modified(trip).addSecs(5));
     j.type(QStringLiteral("typed"));
+    NoteDocument* document = j.textView()->noteDocument();
+    ASSERT_TRUE(Journey::waitFor([&] { return document->text().contains(u"Added outside") || document->hasConflict(); }));
+    EXPECT_TRUE(document->text().contains(u"typed")) << document->text().toStdString();
+
+    Journey quiet(projectOfEveryKind());
+    ASSERT_TRUE(quiet.clickNoteAndWait(trip));
+    ASSERT_TRUE(quiet.focusText());
+    quiet.type(QStringLiteral("typed"));
+    ASSERT_TRUE(quiet.waitForFileContaining(trip, "typed"));
+    quiet.writeOutside(trip, "Added outside.\n" + quiet.read(trip), quiet.modified(trip).addSecs(5));
     ASSERT_TRUE(Journey::waitFor([&] {
-        return j.textView() && j.textView()->noteDocument()->text().contains(u"Added outside");
+        return quiet.textView() && quiet.textView()->noteDocument()->text().contains(u"Added outside");
     }));
-    j.type(QStringLiteral(" on"));
-    const QString text = j.textView()->noteDocument()->text();
+    quiet.type(QStringLiteral(" on"));
+    const QString text = quiet.textView()->noteDocument()->text();
     EXPECT_TRUE(text.contains(u"typed on")) << text.toStdString();
-    EXPECT_GT(j.textView()->textCursor().position(), 0);
-    EXPECT_TRUE(j.waitForFileContaining(trip, "typed on"));
+    EXPECT_TRUE(quiet.waitForFileContaining(trip, "typed on"));
 }
 
 // Return after `after` (at the note's end when empty) in a note whose lines end in CR LF.
@@ -169,9 +181,9 @@ TEST(EditingJourney, ReturnInACrLfNoteWritesCrLf)
 }
 
 // The task list goes on with a new task.
-TEST(EditingJourney, DISABLED_ReturnInACrLfTaskListWritesCrLf) { returnInWindowsNote("reboot"); }
+TEST(EditingJourney, ReturnInACrLfTaskListWritesCrLf) { returnInWindowsNote("reboot"); }
 
-TEST(EditingJourney, DISABLED_ASaveThatFailsIsShownAndTheEditsStay)
+TEST(EditingJourney, ASaveThatFailsIsShownAndTheEditsStay)
 {
     Journey j(projectOfEveryKind());
     ASSERT_TRUE(j.clickNoteAndWait(trip));
@@ -190,7 +202,7 @@ TEST(EditingJourney, DISABLED_ASaveThatFailsIsShownAndTheEditsStay)
     EXPECT_TRUE(j.textView()->noteDocument()->text().contains(u" kept"));
 }
 
-TEST(EditingJourney, DISABLED_TheOpenNoteGoesAwayWhileTheEditorHasTheFocus)
+TEST(EditingJourney, TheOpenNoteGoesAwayWhileTheEditorHasTheFocus)
 {
     struct Case {
         const char* name;
@@ -220,7 +232,7 @@ TEST(EditingJourney, DISABLED_TheOpenNoteGoesAwayWhileTheEditorHasTheFocus)
 }
 
 // The note leaves while its editor has the focus, as the note going away from outside does.
-TEST(EditingJourney, DISABLED_TheOpenNoteGoesToTheTrashAndComesBack)
+TEST(EditingJourney, TheOpenNoteGoesToTheTrashAndComesBack)
 {
     Journey j(projectOfEveryKind());
     ASSERT_TRUE(j.clickNoteAndWait(trip));
@@ -278,7 +290,7 @@ TEST(EditingJourney, PreferencesOpenOverTheWindow)
 }
 
 // Quitting right after typing, in every mode and by every way out: the text is on disk.
-TEST(EditingJourney, DISABLED_TextTypedJustBeforeQuittingIsOnDisk)
+TEST(EditingJourney, TextTypedJustBeforeQuittingIsOnDisk)
 {
     enum class Way { quitCommand, windowClose, programEnd };
     for (const Way way : {Way::quitCommand, Way::windowClose, Way::programEnd})
@@ -295,9 +307,18 @@ TEST(EditingJourney, DISABLED_TextTypedJustBeforeQuittingIsOnDisk)
             case Way::quitCommand: j.quitProgram(); break;
             case Way::windowClose:
                 j.window().close();
+                EXPECT_TRUE(j.waitUntilTheWindowCloses());
                 j.endProgram();
                 break;
-            case Way::programEnd: j.endProgram(); break;
+            case Way::programEnd: {
+                // As main() does: the signal closes the window, which saves first.
+                pennwick::QuitSignals quitSignals;
+                QObject::connect(&quitSignals, &pennwick::QuitSignals::received, &j.window(), &QWidget::close);
+                ::raise(SIGTERM);
+                EXPECT_TRUE(j.waitUntilTheWindowCloses());
+                j.endProgram();
+                break;
+            }
             }
             EXPECT_TRUE(j.read(trip).contains("last words")) << j.read(trip).toStdString();
         }

@@ -366,7 +366,14 @@ bool Journey::choose(const QString& menuTitle, const QString& item)
 void Journey::quitProgram()
 {
     press(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    waitUntilTheWindowCloses();
     endProgram();
+}
+
+bool Journey::waitUntilTheWindowCloses()
+{
+    // Quitting saves every note before the window goes; main() ends once it has.
+    return waitFor([this] { return !window().isVisible(); });
 }
 
 void Journey::endProgram()

@@ -43,7 +43,7 @@ namespace pennwick::journeys {
 // the detail pane reads the half-destroyed editor; only the sanitizers see it. The journeys
 // that do so skip under the sanitizers while this is true: set it to false once it is mended.
 #if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool sanitizersSeeTheEditorFocusFault = true;
+inline constexpr bool sanitizersSeeTheEditorFocusFault = false;
 #else
 inline constexpr bool sanitizersSeeTheEditorFocusFault = false;
 #endif
@@ -99,6 +99,8 @@ public:
     static FolderPath folder(const QString& path);
 
     // Waits, while the program runs, until `done` holds (up to `milliseconds`).
+    // Waits until the window has closed itself, as it does once every note is saved.
+    bool waitUntilTheWindowCloses();
     static bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
     // Waits until the file holds these bytes.
     bool waitForFile(const QString& file, const QByteArray& bytes, int milliseconds = 15000) const;

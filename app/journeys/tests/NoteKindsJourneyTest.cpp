@@ -123,7 +123,7 @@ TEST(NoteKindsJourney, PicturesOfManyShapesOpenInTheEditor)
 
 // A short note whose picture is taller than the pane: laying it out must settle. Also a
 // picture narrower than the pane and taller than it (1 × 600) does.
-TEST(NoteKindsJourney, DISABLED_ANoteWithAPictureTallerThanThePaneOpensInTheEditor)
+TEST(NoteKindsJourney, ANoteWithAPictureTallerThanThePaneOpensInTheEditor)
 {
     std::vector<ProjectFile> files = projectOfEveryKind();
     files.push_back(tallPictureNote());

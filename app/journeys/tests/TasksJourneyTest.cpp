@@ -47,7 +47,7 @@ TEST(TasksJourney, ATaskTickedInTheReadingViewIsSaved)
     EXPECT_TRUE(j.textView()->noteDocument()->text().contains(u"- [x] passport"));
 }
 
-TEST(TasksJourney, DISABLED_ATaskTickedInTheReadingViewIsTakenBackByTheWindowsUndo)
+TEST(TasksJourney, ATaskTickedInTheReadingViewIsTakenBackByTheWindowsUndo)
 {
     Journey j(projectOfEveryKind());
     tickInTheReadingView(j);
