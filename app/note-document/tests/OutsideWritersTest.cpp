@@ -65,7 +65,23 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
             return fd >= 0 && ::write(fd, line.constData(), line.size()) == line.size() ? 0 : 2;
         });
         const NoteSaved saved = NoteFile::save(at, "edit " + QByteArray::number(i) + " " + text, known);
-        ASSERT_EQ(waitForProcess(appender), 0);
+        int status = 0;
+        const pid_t ended = saved.kind == NoteSaved::Kind::changedOnDisk ? ::waitpid(appender, &status, WNOHANG) : 0;
+        if (saved.kind == NoteSaved::Kind::changedOnDisk && ended == 0) {
+            // The last try's line landed after that save had ended, and this save saw the
+            // change before it wrote anything: no temporary file will wake the other program.
+            ::kill(appender, SIGKILL);
+            waitForProcess(appender);
+            ++conflicts;
+            read = NoteFile::read(at);
+            ASSERT_TRUE(read.hasValue());
+            known = read->version;
+            continue;
+        }
+        if (ended == appender)
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        else
+            ASSERT_EQ(waitForProcess(appender), 0);
 
         const QByteArray onDisk = contents(note());
         if (!onDisk.endsWith(line))
