@@ -284,8 +284,10 @@ void NoteDetail::answerNotice(SaveAction action)
     NoteDocument* document = note ? note->state().document() : nullptr;
     if (!document)
         return;
-    // The clicked button may go with the notice; the user goes on in the note.
-    setFocusTo(note->mode() == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
+    // The clicked button may go with the notice; the user goes on in the note, unless it
+    // is about to close.
+    if (action != SaveAction::leaveDeleted)
+        setFocusTo(note->mode() == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
     // The answers are the models' own; their tasks run on without the pane.
     switch (action) {
     case SaveAction::tryAgain:
