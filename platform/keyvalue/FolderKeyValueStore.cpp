@@ -1,5 +1,7 @@
 #include "platform/keyvalue/FolderKeyValueStore.h"
 
+#include "platform/keyvalue/SyncFolderQueue.h"
+
 #include <QFileInfo>
 #include <QUrl>
 #include <QUuid>
@@ -31,14 +33,22 @@ void onAnyChange(QFileSystemWatcher& watcher, Receiver* receiver, void (Receiver
     QObject::connect(&watcher, &QFileSystemWatcher::fileChanged, receiver, [receiver, look] { (receiver->*look)(); });
 }
 
+SyncFolderQueue& queue() { return SyncFolderQueue::shared(); }
+
 }  // namespace
 
 FolderKeyValueStore::FolderKeyValueStore(QString folder, QObject* parent)
-    : KeyValueStore(parent), folder_(std::move(folder))
+    : KeyValueStore(parent), folder_(std::make_shared<SyncFolder>(std::move(folder)))
 {
-    if (const auto root = folder_.open())
-        root->removeLeftoverSaves(RootedPath());
-    snapshot_ = readAll();
+    const auto first = queue().run<Records>(
+        [folder = folder_] {
+            if (const auto root = folder->open())
+                root->removeLeftoverSaves(RootedPath());
+            return readAll(*folder);
+        },
+        this, [this](const Records& now) { take(now, initialSync); });
+    if (first)
+        snapshot_ = *first;
     onAnyChange(watcher_, this, &FolderKeyValueStore::synchronize);
     watch();
 }
@@ -50,7 +60,7 @@ QString FolderKeyValueStore::fileName(const QString& key)
 
 QString FolderKeyValueStore::filePath(const QString& key) const
 {
-    return folder_.path() + u'/' + fileName(key);
+    return folder_->path() + u'/' + fileName(key);
 }
 
 QString FolderKeyValueStore::keyOfFileName(const QString& fileName)
@@ -60,34 +70,67 @@ QString FolderKeyValueStore::keyOfFileName(const QString& fileName)
 
 std::optional<QByteArray> FolderKeyValueStore::data(const QString& key) const
 {
-    return folder_.read(fileName(key), readLimit, largestRecord);
+    const auto read = queue().run<std::optional<QByteArray>>(
+        [folder = folder_, name = fileName(key)] { return folder->read(name, readLimit, largestRecord); }, nullptr,
+        {});
+    if (read)
+        return *read;
+    const auto known = snapshot_.constFind(key);
+    return known == snapshot_.cend() ? std::nullopt : std::optional<QByteArray>(*known);
 }
 
 void FolderKeyValueStore::setData(const QString& key, const QByteArray& value)
 {
     // Replaced at once, and only when the name holds a regular file or nothing: a link is
-    // never written through.
-    const auto root = folder_.open();
-    if (!root || !root->replaceFile(RootedPath({fileName(key)}), value))
-        return;  // the store reports nothing; the next look at the folder shows what is there
+    // never written through. A failure is not reported: the next look shows what is there.
+    const auto written = queue().run<bool>(
+        [folder = folder_, name = fileName(key), value] {
+            const auto root = folder->open();
+            return root && root->replaceFile(RootedPath({name}), value);
+        },
+        this, [this, key, value](bool done) {
+            if (done)
+                remember(key, value);
+        });
+    if (written && *written)
+        remember(key, value);
+}
+
+void FolderKeyValueStore::remember(const QString& key, const QByteArray& value)
+{
     snapshot_.insert(key, value.left(readLimit));
     watch();
 }
 
 void FolderKeyValueStore::remove(const QString& key)
 {
-    const auto root = folder_.open();
-    if (!root)
-        return;
-    const RootedPath path({fileName(key)});
-    const auto facts = root->facts(path);
-    if (!facts || (facts->isRegularFile && root->removeFile(path)))
+    const auto gone = queue().run<bool>(
+        [folder = folder_, name = fileName(key)] {
+            const auto root = folder->open();
+            if (!root)
+                return false;
+            const RootedPath path({name});
+            const auto facts = root->facts(path);
+            return !facts || (facts->isRegularFile && root->removeFile(path));
+        },
+        this, [this, key](bool removed) {
+            if (removed)
+                snapshot_.remove(key);
+        });
+    if (gone && *gone)
         snapshot_.remove(key);
 }
 
 void FolderKeyValueStore::synchronize()
 {
-    const auto now = readAll();
+    const auto now = queue().run<Records>([folder = folder_] { return readAll(*folder); }, this,
+                                          [this](const Records& late) { take(late, serverChange); });
+    if (now)
+        take(*now, serverChange);
+}
+
+void FolderKeyValueStore::take(const Records& now, Reason reason)
+{
     QStringList changed;
     for (auto it = now.cbegin(); it != now.cend(); ++it)
         if (!snapshot_.contains(it.key()) || snapshot_.value(it.key()) != it.value())
@@ -98,13 +141,13 @@ void FolderKeyValueStore::synchronize()
     snapshot_ = now;
     watch();
     if (!changed.isEmpty())
-        emit changedExternally({{reasonKey, int(serverChange)}, {changedKeysKey, changed}});
+        emit changedExternally({{reasonKey, int(reason)}, {changedKeysKey, changed}});
 }
 
-QMap<QString, QByteArray> FolderKeyValueStore::readAll() const
+FolderKeyValueStore::Records FolderKeyValueStore::readAll(const SyncFolder& folder)
 {
-    QMap<QString, QByteArray> all;
-    const auto root = folder_.open();
+    Records all;
+    const auto root = folder.open();
     if (!root)
         return all;
     const auto entries = root->entries(RootedPath());
@@ -114,10 +157,10 @@ QMap<QString, QByteArray> FolderKeyValueStore::readAll() const
         if (!entry.name.endsWith(recordSuffix))
             continue;
         if (!entry.facts.isRegularFile) {
-            folder_.passOver(entry.name, QStringLiteral("not a regular file"));
+            folder.passOver(entry.name, QStringLiteral("not a regular file"));
             continue;
         }
-        if (const auto bytes = folder_.read(entry.name, readLimit, largestRecord))
+        if (const auto bytes = folder.read(entry.name, readLimit, largestRecord))
             all.insert(keyOfFileName(entry.name), *bytes);
     }
     return all;
@@ -127,43 +170,50 @@ void FolderKeyValueStore::watch()
 {
     // The folder's watch sees files come, go and be replaced; each file's own watch sees
     // it changed in place.
-    QStringList paths{folder_.path()};
+    QStringList paths{folder_->path()};
     for (auto it = snapshot_.cbegin(); it != snapshot_.cend(); ++it)
         paths.append(filePath(it.key()));
     watchExisting(watcher_, paths);
 }
 
 FolderAccountIdentity::FolderAccountIdentity(QString folder, QObject* parent)
-    : AccountIdentitySource(parent), folder_(std::move(folder))
+    : AccountIdentitySource(parent), folder_(std::make_shared<SyncFolder>(std::move(folder)))
 {
-    last_ = readToken();
+    const auto first = queue().run<std::optional<QByteArray>>([folder = folder_] { return readToken(*folder); }, this,
+                                                              [this](const auto& token) { settle(token); });
+    if (first)
+        last_ = *first;
     onAnyChange(watcher_, this, &FolderAccountIdentity::recheck);
     watch();
 }
 
 std::optional<QByteArray> FolderAccountIdentity::token()
 {
-    if (auto existing = readToken()) {
-        last_ = existing;
-        return existing;
-    }
-    const auto root = folder_.open();
-    if (!root)
-        return last_ = std::nullopt;
-
-    // Made whole under a temporary name and moved into place without replacing, which
-    // fails when another instance or machine got there first; the winner's token is then
-    // the one read.
-    (void)root->createFile(RootedPath({accountFileName}),
-                           QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1());
-    last_ = readToken();
+    const auto found = queue().run<std::optional<QByteArray>>(
+        [folder = folder_]() -> std::optional<QByteArray> {
+            if (auto existing = readToken(*folder))
+                return existing;
+            const auto root = folder->open();
+            if (!root)
+                return std::nullopt;
+            // Made whole under a temporary name and moved into place without replacing,
+            // which fails when another instance or machine got there first; the winner's
+            // token is then the one read.
+            (void)root->createFile(RootedPath({accountFileName}),
+                                   QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1());
+            return readToken(*folder);
+        },
+        this, [this](const auto& token) { settle(token); });
+    if (!found)
+        return last_;
+    last_ = *found;
     watch();
     return last_;
 }
 
-std::optional<QByteArray> FolderAccountIdentity::readToken() const
+std::optional<QByteArray> FolderAccountIdentity::readToken(const SyncFolder& folder)
 {
-    const auto bytes = folder_.read(accountFileName, tokenLimit + 1, tokenLimit);
+    const auto bytes = folder.read(accountFileName, tokenLimit + 1, tokenLimit);
     if (!bytes)
         return std::nullopt;
     const QByteArray token = bytes->trimmed();
@@ -175,10 +225,18 @@ std::optional<QByteArray> FolderAccountIdentity::readToken() const
 void FolderAccountIdentity::recheck()
 {
     watch();
-    const auto now = readToken();
-    if (now == last_)
+    const auto now = queue().run<std::optional<QByteArray>>([folder = folder_] { return readToken(*folder); }, this,
+                                                            [this](const auto& token) { settle(token); });
+    if (now)
+        settle(*now);
+}
+
+void FolderAccountIdentity::settle(const std::optional<QByteArray>& token)
+{
+    if (token == last_)
         return;
-    last_ = now;
+    last_ = token;
+    watch();
     emit identityChanged();
 }
 
@@ -186,8 +244,8 @@ void FolderAccountIdentity::watch()
 {
     // The parent shows the folder coming and going; the folder shows the account file
     // coming and going; the file shows it changing in place.
-    const QFileInfo info(folder_.path());
-    watchExisting(watcher_, {info.absolutePath(), folder_.path(), folder_.path() + u'/' + accountFileName});
+    const QFileInfo info(folder_->path());
+    watchExisting(watcher_, {info.absolutePath(), folder_->path(), folder_->path() + u'/' + accountFileName});
 }
 
 }  // namespace pennwick

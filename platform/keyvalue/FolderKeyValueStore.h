@@ -12,7 +12,8 @@ namespace pennwick {
 // machines: one file per key, so two machines changing different keys never touch the
 // same file. Changes made by anyone else (the sync tool, another instance) are found by
 // watching the folder and announced with the keys that differ. Only regular files below
-// the folder are read or written (see `SyncFolder`).
+// the folder are read or written (see `SyncFolder`), always on the `SyncFolderQueue`'s
+// thread: a folder that stops answering leaves the store with what it last knew.
 class FolderKeyValueStore final : public KeyValueStore {
 public:
     // A file larger than this is read only this far; the reader then refuses it whole.
@@ -33,12 +34,16 @@ public:
     static QString keyOfFileName(const QString& fileName);
 
 private:
-    QMap<QString, QByteArray> readAll() const;
+    using Records = QMap<QString, QByteArray>;
+    static Records readAll(const SyncFolder& folder);
+    // Takes a look at the folder and announces, for `reason`, the keys it changed.
+    void take(const Records& now, Reason reason);
+    void remember(const QString& key, const QByteArray& value);
     void watch();
     static QString fileName(const QString& key);
 
-    SyncFolder folder_;
-    QMap<QString, QByteArray> snapshot_;
+    std::shared_ptr<SyncFolder> folder_;
+    Records snapshot_;
     QFileSystemWatcher watcher_;
 };
 
@@ -53,11 +58,13 @@ public:
     std::optional<QByteArray> token() override;
 
 private:
-    std::optional<QByteArray> readToken() const;
+    static std::optional<QByteArray> readToken(const SyncFolder& folder);
     void recheck();
+    // Keeps what a look found, and says so when it differs from what was known.
+    void settle(const std::optional<QByteArray>& token);
     void watch();
 
-    SyncFolder folder_;
+    std::shared_ptr<SyncFolder> folder_;
     std::optional<QByteArray> last_;
     QFileSystemWatcher watcher_;
 };

@@ -16,6 +16,7 @@ namespace pennwick {
 // another machine or program puts there (a link out of the folder, a pipe, a huge file)
 // can neither be written through nor hold the program. The folder is opened anew for each
 // look, since it may come and go. Entries that are passed over are logged once by name.
+// Everything but `path` runs on the `SyncFolderQueue`'s thread, which alone keeps the log.
 class SyncFolder {
 public:
     explicit SyncFolder(QString path) : path_(std::move(path)) {}

@@ -3,6 +3,7 @@
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/SyncFolderQueue.h"
 #include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 
@@ -281,6 +282,55 @@ TEST(SyncFolderSafety, PipesFoldersAndHugeFilesAreLoggedOnceAndPassedOver)
             said += message.contains(QStringLiteral(": ") + name + QStringLiteral(": ")) ? 1 : 0;
         EXPECT_EQ(said, 1) << name.toStdString();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sync folder stops answering (a network mount gone quiet): every call comes back
+// with what was known, and what the folder says once it answers again arrives later.
+TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
+{
+    pennwick::testing::coreApplication();
+    QTemporaryDir dir;
+    FolderKeyValueStore store(dir.path());
+    FolderAccountIdentity identity(dir.path());
+    store.setData("k", "before");
+    const auto token = identity.token();
+    ASSERT_TRUE(token);
+    Announcements announcements(store);
+    int identityChanges = 0;
+    QObject::connect(&identity, &AccountIdentitySource::identityChanged, [&] { ++identityChanges; });
+
+    // The folder's thread is held until the calls below are done, or for 20 s at most.
+    std::mutex lock;
+    std::condition_variable released;
+    bool answering = false;
+    bool heldToTheEnd = false;
+    SyncFolderQueue::shared().post([&] {
+        std::unique_lock guard(lock);
+        heldToTheEnd = !released.wait_for(guard, std::chrono::seconds(20), [&] { return answering; });
+    });
+    store.setData("k", "after");
+    const auto whileQuiet = store.data("k");
+    writeFile(store.filePath("theirs"), "1");
+    store.synchronize();
+    const auto tokenWhileQuiet = identity.token();
+    writeFile(dir.filePath("account"), "NEW-ACCOUNT");
+    {
+        const std::lock_guard guard(lock);
+        answering = true;
+    }
+    released.notify_all();
+
+    EXPECT_EQ(whileQuiet, QByteArray("before"));
+    EXPECT_EQ(tokenWhileQuiet, token);
+    ASSERT_TRUE(waitUntil([&] { return announcements.keys().contains("theirs") && identityChanges > 0; }));
+    EXPECT_FALSE(heldToTheEnd) << "a call waited for the folder to answer";
+    EXPECT_EQ(store.data("k"), QByteArray("after"));
+    EXPECT_EQ(store.data("theirs"), QByteArray("1"));
+    EXPECT_EQ(identity.token(), QByteArray("NEW-ACCOUNT"));
 }
 
 }  // namespace
