@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -269,12 +270,13 @@ void Journey::type(const QString& text)
 
 bool Journey::focusText()
 {
-    NoteTextView* view = textView();
+    // The editor may go while we wait: a reload after another program's change replaces it.
+    QPointer<NoteTextView> view = textView();
     if (!view)
         return false;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->viewport()->rect().bottomRight() -
                                                                              QPoint(4, 4));
-    if (!waitFor([view] { return view->hasFocus(); }, 2000))
+    if (!waitFor([view] { return view && view->hasFocus(); }, 2000))
         return false;
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
     return true;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
@@ -47,28 +48,6 @@ using namespace pennwick::journeys;
 using C = MenuCommands::Command;
 
 namespace randomActions {
-
-// Actions that reach a fault another change mends; each is left out of the run while its
-// switch is off. Turn one on once its fix is in.
-struct KnownFaults {
-    // A note with a picture that grows taller than the pane lays out without end in the
-    // editor: no tall picture, and no typing or outside lines in notes with pictures.
-    bool picturesTallerThanThePane = false;
-    // Leaving the reading view of a note with pictures crashes.
-    bool readingViewWithPictures = false;
-    // A move, rename or Trash of the window that rewrites the open note's links leaves the
-    // editor on the old text, and later typing is never saved.
-    bool windowRewritesTheOpenNote = false;
-    // Another program changes, renames or deletes the open note.
-    bool outsideChangesToTheOpenNote = false;
-    // The editor goes (Ctrl+E, a new note, the board, a followed link) while it or the title
-    // has the focus: the detail pane reads the half-destroyed editor.
-    bool closingTheNoteWhileItsEditorHasTheFocus = false;
-    // The program ends right after typing, before the pause that saves.
-    bool endRightAfterTyping = false;
-};
-
-constexpr KnownFaults knownFaults;
 
 int numberFrom(const char* name, int fallback)
 {
@@ -94,10 +73,8 @@ std::vector<ProjectFile> smallProject()
         {QStringLiteral("Pictures/Attachments/wide.png"), png(700, 80)},
         {QStringLiteral("Pictures/Attachments/small.png"), png(24, 24)},
     };
-    if (knownFaults.picturesTallerThanThePane) {
-        files.push_back(note("Pictures/Tall.md", "# Tall\n\nid-9\n\n![tall](Attachments/tall.png)\n"));
-        files.push_back({QStringLiteral("Pictures/Attachments/tall.png"), png(1000, 1000)});
-    }
+    files.push_back(note("Pictures/Tall.md", "# Tall\n\nid-9\n\n![tall](Attachments/tall.png)\n"));
+    files.push_back({QStringLiteral("Pictures/Attachments/tall.png"), png(1000, 1000)});
     return files;
 }
 
@@ -136,7 +113,7 @@ public:
         while (files.hasNext()) {
             const QByteArray bytes = j_.read(QDir(j_.root()).relativeFilePath(files.next()));
             if (const auto id = idIn(bytes))
-                expected_[*id] = linkless(bytes);
+                expect(*id, bytes, QStringLiteral("the project as made"));
         }
     }
 
@@ -164,7 +141,7 @@ public:
         });
         if (NoteDocument* doc = document(); doc && !doc->hasConflict())
             if (const auto id = idIn(doc->fileBytes()))
-                expected_[*id] = linkless(doc->fileBytes());
+                expect(*id, doc->fileBytes(), QStringLiteral("the open note at a check"));
         QString mismatch;
         const bool same = Journey::waitFor(
             [&] {
@@ -191,7 +168,7 @@ public:
             typeText();
             if (const auto seen = openDocument(); seen && !seen->document->hasConflict())
                 if (const auto id = idIn(seen->bytes))
-                    expected_[*id] = linkless(seen->bytes);
+                    expect(*id, seen->bytes, QStringLiteral("the open note at the end"));
         } else {
             check(nullptr);
         }
@@ -216,37 +193,34 @@ private:
     struct Seen {
         std::shared_ptr<NoteDocument> document;
         QByteArray bytes;
+        std::optional<FileStamp> stamp;
     };
     std::optional<Seen> openDocument() const
     {
         const auto& state = j_.model().openNote().state();
         if (state.kind() != OpenNote::State::Kind::open || !state.sharedDocument())
             return std::nullopt;
-        return Seen{state.sharedDocument(), state.document()->fileBytes()};
+        return Seen{state.sharedDocument(), state.document()->fileBytes(), state.document()->knownStamp()};
     }
-    // A note that closed saves what it held when it closed; that is what its file must hold.
+    // A note that closed saves what it held when it closed, typing of the same step
+    // included; that is what its file must hold. Without edits it writes nothing, and the
+    // file keeps what another program may have written just before.
     void followOpenDocument(const std::optional<Seen>& before)
     {
         const auto now = openDocument();
-        if (before && (!now || now->document != before->document) && !before->document->hasConflict())
-            if (const auto id = idIn(before->bytes))
-                expected_[*id] = linkless(before->bytes);
+        if (!before || (now && now->document == before->document))
+            return;
+        windowIsStill();
+        NoteDocument& closed = *before->document;
+        const bool wrote = closed.isEdited() || closed.knownStamp() != before->stamp;
+        if (!wrote || closed.saveProblem() != NoteDocument::SaveProblem::none)
+            return;
+        const QByteArray held = closed.fileBytes();
+        if (const auto id = idIn(held))
+            expect(*id, held, QStringLiteral("a note that closed"));
     }
 
     bool noteOpen() const { return document() != nullptr; }
-    bool openHasPictures() const
-    {
-        NoteDocument* doc = document();
-        return doc && doc->text().contains(u"![");
-    }
-    bool mayCloseOpenNote() const
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return knownFaults.closingTheNoteWhileItsEditorHasTheFocus || !noteOpen() || !focus ||
-               !j_.detail().isAncestorOf(focus);
-    }
-    bool mayGrowOpenNote() const { return knownFaults.picturesTallerThanThePane || !openHasPictures(); }
-    bool mayRewriteOpenNote() const { return knownFaults.windowRewritesTheOpenNote || !noteOpen(); }
 
     // The window answers: a job posted now runs soon.
     bool answers()
@@ -324,12 +298,6 @@ private:
         j_.clickFolder(chosen);
     }
 
-    bool wouldReadPictures(const QString& file) const
-    {
-        return !knownFaults.readingViewWithPictures && j_.model().openNote().mode() == NoteMode::read &&
-               j_.read(file).contains("![");
-    }
-
     void clickRow()
     {
         if (j_.model().library().layout() == NotesLayout::board)
@@ -341,8 +309,6 @@ private:
         const int row = below(count);
         const ShownItem& item = list.rows().rowAt(row);
         const QString file = item.entry ? item.entry->path.description() : QStringLiteral("(today's invitation)");
-        if (item.entry && wouldReadPictures(file))
-            return skip(QStringLiteral("click row ") + file);
         record(QStringLiteral("click row ") + file);
         const QModelIndex index = list.model()->index(row, 0);
         list.scrollTo(index);
@@ -366,24 +332,21 @@ private:
 
     void typeText()
     {
-        NoteTextView* view = j_.textView();
-        if (!view || view->isReadOnly() || !mayGrowOpenNote())
+        QPointer<NoteTextView> view = j_.textView();
+        if (!view || view->isReadOnly())
             return skip(QStringLiteral("type"));
         const QString text = QStringLiteral(" ") + token();
         record(QStringLiteral("type '") + text + u'\'');
         if (!view->hasFocus())
             j_.focusText();
+        if (!view)
+            return;  // replaced by a reload meanwhile
         QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
         j_.type(text);
     }
 
     void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& name)
     {
-        if (key != Qt::Key_Z && !mayGrowOpenNote())
-            return skip(name);
-        // Undo where nothing is typed is the window's: it may move notes back.
-        if (key == Qt::Key_Z && !mayRewriteOpenNote() && j_.parts().undo().canUndo() && !focusTakesTyping())
-            return skip(name);
         record(QStringLiteral("press ") + name);
         j_.press(key, modifiers);
     }
@@ -400,8 +363,6 @@ private:
 
     void menuUndo()
     {
-        if (!mayRewriteOpenNote() && j_.parts().undo().canUndo() && !focusTakesTyping())
-            return skip(QStringLiteral("Edit ▸ Undo"));
         const bool redo = below(2) == 0;
         record(redo ? QStringLiteral("Edit ▸ Redo") : QStringLiteral("Edit ▸ Undo"));
         j_.commands().action(redo ? C::redo : C::undo)->trigger();
@@ -410,10 +371,6 @@ private:
 
     void toggleMode()
     {
-        if (!mayCloseOpenNote())
-            return skip(QStringLiteral("Ctrl+E"));
-        if (!knownFaults.readingViewWithPictures && openHasPictures())
-            return skip(QStringLiteral("Ctrl+E"));
         record(QStringLiteral("press Ctrl+E"));
         j_.press(QKeySequence(Qt::CTRL | Qt::Key_E));
     }
@@ -429,15 +386,7 @@ private:
 
     void switchLayout()
     {
-        if (!mayCloseOpenNote())
-            return skip(QStringLiteral("Ctrl+1 or Ctrl+2"));
         const bool board = j_.model().library().layout() == NotesLayout::list;
-        // Back in the list, the selected note opens in the mode the window is in.
-        if (!board) {
-            const auto single = j_.model().library().selection().singleNote();
-            if (single && wouldReadPictures(single->description()))
-                return skip(QStringLiteral("Ctrl+1"));
-        }
         record(board ? QStringLiteral("press Ctrl+2") : QStringLiteral("press Ctrl+1"));
         j_.press(QKeySequence(Qt::CTRL | (board ? Qt::Key_2 : Qt::Key_1)));
     }
@@ -456,8 +405,10 @@ private:
     {
         record(QStringLiteral("press Ctrl+F, type, Escape"));
         j_.press(QKeySequence(Qt::CTRL | Qt::Key_F));
+        // The match stays selected after Escape, and the next Return or typing replaces
+        // it: never the marker the run knows its notes by.
         if (focusTakesTyping() && !qobject_cast<NoteTextView*>(QApplication::focusWidget()))
-            j_.type(QStringLiteral("id"));
+            j_.type(QStringLiteral("Trip"));
         j_.press(Qt::Key_Escape);
     }
 
@@ -476,16 +427,12 @@ private:
         static const QStringList items = {QStringLiteral("Move to Trash"), QStringLiteral("Put Back"),
                                           QStringLiteral("Work"), QStringLiteral("Pictures")};
         const QString item = items[below(int(items.size()))];
-        if (!mayRewriteOpenNote())
-            return skip(QStringLiteral("File ▸ ") + item);
         record(QStringLiteral("File ▸ ") + item);
         j_.choose(QStringLiteral("File"), item);
     }
 
     void newNote()
     {
-        if (!mayCloseOpenNote())
-            return skip(QStringLiteral("Ctrl+N"));
         record(QStringLiteral("press Ctrl+N, type a title, Return"));
         j_.press(QKeySequence(Qt::CTRL | Qt::Key_N));
         if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && below(2)) {
@@ -513,44 +460,52 @@ private:
         return state.kind() != OpenNote::State::Kind::none && state.path() == Journey::note(file);
     }
 
-    // A closing save may still be on its way; another program cannot know of it.
-    bool closingSavesLanded() const
+    // A closing save, or a move, rename or Trash of the window's, may still be on its way
+    // (a question answered, a save before the move); what another program writes meanwhile
+    // may land at a name the window has just left, and no user could say what then belongs
+    // where. The run's other program waits until the window is still.
+    bool windowIsStill() const
     {
+        const auto done = [](const auto& task) { return !task || task->isFinished(); };
+        Journey::settle();
         return Journey::waitFor([&] {
-            const auto closing = j_.model().openNote().closingTask();
-            return !closing || closing->isFinished();
+            FolderWrites& writes = j_.model().writes();
+            return done(j_.model().openNote().closingTask()) && done(writes.current()) && done(writes.waiting());
         });
     }
 
-    // Another program appends a line to a note (the open one only with its switch on).
+    // Another program appends a line to a note, the open one too. The window takes it in
+    // before the next action: what the note holds is then known again.
     void outsideEdit()
     {
+        if (!windowIsStill())
+            return skip(QStringLiteral("outside edit"));
         const auto notes = notesOnDisk();
         if (notes.empty())
             return skip(QStringLiteral("outside edit"));
         const auto& [id, file] = notes[std::size_t(below(int(notes.size())))];
-        const bool open = isOpenFile(file);
-        if ((open && !knownFaults.outsideChangesToTheOpenNote) ||
-            (!knownFaults.picturesTallerThanThePane && j_.read(file).contains("![")))
-            return skip(QStringLiteral("outside edit of ") + file);
-        if (!closingSavesLanded())
-            return skip(QStringLiteral("outside edit of ") + file);
-        const QByteArray bytes = j_.read(file) + "outside " + token().toUtf8() + "\n";
+        const QByteArray added = "outside " + token().toUtf8() + "\n";
+        const QByteArray bytes = j_.read(file) + added;
         record(QStringLiteral("outside edit of ") + file);
         j_.writeOutside(file, bytes, QDateTime::currentDateTime().addSecs(below(3) - 1));
-        expected_[id] = linkless(bytes);
+        expect(id, bytes, QStringLiteral("another program's edit"));
+        if (isOpenFile(file) && !Journey::waitFor([&] {
+                NoteDocument* doc = document();
+                return !doc || doc->hasConflict() || doc->fileBytes().contains(added);
+            }))
+            ADD_FAILURE() << "the open note " << file.toStdString() << " never showed another program's change";
         Journey::settle();
     }
 
     void outsideRename()
     {
+        if (!windowIsStill())
+            return skip(QStringLiteral("outside rename"));
         const auto notes = notesOnDisk();
         if (notes.empty())
             return skip(QStringLiteral("outside rename"));
         const QString file = notes[std::size_t(below(int(notes.size())))].second;
-        if (file.startsWith(u".trash") || (isOpenFile(file) && !knownFaults.outsideChangesToTheOpenNote))
-            return skip(QStringLiteral("outside rename of ") + file);
-        if (!closingSavesLanded())
+        if (file.startsWith(u".trash"))
             return skip(QStringLiteral("outside rename of ") + file);
         const QString renamed = file.left(file.size() - 3) + u'-' + token() + QStringLiteral(".md");
         record(QStringLiteral("outside rename of ") + file + QStringLiteral(" to ") + renamed);
@@ -575,8 +530,6 @@ private:
     // A click on the first link shown: Ctrl-click in the editor, a click in the reading view.
     void clickLink()
     {
-        if (!mayCloseOpenNote())
-            return skip(QStringLiteral("click a link"));
         if (NoteTextView* view = j_.textView()) {
             const int at = view->noteDocument()->text().indexOf(QStringLiteral("]("));
             if (at < 0)
@@ -597,8 +550,6 @@ private:
                 if (fragment.fragment().charFormat().isAnchor()) {
                     QTextCursor cursor(view->document());
                     cursor.setPosition(fragment.fragment().position() + 1);
-                    if (below(2) == 0 && !knownFaults.readingViewWithPictures)
-                        return skip(QStringLiteral("click a link in the reading view"));
                     record(QStringLiteral("click the link in the reading view"));
                     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
                     Journey::settle();
@@ -633,23 +584,43 @@ private:
             places[*id] << file;
             const auto want = expected_.find(*id);
             if (want != expected_.end() && linkless(bytes) != want->second)
-                out += QStringLiteral("%1 holds\n%2\ninstead of\n%3\n")
-                           .arg(file, QString::fromUtf8(linkless(bytes)), QString::fromUtf8(want->second));
+                out += QStringLiteral("%1 holds\n%2\ninstead of (%3)\n%4\n")
+                           .arg(file, QString::fromUtf8(linkless(bytes)), origins_.at(*id),
+                                QString::fromUtf8(want->second));
         }
+        bool lost = false;
         for (const auto& [id, want] : expected_) {
             Q_UNUSED(want);
             if (places[id].size() != 1)
-                out += QStringLiteral("note id-%1 is at %2 places: %3\n")
+                out += QStringLiteral("note id-%1 (%2) is at %3 places: %4\n")
                            .arg(id)
+                           .arg(origins_.at(id))
                            .arg(places[id].size())
                            .arg(places[id].join(QStringLiteral(", ")));
+            lost = lost || places[id].empty();
+        }
+        if (lost) {
+            out += QStringLiteral("the project holds:\n");
+            QDirIterator all(j_.root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (all.hasNext()) {
+                const QString file = QDir(j_.root()).relativeFilePath(all.next());
+                out += QStringLiteral("  %1: %2\n").arg(file, QString::fromUtf8(j_.read(file).left(60).toPercentEncoding(" #-/")));
+            }
         }
         return out;
+    }
+
+    // What a note must hold from now on, and which action said so, for the report.
+    void expect(int id, const QByteArray& bytes, const QString& why)
+    {
+        expected_[id] = linkless(bytes);
+        origins_[id] = QStringLiteral("%1 after action %2").arg(why).arg(log_.size());
     }
 
     Journey& j_;
     std::mt19937_64 random_;
     std::map<int, QByteArray> expected_;
+    std::map<int, QString> origins_;
     QStringList log_;
     int typed_ = 0;
 };
@@ -680,7 +651,7 @@ TEST(RandomActions, TheWindowAnswersAndTheNotesHoldWhatTheActionsExplain)
     // The program ends as a user quits it: right after the last action when that is sound,
     // else once its saves have landed.
     QString why;
-    run.end(knownFaults.endRightAfterTyping);
+    run.end(true);
     EXPECT_TRUE(run.compareAfterTheEnd(&why)) << why.toStdString() << replay();
 }
 
