@@ -68,6 +68,8 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     file->addSeparator();
     QAction* quit = add(file, C::quit, tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
+    // Quitting is the program's, not the window's: it works from the preferences window too.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
     connect(quit, &QAction::triggered, this, [this] { window_.close(); });
 
     QMenu* edit = bar.addMenu(tr("&Edit"));

@@ -97,6 +97,13 @@ void PennwickWindow::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    // The program ends with its window; the kit's own windows, left open, would keep it
+    // running with nothing to return to.
+    if (event->isAccepted()) {
+        PreferencesWindow::close();
+        WelcomeStepsWindow::close();
+        WelcomeWindow::close();
+    }
 }
 
 void PennwickWindow::askAboutUnsaved()

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFileDialog>
 #include <QDir>
 #include <QFile>
@@ -287,6 +288,23 @@ TEST(EditingJourney, PreferencesOpenOverTheWindow)
         preferences->close();
     Journey::settle();
     EXPECT_TRUE(j.isOpen(trip));
+}
+
+// The program ends with its window: the preferences window, left open, goes with it rather
+// than keeping the program running with no window of its own.
+TEST(EditingJourney, QuittingWithThePreferencesOpenClosesThemToo)
+{
+    Journey j(projectOfEveryKind());
+    j.press(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QPointer<QWidget> preferences;
+    ASSERT_TRUE(Journey::waitFor([&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != &j.window() && top->isVisible() && top->windowTitle() == QStringLiteral("Preferences"))
+                preferences = top;
+        return preferences != nullptr;
+    }));
+    j.quitProgram();
+    EXPECT_TRUE(!preferences || !preferences->isVisible());
 }
 
 // Quitting right after typing, in every mode and by every way out: the text is on disk.
