@@ -78,12 +78,19 @@ std::vector<ProjectFile> smallProject()
     return files;
 }
 
-// What a note holds, with the targets of its links left out: the window's own moves and
-// renames rewrite those, and only those.
+// What a note holds, with the targets of its links left out (the window's own moves and
+// renames rewrite those, and only those) and its task boxes read as one: the window's Undo
+// takes back a box ticked while reading in the note's file, open or not, which the run
+// cannot follow. The task journeys check the boxes themselves.
 QByteArray linkless(const QByteArray& bytes)
 {
     static const QRegularExpression links(QStringLiteral(R"(\]\([^)]*\)|\[\[[^\]]*\]\])"));
-    return QString::fromUtf8(bytes).replace(links, QStringLiteral("]()")).toUtf8();
+    static const QRegularExpression boxes(QStringLiteral(R"(^(\s*[-*+] )\[[ xX]\])"),
+                                          QRegularExpression::MultilineOption);
+    return QString::fromUtf8(bytes)
+        .replace(links, QStringLiteral("]()"))
+        .replace(boxes, QStringLiteral("\\1[?]"))
+        .toUtf8();
 }
 
 std::optional<int> idIn(const QByteArray& bytes)
@@ -489,10 +496,15 @@ private:
         record(QStringLiteral("outside edit of ") + file);
         j_.writeOutside(file, bytes, QDateTime::currentDateTime().addSecs(below(3) - 1));
         expect(id, bytes, QStringLiteral("another program's edit"));
+        // A note still opening reads the file before or after the change; either way it
+        // shows the change once it is open. The folder's watch may take its time on a
+        // machine under load.
         if (isOpenFile(file) && !Journey::waitFor([&] {
+                if (j_.model().openNote().state().kind() == OpenNote::State::Kind::opening)
+                    return false;
                 NoteDocument* doc = document();
                 return !doc || doc->hasConflict() || doc->fileBytes().contains(added);
-            }))
+            }, 30000))
             ADD_FAILURE() << "the open note " << file.toStdString() << " never showed another program's change";
         Journey::settle();
     }
@@ -507,7 +519,12 @@ private:
         const QString file = notes[std::size_t(below(int(notes.size())))].second;
         if (file.startsWith(u".trash"))
             return skip(QStringLiteral("outside rename of ") + file);
-        const QString renamed = file.left(file.size() - 3) + u'-' + token() + QStringLiteral(".md");
+        // One mark of the rename at a time, so that a long run's names stay far from the
+        // length a name may have.
+        static const QRegularExpression marks(QStringLiteral(R"((-w\d+)+\.md$)"));
+        QString renamed = file;
+        renamed.replace(marks, QStringLiteral(".md"));
+        renamed = renamed.left(renamed.size() - 3) + u'-' + token() + QStringLiteral(".md");
         record(QStringLiteral("outside rename of ") + file + QStringLiteral(" to ") + renamed);
         j_.renameOutside(file, renamed);
         Journey::settle();
