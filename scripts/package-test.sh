@@ -8,7 +8,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sudo=""
-if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+if [ "$(id -u)" -ne 0 ]; then
+  # Never a password prompt: the test may run in the background.
+  sudo="sudo -n"
+  $sudo true || { echo "The package test needs root, or sudo without a password prompt."; exit 1; }
+fi
 apt() { $sudo env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -q "$@"; }
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
@@ -73,6 +77,9 @@ if [ "$(head -c 8 "$work/list.png" | od -An -tx1 | tr -d ' \n')" != 89504e470d0a
   cat "$work/run.log"; echo "the installed program drew no screenshot"; exit 1
 fi
 
+version=$(dpkg-query -W -f='${Version}' pennwick)
+grep -q "<release version=\"$version\"" /usr/share/metainfo/app.corvalo.pennwick.metainfo.xml ||
+  { echo "the metadata's release is not the package's version $version"; exit 1; }
 desktop-file-validate /usr/share/applications/app.corvalo.pennwick.desktop
 appstreamcli validate --no-net /usr/share/metainfo/app.corvalo.pennwick.metainfo.xml >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log"; exit 1; }

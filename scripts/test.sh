@@ -26,6 +26,7 @@ echo "== ci build"
 cmake --build --preset ci -j "$jobs"
 
 echo "== ci tests and the package test (in the background)"
+[ "$(id -u)" -eq 0 ] || sudo -v     # the package test installs, in the background
 ctest --preset ci -j "$jobs" >"$ci_log" 2>&1 &
 ci_tests=$!
 scripts/package-test.sh >"$package_log" 2>&1 &
