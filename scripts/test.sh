@@ -2,7 +2,8 @@
 # Builds and runs every test: once in the CI build (warnings are errors), then once more
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are configured side by
 # side, each on one core, and the CI build's tests, which mostly wait on timers and the
-# disk, run while the sanitizer build compiles.
+# disk, run while the sanitizer build compiles, as does the package test
+# (scripts/package-test.sh: the .deb installed, run and purged again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,7 +12,8 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 asan_log=$(mktemp)
 ci_log=$(mktemp)
-trap 'rm -f "$asan_log" "$ci_log"' EXIT
+package_log=$(mktemp)
+trap 'rm -f "$asan_log" "$ci_log" "$package_log"' EXIT
 
 echo "== configure"
 cmake --preset asan >"$asan_log" 2>&1 &
@@ -23,9 +25,12 @@ wait "$asan_configure" && asan_configured=1
 echo "== ci build"
 cmake --build --preset ci -j "$jobs"
 
-echo "== ci tests (in the background)"
+echo "== ci tests and the package test (in the background)"
+[ "$(id -u)" -eq 0 ] || sudo -v     # the package test installs, in the background
 ctest --preset ci -j "$jobs" >"$ci_log" 2>&1 &
 ci_tests=$!
+scripts/package-test.sh >"$package_log" 2>&1 &
+package_test=$!
 
 echo "== asan build"
 asan_built=0
@@ -37,9 +42,14 @@ fi
 
 ci_status=0
 wait "$ci_tests" || ci_status=$?
+package_status=0
+wait "$package_test" || package_status=$?
 echo "== ci tests"
 cat "$ci_log"
+echo "== package test"
+cat "$package_log"
 [ "$ci_status" -eq 0 ] || exit "$ci_status"
+[ "$package_status" -eq 0 ] || exit "$package_status"
 [ "$asan_built" -eq 1 ] || exit 1
 
 echo "== asan tests"
