@@ -3,10 +3,13 @@
 #include "core/text/Text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace pennwick::text {
@@ -37,6 +40,53 @@ const SimpleFolds& simpleFolds()
         return t;
     }();
     return *table;
+}
+
+// The fold of a character of one unit past the simple range when it is one unit too;
+// 0 when it is not (it vanishes, or grows). Learnt once for each unit, by any thread: a
+// race writes the same value twice.
+char16_t unitFold(char16_t c)
+{
+    constexpr std::uint32_t known = 1u << 16;
+    constexpr std::uint32_t notOneUnit = 1u << 17;
+    static std::array<std::atomic<std::uint32_t>, 0x10000>* const folds = new std::array<std::atomic<std::uint32_t>, 0x10000>();
+    std::atomic<std::uint32_t>& slot = (*folds)[c];
+    std::uint32_t value = slot.load(std::memory_order_relaxed);
+    if (!(value & known)) {
+        const QString f = foldCaseDiacritics(QStringView(&c, 1));
+        value = known | (f.size() == 1 ? f[0].unicode() : notOneUnit);
+        slot.store(value, std::memory_order_relaxed);
+    }
+    return value & notOneUnit ? 0 : char16_t(value & 0xFFFF);
+}
+
+// Whether a unit that is a whole code point, with these grapheme break classes, never
+// joins a character before or after it: no rule keeps it with a neighbour unless that
+// neighbour (or it) is a mark, a joiner, a prefix, a Hangul jamo or a regional
+// indicator. Surrogates stand for code points not known here.
+bool isPlainBreak(char16_t c)
+{
+    if (QChar::isSurrogate(c))
+        return false;
+    switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_OTHER:
+    case U_GCB_CONTROL:
+    case U_GCB_CR:
+    case U_GCB_LF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the unit at `i` is a character of its own, told from its neighbour alone.
+bool standsAlone(QStringView s, qsizetype i)
+{
+    const char16_t c = s[i].unicode();
+    if (i + 1 == s.size())
+        return isPlainBreak(c);
+    const char16_t next = s[i + 1].unicode();
+    return !(c == u'\r' && next == u'\n') && isPlainBreak(c) && (next < simpleEnd || isPlainBreak(next));
 }
 
 // Character boundaries past the simple range, from ICU, which finds them lazily.
@@ -141,6 +191,12 @@ FoldedText::FoldedText(QString source) : source_(std::move(source))
                 startRun(i, false);
                 out.put(simple.text[c]);
             }
+            ++i;
+        } else if (const char16_t unit = standsAlone(s, i) ? (c < simpleEnd ? simple.unit[c] : unitFold(c)) : 0) {
+            // A character of one unit, alone between its neighbours, whose fold is one
+            // unit: most letters of most scripts, found without ICU's boundary search.
+            startRun(i, true);
+            out.put(unit);
             ++i;
         } else {
             const qsizetype end = c == u'\r' && next == u'\n' ? i + 2 : breaks.following(i);
