@@ -105,6 +105,14 @@ public:
     {
         if (ascii_)
             return occursInAsciiAtWordStart(foldedWord, source_);
+        // A word of ASCII is first looked for in the cheaper copy, which holds it
+        // wherever the fold does.
+        if (isAsciiText(foldedWord)) {
+            if (!unitByUnit_)
+                unitByUnit_ = text::foldedUnitByUnit(source_);
+            if (!unitByUnit_->contains(foldedWord))
+                return false;
+        }
         if (!folded_)
             folded_.emplace(source_);
         return SearchWords::occursAtWordStart(foldedWord, *folded_);
@@ -113,6 +121,7 @@ public:
 private:
     const QString& source_;
     bool ascii_;
+    std::optional<QString> unitByUnit_;
     std::optional<text::FoldedText> folded_;
 };
 

@@ -42,22 +42,39 @@ const SimpleFolds& simpleFolds()
     return *table;
 }
 
-// The fold of a character of one unit past the simple range when it is one unit too;
-// 0 when it is not (it vanishes, or grows). Learnt once for each unit, by any thread: a
-// race writes the same value twice.
-char16_t unitFold(char16_t c)
+// What a unit past the simple range folds to on its own: one unit, nothing (a mark), or
+// more than one unit. Learnt once for each unit, by any thread: a race writes the same
+// value twice.
+struct UnitFold {
+    enum class Kind { oneUnit, nothing, longer } kind;
+    char16_t unit;
+};
+
+UnitFold unitFoldOf(char16_t c)
 {
     constexpr std::uint32_t known = 1u << 16;
-    constexpr std::uint32_t notOneUnit = 1u << 17;
+    constexpr std::uint32_t vanishes = 1u << 17;
+    constexpr std::uint32_t longer = 1u << 18;
     static std::array<std::atomic<std::uint32_t>, 0x10000>* const folds = new std::array<std::atomic<std::uint32_t>, 0x10000>();
     std::atomic<std::uint32_t>& slot = (*folds)[c];
     std::uint32_t value = slot.load(std::memory_order_relaxed);
     if (!(value & known)) {
         const QString f = foldCaseDiacritics(QStringView(&c, 1));
-        value = known | (f.size() == 1 ? f[0].unicode() : notOneUnit);
+        value = known | (f.size() == 1 ? f[0].unicode() : f.isEmpty() ? vanishes : longer);
         slot.store(value, std::memory_order_relaxed);
     }
-    return value & notOneUnit ? 0 : char16_t(value & 0xFFFF);
+    if (value & vanishes)
+        return {UnitFold::Kind::nothing, 0};
+    if (value & longer)
+        return {UnitFold::Kind::longer, 0};
+    return {UnitFold::Kind::oneUnit, char16_t(value & 0xFFFF)};
+}
+
+// The fold of a unit past the simple range when it is one unit too; 0 when it is not.
+char16_t unitFold(char16_t c)
+{
+    const UnitFold f = unitFoldOf(c);
+    return f.kind == UnitFold::Kind::oneUnit ? f.unit : 0;
 }
 
 // Whether a unit that is a whole code point, with these grapheme break classes, never
@@ -209,6 +226,33 @@ FoldedText::FoldedText(QString source) : source_(std::move(source))
     }
     folded_ = out.take();
     runs_.push_back(Run{s.size(), folded_.size(), character, false});
+}
+
+QString foldedUnitByUnit(QStringView s)
+{
+    const auto& simple = simpleFolds();
+    FoldWriter out(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < simpleEnd) {
+            if (const char16_t unit = simple.unit[c])
+                out.put(unit);
+            else
+                out.put(simple.text[c]);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            out.put(foldCaseDiacritics(s.mid(i, 2)));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            out.put(c);
+        } else {
+            const UnitFold f = unitFoldOf(c);
+            if (f.kind == UnitFold::Kind::oneUnit)
+                out.put(f.unit);
+            else if (f.kind == UnitFold::Kind::longer)
+                out.put(foldCaseDiacritics(QStringView(&c, 1)));
+        }
+    }
+    return out.take();
 }
 
 const FoldedText::Run& FoldedText::runAtFolded(qsizetype offset) const

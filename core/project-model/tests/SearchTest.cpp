@@ -101,6 +101,17 @@ const WordCase wordCases[] = {
         {u"caf\u00e9", u"the cafe", true},
         {u"\u00e9", u"e", true},
         {u"\u65e5", u"day", false},
+        // Texts with other characters, where a word of ASCII is looked for first in a
+        // copy folded unit by unit.
+        {u"zebra", u"\u65e5 ze\u0301bra", true},   // a mark inside the word
+        {u"zebra", u"\u65e5 z\u00e9bra", true},
+        {u"fine", u"\u65e5 \ufb01ne", true},         // a ligature of two letters
+        {u"strasse", u"\u041c STRA\u1e9eE", true},   // a capital sharp s
+        {u"iz", u"\u0130z", true},                    // a capital I with a dot
+        {u"port", u"\U0001F600 p\U0001F600ort", false},
+        {u"port", u"\u0416port", false},               // after a Cyrillic letter
+        {u"port", u"\u0416 Port", true},
+        {u"ae", u"\u00c6", false},                      // a letter of its own
 };
 
 TEST(SearchQuery, WordsMatchAtWordStarts)
