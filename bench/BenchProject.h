@@ -27,6 +27,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <qcoro/qcorotask.h>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -55,6 +57,18 @@ inline QApplication& widgetApplication()
     // The program's log lines would bury the figures.
     QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.*=false"));
     return *app;
+}
+
+// Waits in the event loop for a task started on the GUI thread.
+template <typename T>
+T awaited(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    auto body = [&](QCoro::Task<T> t) -> QCoro::Task<void> { result.emplace(co_await std::move(t)); };
+    auto running = body(std::move(task));
+    while (!result)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return std::move(*result);
 }
 
 inline bool large() { return std::getenv("PENNWICK_BENCH_LARGE") != nullptr; }

@@ -40,17 +40,6 @@ double childrenCpuMs()
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-template <typename T>
-T awaited(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    auto body = [&](QCoro::Task<T> t) -> QCoro::Task<void> { result.emplace(co_await std::move(t)); };
-    auto running = body(std::move(task));
-    while (!result)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return std::move(*result);
-}
-
 void BM_SearchGrepReference(benchmark::State& state)
 {
     const QString& root = generatedProject(int(state.range(0)));
@@ -75,7 +64,7 @@ void BM_SearchOnScreen(benchmark::State& state)
     widgetApplication();
     const QString& root = generatedProject(int(state.range(0)));
     ProjectWindow window;
-    auto folder = ProjectFolder::openNow(root);
+    auto folder = awaited(ProjectFolder::open(root));
     if (!folder)
         std::abort();
     window.library.begin(*folder);

@@ -60,7 +60,8 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         clock.start();
         beat.start();
         paints.start(&clock, [&] { return window.shown.rows().size() > 0; });
-        auto folder = ProjectFolder::openNow(root);
+        // Opened off the GUI thread, as the window opens a project.
+        auto folder = awaited(ProjectFolder::open(root));
         if (!folder)
             std::abort();
         window.library.begin(*folder);
