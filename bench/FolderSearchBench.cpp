@@ -1,118 +1,123 @@
-// Searching a project on disk by reading its notes for two words, beside `grep -rli` of
-// the first word piped to `grep -li` of the second over the same tree: the files holding
-// both words, found by the usual command-line tool. The default run uses 2,000 notes;
-// PENNWICK_BENCH_LARGE=1 adds the 20,000-note project.
-#include "app/folder-search/FolderSearch.h"
+// Searching a project as the user waits for it: from the port's search being asked (after
+// the field's pause for typing) until the list shows the hits, through the window's models
+// and the folder's search path, in a project already open. Reference in the same run:
+// `grep -rli` of the word over the same tree, one process. Both report wall and CPU time
+// per search; the subject also the longest stall of the GUI thread. Generated multilingual
+// projects of 2,000 notes (and with PENNWICK_BENCH_LARGE=1, 20,000), ten to a folder; a
+// word no note holds, so that every note is read to its end, and one most notes hold.
+#include "bench/BenchProject.h"
 
-#include <QDir>
-#include <QFile>
-#include <QLoggingCategory>
+#include "app/project-folder/ProjectFolder.h"
+
 #include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <random>
+#include <sys/resource.h>
+#include <time.h>
+
+#include <optional>
 
 using namespace pennwick;
+using namespace pennwick::bench;
 
 namespace {
 
-struct Tree {
-    QTemporaryDir dir;
-    std::unordered_set<NotePath> notes;
-};
+const QString words[] = {QStringLiteral("zebra"), QStringLiteral("stra\u00dfe")};
 
-// `count` notes of about 2,000 characters in 20 folders; each of the two searched words
-// is in about one note in ten, so about one in a hundred holds both.
-const Tree& tree(int count)
+double processCpuMs()
 {
-    static std::map<int, std::unique_ptr<Tree>> trees;
-    auto& slot = trees[count];
-    if (slot)
-        return *slot;
-    slot = std::make_unique<Tree>();
-    const QStringList words = QStringLiteral(
-        "the of and to in is that for it as with was on be at by this had not are but from or have an they which "
-        "one you were all we when there can more if no out so what up time about into than its only other new "
-        "some could these two may first then do any like my now over such our man me even most made after also "
-        "plan river trip report meeting draft review portal caf\u00e9 r\u00e9sum\u00e9 Stra\u00dfe \u00c9cole")
-                                  .split(u' ');
-    std::mt19937 random(7);
-    std::uniform_int_distribution<qsizetype> pick(0, words.size() - 1);
-    std::uniform_int_distribution<int> percent(0, 99);
-    for (int i = 0; i < count; ++i) {
-        const QString folder = QStringLiteral("Folder %1").arg(i % 20);
-        QString text;
-        while (text.size() < 2000) {
-            text += words[pick(random)];
-            text += (percent(random) < 8) ? u'\n' : u' ';
-        }
-        if (percent(random) < 10)
-            text += QStringLiteral(" Garden");
-        if (percent(random) < 10)
-            text += QStringLiteral(" budget.");
-        const QString filename = QStringLiteral("Note %1.md").arg(i);
-        QDir(slot->dir.path()).mkpath(folder);
-        QFile file(slot->dir.filePath(folder + u'/' + filename));
-        if (!file.open(QIODevice::WriteOnly))
-            std::abort();
-        file.write(text.toUtf8());
-        slot->notes.insert(NotePath(FolderPath({folder}), filename));
-    }
-    return *slot;
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-int noteCount(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
-
-void BM_FolderSearchByReading(benchmark::State& state)
+double childrenCpuMs()
 {
-    const Tree& project = tree(noteCount(state));
-    auto root = RootedFolder::open(project.dir.path());
-    if (!root) {
-        state.SkipWithError("project folder cannot be opened");
-        return;
-    }
-    // The search's log line would bury the figures.
-    QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.app.info=false"));
-    FolderSearch search(*root, project.dir.path());
-    const SearchQuery query = SearchQuery::parse(u"garden budget");
-    std::size_t found = 0;
-    for (auto _ : state)
-        found = search.search(query, project.notes, CancelToken()).notes.size();
-    QLoggingCategory::setFilterRules(QString());
-    state.counters["found"] = double(found);
+    rusage u{};
+    ::getrusage(RUSAGE_CHILDREN, &u);
+    const auto ms = [](const timeval& v) { return double(v.tv_sec) * 1e3 + double(v.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-void BM_GrepReference(benchmark::State& state)
+void BM_SearchGrepReference(benchmark::State& state)
 {
-    const Tree& project = tree(noteCount(state));
-    const QString command =
-        QStringLiteral("grep -rliZ -- garden . | xargs -0 -r grep -li -- budget | wc -l");
+    const QString& root = generatedProject(int(state.range(0)));
+    const QString& word = words[state.range(1)];
+    double cpu = 0;
     QByteArray found;
     for (auto _ : state) {
+        const double before = childrenCpuMs();
         QProcess grep;
-        grep.setWorkingDirectory(project.dir.path());
-        grep.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+        grep.setWorkingDirectory(root);
+        grep.start(QStringLiteral("grep"), {QStringLiteral("-rli"), QStringLiteral("--"), word, QStringLiteral(".")});
         grep.waitForFinished(-1);
         found = grep.readAllStandardOutput();
+        cpu += childrenCpuMs() - before;
     }
-    state.counters["found"] = found.trimmed().toDouble();
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["found"] = double(found.count('\n'));
+}
+
+void BM_SearchOnScreen(benchmark::State& state)
+{
+    widgetApplication();
+    const QString& root = generatedProject(int(state.range(0)));
+    ProjectWindow window;
+    auto folder = awaited(ProjectFolder::open(root));
+    if (!folder)
+        std::abort();
+    window.library.begin(*folder);
+    while (window.library.phase() != LibraryState::Phase::ready())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+
+    double cpu = 0;
+    double stall = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        Heartbeat beat;
+        const double cpuBefore = processCpuMs();
+        clock.start();
+        beat.start();
+        // What the window does once the typing has paused.
+        window.search.setText(words[state.range(1)]);
+        window.library.select(Selection::afterSearch(true, window.library.selection()));
+        std::unordered_set<NotePath> paths;
+        for (const auto& [path, entry] : window.library.state().notes())
+            paths.insert(path);
+        const SearchHits hits = awaited((*folder)->search(window.search.state().query, std::move(paths), CancelToken()));
+        window.search.recordOpenNote(hits, std::nullopt);
+        QCoreApplication::processEvents();
+        window.list.viewport()->repaint();
+        const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        state.SetIterationTime(elapsed / 1000);
+        cpu += processCpuMs() - cpuBefore;
+        stall = std::max(stall, beat.stop());
+        found = hits.notes.size();
+        state.PauseTiming();
+        window.search.setText(QString());
+        window.library.select(Selection::afterSearch(false, window.library.selection()));
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    window.library.begin(nullptr);
+    (*folder)->close();
+    state.counters["cpu_ms"] = cpu / double(state.iterations());
+    state.counters["gui_stall_ms"] = stall;
+    state.counters["found"] = double(found);
 }
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    b->ArgName("notes")->Arg(2000);
-    if (const char* large = std::getenv("PENNWICK_BENCH_LARGE"); large && *large == '1')
-        b->Arg(20000);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ArgNames({"notes", "word"})->Args({2000, 0})->Args({2000, 1});
+    if (large())
+        b->Args({20000, 0})->Args({20000, 1});
+    b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_GrepReference)->Apply(sizes);
-BENCHMARK(BM_FolderSearchByReading)->Apply(sizes);
+BENCHMARK(BM_SearchGrepReference)->Apply(sizes)->UseRealTime();
+BENCHMARK(BM_SearchOnScreen)->Apply(sizes)->UseManualTime()->Iterations(10);

@@ -1,6 +1,7 @@
-// The note list over 20,000 notes and the board over 5,000 cards, each beside the same
-// view over an empty folder in the same run: the first show, scrolling a page, changing
-// the selection, taking in one changed note, and a new sort (the listing made anew).
+// The note list and the board over 20,000 notes (the board also over 5,000), each beside
+// the same view over an empty folder in the same run: the first show, scrolling a page,
+// changing the selection, taking in one changed note, and a new sort (the listing made
+// anew). As in the window, the other view is made over the same listing and hidden.
 // Every action ends with the view painted, in a process that has drawn such a view before.
 // Counters are milliseconds per action: the median and the 95th percentile.
 
@@ -51,7 +52,7 @@ std::vector<NoteEntry> notes(int count)
     return all;
 }
 
-enum class Action { firstShow, scrollPage, select, oneNoteChanged, sortChanged };
+enum class Action { firstShow, scrollPage, select, oneNoteChanged, sortChanged, nameSortChanged };
 
 // Times `act` on each iteration; the view is painted before the clock stops.
 void measure(benchmark::State& state, const std::function<void(int)>& act)
@@ -71,10 +72,10 @@ void measure(benchmark::State& state, const std::function<void(int)>& act)
     state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
 }
 
-// Newest first and oldest first in turn.
-NoteSort sortOf(int round)
+// Newest first and oldest first in turn (or by name, A to Z and Z to A).
+NoteSort sortOf(int round, NoteSort::Key key = NoteSort::Key::dateEdited)
 {
-    return {NoteSort::Key::dateEdited, round % 2 == 0 ? NoteSort::Direction::ascending : NoteSort::Direction::descending};
+    return {key, round % 2 == 0 ? NoteSort::Direction::ascending : NoteSort::Direction::descending};
 }
 
 NoteEntry changed(const NoteEntry& entry, int round)
@@ -149,6 +150,9 @@ void viewBench(benchmark::State& state, Action action, NotesWorld& world, const 
         case Action::sortChanged:
             world.preferences.setNoteSort(sortOf(round));
             break;
+        case Action::nameSortChanged:
+            world.preferences.setNoteSort(sortOf(round, NoteSort::Key::name));
+            break;
         }
         QApplication::processEvents();
         view->viewport()->repaint();
@@ -160,6 +164,9 @@ void listBench(benchmark::State& state, Action action)
     application();
     NotesWorld world(notes(int(state.range(0))));
     NoteListChoice choice(*world.shown, world.actions);
+    NoteBoardModel hiddenModel(*world.shown, world.actions);
+    NoteBoard hidden(hiddenModel);
+    hidden.resize(1000, 900);
     const Subject subject{[&] {
                               auto list = std::make_unique<NoteList>(*world.shown, choice);
                               list->resize(320, 900);
@@ -176,6 +183,9 @@ void boardBench(benchmark::State& state, Action action)
     application();
     NotesWorld world(notes(int(state.range(0))));
     NoteBoardModel model(*world.shown, world.actions);
+    NoteListChoice choice(*world.shown, world.actions);
+    NoteList hidden(*world.shown, choice);
+    hidden.resize(320, 900);
     const Subject subject{[&] {
                               auto board = std::make_unique<NoteBoard>(model);
                               board->resize(1000, 900);
@@ -191,7 +201,8 @@ void registerAll()
                                                       {"ScrollPage", Action::scrollPage},
                                                       {"Select", Action::select},
                                                       {"OneNoteChanged", Action::oneNoteChanged},
-                                                      {"SortChanged", Action::sortChanged}};
+                                                      {"SortChanged", Action::sortChanged},
+                                                      {"NameSortChanged", Action::nameSortChanged}};
     for (const auto& [name, action] : actions) {
         const Action a = action;
         benchmark::RegisterBenchmark((std::string("NoteList/") + name).c_str(),
@@ -199,7 +210,7 @@ void registerAll()
             ->Arg(0)->Arg(20000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("NoteBoard/") + name).c_str(),
                                      [a](benchmark::State& s) { boardBench(s, a); })
-            ->Arg(0)->Arg(5000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+            ->Arg(0)->Arg(5000)->Arg(20000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
     }
 }
 

@@ -50,13 +50,18 @@ NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent) : QAbstractScrollAr
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Notes"));
     verticalScrollBar()->setSingleStep(24);
+    // A hidden board is laid out when it is shown: a window in its list layout pays
+    // nothing for the board when the listing changes.
     connect(&model_, &NoteBoardModel::cardsChanged, this, [this] {
-        relayout();
+        if (isVisible())
+            relayout();
+        else
+            layoutPending_ = true;
         showMessage();
     });
     connect(&model_, &NoteBoardModel::lookChanged, viewport(), qOverload<>(&QWidget::update));
     connect(&model_.shown().search(), &Search::textChanged, this, &NoteBoard::showMessage);
-    relayout();
+    layoutPending_ = true;
     showMessage();
 }
 
@@ -342,8 +347,9 @@ void NoteBoard::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     model_.setBoardWidth(viewport()->width());
-    // The same columns, a new height: more or fewer cards are in reach.
-    load();
+    // The same columns, a new height: more or fewer cards are in reach (once laid out).
+    if (!layoutPending_)
+        load();
     if (message_)
         message_->setGeometry(viewport()->rect());
 }
@@ -356,6 +362,8 @@ void NoteBoard::scrollContentsBy(int, int)
 
 void NoteBoard::showEvent(QShowEvent* event)
 {
+    if (std::exchange(layoutPending_, false))
+        relayout();
     QAbstractScrollArea::showEvent(event);
     // Once the board has its size and columns.
     QTimer::singleShot(0, this, [this] {

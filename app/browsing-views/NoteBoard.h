@@ -91,6 +91,7 @@ private:
     std::optional<int> pressedCard_;
     QPointF pressPoint_;
     bool marqueeStarted_ = false;
+    bool layoutPending_ = false;
 };
 
 }  // namespace pennwick

@@ -110,13 +110,9 @@ void Library::apply(const LibraryEvent& event)
             touched_ = std::move(touched);
         emit this->stateChanged();
         touched_.reset();
-        if (targets.happened(state_)) {
-            std::vector<NotePath> notes;
-            notes.reserve(state_.notes().size());
-            for (const auto& [path, entry] : state_.notes())
-                notes.push_back(path);
-            storeWikiTargets(WikiTargets(notes, state_.images()));
-            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
+        if (targets.update(wikiTargets_, state_)) {
+            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
+            emit wikiTargetsChanged();
         }
         storeOverview(FolderOverview::from(state_));
     }

@@ -15,7 +15,7 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
     // Only the edited cards are estimated again; the columns are dealt out anew from the
     // heights, which is what making them from the whole listing does.
     connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, [this](const ListingEdit& edit) {
-        if (!edit.from)
+        if (!edit.from || stale_)
             return;
         const std::size_t position = shown_.rows().offset() + *edit.from;
         if (!edit.to)
@@ -23,18 +23,18 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         heights_.erase(heights_.begin() + std::ptrdiff_t(position));
     });
     connect(&shown_, &ShownNotes::rowEdited, this, [this](const ListingEdit& edit) {
-        if (!edit.to)
+        if (!edit.to || stale_)
             return;
         const std::size_t position = shown_.rows().offset() + *edit.to;
         heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
     });
     connect(&shown_, &ShownNotes::listingChanged, this, [this] {
-        if (shown_.edits()) {
+        if (shown_.edits() && !stale_) {
             if (shown_.listing().today)
                 heights_.front() = estimatedHeight(shown_.rows()[0]);
             columns_ = BoardColumns::distributing(heights_, grid_);
         } else {
-            rebuildCards();
+            stale_ = true;
         }
         emit cardsChanged();
     });
@@ -42,11 +42,23 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteBoardModel::cardsChanged);
     connect(&shown_.preferences(), &Preferences::boardTextSizeChanged, this, [this] {
         size_ = shown_.preferences().values().board;
-        rebuildColumns();
+        stale_ = true;
         emit cardsChanged();
     });
     connect(&shown_.library(), &Library::selectionChanged, this, &NoteBoardModel::lookChanged);
     rebuildCards();
+}
+
+const NoteBoardModel& NoteBoardModel::fresh() const
+{
+    if (stale_) {
+        // Only what the listing already decided is dealt out here: nothing anyone sees
+        // changes, so reading the columns may do it.
+        auto& self = const_cast<NoteBoardModel&>(*this);
+        self.stale_ = false;
+        self.rebuildCards();
+    }
+    return *this;
 }
 
 void NoteBoardModel::rebuildCards()
@@ -81,7 +93,7 @@ void NoteBoardModel::setBoardWidth(double width)
         return;
     boardWidth_ = width;
     const BoardGrid grid = BoardGrid::make(boardWidth_ - 2 * margin, minimumColumnWidth, columnSpacing);
-    if (grid == grid_)
+    if (grid == fresh().grid_)
         return;
     rebuildColumns();
     emit cardsChanged();
@@ -206,7 +218,7 @@ std::optional<int> NoteBoardModel::moveFocus(BoardMove move)
     const std::optional<int> from = positionOf(*focused_);
     if (!from)
         return std::nullopt;
-    const std::optional<std::int64_t> target = columns_.move(*from, move);
+    const std::optional<std::int64_t> target = fresh().columns_.move(*from, move);
     if (!target)
         return std::nullopt;
     setFocusedCard(cards()[std::size_t(*target)].id);

@@ -42,11 +42,11 @@ public:
     ShownNotes& shown() const { return shown_; }
     TextSize size() const { return size_; }
     const std::vector<BoardCard>& cards() const { return shown_.rows().items(); }
-    const BoardGrid& grid() const { return grid_; }
-    const BoardColumns& columns() const { return columns_; }
+    const BoardGrid& grid() const { return fresh().grid_; }
+    const BoardColumns& columns() const { return fresh().columns_; }
     std::optional<int> positionOf(const ListRow& id) const;
     // The height the columns were dealt out by, for the card at a position.
-    double estimatedHeight(int position) const { return heights_[std::size_t(position)]; }
+    double estimatedHeight(int position) const { return fresh().heights_[std::size_t(position)]; }
 
     // The board's whole width, its margins included.
     void setBoardWidth(double width);
@@ -102,6 +102,8 @@ signals:
     void lookChanged();
 
 private:
+    // The model with its columns dealt out for the listing at hand.
+    const NoteBoardModel& fresh() const;
     void rebuildCards();
     void rebuildColumns();
     double estimatedHeight(const BoardCard& card) const;
@@ -117,6 +119,10 @@ private:
     std::optional<ListRow> focused_;
     std::unordered_map<NotePath, BoardGrid::Frame> frames_;
     std::optional<BoardGrid::Frame> marquee_;
+    // A listing made anew only marks the columns stale: they are dealt out when next
+    // read, so a board nobody looks at (the window in its list layout) costs nothing
+    // when the sort or the folder changes.
+    bool stale_ = false;
 };
 
 }  // namespace pennwick

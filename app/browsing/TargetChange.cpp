@@ -5,8 +5,6 @@ namespace pennwick {
 TargetChange::TargetChange(const LibraryState& before, const LibraryEvent& event)
 {
     note(before, event);
-    noteCount_ = before.notes().size();
-    imageCount_ = before.images().size();
     for (const FolderPath& top : folders_)
         walk(before, top, [&](const FolderPath& folder) {
             if (auto own = before.notesIn().find(folder); own != before.notesIn().end())
@@ -60,35 +58,32 @@ void TargetChange::note(const LibraryState& before, const LibraryEvent& event)
     }
 }
 
-bool TargetChange::happened(const LibraryState& after) const
+bool TargetChange::update(WikiTargets& targets, const LibraryState& after) const
 {
-    // Nothing outside the named notes and the walked folders changed, so with the counts
-    // equal, nothing new among them means nothing new at all.
-    if (after.notes().size() != noteCount_ || after.images().size() != imageCount_)
-        return true;
+    bool changed = false;
+    // What is gone from below the tops, then what is there now (adding a target already
+    // known costs one lookup).
+    for (const NotePath& path : notesBefore_)
+        if (!after.notes().contains(path))
+            changed = targets.removeNote(path) || changed;
+    for (const ImageFile& image : imagesBefore_)
+        if (!after.images().contains(image))
+            changed = targets.removeImage(image) || changed;
     for (const FolderPath& top : folders_) {
-        bool added = false;
         walk(after, top, [&](const FolderPath& folder) {
-            if (added)
-                return;
             if (auto own = after.notesIn().find(folder); own != after.notesIn().end())
                 for (const NotePath& path : own->second)
-                    added = added || !notesBefore_.contains(path);
+                    changed = targets.addNote(path) || changed;
             if (auto own = after.imagesIn().find(folder); own != after.imagesIn().end())
                 for (const ImageFile& image : own->second)
-                    added = added || !imagesBefore_.contains(image);
+                    changed = targets.addImage(image) || changed;
         });
-        if (added)
-            return true;
     }
-    // A note named twice in a batch (gone, then read again) counts by its first presence.
     for (const auto& [path, was] : notes_)
-        if (after.notes().contains(path) != was)
-            return true;
+        changed = (after.notes().contains(path) ? targets.addNote(path) : targets.removeNote(path)) || changed;
     for (const auto& [image, was] : images_)
-        if (after.images().contains(image) != was)
-            return true;
-    return false;
+        changed = (after.images().contains(image) ? targets.addImage(image) : targets.removeImage(image)) || changed;
+    return changed;
 }
 
 }  // namespace pennwick

@@ -1,13 +1,8 @@
 #include "app/folder-search/ReadingSearch.h"
 
 #include "core/note-session/NoteText.h"
-#include "platform/execution/Executor.h"
+#include "platform/execution/SharedWork.h"
 
-#include <QThreadPool>
-
-#include <algorithm>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
 
 namespace pennwick {
@@ -29,67 +24,26 @@ bool noteMatches(const RootedFolder& root, const SearchQuery& query, const NoteP
     return query.matches(note.title(), *text);
 }
 
-// Shared by the caller and the pool's workers; a worker that starts late, after the
-// caller has returned, finds nothing left to claim.
-struct Reading {
-    std::shared_ptr<const RootedFolder> root;
-    SearchQuery query;
-    std::vector<NotePath> notes;
-    CancelToken cancel;
-
-    std::mutex mutex;
-    std::condition_variable idle;
-    std::size_t next = 0;
-    int inFlight = 0;
-    std::unordered_set<NotePath> found;
-
-    void work()
-    {
-        for (;;) {
-            std::size_t index;
-            {
-                std::lock_guard lock(mutex);
-                if (next >= notes.size() || cancel.isCancelled())
-                    return;
-                index = next++;
-                ++inFlight;
-            }
-            const bool matches = noteMatches(*root, query, notes[index]);
-            {
-                std::lock_guard lock(mutex);
-                if (matches)
-                    found.insert(notes[index]);
-                --inFlight;
-            }
-            idle.notify_all();
-        }
-    }
-};
-
 }  // namespace
 
 std::unordered_set<NotePath> searchByReading(const std::shared_ptr<const RootedFolder>& root,
                                              const SearchQuery& query, const std::unordered_set<NotePath>& notes,
                                              const CancelToken& cancel)
 {
-    auto reading = std::make_shared<Reading>();
-    reading->root = root;
-    reading->query = query;
-    reading->notes.assign(notes.begin(), notes.end());
-    reading->cancel = cancel;
-
-    // The caller reads too, so the search goes on even when the pool is busy elsewhere.
-    const int helpers = std::min<qsizetype>(QThreadPool::globalInstance()->maxThreadCount(),
-                                            qsizetype(reading->notes.size())) - 1;
-    for (int i = 0; i < helpers; ++i)
-        concurrentExecutor().post([reading] { reading->work(); });
-    reading->work();
-
-    // Nothing can be claimed any more (all claimed, or cancelled for good): wait for the
-    // reads still running.
-    std::unique_lock lock(reading->mutex);
-    reading->idle.wait(lock, [&] { return reading->inFlight == 0; });
-    return std::move(reading->found);
+    const std::vector<NotePath> all(notes.begin(), notes.end());
+    std::vector<char> matches(all.size(), 0);
+    // A few notes at a time: each piece is a handful of reads, and the token is looked
+    // at before each piece.
+    constexpr std::size_t piece = 4;
+    shareWork(all.size(), piece, helpersFor(all.size(), piece), [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            matches[i] = noteMatches(*root, query, all[i]);
+    }, cancel);
+    std::unordered_set<NotePath> found;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (matches[i])
+            found.insert(all[i]);
+    return found;
 }
 
 }  // namespace pennwick

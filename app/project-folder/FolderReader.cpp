@@ -8,7 +8,9 @@
 #include "core/project-model/NoteFile.h"
 #include "core/text/Text.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/execution/SharedWork.h"
 
+#include <algorithm>
 #include <chrono>
 #include <unordered_map>
 
@@ -88,8 +90,7 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     FolderScan listing;
     if (path.isRoot() && !folder.isInPlace())
         return listing;
-    // A note's first bytes come through the descriptor its facts were read from.
-    auto listed = folder.entries(rooted(path), NotePrefix::length, [](QStringView name) { return NoteFile::isNote(name); });
+    auto listed = folder.listFolder(rooted(path));
     if (!listed) {
         const PlatformError& error = listed.error();
         listing.contents = Unexpected(
@@ -97,21 +98,46 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
         return listing;
     }
 
-    struct Item {
-        const FolderEntry* entry;
+    // Each entry is made into what the project keeps of it as soon as it is read: a
+    // note's first bytes (through the descriptor its facts were read from) become its
+    // preview at once, so only the few being read are held, whatever the folder's size.
+    // A large folder is read a piece at a time by several threads.
+    struct Read {
+        QString name;
         ItemKind kind;
+        std::optional<NoteEntry> note;
     };
-    std::vector<Item> items;
-    items.reserve(listed->size());
+    std::vector<std::optional<Read>> reads(listed->size());
+    std::vector<char> leftovers(listed->size(), 0);
+    const auto isNote = [](QStringView name) { return NoteFile::isNote(name); };
+    const auto readPiece = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            std::optional<FolderEntry> entry = listed->entry(i, NotePrefix::length, isNote);
+            if (!entry)
+                continue;
+            if (entry->name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry->name.toUtf8()))
+                leftovers[i] = 1;
+            const std::optional<ItemKind> kind = ItemKinds::forEntry(entry->name, itemFacts(entry->facts));
+            if (!kind)
+                continue;
+            std::optional<NoteEntry> note;
+            if (*kind == ItemKind::note)
+                note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
+            reads[i] = Read{std::move(entry->name), *kind, std::move(note)};
+        }
+    };
+    constexpr std::size_t piece = 64;
+    shareWork(reads.size(), piece, helpersFor(reads.size(), piece), readPiece);
+    listing.hasLeftovers = std::find(leftovers.begin(), leftovers.end(), 1) != leftovers.end();
+
+    std::vector<Read*> items;
+    items.reserve(reads.size());
     bool plainNames = true;
-    for (const FolderEntry& entry : *listed) {
-        if (entry.name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry.name.toUtf8()))
-            listing.hasLeftovers = true;
-        const std::optional<ItemKind> kind = ItemKinds::forEntry(entry.name, itemFacts(entry.facts));
-        if (!kind)
+    for (std::optional<Read>& read : reads) {
+        if (!read)
             continue;
-        plainNames = plainNames && isAscii(entry.name);
-        items.push_back({&entry, *kind});
+        plainNames = plainNames && isAscii(read->name);
+        items.push_back(&*read);
     }
 
     if (!plainNames) {
@@ -119,11 +145,11 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
         std::unordered_map<QString, std::size_t> byName;
         std::vector<bool> left(items.size(), false);
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const QString& name = items[i].entry->name;
+            const QString& name = items[i]->name;
             const auto [at, isNew] = byName.emplace(text::nfc(name), i);
             if (isNew)
                 continue;
-            const QString& other = items[at->second].entry->name;
+            const QString& other = items[at->second]->name;
             if (isShownTwin(name, other)) {
                 left[at->second] = true;
                 listing.clashes.emplace_back(name, other);
@@ -133,7 +159,7 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
                 listing.clashes.emplace_back(other, name);
             }
         }
-        std::vector<Item> shown;
+        std::vector<Read*> shown;
         for (std::size_t i = 0; i < items.size(); ++i)
             if (!left[i])
                 shown.push_back(items[i]);
@@ -143,17 +169,17 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     FolderContents contents;
     for (const auto& [shown, left] : listing.clashes)
         contents.leftOut.append(left);
-    for (const Item& item : items) {
-        const QString& name = item.entry->name;
-        switch (item.kind) {
+    contents.notes.reserve(items.size());
+    for (Read* item : items) {
+        switch (item->kind) {
         case ItemKind::folder:
-            contents.folders.append(name);
+            contents.folders.append(item->name);
             break;
         case ItemKind::image:
-            contents.images.emplace_back(path, name);
+            contents.images.emplace_back(path, item->name);
             break;
         case ItemKind::note:
-            contents.notes.push_back(noteEntry(NotePath(path, name), item.entry->facts, item.entry->prefix));
+            contents.notes.push_back(std::move(*item->note));
             break;
         }
     }

@@ -12,28 +12,30 @@ namespace pennwick {
 namespace {
 
 template <typename Path>
-void addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path,
+bool addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path,
            const QString& name)
 {
     if (path.folder.isInTrash())
-        return;
+        return false;
     if (!set.insert(path).second)
-        return;
+        return false;
     byName[WikiTargets::fold(name)].push_back(path);
+    return true;
 }
 
 template <typename Path>
-void removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName,
+bool removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName,
                 const Path& path, const QString& name)
 {
     if (set.erase(path) == 0)
-        return;
+        return false;
     const auto it = byName.find(WikiTargets::fold(name));
     if (it == byName.end())
-        return;
+        return true;
     std::erase(it->second, path);
     if (it->second.empty())
         byName.erase(it);
+    return true;
 }
 
 QString trimSpaces(QStringView piece) { return text::trimmedWhitespace(piece).toString(); }
@@ -116,10 +118,13 @@ const WikiTargets& WikiTargets::empty()
 
 QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
 
-void WikiTargets::addNote(const NotePath& note) { addTo(notes, notesByName, note, note.title()); }
-void WikiTargets::addImage(const ImageFile& image) { addTo(images, imagesByName, image, image.filename); }
-void WikiTargets::removeNote(const NotePath& note) { removeFrom(notes, notesByName, note, note.title()); }
-void WikiTargets::removeImage(const ImageFile& image) { removeFrom(images, imagesByName, image, image.filename); }
+bool WikiTargets::addNote(const NotePath& note) { return addTo(notes, notesByName, note, note.title()); }
+bool WikiTargets::addImage(const ImageFile& image) { return addTo(images, imagesByName, image, image.filename); }
+bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notes, notesByName, note, note.title()); }
+bool WikiTargets::removeImage(const ImageFile& image)
+{
+    return removeFrom(images, imagesByName, image, image.filename);
+}
 
 WikiTargets WikiTargets::applying(const Relocation& relocation) const
 {

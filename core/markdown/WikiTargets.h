@@ -28,10 +28,11 @@ struct WikiTargets {
     WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);
     static const WikiTargets& empty();
 
-    void addNote(const NotePath& note);
-    void addImage(const ImageFile& image);
-    void removeNote(const NotePath& note);
-    void removeImage(const ImageFile& image);
+    // Each says whether the targets changed.
+    bool addNote(const NotePath& note);
+    bool addImage(const ImageFile& image);
+    bool removeNote(const NotePath& note);
+    bool removeImage(const ImageFile& image);
     WikiTargets applying(const Relocation& relocation) const;
 
     // Letter case, diacritics and width do not count; the result is composed.

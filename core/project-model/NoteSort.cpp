@@ -28,9 +28,9 @@ std::optional<int> colorRank(NoteColor color)
     return std::nullopt;
 }
 
-// The comparator with the titles already taken from the paths.
-bool precedes(const NoteSort& s, const NoteEntry& a, const QString& titleA, const NoteEntry& b,
-              const QString& titleB, const QString& locale)
+// The comparator; `titles()` compares the two notes' titles in the file manager's order.
+template <typename TitleOrder>
+bool precedes(const NoteSort& s, const NoteEntry& a, const NoteEntry& b, TitleOrder titles)
 {
     const bool ascending = s.direction == Direction::ascending;
     const auto laterEditedFirst = [&] {
@@ -45,15 +45,15 @@ bool precedes(const NoteSort& s, const NoteEntry& a, const QString& titleA, cons
         const Instant db = s.key == Key::dateEdited ? b.modified : b.created;
         if (da != db)
             return ascending ? da < db : da > db;
-        const int titles = text::localizedStandardCompare(titleA, titleB, locale);
-        if (titles != 0)
-            return titles < 0;
+        const int order = titles();
+        if (order != 0)
+            return order < 0;
         return a.path < b.path;
     }
     case Key::name: {
-        const int titles = text::localizedStandardCompare(titleA, titleB, locale);
-        if (titles != 0)
-            return ascending ? titles < 0 : titles > 0;
+        const int order = titles();
+        if (order != 0)
+            return ascending ? order < 0 : order > 0;
         return laterEditedFirst();
     }
     case Key::color: {
@@ -119,7 +119,7 @@ NoteSort NoteSort::choosingKey(Key picked) const
 
 bool NoteSort::areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, const QString& locale) const
 {
-    return precedes(*this, a, a.path.title(), b, b.path.title(), locale);
+    return precedes(*this, a, b, [&] { return text::localizedStandardCompare(a.path.title(), b.path.title(), locale); });
 }
 
 std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QString& locale) const
@@ -128,10 +128,23 @@ std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QS
     titles.reserve(entries.size());
     for (const NoteEntry& e : entries)
         titles.push_back(e.path.title());
+    // Sorting by name compares titles some twenty times each: their collation keys are
+    // made once and compared as bytes. The other keys compare titles only on a tie.
+    std::vector<QByteArray> keys;
+    if (key == Key::name) {
+        keys.reserve(titles.size());
+        for (const QString& title : titles)
+            keys.push_back(text::localizedSortKey(title, locale));
+    }
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-        return precedes(*this, entries[i], titles[i], entries[j], titles[j], locale);
+        return precedes(*this, entries[i], entries[j], [&] {
+            if (!keys.empty())
+                if (const int byKey = keys[i].compare(keys[j]); byKey != 0)
+                    return byKey;
+            return text::localizedStandardCompare(titles[i], titles[j], locale);
+        });
     });
     std::vector<NoteEntry> result;
     result.reserve(entries.size());

@@ -4,6 +4,7 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace pennwick {
 namespace {
@@ -49,6 +50,80 @@ QString withoutRemovedScalars(const QString& s)
     }
     return kept;
 }
+
+bool isAsciiText(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t lowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; }
+
+// Whether folding turns every ASCII character into itself, upper case into lower, one
+// unit for one: then a text of ASCII alone is its own fold but for letter case, and a
+// scan of it finds what a search of its fold finds. Asked of the fold itself, once.
+bool asciiFoldsToLowercase()
+{
+    static const bool holds = [] {
+        for (char16_t c = 0; c < 0x80; ++c) {
+            const QString folded = text::foldCaseDiacritics(QStringView(&c, 1));
+            if (folded.size() != 1 || folded[0].unicode() != lowerAscii(c))
+                return false;
+        }
+        return true;
+    }();
+    return holds;
+}
+
+// occursAtWordStart for a text of ASCII alone, without folding it: each character is one
+// unit, and only CR LF is a character of two, which no word holds.
+bool occursInAsciiAtWordStart(QStringView foldedWord, QStringView text)
+{
+    if (foldedWord.isEmpty() || !isAsciiText(foldedWord))
+        return false;
+    const qsizetype length = foldedWord.size();
+    const char16_t first = foldedWord[0].unicode();
+    for (qsizetype at = 0; at + length <= text.size(); ++at) {
+        if (lowerAscii(text[at].unicode()) != first || (at > 0 && isLetterOrNumber(text[at - 1].unicode())))
+            continue;
+        qsizetype k = 1;
+        while (k < length && lowerAscii(text[at + k].unicode()) == foldedWord[k].unicode())
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
+}
+
+// One text of a note, folded only when it is not ASCII and a word is looked for in it.
+class SearchedText {
+public:
+    explicit SearchedText(const QString& source)
+        : source_(source), ascii_(asciiFoldsToLowercase() && isAsciiText(source))
+    {
+    }
+    bool holds(const QString& foldedWord)
+    {
+        if (ascii_)
+            return occursInAsciiAtWordStart(foldedWord, source_);
+        // A word of ASCII is first looked for in the cheaper copy, which holds it
+        // wherever the fold does.
+        if (isAsciiText(foldedWord)) {
+            if (!unitByUnit_)
+                unitByUnit_ = text::foldedUnitByUnit(source_);
+            if (!unitByUnit_->contains(foldedWord))
+                return false;
+        }
+        if (!folded_)
+            folded_.emplace(source_);
+        return SearchWords::occursAtWordStart(foldedWord, *folded_);
+    }
+
+private:
+    const QString& source_;
+    bool ascii_;
+    std::optional<QString> unitByUnit_;
+    std::optional<text::FoldedText> folded_;
+};
 
 }  // namespace
 
@@ -113,18 +188,11 @@ bool SearchQuery::matches(const QString& title, const QString& text) const
 {
     if (words_.empty())
         return true;
-    const text::FoldedText foldedTitle(title);
-    // The text, the long one, is folded only when a word is not in the title.
-    std::optional<text::FoldedText> foldedText;
-    for (const QString& word : folded_) {
-        if (SearchWords::occursAtWordStart(word, foldedTitle))
-            continue;
-        if (!foldedText)
-            foldedText.emplace(text);
-        if (!SearchWords::occursAtWordStart(word, *foldedText))
-            return false;
-    }
-    return true;
+    // The text, the long one, is looked at only when a word is not in the title.
+    SearchedText searchedTitle(title);
+    SearchedText searchedText(text);
+    return std::all_of(folded_.begin(), folded_.end(),
+                       [&](const QString& word) { return searchedTitle.holds(word) || searchedText.holds(word); });
 }
 
 bool SearchQuery::matches(const text::FoldedText& title, const text::FoldedText& text) const

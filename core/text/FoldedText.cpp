@@ -3,10 +3,13 @@
 #include "core/text/Text.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/uchar.h>
 #include <unicode/utext.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace pennwick::text {
@@ -37,6 +40,70 @@ const SimpleFolds& simpleFolds()
         return t;
     }();
     return *table;
+}
+
+// What a unit past the simple range folds to on its own: one unit, nothing (a mark), or
+// more than one unit. Learnt once for each unit, by any thread: a race writes the same
+// value twice.
+struct UnitFold {
+    enum class Kind { oneUnit, nothing, longer } kind;
+    char16_t unit;
+};
+
+UnitFold unitFoldOf(char16_t c)
+{
+    constexpr std::uint32_t known = 1u << 16;
+    constexpr std::uint32_t vanishes = 1u << 17;
+    constexpr std::uint32_t longer = 1u << 18;
+    static std::array<std::atomic<std::uint32_t>, 0x10000>* const folds = new std::array<std::atomic<std::uint32_t>, 0x10000>();
+    std::atomic<std::uint32_t>& slot = (*folds)[c];
+    std::uint32_t value = slot.load(std::memory_order_relaxed);
+    if (!(value & known)) {
+        const QString f = foldCaseDiacritics(QStringView(&c, 1));
+        value = known | (f.size() == 1 ? f[0].unicode() : f.isEmpty() ? vanishes : longer);
+        slot.store(value, std::memory_order_relaxed);
+    }
+    if (value & vanishes)
+        return {UnitFold::Kind::nothing, 0};
+    if (value & longer)
+        return {UnitFold::Kind::longer, 0};
+    return {UnitFold::Kind::oneUnit, char16_t(value & 0xFFFF)};
+}
+
+// The fold of a unit past the simple range when it is one unit too; 0 when it is not.
+char16_t unitFold(char16_t c)
+{
+    const UnitFold f = unitFoldOf(c);
+    return f.kind == UnitFold::Kind::oneUnit ? f.unit : 0;
+}
+
+// Whether a unit that is a whole code point, with these grapheme break classes, never
+// joins a character before or after it: no rule keeps it with a neighbour unless that
+// neighbour (or it) is a mark, a joiner, a prefix, a Hangul jamo or a regional
+// indicator. Surrogates stand for code points not known here.
+bool isPlainBreak(char16_t c)
+{
+    if (QChar::isSurrogate(c))
+        return false;
+    switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_OTHER:
+    case U_GCB_CONTROL:
+    case U_GCB_CR:
+    case U_GCB_LF:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the unit at `i` is a character of its own, told from its neighbour alone.
+bool standsAlone(QStringView s, qsizetype i)
+{
+    const char16_t c = s[i].unicode();
+    if (i + 1 == s.size())
+        return isPlainBreak(c);
+    const char16_t next = s[i + 1].unicode();
+    return !(c == u'\r' && next == u'\n') && isPlainBreak(c) && (next < simpleEnd || isPlainBreak(next));
 }
 
 // Character boundaries past the simple range, from ICU, which finds them lazily.
@@ -142,6 +209,12 @@ FoldedText::FoldedText(QString source) : source_(std::move(source))
                 out.put(simple.text[c]);
             }
             ++i;
+        } else if (const char16_t unit = standsAlone(s, i) ? (c < simpleEnd ? simple.unit[c] : unitFold(c)) : 0) {
+            // A character of one unit, alone between its neighbours, whose fold is one
+            // unit: most letters of most scripts, found without ICU's boundary search.
+            startRun(i, true);
+            out.put(unit);
+            ++i;
         } else {
             const qsizetype end = c == u'\r' && next == u'\n' ? i + 2 : breaks.following(i);
             const QString f = foldCaseDiacritics(s.mid(i, end - i));
@@ -153,6 +226,33 @@ FoldedText::FoldedText(QString source) : source_(std::move(source))
     }
     folded_ = out.take();
     runs_.push_back(Run{s.size(), folded_.size(), character, false});
+}
+
+QString foldedUnitByUnit(QStringView s)
+{
+    const auto& simple = simpleFolds();
+    FoldWriter out(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < simpleEnd) {
+            if (const char16_t unit = simple.unit[c])
+                out.put(unit);
+            else
+                out.put(simple.text[c]);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s[i + 1].unicode())) {
+            out.put(foldCaseDiacritics(s.mid(i, 2)));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
+            out.put(c);
+        } else {
+            const UnitFold f = unitFoldOf(c);
+            if (f.kind == UnitFold::Kind::oneUnit)
+                out.put(f.unit);
+            else if (f.kind == UnitFold::Kind::longer)
+                out.put(foldCaseDiacritics(QStringView(&c, 1)));
+        }
+    }
+    return out.take();
 }
 
 const FoldedText::Run& FoldedText::runAtFolded(qsizetype offset) const

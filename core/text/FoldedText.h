@@ -66,4 +66,10 @@ private:
     std::vector<Run> runs_;
 };
 
+// Each unit (each surrogate pair) folded on its own, a mark to nothing. Folding whole
+// characters only ever joins a letter and its marks into another letter that is not
+// ASCII, so ASCII that this copy lacks, run for run, the fold of the whole text lacks
+// too: a word of ASCII not in it is not in the fold. Cheaper than the fold.
+QString foldedUnitByUnit(QStringView s);
+
 }  // namespace pennwick::text

@@ -6,6 +6,7 @@
 
 #include <unicode/ucol.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,11 +59,37 @@ QString systemCollationLocale()
     return name;
 }
 
-int localizedStandardCompare(QStringView a, QStringView b, const QString& locale)
+namespace {
+
+const UCollator* collatorOrSystem(const QString& locale)
 {
     // The system's collator is looked up once; the common call takes no lock.
     static const UCollator* const system = collatorFor(systemCollationLocale());
-    const UCollator* c = locale.isEmpty() ? system : collatorFor(locale);
+    return locale.isEmpty() ? system : collatorFor(locale);
+}
+
+}  // namespace
+
+QByteArray localizedSortKey(QStringView s, const QString& locale)
+{
+    const UCollator* c = collatorOrSystem(locale);
+    const auto* text = reinterpret_cast<const UChar*>(s.utf16());
+    const auto length = static_cast<int32_t>(s.size());
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t needed = ucol_getSortKey(c, text, length, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    if (needed > key.size()) {
+        key.resize(needed);
+        needed = ucol_getSortKey(c, text, length, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+    }
+    // The key ends with its terminating zero, which the comparison needs no more than
+    // the bytes after it.
+    key.truncate(std::max(needed - 1, 0));
+    return key;
+}
+
+int localizedStandardCompare(QStringView a, QStringView b, const QString& locale)
+{
+    const UCollator* c = collatorOrSystem(locale);
     const UCollationResult r =
         ucol_strcoll(c, reinterpret_cast<const UChar*>(a.utf16()), static_cast<int32_t>(a.size()),
                      reinterpret_cast<const UChar*>(b.utf16()), static_cast<int32_t>(b.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -16,6 +17,11 @@ inline bool localizedStandardLess(QStringView a, QStringView b, const QString& l
 {
     return localizedStandardCompare(a, b, locale) < 0;
 }
+
+// The collation key of `s`: two keys compare bytewise as localizedStandardCompare
+// compares their texts, up to the plain-order fallback for texts it calls equal. Worth
+// making once for each of many texts sorted together.
+QByteArray localizedSortKey(QStringView s, const QString& locale = {});
 
 // The locale name used for an empty `locale` argument.
 QString systemCollationLocale();

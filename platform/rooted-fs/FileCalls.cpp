@@ -305,6 +305,25 @@ int writeAll(int fd, QByteArrayView bytes)
 
 std::optional<QByteArray> readUpTo(int fd, qint64 limit)
 {
+    // A short read, such as a note's first bytes, goes through the stack, so the array
+    // kept is only as long as what was read.
+    constexpr qint64 shortRead = 16 * 1024;
+    if (limit <= shortRead) {
+        char buffer[shortRead];
+        qint64 got = 0;
+        while (got < limit) {
+            const ssize_t n = ::read(fd, buffer + got, static_cast<std::size_t>(limit - got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return std::nullopt;
+            }
+            if (n == 0)
+                break;
+            got += n;
+        }
+        return QByteArray(buffer, got);
+    }
     QByteArray out;
     constexpr qint64 chunk = 1 << 16;
     while (out.size() < limit) {

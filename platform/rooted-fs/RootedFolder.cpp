@@ -225,24 +225,39 @@ FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& fol
 FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& folder, qint64 length,
                                                            const std::function<bool(QStringView)>& wanted) const
 {
+    auto listed = listFolder(folder);
+    if (!listed)
+        return Unexpected(listed.error());
+    std::vector<FolderEntry> out;
+    out.reserve(listed->size());
+    for (std::size_t i = 0; i < listed->size(); ++i)
+        if (auto entry = listed->entry(i, length, wanted))
+            out.push_back(std::move(*entry));
+    return out;
+}
+
+FileResult<RootedFolder::ListedFolder> RootedFolder::listFolder(const RootedPath& folder) const
+{
     auto listing = list(folder);
     if (!listing)
         return Unexpected(listing.error());
-    std::vector<FolderEntry> out;
-    out.reserve(listing->names.size());
-    for (const auto& [name, type] : listing->names) {
-        auto text = utf8::decode(name);
-        if (!text)
-            continue;
-        std::optional<QByteArray> prefix;
-        const filecalls::PrefixRequest request{length, &prefix};
-        const bool wantsPrefix = wanted && wanted(*text)
-                                 && fault(FileStep::read, folder.appending(*text)) == 0;
-        if (auto f = filecalls::factsOfListed(listing->folder.get(), name.constData(), type,
-                                              wantsPrefix ? &request : nullptr))
-            out.push_back(FolderEntry{std::move(*text), *f, std::move(prefix)});
-    }
-    return out;
+    return ListedFolder(*this, folder, std::move(*listing));
+}
+
+std::optional<FolderEntry> RootedFolder::ListedFolder::entry(std::size_t index, qint64 length,
+                                                             const std::function<bool(QStringView)>& wanted) const
+{
+    const auto& [name, type] = listing_.names[index];
+    auto text = utf8::decode(name);
+    if (!text)
+        return std::nullopt;
+    std::optional<QByteArray> prefix;
+    const filecalls::PrefixRequest request{length, &prefix};
+    const bool wantsPrefix = wanted && wanted(*text) && owner_->fault(FileStep::read, path_.appending(*text)) == 0;
+    auto facts = filecalls::factsOfListed(listing_.folder.get(), name.constData(), type, wantsPrefix ? &request : nullptr);
+    if (!facts)
+        return std::nullopt;
+    return FolderEntry{std::move(*text), *facts, std::move(prefix)};
 }
 
 FileResult<FileContents> RootedFolder::read(const RootedPath& path, qint64 cap) const

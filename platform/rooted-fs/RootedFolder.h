@@ -52,6 +52,11 @@ public:
     // accepts, read through the descriptor its facts come from: one open per file.
     FileResult<std::vector<FolderEntry>> entries(const RootedPath& folder, qint64 length,
                                                  const std::function<bool(QStringView name)>& wanted) const;
+    // The same, the folder listed at once and its entries read one by one when asked for,
+    // by any number of threads at once: a large folder is read in parallel, and no more of
+    // it is held than its reader keeps.
+    class ListedFolder;
+    FileResult<ListedFolder> listFolder(const RootedPath& folder) const;
     FileResult<FileContents> read(const RootedPath& path, qint64 cap) const;
     FileResult<QByteArray> readPrefix(const RootedPath& path, qsizetype length) const;
     // A regular file opened for reading, for a reader that takes only what it needs.
@@ -114,6 +119,28 @@ private:
 
     RootedFolder(Descriptor root, QString canonical, Resolution resolution);
     FileResult<Listing> list(const RootedPath& folder) const;
+
+public:
+    class ListedFolder {
+    public:
+        std::size_t size() const { return listing_.names.size(); }
+        // The entry at `index`, as `entries` gives it; none when its name is not text or
+        // its facts cannot be read.
+        std::optional<FolderEntry> entry(std::size_t index, qint64 length,
+                                         const std::function<bool(QStringView name)>& wanted) const;
+
+    private:
+        friend class RootedFolder;
+        ListedFolder(const RootedFolder& owner, RootedPath path, Listing listing)
+            : owner_(&owner), path_(std::move(path)), listing_(std::move(listing))
+        {
+        }
+        const RootedFolder* owner_;
+        RootedPath path_;
+        Listing listing_;
+    };
+
+private:
 
     int fault(FileStep step, const RootedPath& path) const;
     FileResult<Descriptor> openFolder(const RootedPath& path, FileError::Operation op) const;

@@ -68,6 +68,34 @@ protected:
     }
 };
 
+// The window makes its board at once and shows it only in the board layout; what changed
+// in the listing meanwhile is laid out when it comes on screen.
+TEST(HiddenNoteBoard, LaysOutTheListingAtHandWhenShown)
+{
+    widgetsApplication();
+    NotesWorld world{manyNotes(60)};
+    NoteBoardModel model{*world.shown, world.actions};
+    NoteBoard board{model};
+    board.resize(720, 600);
+    world.preferences.setNoteSort({NoteSort::Key::name, NoteSort::Direction::descending});
+    world.library.apply(LibraryEvent::noteRead(NotesWorld::entry({}, QStringLiteral("Note 007.md"), 0, QStringLiteral("Edited at last"))));
+    world.library.apply(LibraryEvent::noteGone(root(QStringLiteral("Note 012.md"))));
+    board.show();
+    QApplication::processEvents();
+
+    const NoteListing& listing = world.shown->listing();
+    ASSERT_EQ(model.cards().size(), 59u);
+    EXPECT_EQ(model.columns(), BoardColumns::forListing(listing.notes, listing.today, model.size(), model.grid()));
+    EXPECT_EQ(model.grid().columns, 3);
+    const int first = int(model.columns().cards[0][0]);
+    EXPECT_EQ(model.cards()[std::size_t(first)].entry->path, listing.notes.front().path);
+    EXPECT_TRUE(board.viewport()->rect().intersects(board.cardRect(first).toRect()));
+
+    // Shown, it follows each change at once.
+    world.preferences.setNoteSort({NoteSort::Key::name, NoteSort::Direction::ascending});
+    EXPECT_EQ(model.columns(), BoardColumns::forListing(listing.notes, listing.today, model.size(), model.grid()));
+}
+
 TEST_F(NoteBoardTest, MeasuringCardsNeverMovesThemBetweenColumns)
 {
     ASSERT_EQ(model.grid().columns, 3);  // 720 wide

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace pennwick;
@@ -151,7 +152,7 @@ TEST_F(LibraryTest, ARenameBatchRebuildsWikiTargetsAndLogsOnce)
     settle();
 
     EXPECT_EQ(library.state().notes().size(), 3u);  // the count alone would not tell
-    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: tree rebuilt"});
+    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: targets updated"});
     EXPECT_EQ(counts.n["wikiTargets"], 1);
     EXPECT_TRUE(library.wikiTargets().notes.contains(renamed));
     EXPECT_FALSE(library.wikiTargets().notes.contains(plan));
@@ -202,6 +203,53 @@ TEST_F(LibraryTest, FolderEventsRebuildWhenTheyChangeWhatIsBelowThem)
     EXPECT_EQ(wikiLines(sink).size(), 2u);
     EXPECT_EQ(library.wikiTargets().notes, std::unordered_set<NotePath>{inbox});
     EXPECT_TRUE(library.wikiTargets().images.empty());
+}
+
+// The targets as made anew from the whole state, dictionaries included.
+void expectTargetsOfState(const Library& library, const std::string& after)
+{
+    std::vector<NotePath> notes;
+    for (const auto& [path, entry] : library.state().notes())
+        notes.push_back(path);
+    const WikiTargets made(notes, library.state().images());
+    const WikiTargets& kept = library.wikiTargets();
+    EXPECT_EQ(kept.notes, made.notes) << after;
+    EXPECT_EQ(kept.images, made.images) << after;
+    const auto sortedNames = [](auto byName) {
+        for (auto& [name, paths] : byName)
+            std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+                return a.description() < b.description();
+            });
+        return std::map(byName.begin(), byName.end());
+    };
+    EXPECT_EQ(sortedNames(kept.notesByName), sortedNames(made.notesByName)) << after;
+    EXPECT_EQ(sortedNames(kept.imagesByName), sortedNames(made.imagesByName)) << after;
+}
+
+TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
+{
+    const FolderPath work = folder({"Work"});
+    const FolderPath plans = folder({"Work", "Plans"});
+    const std::pair<const char*, LibraryEvent> events[] = {
+        {"a note read", LibraryEvent::noteRead(note(plans, "Q1.md", 40))},
+        {"a twin by folded name", LibraryEvent::noteRead(note({}, "plan.md", 41))},
+        {"a batch of folders read, as the first read sends them",
+         LibraryEvent::batch({listing(plans, {"Old"}, {note(plans, "Q1.md", 40), note(plans, "Q2.md", 42)}),
+                              listing(folder({"Work", "Plans", "Old"}), {}, {note(folder({"Work", "Plans", "Old"}), "Plan.md", 43)},
+                                      {ImageFile(folder({"Work", "Plans", "Old"}), "Chart.png")})})},
+        {"a folder read again without a note", listing(plans, {"Old"}, {note(plans, "Q2.md", 42)})},
+        {"a rename", LibraryEvent::batch({LibraryEvent::noteGone(plan), LibraryEvent::noteRead(note(work, "Roadmap.md", 44))})},
+        {"gone and back in one batch", LibraryEvent::batch({LibraryEvent::noteGone(inbox), LibraryEvent::noteRead(note({}, "Inbox.md", 45))})},
+        {"a picture gone", LibraryEvent::imageGone(ImageFile(work, "chart.png"))},
+        {"a folder gone", LibraryEvent::folderGone(plans)},
+        {"the root read again", listing(FolderPath::root(), {"Work"}, {note({}, "Today.md", 46)})},
+        {"a failure", LibraryEvent::failed(LibraryFailure::accessLost)},
+    };
+    for (const auto& [what, event] : events) {
+        port->send(event);
+        settle();
+        expectTargetsOfState(library, what);
+    }
 }
 
 TEST_F(LibraryTest, AnEventThatChangesNothingTellsNobody)

@@ -128,6 +128,52 @@ TEST_F(ProjectFolderReadingTest, PreviewsComeFromTheFirstBytesAndColoursFromTheL
     EXPECT_EQ(previews.at(QStringLiteral("Red.md")), NotePreview::text(QStringLiteral("Red words")));
 }
 
+// A large folder is read in pieces by several threads; what it shows is what one reader
+// would show, in the listing's order.
+TEST_F(ProjectFolderReadingTest, ALargeFolderShowsEachNoteWithItsOwnPreview)
+{
+    constexpr int count = 700;
+    for (int i = 0; i < count; ++i)
+        write(QStringLiteral("Note %1.md").arg(i), "Words of note " + QByteArray::number(i));
+    for (int i = 0; i < 20; ++i) {
+        write(QStringLiteral("Picture %1.png").arg(i), "not really");
+        write(QStringLiteral("Folder %1/x.md").arg(i), "X");
+    }
+    write(QStringLiteral("Cafe\u0301.md"), "decomposed");
+    write(QStringLiteral("Caf\u00e9.md"), "composed");
+    auto project = open();
+    const auto events = firstRead(*project);
+    const auto rootRead = std::find_if(events.begin(), events.end(), folderRead(FolderPath::root()));
+    ASSERT_NE(rootRead, events.end());
+    const FolderContents& contents = rootRead->contents();
+    EXPECT_EQ(contents.folders.size(), 20);
+    EXPECT_EQ(contents.images.size(), 20u);
+    EXPECT_EQ(contents.leftOut, QStringList{QStringLiteral("Cafe\u0301.md")});
+    ASSERT_EQ(contents.notes.size(), std::size_t(count) + 1);
+    for (const NoteEntry& n : contents.notes) {
+        if (n.path.filename == QStringLiteral("Caf\u00e9.md")) {
+            EXPECT_EQ(n.preview, NotePreview::text(QStringLiteral("composed")));
+            continue;
+        }
+        const QString number = n.path.title().mid(5);
+        EXPECT_EQ(n.preview, NotePreview::text(QStringLiteral("Words of note ") + number)) << n.path.filename.toStdString();
+    }
+
+    // The order is the listing's, as a plain listing of the folder gives it.
+    auto folder = RootedFolder::open(root);
+    ASSERT_TRUE(folder);
+    const auto listed = (*folder)->entries(RootedPath(QStringList{}));
+    ASSERT_TRUE(listed);
+    QStringList listedNotes;
+    for (const FolderEntry& entry : *listed)
+        if (entry.name.endsWith(QStringLiteral(".md")) && entry.name != QStringLiteral("Cafe\u0301.md"))
+            listedNotes.append(entry.name);
+    QStringList shownNotes;
+    for (const NoteEntry& n : contents.notes)
+        shownNotes.append(n.path.filename);
+    EXPECT_EQ(shownNotes, listedNotes);
+}
+
 TEST_F(ProjectFolderReadingTest, AnEmptyProjectIsTwoParts)
 {
     AppLog::RecordingSink log;

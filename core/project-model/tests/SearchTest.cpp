@@ -1,5 +1,6 @@
 #include "core/project-model/Search.h"
 #include "core/project-model/Selection.h"
+#include "core/text/FoldedText.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,13 @@ TEST(SearchQuery, ParsesWordsAsTyped)
     EXPECT_NE(SearchQuery::parse(u"trip plan"), SearchQuery::parse(u"plan trip"));
 }
 
-TEST(SearchQuery, WordsMatchAtWordStarts)
-{
-    struct Case {
-        const char16_t* word;
-        const char16_t* text;
-        bool expected;
-    } cases[] = {
+struct WordCase {
+    const char16_t* word;
+    const char16_t* text;
+    bool expected;
+};
+
+const WordCase wordCases[] = {
         {u"rep", u"Report", true},
         {u"rep", u"My report", true},
         {u"port", u"Report", false},
@@ -88,10 +89,53 @@ TEST(SearchQuery, WordsMatchAtWordStarts)
         {u"\u30fc\u30c8", u"\u30ce\u30fc\u30c8", true},          // a mark shared by both kana
         {u"port", u"\u65e5\u672cport", false},                      // Latin words keep word starts
         {u"\uac00\ub098", u"\ub2e4\uac00\ub098", false},         // Korean is written with spaces
-    };
-    for (const Case& c : cases)
+        // Texts of ASCII alone, which a search matches without folding them.
+        {u"port", u"PORT", true},
+        {u"port", u"x_port", true},      // an underscore is neither letter nor number
+        {u"port", u"9port", false},
+        {u"port", u"\tport\x01", true},
+        {u"port", u"\x01port", true},
+        {u"port", u"repor", false},
+        {u"portal", u"port", false},
+        {u"st", u"ST", true},
+        {u"caf\u00e9", u"the cafe", true},
+        {u"\u00e9", u"e", true},
+        {u"\u65e5", u"day", false},
+        // Texts with other characters, where a word of ASCII is looked for first in a
+        // copy folded unit by unit.
+        {u"zebra", u"\u65e5 ze\u0301bra", true},   // a mark inside the word
+        {u"zebra", u"\u65e5 z\u00e9bra", true},
+        {u"fine", u"\u65e5 \ufb01ne", true},         // a ligature of two letters
+        {u"strasse", u"\u041c STRA\u1e9eE", true},   // a capital sharp s
+        {u"iz", u"\u0130z", true},                    // a capital I with a dot
+        {u"port", u"\U0001F600 p\U0001F600ort", false},
+        {u"port", u"\u0416port", false},               // after a Cyrillic letter
+        {u"port", u"\u0416 Port", true},
+        {u"ae", u"\u00c6", false},                      // a letter of its own
+};
+
+TEST(SearchQuery, WordsMatchAtWordStarts)
+{
+    for (const WordCase& c : wordCases)
         EXPECT_EQ(SearchQuery::wordMatches(c.word, c.text), c.expected)
             << QString::fromUtf16(c.word).toStdString() << " in " << QString::fromUtf16(c.text).toStdString();
+}
+
+// A note's title and text are matched as the words are: a text folded or, when it is
+// ASCII alone, scanned as it is.
+TEST(SearchQuery, NotesMatchAsTheirWordsDo)
+{
+    for (const WordCase& c : wordCases) {
+        const SearchQuery query(std::vector<QString>{QString::fromUtf16(c.word)});
+        const QString text = QString::fromUtf16(c.text);
+        const std::string shown = QString::fromUtf16(c.word).toStdString() + " in " + text.toStdString();
+        EXPECT_EQ(query.matches(QString(), text), c.expected) << shown;
+        EXPECT_EQ(query.matches(text, QString()), c.expected) << shown;
+        const QString longer = u"Some words, "_qs + text;
+        EXPECT_EQ(query.matches(u"Title"_qs, longer),
+                  query.matches(text::FoldedText(u"Title"_qs), text::FoldedText(longer)))
+            << shown;
+    }
 }
 
 TEST(SearchQuery, EveryWordMatchesTheTitleOrTheText)

@@ -135,6 +135,26 @@ TEST(LocalizedOrder, SystemLocaleUnderCStillSortsNumerically)
     EXPECT_LT(localizedStandardCompare(u"Note 2", u"Note 10"), 0);
 }
 
+TEST(LocalizedOrder, SortKeysOrderAsTheComparisonDoes)
+{
+    const QString names[] = {u"Note 10"_qs, u"note 2"_qs, u"Note 1"_qs, u"diary"_qs, u"Diary"_qs, u"apple"_qs,
+                             u"Caf\u00e9"_qs, u"Cafe\u0301"_qs, u"cafe"_qs, u"\uff21pple"_qs, u"Stra\u00dfe"_qs,
+                             u"Strasse"_qs, u"\u65e5\u8a18"_qs, u"\u0416"_qs, QString(), u"a"_qs, u"ab"_qs,
+                             u"\U0001F600"_qs};
+    const auto sign = [](int n) { return (n > 0) - (n < 0); };
+    for (const QString& locale : {QString(), QStringLiteral("en_US"), QStringLiteral("de_DE")})
+        for (const QString& a : names)
+            for (const QString& b : names) {
+                const int byKey = localizedSortKey(a, locale).compare(localizedSortKey(b, locale));
+                const int compared = localizedStandardCompare(a, b, locale);
+                // Texts the collation calls equal fall back to plain order, which keys leave to the caller.
+                if (byKey != 0)
+                    EXPECT_EQ(sign(byKey), sign(compared)) << a.toStdString() << " / " << b.toStdString();
+                else
+                    EXPECT_EQ(sign(compared), sign(compare(a, b))) << a.toStdString() << " / " << b.toStdString();
+            }
+}
+
 TEST(ParagraphRange, FollowsTheTextSystemsRules)
 {
     struct Case { QString text; TextRange in; TextRange out; };
