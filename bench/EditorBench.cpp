@@ -1,31 +1,45 @@
-// The live editor against a bare QTextEdit over the same note in the same run: open to
-// first paint, typing a character at the start, middle and end, Return, and scrolling a
-// page. Each row reports its figures as counters in milliseconds. The default run uses a
-// 1 MB note and 40 keystrokes per place, to stay short; PENNWICK_EDITOR_BENCH=full types
-// 500 per place and adds the 5 MB note, PENNWICK_EDITOR_BENCH=large only adds the 5 MB note.
+// The program's own note editor (note document, text view, styler, layout and find bar, as
+// the detail pane builds it) against a QPlainTextEdit holding the same note, in the same
+// run: open to first paint, the longest stall while the editor settles afterwards, a
+// keystroke, Return, Return in a list item, a paste of 100 KB and its undo, scrolling a
+// page, and the GUI thread's share of an autosave. Each row reports its figures as
+// counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
+// timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
+// one, PENNWICK_EDITOR_BENCH=full also types 200 keys per place instead of 40.
 
+#include "app/note-document/NoteDocument.h"
+#include "app/note-editor/EditorLink.h"
+#include "app/note-editor/NoteEditor.h"
 #include "app/note-view/LiveEditor.h"
-#include "app/note-view/NoteLayout.h"
 #include "bench/MixedNote.h"
+#include "platform/rooted-fs/RootedFolder.h"
+#include "testing/AwaitTask.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextEdit>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace pennwick;
 
 namespace {
 
-QApplication& application()
+QApplication& editorApplication()
 {
     // Other benchmarks of the run may have made it first.
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -43,8 +57,7 @@ QApplication& application()
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
 bool largeNotes() { return fullRun() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"large"; }
 
-
-double median(std::vector<double> v, double q)
+double quantile(std::vector<double> v, double q)
 {
     if (v.empty())
         return 0;
@@ -52,92 +65,205 @@ double median(std::vector<double> v, double q)
     return v[std::min(v.size() - 1, std::size_t(q * double(v.size())))];
 }
 
-struct Editor {
-    QTextEdit view;
-    QTextDocument document;
-    std::unique_ptr<LiveEditor> live;
+double msSince(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
-    Editor()
+// The longest time the event loop could not run a 1 ms timer: what a user feels as a
+// frozen window.
+class Heartbeat {
+public:
+    Heartbeat()
     {
-        view.resize(900, 700);
-        view.show();
-        QCoreApplication::processEvents();
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+    }
+    void start()
+    {
+        longest_ = 0;
+        clock_.start();
+        last_ = 0;
+        timer_.start();
+    }
+    double stop()
+    {
+        beat();
+        timer_.stop();
+        return longest_;
+    }
+    // Runs the event loop for `ms`; the longest stall meanwhile.
+    double idle(int ms)
+    {
+        start();
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        return stop();
     }
 
-    // Until the whole note is laid out, so typing is measured on its own.
+private:
+    void beat()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, double(now - last_) / 1e6);
+        last_ = now;
+    }
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    double longest_ = 0;
+};
+
+QString writeNote(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QStringLiteral("Big.md"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+void deliver(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(to, &release);
+}
+
+// The note as the window shows it: opened from its file and put into the editor.
+struct OwnEditor {
+    QTemporaryDir dir;
+    std::unique_ptr<NoteDocument> document;
+    EditorLink link;
+    std::unique_ptr<NoteEditor> editor;
+
+    void open(const QByteArray& bytes)
+    {
+        writeNote(dir, bytes);
+        auto root = RootedFolder::open(dir.path());
+        auto opened = testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("Big.md")})}));
+        document = std::move(*opened);
+        editor = std::make_unique<NoteEditor>(document.get(), &link, EditorInputs{}, std::nullopt);
+        editor->resize(900, 700);
+        editor->show();
+        view()->viewport()->repaint();
+    }
+    QTextEdit* view() const { return editor->textView(); }
+    QTextDocument* text() const { return view()->document(); }
     void settle()
     {
-        if (live)
-            live->layout().finishLayout();
-        else
-            document.documentLayout()->pageCount();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
+        editor->live()->layout().finishLayout();
+        QCoreApplication::processEvents();
     }
-
-    double press(int key, const QString& text)
+    // The GUI thread's part of a save: the call up to handing the bytes on, and the
+    // longest stall until the save came back.
+    std::pair<double, double> save(Heartbeat& heartbeat)
     {
         QElapsedTimer timer;
         timer.start();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(&view, &release);
-        QCoreApplication::processEvents();
-        return double(timer.nsecsElapsed()) / 1e6;
-    }
-
-    void placeCursor(int position)
-    {
-        QTextCursor cursor(&document);
-        cursor.setPosition(position);
-        view.setTextCursor(cursor);
-        view.ensureCursorVisible();
-        QCoreApplication::processEvents();
+        auto task = document->save();
+        const double call = msSince(timer);
+        heartbeat.start();
+        (void)testing::awaitTask(std::move(task));
+        return {call, heartbeat.stop()};
     }
 };
 
-void scenario(benchmark::State& state, bool styled, qsizetype size)
-{
-    application();
-    const QString text = bench::mixedNote(size);
-    const int keystrokes = fullRun() ? 500 : 40;
-    const int others = fullRun() ? 100 : 20;
-    for (auto _ : state) {
-        Editor editor;
+// The honest floor: Qt's plain text editor, which lays out lazily, over the same bytes.
+struct PlainEditor {
+    QTemporaryDir dir;
+    std::unique_ptr<QPlainTextEdit> editor;
+
+    void open(const QByteArray& bytes)
+    {
+        QFile file(writeNote(dir, bytes));
+        file.open(QIODevice::ReadOnly);
+        editor = std::make_unique<QPlainTextEdit>();
+        editor->setPlainText(QString::fromUtf8(file.readAll()));
+        editor->resize(900, 700);
+        editor->show();
+        editor->viewport()->repaint();
+    }
+    QPlainTextEdit* view() const { return editor.get(); }
+    QTextDocument* text() const { return editor->document(); }
+    void settle() { QCoreApplication::processEvents(); }
+    std::pair<double, double> save(Heartbeat&)
+    {
         QElapsedTimer timer;
         timer.start();
-        editor.document.setPlainText(text);
-        state.counters["set_text_ms"] = double(timer.nsecsElapsed()) / 1e6;
-        if (styled)
-            editor.live = std::make_unique<LiveEditor>(&editor.view, &editor.document, editor.view.font());
-        else
-            editor.view.setDocument(&editor.document);
-        state.counters["attach_ms"] = double(timer.nsecsElapsed()) / 1e6;
-        editor.view.viewport()->repaint();
-        state.counters["open_ms"] = double(timer.nsecsElapsed()) / 1e6;
-        editor.settle();
+        const QByteArray bytes = editor->toPlainText().toUtf8();
+        QFile file(dir.filePath(QStringLiteral("Big.md")));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        const double call = msSince(timer);
+        return {call, call};
+    }
+};
 
-        const int length = editor.document.characterCount() - 1;
-        const int middle = editor.document.findBlock(length / 2).position() + 2;
-        const std::pair<const char*, int> places[] = {{"start", 60}, {"middle", middle}, {"end", length}};
-        for (const auto& [name, at] : places) {
-            editor.placeCursor(at);
+template <typename Subject>
+void scenario(benchmark::State& state, qsizetype size)
+{
+    editorApplication();
+    const QByteArray bytes = bench::mixedNote(size).toUtf8();
+    const QString pasted = bench::mixedNote(100'000);
+    const int keystrokes = fullRun() ? 200 : 40;
+    const int others = fullRun() ? 60 : 20;
+    Heartbeat heartbeat;
+    for (auto _ : state) {
+        Subject subject;
+        QElapsedTimer timer;
+        timer.start();
+        subject.open(bytes);
+        state.counters["open_ms"] = msSince(timer);
+        state.counters["after_open_stall"] = heartbeat.idle(size > (1 << 20) ? 3000 : 1000);
+
+        auto* view = subject.view();
+        QTextDocument* text = subject.text();
+        const auto caretAt = [&](int position) {
+            QTextCursor cursor(text);
+            cursor.setPosition(position);
+            view->setTextCursor(cursor);
+            view->ensureCursorVisible();
+            QCoreApplication::processEvents();
+        };
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
+            QElapsedTimer t;
+            t.start();
+            deliver(view, key, modifiers, typed);
+            QCoreApplication::processEvents();
+            return msSince(t);
+        };
+        const auto series = [&](const char* name, int count, int key, const QString& typed) {
             std::vector<double> times;
-            for (int i = 0; i < keystrokes; ++i)
-                times.push_back(editor.press(Qt::Key_X, u"x"_qs));
-            state.counters[std::string("key_") + name + "_p50"] = median(times, 0.5);
-            state.counters[std::string("key_") + name + "_p95"] = median(times, 0.95);
+            for (int i = 0; i < count; ++i)
+                times.push_back(press(key, Qt::NoModifier, typed));
+            state.counters[std::string(name) + "_p50"] = quantile(times, 0.5);
+            state.counters[std::string(name) + "_p95"] = quantile(times, 0.95);
+        };
+
+        caretAt(text->findBlock(text->characterCount() / 2).position() + 2);
+        series("key", keystrokes, Qt::Key_X, u"x"_qs);
+        caretAt(text->findBlock(text->characterCount() / 3).position() + 5);
+        series("return", others, Qt::Key_Return, u"\r"_qs);
+
+        // Every press continues the same item, as the first Return after an item does.
+        const QString itemText = u"second item with *emphasis*"_qs;
+        const int itemEnd = int(text->toRawText().indexOf(itemText, text->characterCount() / 2) + itemText.size());
+        std::vector<double> listReturns;
+        for (int i = 0; i < others; ++i) {
+            caretAt(itemEnd);
+            listReturns.push_back(press(Qt::Key_Return, Qt::NoModifier, u"\r"_qs));
         }
+        state.counters["list_return_p50"] = quantile(listReturns, 0.5);
+        state.counters["list_return_p95"] = quantile(listReturns, 0.95);
 
-        editor.placeCursor(editor.document.findBlock(length / 3).position() + 5);
-        std::vector<double> returns;
-        for (int i = 0; i < others; ++i)
-            returns.push_back(editor.press(Qt::Key_Return, u"\r"_qs));
-        state.counters["return_p50"] = median(returns, 0.5);
-        state.counters["return_p95"] = median(returns, 0.95);
+        subject.settle();
+        caretAt(text->findBlock(text->characterCount() / 4).position());
+        QApplication::clipboard()->setText(pasted);
+        state.counters["paste_100k_ms"] = press(Qt::Key_V, Qt::ControlModifier, {});
+        state.counters["undo_paste_ms"] = press(Qt::Key_Z, Qt::ControlModifier, {});
 
-        QScrollBar* bar = editor.view.verticalScrollBar();
+        QScrollBar* bar = view->verticalScrollBar();
         bar->setValue(bar->maximum() / 4);
         QCoreApplication::processEvents();
         std::vector<double> scrolls;
@@ -146,11 +272,13 @@ void scenario(benchmark::State& state, bool styled, qsizetype size)
             t.start();
             bar->setValue(bar->value() + bar->pageStep());
             QCoreApplication::processEvents();
-            scrolls.push_back(double(t.nsecsElapsed()) / 1e6);
+            scrolls.push_back(msSince(t));
         }
-        state.counters["scroll_p50"] = median(scrolls, 0.5);
-        state.counters["scroll_p95"] = median(scrolls, 0.95);
-        editor.live.reset();
+        state.counters["scroll_p95"] = quantile(scrolls, 0.95);
+
+        const auto [call, stall] = subject.save(heartbeat);
+        state.counters["autosave_call_ms"] = call;
+        state.counters["autosave_stall"] = stall;
     }
 }
 
@@ -159,11 +287,14 @@ const bool registered = [] {
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !largeNotes())
             continue;
-        for (bool styled : {true, false})
-            benchmark::RegisterBenchmark((std::string("EditorNote/") + name + (styled ? "/styled" : "/bare")).c_str(),
-                                         [styled, size = size](benchmark::State& s) { scenario(s, styled, size); })
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/pennwick").c_str(),
+                                     [size = size](benchmark::State& s) { scenario<OwnEditor>(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/QPlainTextEdit").c_str(),
+                                     [size = size](benchmark::State& s) { scenario<PlainEditor>(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

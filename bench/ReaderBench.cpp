@@ -1,14 +1,27 @@
-// The reading view against the reading blocks it is made from, over the same 1 MB note in
-// the same run: building the blocks alone, then making the reading, composing it and
-// showing its first screen.
+// The reading view of a note against cmark-gfm's own parse and HTML render of the same
+// note, in the same run. The reader is measured as the window uses it, from asking for
+// the reading until the first screen is painted, then until the whole note is shown, with
+// the longest stall of the GUI thread meanwhile (a 1 ms heartbeat timer). The default run
+// uses a 1 MB note; PENNWICK_READER_BENCH=large adds the 5 MB one.
 
+#include "app/note-document/NoteDocument.h"
+#include "app/note-reader/NoteReader.h"
 #include "app/note-reader/ReaderComposer.h"
 #include "app/note-reader/ReaderView.h"
 #include "bench/MixedNote.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cmark-gfm-core-extensions.h>
+#include <cmark-gfm.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 
 using namespace pennwick;
 
@@ -27,55 +40,98 @@ QApplication& readerApplication()
     return *app;
 }
 
-const QString& oneMegabyteNote()
-{
-    static const QString text = bench::mixedNote(1'000'000);
-    return text;
-}
+bool largeNotes() { return qEnvironmentVariable("PENNWICK_READER_BENCH") == u"large"; }
 
-void ReadingBlocksAlone(benchmark::State& state)
+// The floor: GitHub's Markdown parser reading the note and writing it out as HTML, with
+// the extensions the reader understands.
+void CmarkGfmParseAndRender(benchmark::State& state, qsizetype size)
 {
-    readerApplication();
-    oneMegabyteNote();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MarkdownBlock::blocks(oneMegabyteNote(), FolderPath{}, nullptr));
-}
-BENCHMARK(ReadingBlocksAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void ReaderComposedAndShown(benchmark::State& state)
-{
-    readerApplication();
-    oneMegabyteNote();
-    ReaderView view;
-    view.resize(700, 900);
-    view.show();
-    ReaderStyle style;
-    style.colours = EditorColours::from(view.palette());
+    const QByteArray bytes = bench::mixedNote(size).toUtf8();
+    cmark_gfm_core_extensions_ensure_registered();
     for (auto _ : state) {
-        const Reading reading = Reading::make(oneMegabyteNote(), FolderPath{}, nullptr, style.size, style.face);
-        // What the reader shows first; the rest follows while the user reads.
-        view.showReading(ReaderComposer::compose(reading, style, ReaderComposer::headPieces), style);
-        benchmark::DoNotOptimize(view.viewport()->grab());
+        cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
+        for (const char* name : {"table", "strikethrough", "tasklist", "autolink"})
+            cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
+        cmark_parser_feed(parser, bytes.constData(), std::size_t(bytes.size()));
+        cmark_node* document = cmark_parser_finish(parser);
+        char* html = cmark_render_html(document, CMARK_OPT_DEFAULT, cmark_parser_get_syntax_extensions(parser));
+        benchmark::DoNotOptimize(html);
+        std::free(html);
+        cmark_node_free(document);
+        cmark_parser_free(parser);
     }
 }
-BENCHMARK(ReaderComposedAndShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ReaderWholeComposedAndShown(benchmark::State& state)
+// Runs the event loop until `done`; the longest the loop could not run a 1 ms timer.
+double longestStallUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    double longest = 0;
+    const auto beat = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    };
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, beat);
+    heartbeat.start();
+    while (!done() && clock.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    beat();
+    return longest;
+}
+
+void ReaderShown(benchmark::State& state, qsizetype size)
 {
     readerApplication();
-    oneMegabyteNote();
-    ReaderView view;
-    view.resize(700, 900);
-    view.show();
-    ReaderStyle style;
-    style.colours = EditorColours::from(view.palette());
+    const QString text = bench::mixedNote(size);
     for (auto _ : state) {
-        const Reading reading = Reading::make(oneMegabyteNote(), FolderPath{}, nullptr, style.size, style.face);
-        view.showReading(ReaderComposer::compose(reading, style), style);
-        benchmark::DoNotOptimize(view.viewport()->grab());
+        auto document = NoteDocument::fromText(text);
+        NoteReader reader(document.get(), nullptr, nullptr);
+        reader.resize(700, 900);
+        reader.show();
+        // Every piece of the note has its mark once the whole note is shown.
+        const std::size_t wholeMarks =
+            ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system),
+                                    ReaderStyle{})
+                .marks.size();
+        QElapsedTimer timer;
+        timer.start();
+        double firstScreen = 0;
+        bool painted = false;
+        const double stall = longestStallUntil([&] {
+            if (!painted && reader.hasReading()) {
+                reader.view()->viewport()->repaint();
+                firstScreen = double(timer.nsecsElapsed()) / 1e6;
+                painted = true;
+            }
+            return painted && reader.view()->reading().marks.size() >= wholeMarks;
+        });
+        reader.view()->viewport()->repaint();
+        state.counters["first_screen_ms"] = firstScreen;
+        state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["longest_stall_ms"] = stall;
     }
 }
-BENCHMARK(ReaderWholeComposedAndShown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool registered = [] {
+    const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
+    for (const auto& [name, size] : sizes) {
+        if (size > (1 << 20) && !largeNotes())
+            continue;
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/cmark-gfm").c_str(),
+                                     [size = size](benchmark::State& s) { CmarkGfmParseAndRender(s, size); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/pennwick").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderShown(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace
-

@@ -170,7 +170,15 @@ QString NoteDocument::text() const
     return text;
 }
 
-QByteArray NoteDocument::fileBytes() const { return NoteText::encode(LineEnds::join(shadow_, ends_)); }
+QByteArray NoteDocument::Snapshot::bytes() const { return NoteText::encode(LineEnds::join(raw, ends)); }
+
+NoteDocument::Snapshot NoteDocument::snapshot() const
+{
+    // The text is shared, not copied: the next edit makes its own copy as it changes it.
+    return Snapshot{shadow_, ends_};
+}
+
+QByteArray NoteDocument::fileBytes() const { return snapshot().bytes(); }
 
 void NoteDocument::setLocation(NoteLocation location) { location_ = std::move(location); }
 
@@ -323,9 +331,22 @@ void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QStrin
     pendingEnds_.reset();
 }
 
+bool NoteDocument::fits(const TextChange& change, std::optional<QStringView> expected) const
+{
+    // The raw text has the units of text() at the same places but for its breaks, so only
+    // the part the change replaces is copied, to be read as text() shows it.
+    if (!change.canApply(shadow_))
+        return false;
+    if (!expected)
+        return true;
+    QString held = shadow_.sliced(change.range.location, change.range.length);
+    held.replace(LineEnds::blockBreak, u'\n');
+    return text::equal(held, *expected);
+}
+
 bool NoteDocument::applyChange(const TextChange& change, const QString& name, std::optional<QStringView> expected)
 {
-    if (!change.canApply(text(), expected))
+    if (!fits(change, expected))
         return false;
     undo_.breakCoalescing();
     commandEdits_.clear();
@@ -337,7 +358,7 @@ bool NoteDocument::applyChange(const TextChange& change, const QString& name, st
 
 bool NoteDocument::applyOutsideChange(const TextChange& change, std::optional<QStringView> expected)
 {
-    if (!change.canApply(text(), expected))
+    if (!fits(change, expected))
         return false;
     // Typing after it starts a step of its own rather than joining one from before it.
     undo_.breakCoalescing();
@@ -517,10 +538,11 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     NoteSaved saved;
     for (bool followed = false;;) {
         count = changeCount_;
-        const QByteArray bytes = fileBytes();
+        const Snapshot snapshot = this->snapshot();
         const NoteLocation location = *location_;
         const std::shared_ptr<Expectation> expectation = expectation_;
         saved = co_await runOn(writer(), [&] {
+            const QByteArray bytes = snapshot.bytes();
             std::optional<KnownVersion> expected;
             {
                 const std::lock_guard lock(expectation->lock);
@@ -582,8 +604,8 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
 
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::saveCopy(QString path)
 {
-    const QByteArray bytes = fileBytes();
-    co_return co_await runOn(writer(), [&] { return NoteFile::saveCopy(path, bytes); });
+    const Snapshot snapshot = this->snapshot();
+    co_return co_await runOn(writer(), [&] { return NoteFile::saveCopy(path, snapshot.bytes()); });
 }
 
 QCoro::Task<NoteChange> NoteDocument::checkDisk()

@@ -63,8 +63,20 @@ public:
     QTextDocument* textDocument() const { return text_.get(); }
     // The text with every break one "\n", as the text rules and the editor count it.
     QString text() const;
+    // The same text without a copy, every break written as U+2029 (as the text document
+    // holds it) where text() has "\n": for rules that read a few lines of a big note on
+    // every key. Valid until the next edit.
+    QStringView textInBlocks() const { return shadow_; }
     // The bytes a save writes now.
     QByteArray fileBytes() const;
+    // The text as it is now, cheap to take on every save; its bytes are made on any
+    // thread, so a big note is encoded away from the window.
+    struct Snapshot {
+        QString raw;
+        std::vector<LineEnd> ends;
+        QByteArray bytes() const;
+    };
+    Snapshot snapshot() const;
 
     NoteAccess access() const { return access_; }
     void setAccess(NoteAccess access) { access_ = access; }
@@ -203,6 +215,7 @@ private:
     enum class Writing { user, quiet, command, replay, outside };
     Writing writing_ = Writing::user;
     void replaceAs(Writing writing, const TextChange& change);
+    bool fits(const TextChange& change, std::optional<QStringView> expected) const;
     std::optional<std::vector<std::optional<LineEnd>>> pendingEnds_;
     std::vector<TextEdit> commandEdits_;
 

@@ -1,5 +1,6 @@
 #include "app/note-editor/NoteTextView.h"
 
+#include "app/note-document/LineEnds.h"
 #include "app/note-document/NoteDocument.h"
 #include "app/note-document/NoteUndo.h"
 #include "app/note-editor/PastedData.h"
@@ -305,7 +306,10 @@ bool NoteTextView::applyListEdit(std::optional<TextChange> (*rule)(QStringView, 
 {
     if (isReadOnly() || isComposing() || !document_ || !styler_)
         return false;
-    const std::optional<TextChange> change = rule(text(), selectedRange(), styler_->blocks().fences());
+    // The rules read only the lines at the selection, and take a U+2029 for the break it
+    // stands for: no copy of the note on every Return.
+    const std::optional<TextChange> change =
+        rule(document_->textInBlocks(), selectedRange(), styler_->blocks().fences());
     return change && applyChange(*change, NoteUndo::typingName());
 }
 
@@ -406,8 +410,11 @@ bool NoteTextView::toggleTaskBoxAt(const QPointF& point)
     const text::TextRange selection = selectedRange();
     const TextChange change {
         {box->location + 1, 1}, box->isDone ? QStringLiteral(" ") : QStringLiteral("x"), selection};
-    const QString mark = text().mid(box->location + 1, 1);
-    if (document_ && document_->applyChange(change, box->isDone ? tr("Uncheck Task") : tr("Check Task"), mark))
+    if (!document_)
+        return true;
+    QString mark = document_->textInBlocks().mid(box->location + 1, 1).toString();
+    mark.replace(LineEnds::blockBreak, u'\n');
+    if (document_->applyChange(change, box->isDone ? tr("Uncheck Task") : tr("Check Task"), mark))
         select(selection);
     verticalScrollBar()->setValue(scrolled);
     return true;

@@ -22,6 +22,9 @@ namespace pennwick {
 
 namespace {
 
+// More text than the first screens of a tall window hold.
+constexpr qsizetype firstScreensUnits = 16'000;
+
 QWidget* emptyPlaceholder(QWidget* parent, const QColor& secondary)
 {
     auto* page = new QWidget(parent);
@@ -190,8 +193,6 @@ void NoteReader::load()
     latest->store(generation);
     QThreadPool::globalInstance()->start([self, generation, latest, text = std::move(text),
                                           version = std::move(version), style, home] {
-        const Reading reading =
-            Reading::make(text, version.folder, version.targets.get(), version.size, version.font);
         const auto post = [&](ComposedReading composed) {
             composed.document->moveToThread(home);
             auto shared = std::make_shared<ComposedReading>(std::move(composed));
@@ -203,11 +204,16 @@ void NoteReader::load()
                 },
                 Qt::QueuedConnection);
         };
-        // A long note shows its first screens while the rest is composed.
-        if (reading.pieces.size() > ReaderComposer::headPieces)
-            post(ReaderComposer::compose(reading, style, ReaderComposer::headPieces));
+        const auto read = [&](QStringView part) {
+            return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
+        };
+        // A long note shows its first screens, read on their own, while the whole is read
+        // and composed.
+        const qsizetype head = Reading::headEnd(text, firstScreensUnits);
+        if (head < text.size())
+            post(ReaderComposer::compose(read(QStringView(text).first(head)), style));
         if (latest->load() == generation)
-            post(ReaderComposer::compose(reading, style));
+            post(ReaderComposer::compose(read(text), style));
     });
 }
 

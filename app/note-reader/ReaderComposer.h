@@ -87,10 +87,6 @@ QString markerText(const ListPlace& place);
 ComposedReading compose(const Reading& reading, const ReaderStyle& style,
                         std::size_t pieces = std::numeric_limits<std::size_t>::max());
 
-// How many pieces fill the first screens of a long note: they are shown while the rest is
-// still being composed.
-inline constexpr std::size_t headPieces = 120;
-
 // The block where a picture stands, made to show it at `size` under `name` (a resource the
 // caller added), or the quiet placeholder row for a picture that is missing.
 void showPicture(QTextDocument& document, const ReaderMark& mark, const QString& name, QSizeF size);

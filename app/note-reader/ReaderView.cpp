@@ -234,9 +234,15 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
         return out;
     const double top = offset().y();
     const double bottom = top + viewport()->height() + lookAhead;
-    // Marks run down the column in order; find the first one that reaches the visible part.
+    // Marks run down the column in order. The block at the top is found by the layout,
+    // which lays the column out only down to it, then the marks by their blocks: a search
+    // by their places would lay out a long note at once.
+    const int at = document()->documentLayout()->hitTest(QPointF(margin, top), Qt::FuzzyHit);
+    const int topBlock = at < 0 ? 0 : document()->findBlock(at).blockNumber();
     auto first = std::partition_point(marks.begin(), marks.end(),
-                                      [&](const ReaderMark& m) { return markRect(m).bottom() + boxPadding < top; });
+                                      [&](const ReaderMark& m) { return m.lastBlock < topBlock; });
+    while (first != marks.begin() && markRect(*std::prev(first)).bottom() + boxPadding >= top)
+        --first;
     for (auto it = first; it != marks.end(); ++it) {
         const QRectF rect = markRect(*it);
         if (rect.top() - boxPadding > bottom)

@@ -1,6 +1,7 @@
 #include "app/note-reader/Reading.h"
 
 #include "app/browsing/FontRoles.h"
+#include "core/markdown/CodeFence.h"
 
 #include <QFontMetricsF>
 
@@ -85,6 +86,18 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
     reading.tasks = std::count_if(blocks.begin(), blocks.end(),
                                   [](const MarkdownBlock& b) { return b.list && b.list->task; });
     return reading;
+}
+
+qsizetype Reading::headEnd(QStringView text, qsizetype atLeast)
+{
+    if (text.size() <= atLeast)
+        return text.size();
+    const qsizetype limit = std::min(text.size(), 4 * atLeast);
+    const FenceMap fences = FenceMap::from(text.first(limit), 0);
+    for (qsizetype i = text.indexOf(u"\n\n", atLeast); i >= 0 && i + 1 < limit; i = text.indexOf(u"\n\n", i + 1))
+        if (!fences.fence(i + 1))
+            return i + 1;
+    return text.size();
 }
 
 bool operator==(const ReadingVersion& a, const ReadingVersion& b)

@@ -27,6 +27,11 @@ struct Reading {
     static Reading make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                         NoteFont font);
 
+    // Where a long note's first screens can end so that they read as in the whole note: the
+    // first blank line at or after `atLeast` units, outside fenced code; the whole length
+    // when the note is short or no such line comes soon.
+    static qsizetype headEnd(QStringView text, qsizetype atLeast);
+
     // The fonts a table's cells are drawn in: the header's, the rows', and code's.
     struct TableFonts {
         QFont header;

@@ -1,5 +1,6 @@
 #include "app/note-view/BlockHeights.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace pennwick {
@@ -13,6 +14,10 @@ void BlockHeights::reset(std::vector<double> heights)
 void BlockHeights::build()
 {
     const std::size_t n = heights_.size();
+    // Grown like the heights, never to the exact size: a Return adds one block, and fresh
+    // memory on every one costs more than the sums.
+    if (tree_.capacity() < n + 1)
+        tree_.reserve(std::max(n + 1, 2 * tree_.capacity()));
     tree_.assign(n + 1, 0.0);
     for (std::size_t i = 1; i <= n; ++i) {
         tree_[i] += heights_[i - 1];

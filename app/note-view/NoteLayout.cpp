@@ -170,7 +170,6 @@ void NoteLayout::ensureReset() const
     self->keepHeights_ = false;
     self->laid_.assign(std::size_t(count), 0);
     self->unlaid_ = count;
-    self->nextUnlaid_ = 0;
     if (styler_)
         styler_->setContainerWidth(pictureWidth_);
     // Asked from a getter, perhaps by the view's own handler of the size: tell it later.
@@ -221,7 +220,6 @@ void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         std::fill(laid_.begin() + firstNumber, laid_.begin() + firstNumber + newSpan, 0);
     }
     unlaid_ += newSpan;
-    nextUnlaid_ = std::min(nextUnlaid_, firstNumber);
     const double top = inset_ + heights_.top(firstNumber);
     const double bottom = newSpan == oldSpan ? inset_ + heights_.top(firstNumber + newSpan) : 1e12;
     emit update(QRectF(0, top, width_ + 2 * inset_, bottom - top));
@@ -328,26 +326,39 @@ void NoteLayout::sizeLater() const
         Qt::QueuedConnection);
 }
 
+std::pair<qsizetype, qsizetype> NoteLayout::nearBlocks() const
+{
+    // What is on screen and a few screens around it, so that scrolling on a little finds
+    // it ready; the rest of a long note keeps its estimates until it comes near.
+    const double screen = viewport_.height() > 0 ? viewport_.height() : 1000;
+    const double top = std::max(0.0, viewport_.top() - inset_ - 2 * screen);
+    const double bottom = viewport_.top() - inset_ + 4 * screen;
+    return {heights_.indexAt(top), heights_.indexAt(bottom)};
+}
+
 void NoteLayout::layoutChunk()
 {
     ensureReset();
+    if (unlaid_ == 0 || heights_.size() == 0)
+        return;
     QElapsedTimer timer;
     timer.start();
-    QTextBlock b = document()->findBlockByNumber(int(nextUnlaid_));
-    while (b.isValid() && unlaid_ > 0) {
+    // Laying a block out moves the ones below it, so the near part is found again after
+    // each slice.
+    const auto [first, last] = nearBlocks();
+    for (QTextBlock b = document()->findBlockByNumber(int(first)); b.isValid(); b = b.next()) {
+        const qsizetype n = b.blockNumber();
+        if (n > last)
+            return;
+        if (laid_[std::size_t(n)])
+            continue;
         ensureLaidOut(b);
-        b = b.next();
-        nextUnlaid_ = b.isValid() ? b.blockNumber() : heights_.size();
-        if (timer.nsecsElapsed() > 4'000'000)
-            break;
-    }
-    if (unlaid_ > 0) {
-        if (!b.isValid())
-            nextUnlaid_ = 0;
-        idle_.start();
+        if (timer.nsecsElapsed() > 3'000'000) {
+            idle_.start();
+            return;
+        }
     }
 }
-
 void NoteLayout::finishLayout()
 {
     ensureReset();
@@ -507,6 +518,8 @@ void NoteLayout::setViewport(const QRectF& rect)
 {
     viewport_ = rect;
     ensureReset();
+    if (unlaid_ > 0)
+        idle_.start();
     if (!pictures_ || heights_.size() == 0)
         return;
     std::vector<std::pair<ImageFile, int>> shown;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -19,9 +20,10 @@ class PictureSource;
 
 // Lays a note document out as the live editor shows it: each paragraph with its spacing,
 // first-line and wrapped-line indents and room for a picture, drawn with code backgrounds,
-// quote bars, task boxes and pictures. Paragraphs are laid out when first needed, the
-// rest with estimated heights that a background pass replaces, so that opening and typing
-// cost what is on screen rather than what is in the note.
+// quote bars, task boxes and pictures. Paragraphs are laid out when first needed, those
+// near the screen in slices while the user does nothing, the rest keep estimated heights
+// until they come near, so that opening and typing cost what is on screen rather than
+// what is in the note.
 class NoteLayout : public QAbstractTextDocumentLayout {
 public:
     // The styler may be none (no Markdown look) and must outlive the layout or be cleared.
@@ -92,6 +94,7 @@ private:
     void widthChanged();
     void startReset();
     void ensureReset() const;
+    std::pair<qsizetype, qsizetype> nearBlocks() const;
     void layoutChunk();
     void sizeMayHaveChanged();
     void sizeLater() const;
@@ -104,7 +107,6 @@ private:
     BlockHeights heights_;
     std::vector<char> laid_;
     qsizetype unlaid_ = 0;
-    qsizetype nextUnlaid_ = 0;
     double inset_ = 24;
     double width_ = 0;
     double pictureWidth_ = 0;

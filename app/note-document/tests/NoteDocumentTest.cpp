@@ -456,3 +456,56 @@ TEST_F(NoteDocumentFile, CommandsEndNewLinesLikeTheNote)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NoteDocumentFile, AChangeExpectsTheTextWithEveryBreakWrittenAsNewLine)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        text::TextRange range;
+        QString expected;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a CR LF break", "a\r\nb", {0, 3}, QStringLiteral("a\nb"), true},
+        {"a CR LF break as it is in the file", "a\r\nb", {0, 3}, QStringLiteral("a\r\nb"), false},
+        {"a line separator kept", QByteArray("a\xe2\x80\xa8" "b"), {0, 3}, QStringLiteral("a\u2028b"), true},
+        {"a paragraph separator in the file", QByteArray("a\xe2\x80\xa9" "b"), {0, 3}, QStringLiteral("a\nb"), true},
+        {"canonically equal", "Cafe\xcc\x81\nx", {0, 5}, QStringLiteral("Caf\u00e9"), true},
+        {"other text", "one\ntwo", {4, 3}, QStringLiteral("one"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(inProject("n.md"), c.bytes);
+        const TextChange change{c.range, QStringLiteral("z"), {0, 0}};
+        auto document = open("n.md");
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->applyChange(change, "Typing", c.expected), c.fits);
+        auto other = open("n.md");
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->applyOutsideChange(change, c.expected), c.fits);
+    }
+}
+
+TEST_F(NoteDocumentFile, ASaveWritesTheTextAsItWasWhenItStartedWhateverIsTypedMeanwhile)
+{
+    const QByteArray bytes = "\xef\xbb\xbf---\r\ntitle: x\r\n---\r\nbody";
+    write(inProject("n.md"), bytes);
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 1, "a");
+    const QByteArray atSave = document->fileBytes();
+    auto saving = document->save();
+    type(*document, 2, "\n");
+    erase(*document, 4, 4);
+    EXPECT_TRUE(awaitTask(std::move(saving)).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), atSave);
+    EXPECT_EQ(atSave, "\xef\xbb\xbf" "a---\r\ntitle: x\r\n---\r\nbody");
+    EXPECT_TRUE(document->isEdited());
+    ASSERT_TRUE(awaitTask(document->save()).hasValue());
+    EXPECT_EQ(contents(inProject("n.md")), document->fileBytes());
+}
+
+}  // namespace

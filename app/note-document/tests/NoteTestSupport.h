@@ -2,6 +2,7 @@
 
 #include "app/note-document/NoteDocument.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
+#include "testing/AwaitTask.h"
 #include "testing/QtApplication.h"
 #include "testing/QtPrinters.h"
 
@@ -13,22 +14,6 @@
 #include <QTextCursor>
 
 namespace pennwick::testing {
-
-template <typename T>
-QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>* out)
-{
-    out->emplace(co_await std::move(task));
-}
-
-// Runs the event loop until the task has ended; its result.
-template <typename T>
-T awaitTask(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    QCoro::waitFor(storeResult(std::move(task), &out));
-    return std::move(*out);
-}
-inline void awaitTask(QCoro::Task<void> task) { QCoro::waitFor(std::move(task)); }
 
 // The text document needs a GUI application (fonts); offscreen is enough.
 inline void guiApplication()

@@ -278,3 +278,31 @@ TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndLaysOutOnlyWhatIsOnScreen)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    text += u"- [ ] the last task\n"_qs;
+    Reader r(text);
+    std::vector<std::size_t> shown;
+    std::vector<bool> middleLaidOut;
+    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
+        const ComposedReading& reading = r.reader->view()->reading();
+        shown.push_back(reading.marks.size());
+        const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
+        middleLaidOut.push_back(r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0);
+    });
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !shown.empty() && shown.back() == 3001; }));
+    // The first screens came on their own, read as the whole note reads them.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LT(shown.front(), 1000u);
+    // Putting a reading on screen lays out what is on screen, not the middle of the note.
+    EXPECT_EQ(middleLaidOut, (std::vector<bool>{false, false}));
+    EXPECT_EQ(r.reader->view()->reading().tasks, 1);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #include "app/note-view/EditorPictures.h"
 #include "app/note-view/NoteLayout.h"
 #include "app/note-view/tests/EditorTesting.h"
+#include "testing/QtEvents.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -273,6 +274,34 @@ TEST(EditorLayout, APictureTallerThanThePaneComesToRest)
             EXPECT_NEAR(bar->maximum(), std::max(0.0, height - viewport), 1.0);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorLayout, ALongNoteIsLaidOutNearTheScreenOnlyUntilTheReaderGoesFurther)
+{
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"Line "_qs + QString::number(i) + u" with **bold** words\n"_qs;
+    Shown s(text);
+    const auto laidOut = [&](int n) { return s.block(n).layout()->lineCount() > 0; };
+    // However long the user waits, the far end keeps its estimate.
+    for (int i = 0; i < 1000; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(laidOut(0));
+    EXPECT_TRUE(laidOut(100));
+    EXPECT_FALSE(laidOut(19000));
+    EXPECT_FALSE(s.layout().isComplete());
+
+    QScrollBar* bar = s.view.verticalScrollBar();
+    bar->setValue(bar->maximum());
+    s.view.viewport()->repaint();
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return laidOut(19999); }));
+    // What was reached is where the view shows it.
+    const QRect last = s.view.cursorRect(QTextCursor(s.block(19999)));
+    EXPECT_TRUE(s.view.viewport()->rect().intersects(last));
 }
 
 }  // namespace
