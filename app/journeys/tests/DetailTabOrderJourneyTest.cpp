@@ -41,16 +41,29 @@ std::vector<QWidget*> tabFromTheListToTheNote(Journey& j, QWidget* note)
 struct TabCase {
     const char* what;
     int modeChanges;  // Ctrl+E before the Tabs: the text or the reading view is made anew
+    bool renamed = false;  // the title is made anew for the new name, the text stays
 };
 
 TEST(DetailTabOrderJourney, TabFromTheListReachesTheTitleRightBeforeTheText)
 {
-    for (const TabCase& c : {TabCase {"as opened", 0}, TabCase {"in read mode", 1}, TabCase {"back in edit mode", 2}}) {
+    for (const TabCase& c : {TabCase {"as opened", 0}, TabCase {"in read mode", 1}, TabCase {"back in edit mode", 2},
+                             TabCase {"renamed", 0, true}}) {
         SCOPED_TRACE(c.what);
         Journey j(projectOfEveryKind());
         ASSERT_TRUE(j.clickNoteAndWait(trip));
         for (int i = 0; i < c.modeChanges; ++i)
             ASSERT_TRUE(j.toggleMode());
+        QString file = trip;
+        if (c.renamed) {
+            QWidget* before = j.textView();
+            j.titleField()->setFocus(Qt::OtherFocusReason);
+            j.titleField()->selectAll();
+            j.type(QStringLiteral("Journey"));
+            j.press(Qt::Key_Return);
+            file = QStringLiteral("Journey.md");
+            ASSERT_TRUE(j.waitOpen(file));
+            ASSERT_EQ(j.textView(), before) << "the text stays as it is through a rename";
+        }
         QWidget* note = j.textView() ? static_cast<QWidget*>(j.textView()) : j.reader()->view();
         ASSERT_NE(note, nullptr);
         const std::vector<QWidget*> reached = tabFromTheListToTheNote(j, note);
@@ -59,7 +72,7 @@ TEST(DetailTabOrderJourney, TabFromTheListReachesTheTitleRightBeforeTheText)
         EXPECT_EQ(reached[reached.size() - 2], j.titleField())
             << reached[reached.size() - 2]->metaObject()->className();
         EXPECT_EQ(
-            j.read(trip),
+            j.read(file),
             QByteArray("# Trip\n\nPack light.\n\n- [ ] passport\n- [x] tickets\n\nSee [plans](Work/Plans.md).\n"));
     }
 }
