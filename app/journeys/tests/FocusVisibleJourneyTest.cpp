@@ -84,11 +84,11 @@ TEST(FocusVisibleJourney, PanesAndToolbarButtonsShowTheFocusTabGaveThem)
         control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(control->hasFocus());
         const QImage focused = picture(control, name + QStringLiteral("-focused"));
+        j.shot(name + QStringLiteral("-in-the-window"));
         EXPECT_NE(unfocused, focused) << "the focus came by Tab and nothing shows it";
         j.notebook().searchField()->setFocus(Qt::OtherFocusReason);
         EXPECT_EQ(picture(control, name + QStringLiteral("-left")), unfocused);
     }
-    j.shot(QStringLiteral("main-window-focus"));
 }
 
 }  // namespace focusVisibleJourney
