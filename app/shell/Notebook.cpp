@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QSplitter>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace pennwick {

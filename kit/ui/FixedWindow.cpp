@@ -1,7 +1,6 @@
 #include "kit/ui/FixedWindow.h"
 
 #include "kit/ui/AccessibleRoles.h"
-
 #include "kit/ui/ScrollEdgeBand.h"
 
 #include <QAbstractSpinBox>

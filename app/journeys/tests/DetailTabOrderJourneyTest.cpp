@@ -71,9 +71,10 @@ TEST(DetailTabOrderJourney, TabFromTheListReachesTheTitleRightBeforeTheText)
         ASSERT_GE(reached.size(), 2u);
         EXPECT_EQ(reached[reached.size() - 2], j.titleField())
             << reached[reached.size() - 2]->metaObject()->className();
-        EXPECT_EQ(
-            j.read(file),
-            QByteArray("# Trip\n\nPack light.\n\n- [ ] passport\n- [x] tickets\n\nSee [plans](Work/Plans.md).\n"));
+        // Nothing was typed on the way (a rename reaches the disk a moment later).
+        EXPECT_TRUE(j.waitForFile(
+            file, "# Trip\n\nPack light.\n\n- [ ] passport\n- [x] tickets\n\nSee [plans](Work/Plans.md).\n"))
+            << j.read(file).toStdString();
     }
 }
 
