@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace pennwick {
 
 namespace {
@@ -42,6 +44,26 @@ void letGo(QPointer<View>& view)
     View* going = view.data();
     view.clear();
     delete going;
+}
+
+// Puts the widgets of `part` that Tab reaches right after `anchor` in the window's Tab
+// order, keeping their own order; gives the last of them (`anchor` when there is none).
+QWidget* placeAfter(QWidget* anchor, QWidget* part)
+{
+    if (!part)
+        return anchor;
+    std::vector<QWidget*> reached;
+    if (part->focusPolicy() & Qt::TabFocus)
+        reached.push_back(part);
+    for (QWidget* w = part->nextInFocusChain(); w && w != part; w = w->nextInFocusChain())
+        if (part->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            reached.push_back(w);
+    for (QWidget* w : reached) {
+        if (anchor)
+            QWidget::setTabOrder(anchor, w);
+        anchor = w;
+    }
+    return anchor;
 }
 
 }  // namespace
@@ -250,6 +272,10 @@ void NoteDetail::showNote()
             column->addWidget(editor_, 1);
         }
     }
+    // The title and the text are made anew per note and per mode, each new one last in the
+    // window's Tab order; Tab goes through them as they are shown: title, notice, text.
+    QWidget* last = placeAfter(title_ ? title_->field() : nullptr, notice_);
+    placeAfter(last, editor_ ? static_cast<QWidget*>(editor_.data()) : reader_.data());
 }
 
 void NoteDetail::updateBadge()

@@ -29,6 +29,7 @@ QToolButton* arrowButton(Qt::ArrowType arrow, const QString& tip, QWidget* paren
     auto* button = new QToolButton(parent);
     button->setArrowType(arrow);
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     return button;
 }
@@ -41,9 +42,11 @@ FindBar::FindBar(NoteTextView* view, QWidget* parent) : QWidget(parent), view_(v
     setBackgroundRole(QPalette::Window);
     findField_ = new QLineEdit(this);
     findField_->setPlaceholderText(tr("Find"));
+    findField_->setAccessibleName(tr("Find"));
     findField_->setClearButtonEnabled(true);
     replaceField_ = new QLineEdit(this);
     replaceField_->setPlaceholderText(tr("Replace"));
+    replaceField_->setAccessibleName(tr("Replace With"));
     count_ = new QLabel(this);
     count_->setTextFormat(Qt::PlainText);
     count_->setForegroundRole(QPalette::PlaceholderText);

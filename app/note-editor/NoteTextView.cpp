@@ -55,6 +55,7 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
 {
     setFollow({});
     setAcceptRichText(false);
+    setAccessibleName(tr("Note Text"));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { QObject::disconnect(keepPlace_); });
 }
 
@@ -377,6 +378,14 @@ void NoteTextView::keyPressEvent(QKeyEvent* event)
         return toggleStrong();
     if (event->matches(QKeySequence::Italic))
         return toggleEmphasis();
+
+    // Tab types into the note, so Ctrl+Tab and Ctrl+Shift+Tab are the way out of it.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        (event->modifiers() & ~Qt::KeypadModifier & ~Qt::ShiftModifier) == Qt::ControlModifier) {
+        const bool forward = event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier);
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
 
     const bool handled = [&] {
         switch (event->key()) {

@@ -84,6 +84,8 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
     nothing_ = new QWidget(this);
     empty_ = emptyPlaceholder(this, EditorColours::from(palette()).secondary);
     view_ = new ReaderView(this);
+    // The pane takes the focus for its text, so that the keys scroll and reach its links.
+    setFocusProxy(view_);
     pages_->addWidget(nothing_);
     pages_->addWidget(empty_);
     pages_->addWidget(view_);

@@ -57,6 +57,7 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName(tr("Note Text"));
     // The pane's tint shows through, as it does behind the editor.
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);

@@ -53,6 +53,7 @@ FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, QWi
     setModel(&model_);
     setItemDelegate(&delegate_);
     setHeaderHidden(true);
+    setAccessibleName(tr("Folders"));
     setRootIsDecorated(true);
     setIndentation(14);
     setUniformRowHeights(false);

@@ -5,11 +5,14 @@
 #include "app/shell/OrganizerCommands.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SymbolIcon.h"
+#include "app/shell/ToolbarKeys.h"
+#include "kit/ui/AccessibleRoles.h"
+#include "kit/ui/FocusFrame.h"
 #include "kit/ui/PlainText.h"
 
-#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,7 +77,8 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     // A pressed toggle stays pressed: each pair acts as a two-part control.
     connect(list_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::list); });
     connect(board_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::board); });
-    toolbar_->addWidget(new NoteSortMenu(model_.preferences(), toolbar_));
+    auto* sortMenu = new NoteSortMenu(model_.preferences(), toolbar_);
+    toolbar_->addWidget(sortMenu);
     toolbar_->addWidget(spacer(toolbar_, 12));
     today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"));
     connect(today_, &QAction::triggered, this, [this] {
@@ -105,6 +109,7 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
 
     search_ = new QLineEdit(toolbar_);
     search_->setPlaceholderText(ShellTexts::searchPrompt());
+    search_->setAccessibleName(ShellTexts::searchTitle());
     search_->setClearButtonEnabled(true);
     search_->setFixedWidth(240);
     search_->installEventFilter(this);
@@ -118,9 +123,24 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
             search_->setFocus(Qt::ShortcutFocusReason);
     });
     layout->addWidget(toolbar_);
+    toolbar_->setAccessibleName(tr("Toolbar"));
+    // Each pair is a choice of one, as radio buttons are.
+    for (QAction* toggle : {list_, board_, edit_, read_})
+        setAccessibleRole(toolbar_->widgetForAction(toggle), AccessibleRole::choiceOfOne);
+    std::vector<QWidget*> buttons;
+    for (QAction* action : {list_, board_})
+        buttons.push_back(toolbar_->widgetForAction(action));
+    buttons.push_back(sortMenu);
+    for (QAction* action : {today_, newNote_, emptyTrash_, edit_, read_})
+        buttons.push_back(toolbar_->widgetForAction(action));
+    // The style's own focus on a flat button is a faint frame.
+    for (QWidget* button : buttons)
+        new FocusFrame(button);
+    toolbarKeys_ = new ToolbarKeys(std::move(buttons), toolbar_);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
+    splitter_->setAccessibleName(tr("Notebook"));
     sidebar_ = make(panes.sidebar, model_, splitter_, tr("Folders"));
     noteList_ = make(panes.noteList, model_, splitter_, tr("Notes"));
     detail_ = make(panes.detail, model_, splitter_, tr("No Note Selected"));
@@ -131,6 +151,11 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     boardPane_->setMinimumWidth(400);
     for (QWidget* pane : {sidebar_, noteList_, detail_, boardPane_})
         splitter_->addWidget(pane);
+    // A list shows its focus only on its current row, and has none before the first
+    // click; the whole pane shows it.
+    for (QWidget* pane : {sidebar_, noteList_})
+        if (pane->focusPolicy() != Qt::NoFocus)
+            new FocusFrame(pane, 0);
     // A wider window widens the open note or the board; the sidebar and the list keep
     // the widths the user gave them.
     splitter_->setStretchFactor(2, 1);
@@ -187,6 +212,7 @@ void Notebook::showLayout()
     edit_->setVisible(!board);
     read_->setVisible(!board);
     modeSeparator_->setVisible(!board);
+    toolbarKeys_->refresh();
 }
 
 void Notebook::refresh()

@@ -14,6 +14,7 @@ namespace pennwick {
 
 class AppModel;
 class OrganizerCommands;
+class ToolbarKeys;
 
 // The open project: the toolbar above the folder sidebar beside the note list and the
 // open note, or beside the board.
@@ -64,6 +65,7 @@ private:
     QAction* today_;
     QAction* newNote_;
     QAction* emptyTrash_;
+    ToolbarKeys* toolbarKeys_ = nullptr;
 };
 
 }  // namespace pennwick

@@ -146,6 +146,8 @@ QString chooseNotesFolder()
     return tr("Choose a Notes Folder…");
 }
 
+QString searchTitle() { return tr("Search All Notes"); }
+
 QString searchPrompt()
 {
     return tr("Search All Notes Ctrl+K");

@@ -28,5 +28,7 @@ QString welcomeText();
 QString chooseNotesFolder();
 
 QString searchPrompt();
+// The search field's name, without the shortcut its prompt shows.
+QString searchTitle();
 
 }  // namespace pennwick::ShellTexts

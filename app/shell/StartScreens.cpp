@@ -3,6 +3,7 @@
 #include "app/application/AppModel.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/ShellTexts.h"
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/AppIcon.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/PlainText.h"
@@ -79,7 +80,7 @@ NoProjectView::NoProjectView(AppModel& model, QWidget* parent) : QWidget(parent)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.55);
     titleFont.setBold(true);
     title_->setFont(titleFont);
-    title_->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(title_, AccessibleRole::heading);
     text_ = centredText(ShellTexts::welcomeText(), column);
     text_->setForegroundRole(QPalette::PlaceholderText);
     words->addWidget(title_);

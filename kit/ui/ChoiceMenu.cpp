@@ -1,5 +1,6 @@
 #include "kit/ui/ChoiceMenu.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitDrawing.h"
 #include "kit/ui/KitFont.h"
@@ -29,6 +30,7 @@ ChoiceMenu::ChoiceMenu(QVariantList options, QVariant selection, Label label, QW
     setFont(textStyleFont(TextStyle::callout, font()));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setMenu(m_menu);
+    setAccessibleRole(this, AccessibleRole::popUpChoice);
     rebuild();
 }
 
@@ -46,7 +48,6 @@ void ChoiceMenu::showSelection()
 {
     const QString shown = m_label(m_selection);
     setText(actionText(shown));
-    setAccessibleDescription(shown);
     updateGeometry();
 }
 

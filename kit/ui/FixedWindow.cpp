@@ -1,5 +1,6 @@
 #include "kit/ui/FixedWindow.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/ScrollEdgeBand.h"
 
 #include <QAbstractSpinBox>
@@ -125,6 +126,8 @@ QWidget* FixedWindow::window(const QString& title, CloseAction onClose, const Co
     m_window = std::make_unique<FixedNativeWindow>(m_closesWithCtrlW);
     FixedNativeWindow* window = m_window.get();
     window->setWindowTitle(title);
+    // A window the user closes when done with it, beside the main one.
+    setAccessibleRole(window, AccessibleRole::dialog);
     window->onClose = [this] {
         if (m_onClose)
             m_onClose();
@@ -135,6 +138,9 @@ QWidget* FixedWindow::window(const QString& title, CloseAction onClose, const Co
     if (m_scrollsContent) {
         m_scroll = new QScrollArea(window);
         m_scroll->setFrameShape(QFrame::NoFrame);
+        // The first control takes the focus, not the page around it; the page scrolls to
+        // each control the focus reaches.
+        m_scroll->setFocusPolicy(Qt::NoFocus);
         m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_scroll->setWidgetResizable(true);
         m_scroll->setWidget(built);

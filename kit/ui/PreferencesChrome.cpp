@@ -69,10 +69,7 @@ void PreferencesChrome::changeEvent(QEvent* event)
         update();
         break;
     case QEvent::ActivationChange:
-        if (m_shown && isActiveWindow() != m_active) {
-            m_active = isActiveWindow();
-            m_tracker.activeChanged(m_active);
-        }
+        followActivation();
         break;
     default:
         break;
@@ -84,7 +81,19 @@ bool PreferencesChrome::event(QEvent* event)
 {
     if (event->type() == QEvent::ChildAdded && isVisible())
         disableFocusEffect(this);
+    // Only the window itself is told of an activation change; a page inside it hears
+    // the activation, as every visible child does.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        followActivation();
     return QWidget::event(event);
+}
+
+void PreferencesChrome::followActivation()
+{
+    if (m_shown && isActiveWindow() != m_active) {
+        m_active = isActiveWindow();
+        m_tracker.activeChanged(m_active);
+    }
 }
 
 void PreferencesChrome::showEvent(QShowEvent* event)

@@ -41,6 +41,7 @@ protected:
 private:
     void applyTint();
     void keyboardUseChanged();
+    void followActivation();
 
     CorvaloBrand m_brand;
     QWidget* m_content;

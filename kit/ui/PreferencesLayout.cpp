@@ -1,5 +1,6 @@
 #include "kit/ui/PreferencesLayout.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/AppIcon.h"
 #include "kit/ui/KitFont.h"
 #include "kit/ui/Metrics.h"
@@ -21,6 +22,7 @@ PreferencesHeader::PreferencesHeader(const QString& title, bool showsIcon, QWidg
     if (showsIcon)
         row->addWidget(new AppIcon(CorvaloMetrics::headerIcon, this), 0, Qt::AlignVCenter);
     m_title->setFont(kitFont(CorvaloFont::title, font()));
+    setAccessibleRole(m_title, AccessibleRole::heading);
     row->addWidget(m_title, 1, Qt::AlignVCenter);
     setMinimumHeight(kMinimumHeight);
 }

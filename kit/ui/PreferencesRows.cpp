@@ -1,5 +1,6 @@
 #include "kit/ui/PreferencesRows.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/KitFont.h"
@@ -50,7 +51,7 @@ PreferencesGroup::PreferencesGroup(const QString& title, QWidget* parent)
     QFont heading = textStyleFont(TextStyle::title2, font());
     heading.setWeight(QFont::DemiBold);
     m_title->setFont(heading);
-    m_title->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(m_title, AccessibleRole::heading);
 
     m_rows->setContentsMargins(kCardHorizontalPadding, kCardVerticalPadding, kCardHorizontalPadding,
                                kCardVerticalPadding);
@@ -149,6 +150,7 @@ void applyPreferencesMenuStyle(QAbstractButton* button)
     button->setFont(kitFont(CorvaloFont::support, button->font()));
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusRing(button, FocusRingShape::capsule());
+    setAccessibleRole(button, AccessibleRole::popUpChoice);
 }
 
 } // namespace pennwick

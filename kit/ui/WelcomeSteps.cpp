@@ -1,5 +1,6 @@
 #include "kit/ui/WelcomeSteps.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/AppIcon.h"
 #include "kit/ui/FixedWindow.h"
 #include "kit/ui/KitDrawing.h"
@@ -211,7 +212,7 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     titleRow->addWidget(new AppIcon(48), 0, Qt::AlignVCenter);
     QLabel* title = wrappingLabel(step.title);
     title->setFont(textStyleFont(TextStyle::largeTitle, font(), QFont::Bold));
-    title->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(title, AccessibleRole::heading);
     title->setMinimumHeight(48);
     titleRow->addWidget(title, 1, Qt::AlignVCenter);
     header->addLayout(titleRow);
@@ -230,7 +231,7 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     line->addWidget(m_badge, 0, Qt::AlignVCenter);
     QLabel* stepTitle = wrappingLabel(step.stepTitle);
     stepTitle->setFont(textStyleFont(TextStyle::title2, font(), QFont::DemiBold));
-    stepTitle->setAccessibleDescription(QStringLiteral("heading"));
+    setAccessibleRole(stepTitle, AccessibleRole::heading);
     line->addWidget(stepTitle, 1, Qt::AlignVCenter);
     line->addSpacing(8);
     if (step.stepLabel) {

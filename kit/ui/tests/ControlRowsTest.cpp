@@ -5,6 +5,7 @@
 
 #include "testing/QtPrinters.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMenu>
 
@@ -94,7 +95,10 @@ TEST(ChoiceMenuView, ASelectionOutsideTheOptionsShowsItsLabelAndNoCheck)
     PreferencesChoiceMenu menu("Excerpt Lines", {0, 1, 2}, 7, label);
     EXPECT_EQ(menu.text(), QString("7 && more"));
     EXPECT_EQ(menu.accessibleName(), QString("Excerpt Lines"));
-    EXPECT_EQ(menu.accessibleDescription(), QString("7 & more"));
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&menu);
+    EXPECT_EQ(spoken->role(), QAccessible::ComboBox);
+    EXPECT_EQ(spoken->text(QAccessible::Name), QString("Excerpt Lines"));
+    EXPECT_EQ(spoken->text(QAccessible::Value), QString("7 & more"));
     QStringList entries;
     for (QAction* entry : menu.entries()->actions()) {
         entries << entry->text();

@@ -199,5 +199,27 @@ TEST_F(FocusRingPage, TheRingIsPaintedWithoutMovingTheControl)
     EXPECT_EQ(ringShot.pixel(outside), plainShot.pixel(outside));
 }
 
+// As in the preferences window, where the page lies in a scroll area: the window is
+// shown first and becomes active after.
+TEST_F(FocusRingPage, APageInsideAWindowFollowsThatWindowsActivation)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(page.release());
+    auto* inside = static_cast<PreferencesLayout*>(column->itemAt(0)->widget());
+    window->show();
+    activate(window.get());
+    EXPECT_TRUE(inside->isWatchingKeys());
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(inside->keyboardUsed());
+    EXPECT_FALSE(inside->focusRingBounds().isEmpty());
+
+    activate(other.get());
+    EXPECT_FALSE(inside->isWatchingKeys());
+    activate(window.get());
+    EXPECT_FALSE(inside->keyboardUsed());
+}
+
 } // namespace keyboardFocusTest
 } // namespace pennwick
