@@ -49,7 +49,7 @@ struct Project {
     std::vector<std::pair<NotePath, QByteArray>> bytes;  // as read from disk
     WikiTargets targets;
     LinkRewriting::NoteSet notes;
-    LinkRewriting::NoteSet linking;  // what a search for the plan's name answers
+    LinkRewriting::NoteSet linking;  // the notes that link to the plan
 };
 
 const Project& project()

@@ -434,6 +434,27 @@ TEST(LinkRewriting, Candidates)
     }
 }
 
+TEST(LinkRewriting, CandidatesComeInTheOrderOfTheirPaths)
+{
+    // Composed and decomposed letters, other scripts and folders that are a prefix of
+    // another's name: the order is the paths' own.
+    const QStringList paths = {u"e\u0301t\u00e9/b.md"_qs, u"\u00e9t\u00e9/a.md"_qs, u"Z.md"_qs, u"a b/c.md"_qs,
+                               u"a/b.md"_qs, u"ab.md"_qs, u"\u30ce\u30fc\u30c8.md"_qs, u"\u00c4/x.md"_qs,
+                               u"A\u0308/w.md"_qs, u"a/b/c.md"_qs, u"\U0001F600.md"_qs, u"\uFB01.md"_qs};
+    LinkRewriting::NoteSet notes;
+    std::vector<NotePath> expected;
+    for (const QString& p : paths) {
+        notes.insert(note(p));
+        expected.push_back(note(p));
+    }
+    std::sort(expected.begin(), expected.end());
+    const LinkRewriting rewriting(renaming({{u"Z.md"_qs, u"Y.md"_qs}}), project({}), notes, {}, {});
+    std::vector<NotePath> order;
+    for (const NoteMove& move : LinkRewriting::candidates(std::nullopt, rewriting))
+        order.push_back(move.from);
+    EXPECT_EQ(order, expected);
+}
+
 TEST(LinkRewriting, LimitedToWhatMoved)
 {
     const WikiTargets targets = project({u"A/Plan.md"_qs});
