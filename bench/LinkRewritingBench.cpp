@@ -1,9 +1,11 @@
 // Renaming a note rewrites the links of every note that names it. Here a project of
 // 20,000 notes (texts in memory), 1,000 of which link to the renamed note, the way the
-// project folder plans it: search terms, candidates, then each candidate's text.
+// project folder plans it where no index answers: every note's bytes scanned for the
+// moving names, then each candidate's text.
 // Reference: walking the same candidates' paragraphs and copying them, the least any
 // rewrite of a text has to do.
 #include "core/organizing/LinkRewriting.h"
+#include "core/organizing/LinkScan.h"
 #include "core/text/ParagraphRange.h"
 
 #include <benchmark/benchmark.h>
@@ -44,9 +46,10 @@ QString generatedText(int i)
 
 struct Project {
     std::unordered_map<NotePath, QString> texts;
+    std::vector<std::pair<NotePath, QByteArray>> bytes;  // as read from disk
     WikiTargets targets;
     LinkRewriting::NoteSet notes;
-    LinkRewriting::NoteSet linking;  // what a search for the plan's name answers
+    LinkRewriting::NoteSet linking;  // the notes that link to the plan
 };
 
 const Project& project()
@@ -58,6 +61,7 @@ const Project& project()
         for (int i = 0; i < noteCount; ++i) {
             const NotePath n = generatedNote(i);
             p.texts.emplace(n, generatedText(i));
+            p.bytes.emplace_back(n, generatedText(i).toUtf8());
             notes.push_back(n);
             images.insert(ImageFile(n.folder.appending(QStringLiteral("Attachments")), QStringLiteral("D%1.png").arg(i)));
             if (i % linkingEvery == 0)
@@ -65,6 +69,7 @@ const Project& project()
         }
         const NotePath plan(FolderPath({QStringLiteral("Projects")}), QStringLiteral("Plan.md"));
         p.texts.emplace(plan, QStringLiteral("# Plan\n\n## Goals\n"));
+        p.bytes.emplace_back(plan, QByteArrayLiteral("# Plan\n\n## Goals\n"));
         notes.push_back(plan);
         p.linking.insert(plan);
         p.notes = LinkRewriting::NoteSet(notes.begin(), notes.end());
@@ -110,7 +115,8 @@ void BM_CandidateParagraphsReference(benchmark::State& state)
 }
 BENCHMARK(BM_CandidateParagraphsReference)->Unit(benchmark::kMillisecond);
 
-// The whole plan after the search answered: terms, candidates, every candidate's rewrite.
+// The whole plan without an index: every note's bytes scanned, then every candidate's
+// rewrite (on one thread; the folder scans on several).
 void BM_RenameLinkedFromAThousand(benchmark::State& state)
 {
     const Project& p = project();
@@ -118,8 +124,12 @@ void BM_RenameLinkedFromAThousand(benchmark::State& state)
     std::size_t candidateCount = 0;
     std::size_t changed = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LinkRewriting::searchTerms(rewriting.relocation()));
-        const std::vector<NoteMove> candidates = LinkRewriting::candidates(p.linking, rewriting);
+        const LinkScan scan(rewriting, {});
+        LinkRewriting::NoteSet found;
+        for (const auto& [note, bytes] : p.bytes)
+            if (scan.mayChange(bytes))
+                found.insert(note);
+        const std::vector<NoteMove> candidates = LinkRewriting::candidates(found, rewriting);
         const LinkRewriting::Rewriter rewriter = rewriting.rewriter();
         changed = 0;
         for (const NoteMove& move : candidates)

@@ -1,125 +1,390 @@
-// Renaming a note on disk rewrites every note that links to it. Here 20,000 generated
-// notes in a real temporary folder, 1,000 of which link to the renamed note; no content
-// index answers, so every note is read to find them, as on Linux.
-// Reference: reading those 1,000 files and replacing each atomically with the same
-// bytes, the least any rewrite of them has to do.
-#include "app/project-folder/DiskMoves.h"
-#include "core/markdown/WikiTargets.h"
+// Renames and folder moves as the user waits for them: the window's models over a real
+// project on disk (no content index, as on Linux), the command given to the organizer,
+// until the library holds the result. Generated projects of 2,000 and 20,000 notes (and
+// 50,000 with PENNWICK_BENCH_LARGE=1), one folder per ten notes, text in several scripts.
+//
+// Rename: a note that 1,000 notes link to (a Markdown link and a wiki link each).
+// Folder move: a folder of 700 notes, each linking out twice, into another folder and
+// back; 600 notes outside link into it: about 2,000 links rewritten in 1,300 notes.
+//
+// Reference, in the same run: reading exactly the files the command rewrites and
+// replacing each atomically (a new file written beside it and renamed over it), with
+// the same flushes to disk the program makes, plus the one rename or folder move itself.
+// Each figure also counts the longest time the GUI thread went without running a timer
+// set to fire every millisecond ("stall_ms"), from the command until the folder's own
+// change notices have been applied.
+#include "app/browsing/Library.h"
+#include "app/note-document/OpenNote.h"
+#include "app/organizer/LibraryWriteFacts.h"
+#include "app/organizer/Organizer.h"
+#include "app/preferences/Preferences.h"
+#include "app/project-folder/ProjectFolder.h"
+#include "app/project-models/FolderWrites.h"
+#include "app/project-models/Project.h"
+#include "app/project-models/Search.h"
+#include "app/project-models/WriteCheck.h"
+#include "platform/defaults/MemoryDefaultsStore.h"
+#include "platform/keyvalue/NoCloud.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <map>
+#include <unistd.h>
 
 using namespace pennwick;
 
 namespace {
 
-constexpr int noteCount = 20'000;
-constexpr int areaCount = 50;
-constexpr int linkingEvery = noteCount / 1'000;
-
-// About 1 KB: a heading, prose with links to the notes beside it, a task list; every
-// twentieth note also links to the plan, both ways.
-QByteArray generatedText(int i)
+QApplication& application()
 {
-    QByteArray text = "# Note " + QByteArray::number(i) + "\n\n";
-    for (int p = 0; p < 3; ++p)
-        text += "A paragraph of ordinary prose about the day's work, long enough to read like a note, "
-                "pointing at [the next one](Note%20" +
-                QByteArray::number(i + 1) + ".md) and at [[Note " + QByteArray::number(i + 2) + "]].\n\n";
-    text += "- [ ] follow up\n- [x] done\n";
-    if (i % linkingEvery == 0)
-        text += "\nSee [the plan](../Projects/Plan.md) and [[Plan|the plan]].\n";
-    return text;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    static int argc = 1;
+    static char name[] = "pennwick_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.*=false"));
+    return *app;
 }
 
-struct DiskProject {
-    QTemporaryDir temporary;
-    std::shared_ptr<RootedFolder> folder;
-    std::unique_ptr<FolderReader> reader;
-    std::vector<NotePath> notes;    // every note, the plan's two names aside
-    std::vector<NotePath> linking;  // the notes that link to the plan
+constexpr int renameLinkers = 1'000;
+constexpr int folderNotes = 700;
+constexpr int folderLinkers = 600;
 
-    DiskProject()
-    {
-        const QString root = temporary.path();
-        for (int a = 0; a < areaCount; ++a)
-            QDir().mkpath(root + QStringLiteral("/Area %1").arg(a));
-        QDir().mkpath(root + QStringLiteral("/Projects"));
-        for (int i = 0; i < noteCount; ++i) {
-            const NotePath n(FolderPath({QStringLiteral("Area %1").arg(i % areaCount)}), QStringLiteral("Note %1.md").arg(i));
-            QFile file(root + u'/' + n.description());
-            if (file.open(QIODevice::WriteOnly))
-                file.write(generatedText(i));
-            notes.push_back(n);
-            if (i % linkingEvery == 0)
-                linking.push_back(n);
+const QString planFolder = QStringLiteral("Projekte");
+const QString planNames[2] = {QStringLiteral("Plan Überblick.md"), QStringLiteral("Fahrplan Überblick.md")};
+const QString collection = QStringLiteral("Sammlung Ärger");
+const QString archive = QStringLiteral("Archiv");
+
+QString folderOf(int note) { return QStringLiteral("Bereich %1/Thema %2").arg(note / 500).arg((note / 10) % 50); }
+QString nameOf(int note) { return QStringLiteral("Notiz %1 – ノート.md").arg(note); }
+QString insideFolder(int note) { return collection + QStringLiteral("/Teil %1").arg(note % 7); }
+QString insideName(int note) { return QStringLiteral("Stück %1.md").arg(note); }
+
+QByteArray encoded(const QString& path) { return QUrl::toPercentEncoding(path, "/"); }
+
+// A paragraph of prose in several scripts, about 600 bytes.
+const QByteArray prose = QStringLiteral(
+    "Über die Brücke gingen wir früh am Morgen, und die Straße war noch still. "
+    "今日は会議の準備をして、資料を読み直しました。 Η συνάντηση μετατέθηκε για την Πέμπτη. "
+    "Встреча перенесена на четверг, план остаётся прежним. Some plain words too, "
+    "with **strong** ones and `code`, about the day's work and what comes next.\n\n").toUtf8();
+
+struct Generated {
+    std::unique_ptr<QTemporaryDir> dir;
+    QString root;
+    std::vector<QString> renameAffected;  // relative paths the rename rewrites
+    std::vector<QString> moveAffected;    // relative paths (outside the folder) the move rewrites
+    std::vector<QString> insideAffected;  // relative paths inside the moved folder
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+Generated generate(int notes)
+{
+    Generated g;
+    g.dir = std::make_unique<QTemporaryDir>();
+    g.root = g.dir->path() + QStringLiteral("/Projekt");
+    const int renameStride = std::max(1, notes / renameLinkers);
+    const int moveStride = std::max(1, notes / folderLinkers);
+    for (int n = 0; n < notes; n += 10)
+        QDir().mkpath(g.root + u'/' + folderOf(n));
+    for (int n = 0; n < notes; ++n) {
+        const QString folder = folderOf(n);
+        const int next = (n + 37) % notes;
+        QByteArray text = "# " + nameOf(n).chopped(3).toUtf8() + "\n\n" + prose;
+        text += "Weiter zu [der nächsten](../../" + encoded(folderOf(next) + u'/' + nameOf(next)) + ") und [[" +
+                nameOf((n + 11) % notes).chopped(3).toUtf8() + "]].\n\n" + prose;
+        const QString path = folder + u'/' + nameOf(n);
+        if (n % renameStride == 0 && n / renameStride < renameLinkers) {
+            text += "Siehe [den Plan](../../" + encoded(planFolder + u'/' + planNames[0]) + "#ziele) und [[" +
+                    planNames[0].chopped(3).toUtf8() + "|den Plan]].\n";
+            g.renameAffected.push_back(path);
         }
-        QFile plan(root + QStringLiteral("/Projects/Plan.md"));
-        if (plan.open(QIODevice::WriteOnly))
-            plan.write("# Plan\n");
-        folder = std::move(*RootedFolder::open(root));
-        reader = std::make_unique<FolderReader>(folder);
+        if ((n + 1) % moveStride == 0 && n / moveStride < folderLinkers) {
+            const int inside = n % folderNotes;
+            text += "Aus der Sammlung: [ein Stück](../../" + encoded(insideFolder(inside) + u'/' + insideName(inside)) + ").\n";
+            g.moveAffected.push_back(path);
+        }
+        text += "- [ ] nachfragen\n- [x] erledigt\n";
+        writeFile(g.root + u'/' + path, text);
+    }
+    QDir().mkpath(g.root + u'/' + planFolder);
+    writeFile(g.root + u'/' + planFolder + u'/' + planNames[0], "# Plan\n\n## Ziele\n");
+    QDir().mkpath(g.root + u'/' + archive);
+    for (int k = 0; k < 7; ++k)
+        QDir().mkpath(g.root + u'/' + collection + QStringLiteral("/Teil %1").arg(k));
+    for (int k = 0; k < folderNotes; ++k) {
+        const int a = (k * 7919) % notes;
+        const int b = (k * 104729 + 5) % notes;
+        QByteArray text = "# Stück " + QByteArray::number(k) + "\n\n" + prose;
+        text += "Gehört zu [dieser](../../" + encoded(folderOf(a) + u'/' + nameOf(a)) + ") und [jener](../../" +
+                encoded(folderOf(b) + u'/' + nameOf(b)) + ") Notiz, neben [[" + insideName((k + 1) % folderNotes).chopped(3).toUtf8() +
+                "]].\n\n" + prose;
+        const QString path = insideFolder(k) + u'/' + insideName(k);
+        writeFile(g.root + u'/' + path, text);
+        g.insideAffected.push_back(path);
+    }
+    return g;
+}
+
+// The window's models over one generated project, opened once and kept for the run.
+struct Window {
+    Generated generated;
+    MemoryDefaultsStore defaults;
+    NoCloudStore store;
+    NoAccount identity;
+    Preferences preferences{PreferencesReach::shared, defaults, store, identity};
+    Project project;
+    Library library;
+    LibraryWriteFacts facts{library};
+    OpenNote openNote;
+    FolderWrites writes;
+    Search search;
+    WriteCheck check{project, facts, writes};
+    Organizer organizer{project, library, openNote, writes, preferences, search, check};
+    std::shared_ptr<ProjectFolder> disk;
+    int round = 0;  // even: the plan has its first name and the collection lies at the top
+
+    explicit Window(int notes) : generated(generate(notes))
+    {
+        auto opened = ProjectFolder::openNow(generated.root);
+        if (!opened)
+            std::abort();
+        disk = *opened;
+        project.installPort(disk);
+        project.setState(ProjectState::open(QStringLiteral("Projekt"), FolderAccess::readWrite));
+        library.begin(disk);
+        waitUntil([&] {
+            return check.canOrganize() && library.state().phase().kind() == LibraryState::Phase::Kind::ready;
+        });
+        settle();
+    }
+
+    template <typename Done> void waitUntil(const Done& done)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer wake;  // the condition is looked at again even when nothing else happens
+        wake.start(10);
+        while (!done()) {
+            if (clock.elapsed() > 600'000)
+                std::abort();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    // The folder's own notices of the change come a little later and are applied too.
+    void settle()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        QTimer::singleShot(400, [] {});
+        while (clock.elapsed() < 400)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
-DiskProject& project()
+Window& window(int notes)
 {
-    static DiskProject p;
-    return p;
+    application();
+    static std::map<int, std::unique_ptr<Window>> made;
+    auto& slot = made[notes];
+    if (!slot)
+        slot = std::make_unique<Window>(notes);
+    return *slot;
 }
 
-void perNote(benchmark::State& state, std::size_t notes)
-{
-    state.counters["notes"] = double(notes);
-    state.counters["time/note"] =
-        benchmark::Counter(double(notes), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_ReadAndReplaceTheLinkingNotesReference(benchmark::State& state)
-{
-    DiskProject& p = project();
-    for (auto _ : state) {
-        for (const NotePath& note : p.linking) {
-            const RootedPath path(note.folder.components + QStringList{note.filename});
-            const auto read = p.folder->read(path, 64 << 20);
-            if (!read || !p.folder->replaceFile(path, read->bytes))
-                state.SkipWithError("a note could not be rewritten");
-        }
+// The longest gap between beats of a timer on the GUI thread.
+class Heartbeat {
+public:
+    Heartbeat()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { beat(); });
+        clock_.start();
+        timer_.start();
     }
-    perNote(state, p.linking.size());
-}
-BENCHMARK(BM_ReadAndReplaceTheLinkingNotesReference)->Unit(benchmark::kMillisecond)->Iterations(2);
+    void beat()
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    double longestMs()
+    {
+        beat();
+        return double(longest_) / 1e6;
+    }
 
-// Each round renames the plan and the next one renames it back, so every round
-// rewrites the same 1,000 notes.
-void BM_RenameLinkedFromAThousandOnDisk(benchmark::State& state)
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+// What any rewrite of one file has to do: read it, write a new file beside it, flush it,
+// rename it over the old one and flush the folder, as the program's replacement does.
+void readAndReplace(const QString& root, const QString& relative)
 {
-    DiskProject& p = project();
-    const FolderPath projects({QStringLiteral("Projects")});
-    const NotePath names[2] = {NotePath(projects, QStringLiteral("Plan.md")), NotePath(projects, QStringLiteral("Roadmap.md"))};
+    const QByteArray path = QFile::encodeName(root + u'/' + relative);
+    const int in = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        std::abort();
+    QByteArray bytes;
+    char buffer[65536];
+    for (ssize_t got; (got = ::read(in, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    ::close(in);
+    const QByteArray temporary = path + ".tmp";
+    const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0 || ::write(out, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(out) != 0)
+        std::abort();
+    ::close(out);
+    if (::rename(temporary.constData(), path.constData()) != 0)
+        std::abort();
+    const QByteArray folder = QFile::encodeName(QFileInfo(root + u'/' + relative).path());
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+}
+
+void renameOnDisk(const QString& root, const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(root + u'/' + from).constData(), QFile::encodeName(root + u'/' + to).constData()) != 0)
+        std::abort();
+}
+
+void report(benchmark::State& state, std::size_t files, double stall)
+{
+    state.counters["files"] = double(files);
+    state.counters["stall_ms"] = stall;
+}
+
+void BM_RenameReference(benchmark::State& state)
+{
+    Window& w = window(int(state.range(0)));
+    const Generated& g = w.generated;
     int round = 0;
-    const CancelToken cancel;
-    std::size_t candidates = 0;
     for (auto _ : state) {
-        state.PauseTiming();  // the plan is the organizer's, made before the folder is asked
-        const NotePath& from = names[round % 2];
-        const NotePath& to = names[(round + 1) % 2];
+        for (const QString& file : g.renameAffected)
+            readAndReplace(g.root, file);
+        // Renamed and renamed back: the project stays as the organizer expects it.
+        renameOnDisk(g.root, planFolder + u'/' + planNames[round % 2], planFolder + u'/' + planNames[(round + 1) % 2]);
         ++round;
-        std::vector<NotePath> known = p.notes;
-        known.push_back(from);
-        const LinkRewriting::NoteSet set(known.begin(), known.end());
-        const LinkRewriting links(Relocation::notes({{from, to}}), WikiTargets(known, {}), set, {}, {});
-        candidates = set.size();
-        const DiskWriting disk{*p.folder, *p.reader, cancel, [](std::vector<LibraryEvent>) {}};
+        state.PauseTiming();
+        renameOnDisk(g.root, planFolder + u'/' + planNames[round % 2], planFolder + u'/' + planNames[(round + 1) % 2]);
+        ++round;
+        w.settle();
         state.ResumeTiming();
-        if (!DiskMoves(disk, {}).relocate({{ProjectItem::note(from), ProjectItem::note(to)}}, {{from, to}}, links))
-            state.SkipWithError("the rename failed");
     }
-    perNote(state, candidates);
+    report(state, g.renameAffected.size() + 1, 0);
 }
-BENCHMARK(BM_RenameLinkedFromAThousandOnDisk)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RenameInTheWindow(benchmark::State& state)
+{
+    Window& w = window(int(state.range(0)));
+    double stall = 0;
+    for (auto _ : state) {
+        const NotePath from(FolderPath({planFolder}), planNames[w.round % 2]);
+        const QString to = planNames[(w.round + 1) % 2].chopped(3);
+        Heartbeat heartbeat;
+        const Organizer::Task task = w.organizer.rename(ProjectItem::note(from), to);
+        if (!task) {
+            state.SkipWithError("the rename did not start");
+            break;
+        }
+        const NotePath renamed(from.folder, to + QStringLiteral(".md"));
+        w.waitUntil([&] { return task->isFinished() && w.library.state().notes().contains(renamed); });
+        state.PauseTiming();
+        w.settle();
+        stall = std::max(stall, heartbeat.longestMs());
+        ++w.round;
+        if (w.writes.failure())
+            state.SkipWithError("the rename failed");
+        state.ResumeTiming();
+    }
+    report(state, w.generated.renameAffected.size() + 1, stall);
+}
+
+void BM_FolderMoveReference(benchmark::State& state)
+{
+    Window& w = window(int(state.range(0)));
+    const Generated& g = w.generated;
+    const QString moved = archive + u'/' + collection;
+    for (auto _ : state) {
+        renameOnDisk(g.root, collection, moved);
+        for (const QString& file : g.insideAffected)
+            readAndReplace(g.root, archive + u'/' + file);
+        for (const QString& file : g.moveAffected)
+            readAndReplace(g.root, file);
+        state.PauseTiming();
+        renameOnDisk(g.root, moved, collection);
+        w.settle();
+        state.ResumeTiming();
+    }
+    report(state, g.insideAffected.size() + g.moveAffected.size(), 0);
+}
+
+void BM_FolderMoveInTheWindow(benchmark::State& state)
+{
+    Window& w = window(int(state.range(0)));
+    const FolderPath atTop({collection});
+    const FolderPath inArchive({archive, collection});
+    double stall = 0;
+    bool there = false;
+    for (auto _ : state) {
+        const FolderPath& from = there ? inArchive : atTop;
+        const FolderPath& into = there ? FolderPath::root() : FolderPath({archive});
+        const FolderPath& to = there ? atTop : inArchive;
+        Heartbeat heartbeat;
+        const Organizer::Task task = w.organizer.moveFolder(from, into);
+        if (!task) {
+            state.SkipWithError("the move did not start");
+            break;
+        }
+        w.waitUntil([&] { return task->isFinished() && w.library.state().folders().contains(to); });
+        state.PauseTiming();
+        w.settle();
+        stall = std::max(stall, heartbeat.longestMs());
+        there = !there;
+        if (w.writes.failure())
+            state.SkipWithError("the move failed");
+        state.ResumeTiming();
+    }
+    report(state, w.generated.insideAffected.size() + w.generated.moveAffected.size(), stall);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(2'000)->Arg(20'000);
+    if (qEnvironmentVariable("PENNWICK_BENCH_LARGE") == u"1")
+        b->Arg(50'000);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
+}
+
+BENCHMARK(BM_RenameReference)->Apply(sizes);
+BENCHMARK(BM_RenameInTheWindow)->Apply(sizes);
+BENCHMARK(BM_FolderMoveReference)->Apply(sizes);
+BENCHMARK(BM_FolderMoveInTheWindow)->Apply(sizes);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "core/organizing/Organizing.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/execution/Executor.h"
+#include "platform/execution/RunOn.h"
 
 #include <QPointer>
 
@@ -38,9 +40,6 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     if (!self || cancel.isCancelled())
         co_return Outcome();
 
-    const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
-    library_.expect(awaited);
-
     // The open note's file was just written, so a search index may not know its text
     // yet; when that save failed, its links stay as its unsaved text has them.
     LinkRewriting::NoteSet skipping = openNote_.unsavedPaths();
@@ -50,11 +49,27 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         if (!saved || held)
             skipping.insert(*opened);
     }
-    LinkRewriting::NoteSet notes;
+    // The plan's sets of the project's notes and names are made off the GUI thread: with
+    // tens of thousands of notes they take several frames. The targets are made again
+    // from the same notes and pictures the library's are made from.
+    std::vector<NotePath> paths;
+    paths.reserve(library_.state().notes().size());
     for (const auto& [path, entry] : library_.state().notes())
-        notes.insert(path);
-    const LinkRewriting links(relocation, library_.wikiTargets(), std::move(notes), std::move(skipping),
-                              std::move(unindexed));
+        paths.push_back(path);
+    const std::unordered_set<ImageFile> images = library_.state().images();
+    std::optional<LinkRewriting> planned;
+    std::optional<LinkRewriting> portLinks;
+    co_await runOn(concurrentExecutor(), [&] {
+        planned.emplace(relocation, WikiTargets(paths, images), LinkRewriting::NoteSet(paths.begin(), paths.end()),
+                        std::move(skipping), std::move(unindexed));
+        portLinks = planned;
+    });
+    if (!self || cancel.isCancelled())
+        co_return Outcome();
+    const LinkRewriting& links = *planned;
+
+    const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
+    library_.expect(awaited);
 
     std::optional<NotePath> openNow;
     if (openNote_.state().kind() == OpenNote::State::Kind::open)
@@ -67,7 +82,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         // Links are rewritten once, after every file has reached its place.
         std::optional<LinkRewriting> stepLinks;
         if (index + 1 == steps.size())
-            stepLinks = links;
+            stepLinks = std::move(portLinks);
         // The editor keeps its document while the file moves under it.
         if (step.openNote)
             openNote_.noteMoved(step.openNote->from, step.openNote->to);
@@ -89,7 +104,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
 
     if (held && !cancel.isCancelled()) {
         const NoteMove move{*opened, relocation.movedPath(*opened).value_or(*opened)};
-        co_await rewriteOpenNote(document, move, links);
+        co_await rewriteOpenNote(document, links.rewriter().rewrite(document->text(), move));
         if (!self)
             co_return Outcome();
     }
@@ -104,10 +119,8 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     co_return Outcome();
 }
 
-QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, NoteMove move, LinkRewriting links)
+QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)
 {
-    const LinkRewriting::Rewriter rewriter = links.rewriter();
-    const auto rewritten = rewriter.rewrite(document->text(), move);
     if (!rewritten || !document->applyRewrite(*rewritten, linksActionName()))
         co_return;
     // A failure stays with the document, which shows it and tries again with later edits.

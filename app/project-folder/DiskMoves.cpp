@@ -1,7 +1,9 @@
 #include "app/project-folder/DiskMoves.h"
 
+#include "app/folder-search/NotesRead.h"
 #include "app/project-folder/PictureCarriage.h"
 #include "core/note-session/NoteText.h"
+#include "core/organizing/LinkScan.h"
 #include "core/text/Text.h"
 #include "platform/app-log/AppLog.h"
 #include "platform/coordination/FileCoordination.h"
@@ -167,7 +169,16 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
             found = search_(terms);
         if (found)
             way = QStringLiteral("index");
+        else
+            found = scanForLinks(*links, *carriage);
     }
+    // Without an index every note that may be rewritten is read, if only to be scanned.
+    const auto looked = [&](const std::vector<NoteMove>& list) {
+        if (way != QStringLiteral("read"))
+            return static_cast<std::int64_t>(list.size());
+        return static_cast<std::int64_t>(std::count_if(links->notes().begin(), links->notes().end(),
+                                                       [&](const NotePath& n) { return !links->skipping().contains(n); }));
+    };
     // Decided while everything is still in place, and kept until the links are rewritten.
     std::vector<NoteMove> list;
     if (rewriting) {
@@ -198,7 +209,7 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     std::int64_t candidates = 0;
     std::int64_t changed = 0;
     if (*completed && rewriting) {
-        candidates = static_cast<std::int64_t>(list.size());
+        candidates = looked(list);
         changed = rewriteLinks(list, *rewriting, events);
     }
     disk_.broadcast(std::move(events));
@@ -206,6 +217,22 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
         AppLog::app(AppLog::Level::notice, AppLog::format(u"links: %{public}s, %{public}ld candidates, %{public}ld changed",
                                                           {way, candidates, changed}));
     return {};
+}
+
+std::unordered_set<NotePath> DiskMoves::scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const
+{
+    // Notes that move are candidates whatever they hold, and skipped ones never are.
+    std::vector<NotePath> notes;
+    notes.reserve(links.notes().size());
+    for (const NotePath& note : links.notes())
+        if (!links.skipping().contains(note) && !links.relocation().movedPath(note))
+            notes.push_back(note);
+    std::vector<ImageTransfer> pictures;
+    for (const auto& [transfer, users] : carriage.survey.transfers)
+        pictures.push_back(transfer);
+    const LinkScan scan(links, pictures);
+    return notesPassing(disk_.folder, std::move(notes), disk_.cancel,
+                        [&](const NotePath&, const QByteArray& bytes) { return scan.mayChange(bytes); });
 }
 
 Expected<bool, PlatformError> DiskMoves::moveItems(const Pairs& pairs, std::vector<LibraryEvent>& events,

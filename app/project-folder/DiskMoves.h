@@ -49,6 +49,8 @@ private:
     Expected<bool, PlatformError> moveItems(const std::vector<std::pair<ProjectItem, ProjectItem>>& pairs,
                                            std::vector<LibraryEvent>& events, std::unordered_set<NotePath>& moved,
                                            std::unordered_set<ProjectItem>& unmoved) const;
+    // Where no index answered: the notes whose bytes name something that moves.
+    std::unordered_set<NotePath> scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const;
     std::int64_t rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
                               std::vector<LibraryEvent>& events);
     // Whether the note changed; fails only when writing it failed.

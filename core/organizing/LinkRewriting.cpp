@@ -314,14 +314,17 @@ bool LinkRewriting::isCandidate(const NotePath& note, const std::optional<NoteSe
 
 std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& found, const LinkRewriting& rewriting)
 {
-    std::vector<NotePath> notes;
+    // Each path's key is made once: made in every comparison, as the paths' own order
+    // makes it, the keys cost more than the sort.
+    std::vector<std::pair<QString, NotePath>> keyed;
     for (const NotePath& n : rewriting.notes())
         if (isCandidate(n, found, rewriting))
-            notes.push_back(n);
-    std::sort(notes.begin(), notes.end());
+            keyed.emplace_back(text::nfc(n.description()), n);
+    std::sort(keyed.begin(), keyed.end(),
+              [](const auto& a, const auto& b) { return text::compareScalars(a.first, b.first) < 0; });
     std::vector<NoteMove> moves;
-    moves.reserve(notes.size());
-    for (NotePath& n : notes) {
+    moves.reserve(keyed.size());
+    for (auto& [key, n] : keyed) {
         NotePath to = rewriting.relocation().movedPath(n).value_or(n);
         moves.push_back(NoteMove{std::move(n), std::move(to)});
     }

@@ -3,6 +3,7 @@
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/NoteLink.h"
 #include "core/project-model/NoteFile.h"
+#include "core/organizing/tests/LinkFixtures.h"
 #include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,7 @@ using namespace pennwick::testpaths;
 namespace {
 
 // Notes and pictures written as "A/B/x.md" and "A/x.png".
-WikiTargets project(std::initializer_list<QString> paths)
-{
-    std::vector<NotePath> notes;
-    std::unordered_set<ImageFile> images;
-    for (const QString& p : paths) {
-        if (NoteFile::isNote(note(p).filename))
-            notes.push_back(note(p));
-        else
-            images.insert(image(p));
-    }
-    return WikiTargets(notes, images);
-}
+WikiTargets project(std::initializer_list<QString> paths) { return pennwick::testing::linkProject(paths); }
 
 Relocation renaming(std::initializer_list<std::pair<QString, QString>> moves)
 {
@@ -49,7 +39,9 @@ void expectRewrites(const Relocation& relocation, const WikiTargets& targets, co
         SCOPED_TRACE(c.name);
         const NotePath from = note(c.linking);
         const NoteMove move{from, relocation.movedPath(from).value_or(from)};
-        EXPECT_EQ(LinkRewriting::rewrite(c.text, move, relocation, targets), c.expected);
+        const std::optional<QString> rewritten = LinkRewriting::rewrite(c.text, move, relocation, targets);
+        EXPECT_EQ(rewritten, c.expected);
+        pennwick::testing::expectScanFinds(relocation, targets, move, c.text, rewritten);
     }
 }
 
@@ -146,6 +138,7 @@ TEST(LinkRewriting, DestinationsAreWrittenInTheirOwnForm)
         const NoteMove move{note(u"A/Index.md"_qs), note(u"A/Index.md"_qs)};
         const std::optional<QString> result = LinkRewriting::rewrite(c.text, move, relocation, targets);
         ASSERT_EQ(result, c.expected);
+        pennwick::testing::expectScanFinds(relocation, targets, move, c.text, result);
         // Read back the way a click reads it, the new link names the renamed note.
         const qsizetype open = result->indexOf(u"](") + 2;
         const std::optional<QUrl> url = NoteLink::url(QStringView(*result).sliced(open, result->lastIndexOf(u')') - open));
@@ -336,6 +329,7 @@ TEST(LinkRewriting, UnitsOutsideTheLinksStayAsTheyWere)
     const QString expected =
         QString(lone) + u" [[Roadmap]] "_qs + lone + u" [p](Roadmap.md \"t"_qs + lone + u"\")\n"_qs + lone;
     EXPECT_EQ(LinkRewriting::rewrite(text, move, relocation, targets), expected);
+    pennwick::testing::expectScanFinds(relocation, targets, move, text, expected);
 
     const QString broken = u"[[Plan"_qs + lone + u"]]"_qs;
     EXPECT_EQ(LinkRewriting::rewrite(broken, move, relocation, targets), std::nullopt);
@@ -438,6 +432,27 @@ TEST(LinkRewriting, Candidates)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinkRewriting::candidates(c.found, rewriting), c.expected);
     }
+}
+
+TEST(LinkRewriting, CandidatesComeInTheOrderOfTheirPaths)
+{
+    // Composed and decomposed letters, other scripts and folders that are a prefix of
+    // another's name: the order is the paths' own.
+    const QStringList paths = {u"e\u0301t\u00e9/b.md"_qs, u"\u00e9t\u00e9/a.md"_qs, u"Z.md"_qs, u"a b/c.md"_qs,
+                               u"a/b.md"_qs, u"ab.md"_qs, u"\u30ce\u30fc\u30c8.md"_qs, u"\u00c4/x.md"_qs,
+                               u"A\u0308/w.md"_qs, u"a/b/c.md"_qs, u"\U0001F600.md"_qs, u"\uFB01.md"_qs};
+    LinkRewriting::NoteSet notes;
+    std::vector<NotePath> expected;
+    for (const QString& p : paths) {
+        notes.insert(note(p));
+        expected.push_back(note(p));
+    }
+    std::sort(expected.begin(), expected.end());
+    const LinkRewriting rewriting(renaming({{u"Z.md"_qs, u"Y.md"_qs}}), project({}), notes, {}, {});
+    std::vector<NotePath> order;
+    for (const NoteMove& move : LinkRewriting::candidates(std::nullopt, rewriting))
+        order.push_back(move.from);
+    EXPECT_EQ(order, expected);
 }
 
 TEST(LinkRewriting, LimitedToWhatMoved)

@@ -2,6 +2,7 @@
 // lead to the moved note or picture, and code must come out as it was written.
 
 #include "core/organizing/LinkRewriting.h"
+#include "core/organizing/tests/LinkFixtures.h"
 
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/ImageReference.h"
@@ -22,18 +23,7 @@ using namespace pennwick::testpaths;
 
 namespace {
 
-WikiTargets resolvingProject(std::initializer_list<QString> paths)
-{
-    std::vector<NotePath> notes;
-    std::unordered_set<ImageFile> images;
-    for (const QString& p : paths) {
-        if (NoteFile::isNote(note(p).filename))
-            notes.push_back(note(p));
-        else
-            images.insert(image(p));
-    }
-    return WikiTargets(notes, images);
-}
+WikiTargets resolvingProject(std::initializer_list<QString> paths) { return pennwick::testing::linkProject(paths); }
 
 Relocation resolvingRenames(std::initializer_list<std::pair<QString, QString>> moves)
 {
@@ -114,6 +104,7 @@ void expectRewritesThatResolve(const Relocation& relocation, const WikiTargets& 
         const NoteMove move{from, relocation.movedPath(from).value_or(from)};
         const std::optional<QString> rewritten = rewriter.rewrite(c.text, move);
         EXPECT_EQ(rewritten, c.expected);
+        pennwick::testing::expectScanFinds(relocation, targets, move, c.text, rewritten, carried);
         EXPECT_TRUE(leadsTo(rewritten.value_or(c.text), move.to.folder, after, c.target))
             << "does not lead to " << c.target.toStdString();
     }
@@ -237,6 +228,7 @@ TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
         const NoteMove move{note(u"A/Index.md"_qs), note(u"A/Index.md"_qs)};
         const std::optional<QString> rewritten = LinkRewriting::rewrite(c.text, move, relocation, targets);
         EXPECT_EQ(rewritten, c.expected);
+        pennwick::testing::expectScanFinds(relocation, targets, move, c.text, rewritten);
         EXPECT_TRUE(leadsTo(*rewritten, folder(u"A"_qs), targets.applying(relocation), c.renamedTo));
         // The editor reads it as a link, and the next rewrite reads it again.
         const std::optional<QUrl> url = NoteLink::urlAt(3, *rewritten, std::nullopt);
