@@ -45,6 +45,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
         followLibrary();
         showMessage();
+        followDeletion();
     });
     // A row that leaves takes its selection with it: that is the library's news to tell
     // the list, not the list's choice to tell the library.
@@ -52,6 +53,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] {
         following_ = false;
         followLibrary();
+        followDeletion();
     });
     // A note that arrives (renamed, created) may be the one the library has selected.
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
@@ -144,11 +146,44 @@ void NoteList::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            deletedRow_ = std::min_element(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
+                              return a.row() < b.row();
+                          })->row();
         choice_.deleteSelected();
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+// The row that took the deleted note's place is the current one, so that the arrows and
+// Space go on from there; nothing is selected, nothing opens.
+void NoteList::followDeletion()
+{
+    if (!deletedRow_)
+        return;
+    const int count = rows_->rowCount();
+    const int row = std::min(*deletedRow_, count - 1);
+    deletedRow_.reset();
+    if (row < 0 || (currentIndex().isValid() && selectionModel()->isSelected(currentIndex())))
+        return;
+    selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    scrollTo(rows_->index(row));
+}
+
+bool NoteList::chooseFirstNote()
+{
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        if (!rows_->rowAt(row).entry)
+            continue;
+        setFocus(Qt::TabFocusReason);
+        setCurrentIndex(rows_->index(row));
+        scrollTo(rows_->index(row));
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<QMimeData> NoteList::dragData() const

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -38,6 +39,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The focus on the first note's row, which is chosen; false when no note is listed.
+    bool chooseFirstNote();
+
     // What a drag of the selected notes carries now; none when no note is selected.
     std::unique_ptr<QMimeData> dragData() const;
 
@@ -59,6 +63,7 @@ private:
     void showMessage();
     void showLeftOut();
     void placeLeftOut();
+    void followDeletion();
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
@@ -68,6 +73,8 @@ private:
     QLabel* leftOut_ = nullptr;
     // Set while the list takes the library's selection, so that it is not sent back.
     bool following_ = false;
+    // The row of the first note the Delete key sent away, until the rows have let it go.
+    std::optional<int> deletedRow_;
 };
 
 }  // namespace pennwick
