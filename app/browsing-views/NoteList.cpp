@@ -41,11 +41,16 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     setAccessibleName(tr("Notes"));
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteList::tellLibrary);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (chosen.size() == 1)
+            chosenRow_ = chosen.front().row();
+    });
     connect(&choice_, &NoteListChoice::selectedRowsChanged, this, &NoteList::followLibrary);
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
         followLibrary();
         showMessage();
-        followDeletion();
+        followRemoval();
     });
     // A row that leaves takes its selection with it: that is the library's news to tell
     // the list, not the list's choice to tell the library.
@@ -53,7 +58,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] {
         following_ = false;
         followLibrary();
-        followDeletion();
+        followRemoval();
     });
     // A note that arrives (renamed, created) may be the one the library has selected.
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
@@ -148,7 +153,7 @@ void NoteList::keyPressEvent(QKeyEvent* event)
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
         const QModelIndexList selected = selectionModel()->selectedRows();
         if (!selected.isEmpty())
-            deletedRow_ = std::min_element(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
+            chosenRow_ = std::min_element(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
                               return a.row() < b.row();
                           })->row();
         choice_.deleteSelected();
@@ -158,16 +163,15 @@ void NoteList::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
-// The row that took the deleted note's place is the current one, so that the arrows and
-// Space go on from there; nothing is selected, nothing opens.
-void NoteList::followDeletion()
+// The row that took a deleted or moved note's place is the current one, so that the
+// arrows and Space go on from there; nothing is selected, nothing opens.
+void NoteList::followRemoval()
 {
-    if (!deletedRow_)
+    if (!chosenRow_ || selectionModel()->hasSelection())
         return;
-    const int count = rows_->rowCount();
-    const int row = std::min(*deletedRow_, count - 1);
-    deletedRow_.reset();
-    if (row < 0 || (currentIndex().isValid() && selectionModel()->isSelected(currentIndex())))
+    const int row = std::min(*chosenRow_, rows_->rowCount() - 1);
+    chosenRow_.reset();
+    if (row < 0)
         return;
     selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
     scrollTo(rows_->index(row));

@@ -63,7 +63,7 @@ private:
     void showMessage();
     void showLeftOut();
     void placeLeftOut();
-    void followDeletion();
+    void followRemoval();
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
@@ -73,8 +73,9 @@ private:
     QLabel* leftOut_ = nullptr;
     // Set while the list takes the library's selection, so that it is not sent back.
     bool following_ = false;
-    // The row of the first note the Delete key sent away, until the rows have let it go.
-    std::optional<int> deletedRow_;
+    // The row of the note chosen last (of the first one the Delete key sent away), so that
+    // when it leaves the list the row taking its place becomes the current one.
+    std::optional<int> chosenRow_;
 };
 
 }  // namespace pennwick

@@ -76,6 +76,14 @@ void KeyboardPaths::openNoteChanged()
     }
     if (path)
         shownNote_ = path;
+    // The note closed under the keyboard (moved away, trashed from the menu): the list,
+    // where the row that took its place is the current one, has the keys.
+    if (!path && focusInDetail_)
+        QTimer::singleShot(0, this, [this] {
+            NoteList* rows = list();
+            if (!awaited_ && rows && rows->isVisible() && focusIsLost())
+                rows->setFocus(Qt::OtherFocusReason);
+        });
     // The detail pane makes the note's view as it hears of the same change.
     QTimer::singleShot(0, this, &KeyboardPaths::tryFocusText);
 }
