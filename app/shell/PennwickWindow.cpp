@@ -144,7 +144,8 @@ void PennwickWindow::showPreferences()
     QPointer<PennwickWindow> self = this;
     const auto comeBack = [self, before] {
         QTimer::singleShot(0, self, [self, before] {
-            if (!self)
+            // Preferences also close with the window itself.
+            if (!self || !self->isVisible())
                 return;
             self->activateWindow();
             QWidget* target = before ? before.data() : self->focusWidget();
