@@ -1,5 +1,6 @@
 #include "app/browsing-views/NoteBoard.h"
 
+#include "app/browsing-views/BoardAccessible.h"
 #include "app/browsing-views/DrawnOnce.h"
 #include "app/browsing-views/InvitationLook.h"
 #include "app/browsing-views/NoteCard.h"
@@ -50,6 +51,7 @@ NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent) : QAbstractScrollAr
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Notes"));
     verticalScrollBar()->setSingleStep(24);
+    BoardAccessible::install();
     // A hidden board is laid out when it is shown: a window in its list layout pays
     // nothing for the board when the listing changes.
     connect(&model_, &NoteBoardModel::cardsChanged, this, [this] {
@@ -58,8 +60,13 @@ NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent) : QAbstractScrollAr
         else
             layoutPending_ = true;
         showMessage();
+        // The focused card may have left: the focus stays on the board, on another card.
+        if (hasFocus())
+            model_.takeFocus();
+        tellAccessibility(true);
     });
     connect(&model_, &NoteBoardModel::lookChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&model_, &NoteBoardModel::lookChanged, this, [this] { tellAccessibility(false); });
     connect(&model_.shown().search(), &Search::textChanged, this, &NoteBoard::showMessage);
     layoutPending_ = true;
     showMessage();
@@ -230,6 +237,42 @@ void NoteBoard::load()
     updateScrollRange();
 }
 
+std::optional<int> NoteBoard::cardAtViewportPoint(QPoint viewportPoint) const
+{
+    return cardAt(boardPoint(viewportPoint));
+}
+
+void NoteBoard::tellAccessibility(bool cardsChanged)
+{
+    // Cheap while nobody listens: the cards' elements exist only once asked for.
+    auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(this));
+    if (!board)
+        return;
+    if (cardsChanged)
+        board->cardsChanged();
+    else
+        board->lookChanged();
+}
+
+void NoteBoard::openCard(int position)
+{
+    const BoardCard& card = model_.cards().at(std::size_t(position));
+    if (card.isStart()) {
+        model_.openToday(model_.shown().now());
+        return;
+    }
+    const NotePath note = card.entry->path;
+    model_.openCard(note, model_.pinnedFor(position));
+    emit cardOpened(note);
+}
+
+void NoteBoard::focusCard(int position)
+{
+    model_.setFocusedCard(model_.cards().at(std::size_t(position)).id);
+    setFocus(Qt::OtherFocusReason);
+    scrollToCard(position, false);
+}
+
 std::optional<int> NoteBoard::cardAt(QPointF point) const
 {
     const BoardGrid& grid = model_.grid();
@@ -307,12 +350,15 @@ void NoteBoard::paintEvent(QPaintEvent*)
                 }
             }
             if (hasFocus() && focused == card.id) {
-                QColor ring = accent;
-                ring.setAlphaF(0.5);
-                painter.setPen(QPen(ring, 3));
+                // Outside the card with a gap, in the text's colour: unlike the selection's
+                // outline inside it, and plain on a selected card too.
+                constexpr double gap = 3;
+                constexpr double width = 2;
+                constexpr double out = gap + width / 2;
+                painter.setPen(QPen(palette.color(QPalette::Text), width));
                 painter.setBrush(Qt::NoBrush);
-                painter.drawRoundedRect(rect.adjusted(-2.5, -2.5, 2.5, 2.5), NoteCard::cornerRadius + 2.5,
-                                        NoteCard::cornerRadius + 2.5);
+                painter.drawRoundedRect(rect.adjusted(-out, -out, out, out), NoteCard::cornerRadius + out,
+                                        NoteCard::cornerRadius + out);
             }
         }
     }
@@ -445,8 +491,8 @@ void NoteBoard::mouseDoubleClickEvent(QMouseEvent* event)
     if (!position || model_.cards()[std::size_t(*position)].isStart())
         return;
     // The first click has chosen the card already.
-    model_.openCard(model_.cards()[std::size_t(*position)].entry->path, model_.pinnedFor(*position));
     press_ = Press::none;
+    openCard(*position);
 }
 
 void NoteBoard::keyPressEvent(QKeyEvent* event)
@@ -467,7 +513,20 @@ void NoteBoard::keyPressEvent(QKeyEvent* event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (model_.pressReturn(model_.shown().now()))
+    {
+        const std::optional<ListRow>& focused = model_.focusedCard();
+        const std::optional<int> position = focused ? model_.positionOf(*focused) : std::nullopt;
+        if (!position) {
+            event->ignore();
+            return;
+        }
+        openCard(*position);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Space:
+        // As a click on the focused card, Ctrl as a Ctrl-click.
+        if (model_.pressSpace(bool(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))))
             event->accept();
         else
             event->ignore();
@@ -496,7 +555,12 @@ void NoteBoard::contextMenuEvent(QContextMenuEvent* event)
 void NoteBoard::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // Tab, a click or the window bring the focus: a card has it, so the keys act at once.
+    const std::optional<int> position = model_.takeFocus();
+    if (position && event->reason() != Qt::MouseFocusReason)
+        scrollToCard(*position, false);
     viewport()->update();
+    tellAccessibility(false);
 }
 
 void NoteBoard::focusOutEvent(QFocusEvent* event)

@@ -36,9 +36,18 @@ public:
     QPointF boardPoint(QPoint viewportPoint) const;
     // The viewport point of a board point.
     QPoint viewportPoint(QPointF boardPoint) const;
+    // The card under a point of the viewport.
+    std::optional<int> cardAtViewportPoint(QPoint viewportPoint) const;
+
+    // Opens the card at a position: its note in the list layout, or today's note.
+    void openCard(int position);
+    // The keyboard focus on the card at a position.
+    void focusCard(int position);
 
 signals:
     void noteMenuRequested(const std::vector<pennwick::NotePath>& notes, QPoint globalPosition);
+    // A note's card was opened: the window follows with the focus once the note is open.
+    void cardOpened(const pennwick::NotePath& note);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +79,7 @@ private:
     std::optional<int> cardAt(QPointF point) const;
     void scrollToCard(int position, bool centred);
     void showMessage();
+    void tellAccessibility(bool cardsChanged);
     void paintCard(QPainter& painter, int position, const QRectF& rect, const QPalette& palette, Instant now);
 
     NoteBoardModel& model_;

@@ -41,10 +41,16 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     setAccessibleName(tr("Notes"));
 
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteList::tellLibrary);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (chosen.size() == 1)
+            chosenRow_ = chosen.front().row();
+    });
     connect(&choice_, &NoteListChoice::selectedRowsChanged, this, &NoteList::followLibrary);
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
         followLibrary();
         showMessage();
+        followRemoval();
     });
     // A row that leaves takes its selection with it: that is the library's news to tell
     // the list, not the list's choice to tell the library.
@@ -52,6 +58,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] {
         following_ = false;
         followLibrary();
+        followRemoval();
     });
     // A note that arrives (renamed, created) may be the one the library has selected.
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
@@ -144,11 +151,43 @@ void NoteList::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            chosenRow_ = std::min_element(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
+                              return a.row() < b.row();
+                          })->row();
         choice_.deleteSelected();
         event->accept();
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+// The row that took a deleted or moved note's place is the current one, so that the
+// arrows and Space go on from there; nothing is selected, nothing opens.
+void NoteList::followRemoval()
+{
+    if (!chosenRow_ || selectionModel()->hasSelection())
+        return;
+    const int row = std::min(*chosenRow_, rows_->rowCount() - 1);
+    chosenRow_.reset();
+    if (row < 0)
+        return;
+    selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    scrollTo(rows_->index(row));
+}
+
+bool NoteList::chooseFirstNote()
+{
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        if (!rows_->rowAt(row).entry)
+            continue;
+        setFocus(Qt::TabFocusReason);
+        setCurrentIndex(rows_->index(row));
+        scrollTo(rows_->index(row));
+        return true;
+    }
+    return false;
 }
 
 std::unique_ptr<QMimeData> NoteList::dragData() const

@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -38,6 +39,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The focus on the first note's row, which is chosen; false when no note is listed.
+    bool chooseFirstNote();
+
     // What a drag of the selected notes carries now; none when no note is selected.
     std::unique_ptr<QMimeData> dragData() const;
 
@@ -59,6 +63,7 @@ private:
     void showMessage();
     void showLeftOut();
     void placeLeftOut();
+    void followRemoval();
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
@@ -68,6 +73,9 @@ private:
     QLabel* leftOut_ = nullptr;
     // Set while the list takes the library's selection, so that it is not sent back.
     bool following_ = false;
+    // The row of the note chosen last (of the first one the Delete key sent away), so that
+    // when it leaves the list the row taking its place becomes the current one.
+    std::optional<int> chosenRow_;
 };
 
 }  // namespace pennwick

@@ -165,6 +165,33 @@ bool NoteBoardModel::pressReturn(const QDateTime& now)
     return true;
 }
 
+bool NoteBoardModel::pressSpace(bool toggle)
+{
+    const std::optional<int> position = focused_ ? positionOf(*focused_) : std::nullopt;
+    if (!position || cards()[std::size_t(*position)].isStart())
+        return false;
+    const NotePath& note = cards()[std::size_t(*position)].entry->path;
+    if (toggle)
+        toggleCard(note, pinnedFor(*position));
+    else
+        chooseCard(note, pinnedFor(*position));
+    return true;
+}
+
+std::optional<int> NoteBoardModel::takeFocus()
+{
+    if (focused_)
+        if (const std::optional<int> position = positionOf(*focused_))
+            return position;
+    std::optional<int> position;
+    if (const std::optional<NotePath> note = shown_.library().selection().singleNote())
+        position = positionOf(ListRow::note(*note));
+    if (!position && !cards().empty())
+        position = 0;
+    setFocusedCard(position ? std::optional<ListRow>(cards()[std::size_t(*position)].id) : std::nullopt);
+    return position;
+}
+
 void NoteBoardModel::setFrames(std::unordered_map<NotePath, BoardGrid::Frame> frames)
 {
     frames_ = std::move(frames);

@@ -70,6 +70,12 @@ public:
     void clearSelection();
     // Return on the focused card; false when no card has the focus.
     bool pressReturn(const QDateTime& now);
+    // Space on the focused card: chosen as by a click, or toggled as by a Ctrl-click.
+    // False when no note card has the focus.
+    bool pressSpace(bool toggle);
+    // The keyboard focus arrives on the board: the focused card stays when it is still
+    // there, else the one selected note's card, else the first card. None on an empty board.
+    std::optional<int> takeFocus();
 
     // The frames of the cards that are laid out now; cards further away have none.
     void setFrames(std::unordered_map<NotePath, BoardGrid::Frame> frames);

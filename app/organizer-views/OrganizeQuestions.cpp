@@ -4,8 +4,13 @@
 #include "app/organizer-views/NameSheet.h"
 #include "app/organizer/QuestionTexts.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+
+#include <utility>
 
 namespace pennwick {
 
@@ -50,11 +55,36 @@ void OrganizeQuestions::follow()
         old->hide();
         old->deleteLater();
     }
-    if (!question)
+    if (!question) {
+        giveFocusBack();
         return;
+    }
+    if (!focusBefore_) {
+        QWidget* focus = QApplication::focusWidget();
+        focusBefore_ = focus && focus->window() == window_ ? focus : nullptr;
+    }
     presented_ = present(*question);
     presented_->setAttribute(Qt::WA_DeleteOnClose);
     presented_->open();
+}
+
+// The window's focus goes back where it was, once the dialog's hiding has settled: the
+// user's next key acts there, not on whatever widget the window's chain offers.
+void OrganizeQuestions::giveFocusBack()
+{
+    QPointer<QWidget> before = std::exchange(focusBefore_, nullptr);
+    QTimer::singleShot(0, this, [this, before] {
+        if (presented_ || !before || !before->isVisible() || !before->isEnabled())
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        // A field or view the answer gave the focus to keeps it; a button the window's
+        // chain happened to offer does not.
+        if (focus && focus != before && focus->window() == window_ && !qobject_cast<QAbstractButton*>(focus))
+            return;
+        // The window is the active one again, as it is once its sheet has gone.
+        before->activateWindow();
+        before->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 QDialog* OrganizeQuestions::present(const OrganizeQuestion& question)

@@ -34,6 +34,7 @@ public:
 
 private:
     void follow();
+    void giveFocusBack();
     QDialog* present(const OrganizeQuestion& question);
     QMessageBox* confirmation(const QString& title, const QString& message);
     QDialog* trashDialog(const OrganizeQuestion& question);
@@ -47,6 +48,8 @@ private:
     QString projectName_;
     QPointer<QDialog> presented_;
     std::optional<OrganizeQuestion> shown_;
+    // Where the keyboard was when the first question of a row of them came.
+    QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace pennwick

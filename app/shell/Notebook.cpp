@@ -2,6 +2,7 @@
 
 #include "app/application/AppModel.h"
 #include "app/browsing-views/NoteSortMenu.h"
+#include "app/shell/KeyboardPaths.h"
 #include "app/shell/OrganizerCommands.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SymbolIcon.h"
@@ -167,6 +168,7 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     // Empty Trash follows what the Trash holds.
     connect(&model_.library(), &Library::trashChanged, this, &Notebook::refresh);
     refresh();
+    new KeyboardPaths(model_, *this);
 }
 
 void Notebook::setOrganizer(OrganizerCommands* organizer)

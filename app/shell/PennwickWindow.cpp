@@ -10,10 +10,12 @@
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pennwick {
@@ -134,7 +136,24 @@ void PennwickWindow::askAboutUnsaved()
 void PennwickWindow::showPreferences()
 {
     AppModel* model = &model_;
-    PreferencesWindow::show(QCoreApplication::translate("PennwickWindow", "Preferences"), false, [] {}, [model] {
+    // Back in the window, the keyboard goes on where it was: the window manager may give
+    // the window back without its focus.
+    QPointer<QWidget> before = QApplication::focusWidget();
+    if (before && before->window() != this)
+        before = nullptr;
+    QPointer<PennwickWindow> self = this;
+    const auto comeBack = [self, before] {
+        QTimer::singleShot(0, self, [self, before] {
+            // Preferences also close with the window itself.
+            if (!self || !self->isVisible())
+                return;
+            self->activateWindow();
+            QWidget* target = before ? before.data() : self->focusWidget();
+            if (target && target->isVisible())
+                target->setFocus(Qt::ActiveWindowFocusReason);
+        });
+    };
+    PreferencesWindow::show(QCoreApplication::translate("PennwickWindow", "Preferences"), false, comeBack, [model] {
         return new PreferencesView(model->preferences(), pennwickBrand(), dailyFolderChoices(*model));
     });
 }

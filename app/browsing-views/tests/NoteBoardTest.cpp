@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -59,9 +61,9 @@ protected:
         mouse(QEvent::MouseButtonPress, at, modifiers);
         mouse(QEvent::MouseButtonRelease, at, modifiers);
     }
-    bool press(int key)
+    bool press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
         event.ignore();
         QApplication::sendEvent(&board, &event);
         return event.isAccepted();
@@ -166,6 +168,7 @@ TEST_F(NoteBoardTest, AMarqueeDragSelectsTheCardsItCrosses)
 TEST_F(NoteBoardTest, ArrowKeysAreHandledOnlyWhenTheFocusCanMove)
 {
     board.setFocus();
+    model.setFocusedCard(std::nullopt);
     EXPECT_FALSE(press(Qt::Key_Down));  // no focused card
     const int top = int(model.columns().cards[0][0]);
     model.setFocusedCard(model.cards()[std::size_t(top)].id);
@@ -183,6 +186,129 @@ TEST_F(NoteBoardTest, ArrowKeysAreHandledOnlyWhenTheFocusCanMove)
     const QRect shown = QRect(board.viewportPoint(board.cardRect(last).topLeft()),
                               board.viewportPoint(board.cardRect(last).bottomRight()));
     EXPECT_TRUE(board.viewport()->rect().contains(shown));
+}
+
+TEST_F(NoteBoardTest, TheKeyboardArrivingOnTheBoardFocusesACardSoTheKeysActAtOnce)
+{
+    // Nothing selected: the first card takes the focus with the board.
+    QApplication::setActiveWindow(&board);
+    board.clearFocus();
+    model.setFocusedCard(std::nullopt);
+    board.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(board.hasFocus());
+    EXPECT_EQ(model.focusedCard(), model.cards()[0].id);
+    EXPECT_TRUE(press(Qt::Key_Down));
+    const ListRow second = model.cards()[std::size_t(model.columns().cards[0][1])].id;
+    EXPECT_EQ(model.focusedCard(), second);
+
+    // Space chooses the focused card as a click does; Ctrl+Space toggles another in.
+    EXPECT_TRUE(press(Qt::Key_Space));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*second.notePath()}));
+    EXPECT_TRUE(press(Qt::Key_Up));
+    EXPECT_TRUE(press(Qt::Key_Space, Qt::ControlModifier));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*second.notePath(), *model.cards()[0].id.notePath()}));
+
+    // A focused card that leaves the board hands the focus on; it is never lost.
+    board.clearFocus();
+    model.setFocusedCard(ListRow::note(root(QStringLiteral("Gone.md"))));
+    board.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(model.focusedCard(), model.cards()[0].id);
+
+    // Return opens the focused card in the list layout.
+    world.library.setLayout(NotesLayout::board);
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(world.library.layout(), NotesLayout::list);
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*model.cards()[0].id.notePath()}));
+}
+
+TEST_F(NoteBoardTest, TheFocusRingAndTheSelectionOutlineLookApart)
+{
+    QApplication::setActiveWindow(&board);
+    const int first = 0;
+    const int second = int(model.columns().cards[0][1]);
+    model.chooseCard(*model.cards()[std::size_t(second)].id.notePath(), std::nullopt);
+    board.setFocus(Qt::TabFocusReason);
+    model.setFocusedCard(model.cards()[std::size_t(first)].id);
+    ASSERT_TRUE(board.hasFocus());
+    const QImage shot = board.viewport()->grab().toImage();
+    const QPalette palette = board.palette();
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 60;
+    };
+    const auto pixel = [&](int position, double dx, double dy, bool fromLeft) {
+        const QRectF rect = board.cardRect(position);
+        const QPointF edge(fromLeft ? rect.left() : rect.right(), rect.center().y());
+        return shot.pixelColor(board.viewportPoint(edge + QPointF(dx, dy)));
+    };
+    // The focused card: a ring in the text's colour outside it, apart from its edge.
+    EXPECT_TRUE(near(pixel(first, -4, 0, true), palette.color(QPalette::Text))) << pixel(first, -4, 0, true).name().toStdString();
+    EXPECT_FALSE(near(pixel(first, 1, 0, true), palette.color(QPalette::Highlight)));
+    // The selected card: the tint inside its edge, nothing outside.
+    EXPECT_TRUE(near(pixel(second, 1, 0, true), palette.color(QPalette::Highlight))) << pixel(second, 1, 0, true).name().toStdString();
+    EXPECT_FALSE(near(pixel(second, -4, 0, true), palette.color(QPalette::Text)));
+    if (const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/board-focus-and-selection.png"));
+}
+
+TEST_F(NoteBoardTest, EachCardIsAnAccessibleButtonThatOpensIt)
+{
+    QApplication::setActiveWindow(&board);
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&board);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->role(), QAccessible::Grouping);
+    EXPECT_EQ(whole->text(QAccessible::Name), u"Notes");
+    ASSERT_EQ(whole->childCount(), int(model.cards().size()));
+
+    const int position = int(model.columns().cards[1][0]);
+    const NotePath path = *model.cards()[std::size_t(position)].id.notePath();
+    QAccessibleInterface* card = whole->child(position);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->isValid());
+    EXPECT_EQ(card, whole->child(position));  // one element per card, kept
+    EXPECT_EQ(whole->indexOfChild(card), position);
+    EXPECT_EQ(card->parent(), whole);
+    EXPECT_EQ(card->role(), QAccessible::Button);
+    EXPECT_EQ(card->text(QAccessible::Name), path.title());
+    EXPECT_TRUE(card->text(QAccessible::Description).contains(u"Words of note"));
+    EXPECT_TRUE(card->state().selectable);
+    EXPECT_FALSE(card->state().selected);
+    const QRect onScreen(board.viewport()->mapToGlobal(board.viewportPoint(board.cardRect(position).topLeft())),
+                         board.cardRect(position).size().toSize());
+    EXPECT_EQ(card->rect(), onScreen);
+    EXPECT_EQ(whole->childAt(onScreen.center().x(), onScreen.center().y()), card);
+
+    model.chooseCard(path, std::nullopt);
+    EXPECT_TRUE(card->state().selected);
+    board.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(card->state().focused);
+    EXPECT_EQ(whole->focusChild(), card);
+
+    QAccessibleActionInterface* actions = card->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    world.library.setLayout(NotesLayout::board);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(world.library.layout(), NotesLayout::list);
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{path}));
+}
+
+
+// Qt hands events to listeners only while a platform bridge is active, which the offscreen
+// platform never is; what a bridge asks after an event is asked here directly.
+TEST_F(NoteBoardTest, TheFocusedCardIsTheBoardsFocusedElementAsItMoves)
+{
+    QApplication::setActiveWindow(&board);
+    board.setFocus(Qt::TabFocusReason);
+    QAccessibleInterface* whole = QAccessible::queryAccessibleInterface(&board);
+    ASSERT_TRUE(press(Qt::Key_Down));
+    const int second = int(model.columns().cards[0][1]);
+    ASSERT_NE(whole->focusChild(), nullptr);
+    EXPECT_EQ(whole->focusChild(), whole->child(second));
+    EXPECT_TRUE(whole->child(second)->state().focused);
+    EXPECT_FALSE(whole->child(int(model.columns().cards[0][0]))->state().focused);
+    board.clearFocus();
+    EXPECT_EQ(whole->focusChild(), nullptr);
+    EXPECT_FALSE(whole->child(second)->state().focused);
 }
 
 TEST_F(NoteBoardTest, ShowingTheBoardCentresTheOneSelectedNote)

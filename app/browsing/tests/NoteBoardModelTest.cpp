@@ -161,6 +161,51 @@ TEST_F(NoteBoardModelTest, ReturnOpensTheFocusedCard)
     EXPECT_EQ(selected(), (std::unordered_set<NotePath>{root("C.md")}));
 }
 
+TEST_F(NoteBoardModelTest, TheFocusArrivesOnACardWhateverIsSelected)
+{
+    struct Case {
+        const char* what;
+        std::optional<ListRow> focusedBefore;
+        std::unordered_set<NotePath> selected;
+        std::optional<ListRow> focused;  // none: the first card
+    };
+    const Case cases[] = {
+        {"nothing selected: the first card", std::nullopt, {}, std::nullopt},
+        {"one note selected: its card", std::nullopt, {root("C.md")}, ListRow::note(root("C.md"))},
+        {"several selected: the first card", std::nullopt, {root("C.md"), root("B.md")}, std::nullopt},
+        {"a card focused before keeps it", ListRow::note(root("B.md")), {root("C.md")}, ListRow::note(root("B.md"))},
+        {"a card that left hands it on", ListRow::note(root("Gone.md")), {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.library.select(Selection(FolderSelection::folder(FolderPath::root()), c.selected));
+        board.setFocusedCard(c.focusedBefore);
+        const std::optional<int> position = board.takeFocus();
+        const ListRow focused = c.focused.value_or(board.cards().front().id);
+        EXPECT_EQ(board.focusedCard(), focused);
+        EXPECT_EQ(position, board.positionOf(focused));
+        EXPECT_EQ(selected(), c.selected);  // the focus never selects
+    }
+}
+
+TEST_F(NoteBoardModelTest, SpaceChoosesOrTogglesTheFocusedCard)
+{
+    EXPECT_FALSE(board.pressSpace(false));  // no focused card
+    board.setFocusedCard(ListRow::note(root("B.md")));
+    EXPECT_TRUE(board.pressSpace(false));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{root("B.md")}));
+    board.setFocusedCard(ListRow::note(root("D.md")));
+    EXPECT_TRUE(board.pressSpace(true));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{root("B.md"), root("D.md")}));
+    EXPECT_TRUE(board.pressSpace(true));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{root("B.md")}));
+
+    world.preferences.setDailyFolder(FolderPath::root());
+    board.setFocusedCard(ListRow::start());
+    EXPECT_FALSE(board.pressSpace(false));  // the invitation is never selected
+    EXPECT_TRUE(world.actions.todayOpened.empty());
+}
+
 TEST_F(NoteBoardModelTest, ShowingTheBoardFocusesTheOneSelectedNote)
 {
     EXPECT_EQ(board.revealSelection(), std::nullopt);
