@@ -5,6 +5,7 @@
 #include "app/note-document/NoteDocument.h"
 #include "app/note-editor/NoteTextView.h"
 #include "app/note-reader/NoteReader.h"
+#include "app/shell/PennwickWindow.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
