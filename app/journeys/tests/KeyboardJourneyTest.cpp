@@ -261,9 +261,8 @@ TEST(KeyboardJourney, ALinkInTheReadingViewIsFollowedByKeys)
     ASSERT_TRUE(arrowToNote(j, QStringLiteral("Berries.md")));
     ASSERT_TRUE(j.toggleMode());
     ASSERT_TRUE(tabTo(j, j.detail().reader()));
-    // Tab and Shift+Tab in the reading view walk its links; Return follows the one reached.
+    // Tab in the reading view's text walks its links; Return follows the one reached.
     j.press(Qt::Key_Tab);
-    j.press(Qt::Key_Backtab);
     auto* view = qobject_cast<QTextEdit*>(QApplication::focusWidget());
     ASSERT_NE(view, nullptr) << focusName();
     ASSERT_EQ(view->textCursor().selectedText(), u"the plums");

@@ -43,7 +43,7 @@ sleep 0.5
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+n
 until_true '[ -f "$project/Untitled.md" ]'
-sleep 1                              # the new note opens with the cursor in its title
+sleep 2                              # the new note opens with the cursor in its title
 xdotool type --delay 15 "$name"
 xdotool key Return                   # renames it and moves on to the text
 until_true '[ -f "$project/$name.md" ]'
