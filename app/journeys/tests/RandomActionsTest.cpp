@@ -151,6 +151,13 @@ public:
         if (NoteDocument* doc = document(); doc && !doc->hasConflict())
             if (const auto id = idIn(doc->fileBytes()))
                 expect(*id, doc->fileBytes(), QStringLiteral("the open note at a check"));
+        std::erase_if(unsettled_, [&](const std::shared_ptr<NoteDocument>& doc) {
+            if (doc->isEdited() || doc->saveProblem() != NoteDocument::SaveProblem::none)
+                return false;
+            if (const auto id = idIn(doc->fileBytes()); id && doc.get() != document())
+                expect(*id, doc->fileBytes(), QStringLiteral("a note whose closing save landed later"));
+            return true;
+        });
         QString mismatch;
         const bool same = Journey::waitFor(
             [&] {
@@ -222,8 +229,14 @@ private:
         windowIsStill();
         NoteDocument& closed = *before->document;
         const bool wrote = closed.isEdited() || closed.knownStamp() != before->stamp;
-        if (!wrote || closed.saveProblem() != NoteDocument::SaveProblem::none)
+        if (!wrote)
             return;
+        // A closing save that failed keeps the text for the note's next opening, where a
+        // later save lands it; the next check looks again.
+        if (closed.saveProblem() != NoteDocument::SaveProblem::none) {
+            unsettled_.push_back(before->document);
+            return;
+        }
         const QByteArray held = closed.fileBytes();
         if (const auto id = idIn(held))
             expect(*id, held, QStringLiteral("a note that closed"));
@@ -640,6 +653,7 @@ private:
     std::mt19937_64 random_;
     std::map<int, QByteArray> expected_;
     std::map<int, QString> origins_;
+    std::vector<std::shared_ptr<NoteDocument>> unsettled_;
     QStringList log_;
     int typed_ = 0;
 };
