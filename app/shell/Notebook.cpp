@@ -168,8 +168,10 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     // Empty Trash follows what the Trash holds.
     connect(&model_.library(), &Library::trashChanged, this, &Notebook::refresh);
     refresh();
-    new KeyboardPaths(model_, *this);
+    keyboardPaths_ = new KeyboardPaths(model_, *this);
 }
+
+Notebook::~Notebook() { delete keyboardPaths_; }
 
 void Notebook::setOrganizer(OrganizerCommands* organizer)
 {

@@ -14,6 +14,7 @@ namespace pennwick {
 
 class AppModel;
 class OrganizerCommands;
+class KeyboardPaths;
 class ToolbarKeys;
 
 // The open project: the toolbar above the folder sidebar beside the note list and the
@@ -22,6 +23,9 @@ class Notebook final : public QWidget {
     Q_OBJECT
 public:
     Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
+    // The keyboard's paths go first: they watch the toolbar and the focus, which change
+    // while the children go.
+    ~Notebook() override;
 
     void setOrganizer(OrganizerCommands* organizer);
 
@@ -44,6 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    KeyboardPaths* keyboardPaths_ = nullptr;
+
     QAction* addButton(const QString& title, const QString& symbol, const QString& help);
     void showLayout();
     void followSearch();
