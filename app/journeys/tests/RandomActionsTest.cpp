@@ -520,7 +520,8 @@ private:
                 NoteDocument* doc = document();
                 return !doc || doc->hasConflict() || doc->fileBytes().contains(added);
             }, 30000))
-            ADD_FAILURE() << "the open note " << file.toStdString() << " never showed another program's change";
+            ADD_FAILURE() << "the open note " << file.toStdString() << " never showed another program's change ("
+                          << describeOpenNote() << ")";
         Journey::settle();
     }
 
@@ -639,6 +640,18 @@ private:
                 out += QStringLiteral("  %1: %2\n").arg(file, QString::fromUtf8(j_.read(file).left(60).toPercentEncoding(" #-/")));
             }
         }
+        return out;
+    }
+
+    // The open note's state, for a failure's message.
+    std::string describeOpenNote() const
+    {
+        const auto& state = j_.model().openNote().state();
+        const char* kinds[] = {"none", "opening", "open", "failed"};
+        std::string out = std::string("state ") + kinds[int(state.kind())];
+        if (NoteDocument* doc = document())
+            out += std::string(", edited ") + (doc->isEdited() ? "yes" : "no") + ", saves on their way " +
+                   std::to_string(doc->savesOnTheirWay()) + ", save problem " + std::to_string(int(doc->saveProblem()));
         return out;
     }
 
