@@ -17,6 +17,7 @@ enum class FileStep {
     move,          // the no-replace rename; EINVAL stands for a file system without it
     copy,          // just before a finished copy takes its name
     replace,       // just before a written replacement takes the file's name
+    taking,        // after the last look at the file a replacement takes the name of
     remove,        // removing a file or a folder
     label,         // storing the label attribute
     access,        // asking whether an item may be written

@@ -47,6 +47,21 @@ bool isVersion(int folder, const QByteArray& name, const EntryFacts& read)
            nanoseconds(now.stx_ctime) == read.changed.nanoseconds;
 }
 
+// Whether the file read as `read` was written since, through a descriptor opened before:
+// its size or modification time moved. (Its status-change time moves anyway once the
+// replacement takes its name.)
+bool isWrittenSince(int fd, const EntryFacts& read)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0)
+        return false;
+    const std::int64_t modified = static_cast<std::int64_t>(now.st_mtim.tv_sec) * 1'000'000'000 + now.st_mtim.tv_nsec;
+    return static_cast<std::int64_t>(now.st_size) != read.size || modified != read.modified.nanoseconds;
+}
+
+// The most of another program's bytes a save puts back; a note is never larger.
+constexpr qint64 maximumRestore = qint64(1) << 30;
+
 // Gives the written file the name: over what is there, or only while the name is free.
 int takeName(int folder, const QByteArray& temporary, const QByteArray& name, bool whileFree)
 {
@@ -133,16 +148,30 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
         error = fault(FileStep::replace, path);
     const bool whileFree = expected && !expected->has_value();
     bool changed = error == 0 && expected && expected->has_value() && !isVersion(folder, parent->name, **expected);
+    if (error == 0 && !changed)
+        error = fault(FileStep::taking, path);
     if (error == 0 && !changed) {
         error = takeName(folder, temporary->name, parent->name, whileFree);
         changed = whileFree && error == EEXIST;
     }
+    // The last look and the rename are two calls: a program that wrote into the old file
+    // between them wrote into a file that now has no name. Its bytes are still in our
+    // hands, so they go back under the name and the save counts as a change on disk.
+    std::optional<QByteArray> theirs;
+    if (error == 0 && !changed && expected && expected->has_value() && old.isOpen() &&
+        isWrittenSince(old.get(), **expected)) {
+        theirs = ::lseek(old.get(), 0, SEEK_SET) == 0 ? filecalls::readUpTo(old.get(), maximumRestore)
+                                                      : std::nullopt;
+        changed = theirs.has_value();
+    }
     std::optional<EntryFacts> written;
     if (error == 0 && !changed)
         written = filecalls::factsOf(out);
-    else
+    else if (!theirs)
         ::unlinkat(folder, temporary->name.constData(), 0);
     filecalls::releaseTemporary(temporary->name);
+    if (theirs)
+        (void)replace(path, *theirs, nullptr);
     if (changed)
         return Unexpected(FileError::make(FileError::fileWriteUnknown,
                                           path.description() + QStringLiteral(": ") + changedMeanwhile()));

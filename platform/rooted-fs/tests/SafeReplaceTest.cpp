@@ -209,3 +209,34 @@ TEST_F(SafeReplace, AConditionalReplacementKeepsAnotherProgramsVersion)
 }
 
 }  // namespace
+
+namespace {
+
+// Another program writes into the note in the instant between the replacement's last look
+// at it and the rename: what it wrote goes back under the name, and the save says the
+// file changed meanwhile instead of reporting it written.
+TEST_F(SafeReplace, AWriteBetweenTheLastLookAndTheRenameIsPutBack)
+{
+    write(inProject("n.md"), "theirs\n");
+    const auto read = root->facts(at({"n.md"}));
+    ASSERT_TRUE(read.hasValue());
+    const QByteArray file = inProject("n.md");
+    root->setFaults([&file](FileStep step, const RootedPath&) {
+        if (step == FileStep::taking) {
+            const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+            if (fd >= 0) {
+                (void)!::write(fd, "appended meanwhile\n", 19);
+                ::close(fd);
+            }
+        }
+        return 0;
+    });
+    const auto replaced = root->replaceFileIfUnchanged(at({"n.md"}), "mine\n", *read);
+    root->setFaults({});
+    ASSERT_FALSE(replaced.hasValue());
+    EXPECT_TRUE(RootedFolder::isChangedMeanwhile(replaced.error()));
+    EXPECT_EQ(contents(file), "theirs\nappended meanwhile\n");
+    EXPECT_TRUE(hiddenNames().isEmpty());
+}
+
+}  // namespace
