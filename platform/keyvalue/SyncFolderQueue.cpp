@@ -2,10 +2,7 @@
 
 namespace pennwick {
 
-SyncFolderQueue::SyncFolderQueue() : pool_(new QThreadPool)
-{
-    pool_->setMaxThreadCount(1);
-}
+SyncFolderQueue::SyncFolderQueue() : worker_(SerialExecutor::make(QStringLiteral("sync folder"))) {}
 
 SyncFolderQueue& SyncFolderQueue::shared()
 {
@@ -14,7 +11,5 @@ SyncFolderQueue& SyncFolderQueue::shared()
     static SyncFolderQueue* const queue = new SyncFolderQueue;
     return *queue;
 }
-
-void SyncFolderQueue::post(std::function<void()> work) { pool_->start(std::move(work)); }
 
 }  // namespace pennwick

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include "platform/execution/Executor.h"
+#include "platform/execution/SerialExecutor.h"
+
 #include <QObject>
-#include <QPointer>
-#include <QThreadPool>
 
 #include <chrono>
 #include <condition_variable>
@@ -34,12 +33,12 @@ public:
     std::optional<T> run(std::function<T()> work, QObject* context, std::function<void(T)> late);
 
     // Work whose result nobody waits for; the queue stays in order behind it.
-    void post(std::function<void()> work);
+    void post(std::function<void()> work) { worker_->post(std::move(work)); }
 
 private:
     SyncFolderQueue();
 
-    QThreadPool* pool_;
+    std::shared_ptr<SerialExecutor> worker_;
 };
 
 template <typename T>
@@ -52,8 +51,9 @@ std::optional<T> SyncFolderQueue::run(std::function<T()> work, QObject* context,
         bool givenUp = false;
     };
     auto waiting = std::make_shared<Waiting>();
-    QPointer<QObject> guard(context);
-    post([waiting, work = std::move(work), guard, late = std::move(late)]() mutable {
+    // Made here, on the caller's thread, which the late result goes back to.
+    auto back = std::make_shared<ContextExecutor>(context);
+    post([waiting, work = std::move(work), back, late = std::move(late)]() mutable {
         T value = work();
         std::unique_lock held(waiting->lock);
         if (!waiting->givenUp) {
@@ -62,14 +62,8 @@ std::optional<T> SyncFolderQueue::run(std::function<T()> work, QObject* context,
             return;
         }
         held.unlock();
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app,
-                [guard = std::move(guard), late = std::move(late), value = std::move(value)]() mutable {
-                    if (guard && late)
-                        late(std::move(value));
-                },
-                Qt::QueuedConnection);
+        if (late)
+            back->post([late = std::move(late), value = std::move(value)]() mutable { late(std::move(value)); });
     });
     std::unique_lock held(waiting->lock);
     if (!waiting->done.wait_for(held, patience, [&] { return waiting->result.has_value(); })) {
