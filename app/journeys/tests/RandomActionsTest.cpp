@@ -242,8 +242,6 @@ private:
             expect(*id, held, QStringLiteral("a note that closed"));
     }
 
-    bool noteOpen() const { return document() != nullptr; }
-
     // The window answers: a job posted now runs soon.
     bool answers()
     {
