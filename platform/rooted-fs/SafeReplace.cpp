@@ -1,5 +1,6 @@
 #include "platform/rooted-fs/RootedFolder.h"
 
+#include "platform/app-log/AppLog.h"
 #include "platform/rooted-fs/FileCalls.h"
 
 #include <cerrno>
@@ -170,8 +171,8 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
     else if (!theirs)
         ::unlinkat(folder, temporary->name.constData(), 0);
     filecalls::releaseTemporary(temporary->name);
-    if (theirs)
-        (void)replace(path, *theirs, nullptr);
+    if (theirs && !replace(path, *theirs, nullptr))
+        AppLog::app(AppLog::Level::error, QStringLiteral("another program's write could not be put back"));
     if (changed)
         return Unexpected(FileError::make(FileError::fileWriteUnknown,
                                           path.description() + QStringLiteral(": ") + changedMeanwhile()));
