@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -398,6 +399,27 @@ bool isTemporaryName(QByteArrayView name)
             return false;
     }
     return true;
+}
+
+bool awaitNoWriters(int fd, std::chrono::milliseconds patience)
+{
+    // Only a file nobody can open by name any more: a lease on it cannot be broken by a
+    // newcomer, whose break would signal this process.
+    struct stat s {};
+    if (::fstat(fd, &s) != 0 || s.st_nlink != 0)
+        return false;
+    // A read lease is refused while any descriptor of the file is open for writing, which
+    // is the one way to learn that another program may still write into it.
+    const auto until = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
+            return true;
+        }
+        if (errno != EAGAIN || std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 }  // namespace pennwick::filecalls

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,6 +64,10 @@ std::optional<std::vector<ListedName>> listTyped(int folder);
 int writeAll(int fd, QByteArrayView bytes);
 // Reads until `limit` bytes or the end; none and errno set on failure.
 std::optional<QByteArray> readUpTo(int fd, qint64 limit);
+
+// Waits, up to `patience`, until no one holds the nameless file behind `fd` open for
+// writing. False when writers remain or the system cannot tell.
+bool awaitNoWriters(int fd, std::chrono::milliseconds patience);
 
 // A new hidden temporary file in the folder, reserved for this process until released.
 struct Temporary {

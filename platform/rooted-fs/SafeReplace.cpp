@@ -60,6 +60,9 @@ bool isWrittenSince(int fd, const EntryFacts& read)
     return static_cast<std::int64_t>(now.st_size) != read.size || modified != read.modified.nanoseconds;
 }
 
+// How long a save waits for another program that holds the old file open for writing.
+constexpr std::chrono::milliseconds writersPatience{1000};
+
 // The most of another program's bytes a save puts back; a note is never larger.
 constexpr qint64 maximumRestore = qint64(1) << 30;
 
@@ -156,11 +159,14 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
         changed = whileFree && error == EEXIST;
     }
     // The last look and the rename are two calls: a program that wrote into the old file
-    // between them wrote into a file that now has no name. Its bytes are still in our
-    // hands, so they go back under the name and the save counts as a change on disk.
+    // between them, or opened it before and writes now, wrote into a file that has no name.
+    // Its bytes are still in our hands once it is done, so they go back under the name and
+    // the save counts as a change on disk.
     std::optional<QByteArray> theirs;
-    if (error == 0 && !changed && expected && expected->has_value() && old.isOpen() &&
-        isWrittenSince(old.get(), **expected)) {
+    const bool lookAfter = error == 0 && !changed && expected && expected->has_value() && old.isOpen();
+    if (lookAfter)
+        filecalls::awaitNoWriters(old.get(), writersPatience);
+    if (lookAfter && isWrittenSince(old.get(), **expected)) {
         theirs = ::lseek(old.get(), 0, SEEK_SET) == 0 ? filecalls::readUpTo(old.get(), maximumRestore)
                                                       : std::nullopt;
         changed = theirs.has_value();
