@@ -5,16 +5,16 @@
 // the window starts), a heartbeat that finds the longest stall of the GUI thread, and the
 // process's memory.
 
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing-views/NoteList.h"
-#include "app/browsing/EveryMidnight.h"
-#include "app/browsing/Library.h"
-#include "app/browsing/NoteBoardModel.h"
-#include "app/browsing/NoteListChoice.h"
-#include "app/browsing/ShownNotes.h"
-#include "app/browsing/tests/NotesWorld.h"
-#include "app/preferences/Preferences.h"
-#include "app/project-models/Search.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/views/browsing-views/NoteList.h"
+#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/Library.h"
+#include "app/models/browsing/NoteBoardModel.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/models/browsing/tests/NotesWorld.h"
+#include "app/models/preferences/Preferences.h"
+#include "app/models/project-models/Search.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
 

@@ -7,10 +7,10 @@
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
 // one, PENNWICK_EDITOR_BENCH=full also types 200 keys per place instead of 40.
 
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/EditorLink.h"
-#include "app/note-editor/NoteEditor.h"
-#include "app/note-view/LiveEditor.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/EditorLink.h"
+#include "app/views/note-editor/NoteEditor.h"
+#include "app/views/note-view/LiveEditor.h"
 #include "bench/MixedNote.h"
 #include "platform/rooted-fs/RootedFolder.h"
 #include "testing/AwaitTask.h"

@@ -7,7 +7,7 @@
 // word no note holds, so that every note is read to its end, and one most notes hold.
 #include "bench/BenchProject.h"
 
-#include "app/project-folder/ProjectFolder.h"
+#include "app/models/project-folder/ProjectFolder.h"
 
 #include <QProcess>
 

@@ -2,7 +2,7 @@
 // Applying it must cost what the note weighs, not what the project weighs: the same save
 // against 2,000 and 20,000 notes should take about the same time (within 2×), the larger
 // project being the subject and the smaller the reference.
-#include "app/browsing/Library.h"
+#include "app/models/browsing/Library.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,11 +5,11 @@
 // Every action ends with the view painted, in a process that has drawn such a view before.
 // Counters are milliseconds per action: the median and the 95th percentile.
 
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing-views/NoteList.h"
-#include "app/browsing/NoteBoardModel.h"
-#include "app/browsing/NoteListChoice.h"
-#include "app/browsing/tests/NotesWorld.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/views/browsing-views/NoteList.h"
+#include "app/models/browsing/NoteBoardModel.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/tests/NotesWorld.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

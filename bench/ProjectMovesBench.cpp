@@ -13,16 +13,16 @@
 // Each figure also counts the longest time the GUI thread went without running a timer
 // set to fire every millisecond ("stall_ms"), from the command until the folder's own
 // change notices have been applied.
-#include "app/browsing/Library.h"
-#include "app/note-document/OpenNote.h"
-#include "app/organizer/LibraryWriteFacts.h"
-#include "app/organizer/Organizer.h"
-#include "app/preferences/Preferences.h"
-#include "app/project-folder/ProjectFolder.h"
-#include "app/project-models/FolderWrites.h"
-#include "app/project-models/Project.h"
-#include "app/project-models/Search.h"
-#include "app/project-models/WriteCheck.h"
+#include "app/models/browsing/Library.h"
+#include "app/models/note-document/OpenNote.h"
+#include "app/models/organizer/LibraryWriteFacts.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/preferences/Preferences.h"
+#include "app/models/project-folder/ProjectFolder.h"
+#include "app/models/project-models/FolderWrites.h"
+#include "app/models/project-models/Project.h"
+#include "app/models/project-models/Search.h"
+#include "app/models/project-models/WriteCheck.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
 

@@ -9,7 +9,7 @@
 // The "Empty" run opens an empty project: the memory every open starts from.
 #include "bench/BenchProject.h"
 
-#include "app/project-folder/ProjectFolder.h"
+#include "app/models/project-folder/ProjectFolder.h"
 
 #include <benchmark/benchmark.h>
 

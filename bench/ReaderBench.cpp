@@ -4,10 +4,10 @@
 // the longest stall of the GUI thread meanwhile (a 1 ms heartbeat timer). The default run
 // uses a 1 MB note; PENNWICK_READER_BENCH=large adds the 5 MB one.
 
-#include "app/note-document/NoteDocument.h"
-#include "app/note-reader/NoteReader.h"
-#include "app/note-reader/ReaderComposer.h"
-#include "app/note-reader/ReaderView.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/ReaderView.h"
 #include "bench/MixedNote.h"
 
 #include <QApplication>

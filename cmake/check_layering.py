@@ -9,9 +9,11 @@ test_depends) and checks each header and source of each module, its tests includ
   module's TEST_DEPENDS declare, and testing/;
 - only tests include testing/ or the tests/ helpers of a module they declare;
 - by folder: core/ never includes platform/, app/ or kit/; platform/ never app/ or kit/;
-  kit/ never app/;
+  kit/ never app/; the application's models (app/models/) never include its views
+  (app/views/) or what is built on them (app/shell/, app/journeys/), and its views never
+  the program that assembles them (app/shell/, app/journeys/);
 - only a view (VIEW, or declaring Qt6::Widgets or a view) includes Qt Widgets headers,
-  and no module under core/ or platform/ is a view;
+  and no module under core/, platform/ or app/models/ is a view;
 - a module's header that declares a QObject or a gadget has its moc file included by
   its source of the same name, so the moc code compiles in that source's batch.
 
@@ -30,7 +32,16 @@ FORBIDDEN = {
     "core": ("platform/", "app/", "kit/"),
     "platform": ("app/", "kit/"),
     "kit": ("app/",),
+    "app/models": ("app/views/", "app/shell/", "app/journeys/"),
+    "app/views": ("app/shell/", "app/journeys/"),
 }
+NO_VIEWS = ("core", "platform", "app/models")
+
+
+def layer_of(folder):
+    """The layer a module's folder sits in: its first folder, or the first two under app/."""
+    parts = folder.split("/")
+    return "/".join(parts[:2]) if parts[0] == "app" and len(parts) > 2 else parts[0]
 
 
 class Module:
@@ -110,9 +121,9 @@ def check(root, modules, widgets):
 
     problems = []
     for m in modules:
-        layer = m.folder.split("/")[0]
+        layer = layer_of(m.folder)
         is_view = m.target in views
-        if is_view and layer in ("core", "platform"):
+        if is_view and layer in NO_VIEWS:
             problems.append(f"{m.folder}: module {m.target} is a view, but {layer}/ holds no views")
         for d in m.depends + m.test_depends:
             if d in by_target:

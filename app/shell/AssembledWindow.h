@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/application/AppModel.h"
+#include "app/models/application/AppModel.h"
 #include "app/shell/NotebookPanes.h"
-#include "app/update-check/AppUpdateCheck.h"
+#include "app/views/update-check/AppUpdateCheck.h"
 
 #include <memory>
 

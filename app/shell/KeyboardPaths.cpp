@@ -1,13 +1,13 @@
 #include "app/shell/KeyboardPaths.h"
 
-#include "app/application/AppModel.h"
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing-views/NoteList.h"
-#include "app/browsing/NoteBoardModel.h"
-#include "app/browsing/ShownNotes.h"
-#include "app/detail-pane/NoteDetail.h"
-#include "app/note-editor/NoteEditor.h"
-#include "app/note-editor/NoteTextView.h"
+#include "app/models/application/AppModel.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/views/browsing-views/NoteList.h"
+#include "app/models/browsing/NoteBoardModel.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/views/detail-pane/NoteDetail.h"
+#include "app/views/note-editor/NoteEditor.h"
+#include "app/views/note-editor/NoteTextView.h"
 #include "app/shell/Notebook.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "app/shell/MainView.h"
 
-#include "app/application/AppModel.h"
+#include "app/models/application/AppModel.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/StartScreens.h"

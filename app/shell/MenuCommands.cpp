@@ -1,9 +1,9 @@
 #include "app/shell/MenuCommands.h"
 
-#include "app/application/AppModel.h"
-#include "app/browsing-views/NoteSortMenu.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/organizer/WindowUndo.h"
+#include "app/models/application/AppModel.h"
+#include "app/views/browsing-views/NoteSortMenu.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
 #include "app/shell/OrganizerCommands.h"
 

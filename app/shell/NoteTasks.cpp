@@ -1,6 +1,6 @@
 #include "app/shell/NoteTasks.h"
 
-#include "app/application/AppModel.h"
+#include "app/models/application/AppModel.h"
 #include "platform/execution/AsyncTask.h"
 
 #include <QPointer>

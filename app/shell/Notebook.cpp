@@ -1,7 +1,7 @@
 #include "app/shell/Notebook.h"
 
-#include "app/application/AppModel.h"
-#include "app/browsing-views/NoteSortMenu.h"
+#include "app/models/application/AppModel.h"
+#include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/shell/KeyboardPaths.h"
 #include "app/shell/OrganizerCommands.h"
 #include "app/shell/ShellTexts.h"

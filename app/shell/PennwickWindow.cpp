@@ -1,8 +1,8 @@
 #include "app/shell/PennwickWindow.h"
 
-#include "app/application/AppModel.h"
-#include "app/application/Quitting.h"
-#include "app/preferences-view/PreferencesView.h"
+#include "app/models/application/AppModel.h"
+#include "app/models/application/Quitting.h"
+#include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"

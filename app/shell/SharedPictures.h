@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/application/PrintedNote.h"
-#include "app/note-view/NoteImages.h"
+#include "app/models/application/PrintedNote.h"
+#include "app/views/note-view/NoteImages.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "app/shell/SnapshotDriver.h"
 
-#include "app/application/AppModel.h"
+#include "app/models/application/AppModel.h"
 #include "app/shell/MainView.h"
 #include "kit/ui/ColorScheme.h"
 #include "kit/ui/Snapshot.h"

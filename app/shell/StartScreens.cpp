@@ -1,6 +1,6 @@
 #include "app/shell/StartScreens.h"
 
-#include "app/application/AppModel.h"
+#include "app/models/application/AppModel.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/ShellTexts.h"
 #include "kit/ui/AccessibleRoles.h"

@@ -1,14 +1,14 @@
 #include "app/shell/WindowParts.h"
 
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing-views/NoteList.h"
-#include "app/detail-pane/PrintCommands.h"
-#include "app/note-reader/NoteReader.h"
-#include "app/note-view/NoteImages.h"
-#include "app/organizer-views/FolderSidebar.h"
-#include "app/organizer-views/OrganizeQuestions.h"
-#include "app/organizer/MenuRules.h"
-#include "app/project-folder/ProjectFolder.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/views/browsing-views/NoteList.h"
+#include "app/views/detail-pane/PrintCommands.h"
+#include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-view/NoteImages.h"
+#include "app/views/organizer-views/FolderSidebar.h"
+#include "app/views/organizer-views/OrganizeQuestions.h"
+#include "app/models/organizer/MenuRules.h"
+#include "app/models/project-folder/ProjectFolder.h"
 
 #include <QMenu>
 #include <QPointer>

@@ -1,13 +1,13 @@
 // The open note by keyboard alone: Tab from the list reaches the title before the text,
 // and Ctrl+Tab leaves the text, where Tab types, without changing the note.
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing-views/NoteList.h"
-#include "app/detail-pane/NoteDetail.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/views/browsing-views/NoteList.h"
+#include "app/views/detail-pane/NoteDetail.h"
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/note-reader/NoteReader.h"
-#include "app/note-reader/ReaderView.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ReaderView.h"
 #include "app/shell/Notebook.h"
 #include "testing/QtPrinters.h"
 

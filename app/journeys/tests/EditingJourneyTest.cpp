@@ -1,10 +1,10 @@
 // Typing into the open note while the window and other programs change things around it:
 // renames and moves, outside changes, line ends, the Trash, printing and quitting.
-#include "app/detail-pane/NoteDetail.h"
+#include "app/views/detail-pane/NoteDetail.h"
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/organizer/Organizer.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/WindowParts.h"

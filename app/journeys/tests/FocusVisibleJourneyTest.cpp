@@ -1,8 +1,8 @@
 // Where the keyboard's focus is can be seen: in Preferences, and on the main window's
 // panes and toolbar buttons, once Tab brought it there.
-#include "app/browsing-views/NoteList.h"
+#include "app/views/browsing-views/NoteList.h"
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/organizer-views/FolderSidebar.h"
+#include "app/views/organizer-views/FolderSidebar.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"

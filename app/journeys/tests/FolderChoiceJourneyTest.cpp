@@ -1,10 +1,10 @@
 // Choosing folders in the sidebar, with and without a note selected, in the list and on
 // the board, by clicks and by arrow keys.
-#include "app/browsing-views/NoteBoard.h"
-#include "app/browsing/NoteBoardModel.h"
+#include "app/views/browsing-views/NoteBoard.h"
+#include "app/models/browsing/NoteBoardModel.h"
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/organizer-views/FolderSidebar.h"
-#include "app/organizer-views/FolderTreeModel.h"
+#include "app/views/organizer-views/FolderSidebar.h"
+#include "app/views/organizer-views/FolderTreeModel.h"
 #include "testing/ProjectPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Notes of every kind opened from the list, in the editor and the reading view, and what
 // the window does with them; pictures of many shapes among them.
-#include "app/detail-pane/NoteDetail.h"
+#include "app/views/detail-pane/NoteDetail.h"
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/note-reader/NoteReader.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/views/note-reader/NoteReader.h"
 #include "app/shell/PennwickWindow.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"

@@ -1,8 +1,8 @@
 // Task boxes ticked with the mouse in the editor and in the reading view, and taken back.
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/note-reader/NoteReader.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/views/note-reader/NoteReader.h"
 #include "app/shell/MenuCommands.h"
 #include "testing/QtPrinters.h"
 

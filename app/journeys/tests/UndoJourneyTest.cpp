@@ -1,9 +1,9 @@
 // Undo and Redo, by their keys and from the Edit menu, in every mode the open note can
 // be in: typing in the editor, the reading view, a read-only note and a note in the Trash.
 #include "app/journeys/tests/ProjectOfEveryKind.h"
-#include "app/note-document/NoteDocument.h"
-#include "app/note-editor/NoteTextView.h"
-#include "app/organizer/Organizer.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/NoteTextView.h"
+#include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/WindowParts.h"
 #include "testing/ProjectPrinters.h"

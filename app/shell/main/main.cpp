@@ -1,15 +1,15 @@
 // The program: one notebook window over the folder given on the command line, the folder
 // chosen last, or the greeting; with "--snapshot-…" arguments, the screenshot mode.
 
-#include "app/application/AppModel.h"
-#include "app/preferences-view/PreferencesView.h"
+#include "app/models/application/AppModel.h"
+#include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/SnapshotDriver.h"
-#include "app/organizer-views/DailyFolderSheet.h"
-#include "app/organizer-views/NameSheet.h"
-#include "app/update-check/AppUpdateCheck.h"
+#include "app/views/organizer-views/DailyFolderSheet.h"
+#include "app/views/organizer-views/NameSheet.h"
+#include "app/views/update-check/AppUpdateCheck.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/ColorScheme.h"
 #include "kit/ui/Snapshot.h"

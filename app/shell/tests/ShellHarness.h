@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application/tests/AppModelHarness.h"
+#include "app/models/application/tests/AppModelHarness.h"
 
 #include <QApplication>
 

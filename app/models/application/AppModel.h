@@ -1,0 +1,193 @@
+#pragma once
+
+#include "app/models/application/CommandStates.h"
+#include "app/models/application/FolderOpener.h"
+#include "app/models/application/LibraryFactsOf.h"
+#include "app/models/application/PrintedNote.h"
+#include "app/models/browsing/Library.h"
+#include "app/models/note-document/OpenNote.h"
+#include "app/models/preferences/Preferences.h"
+#include "app/models/project-models/FolderWrites.h"
+#include "app/models/project-models/Project.h"
+#include "app/models/project-models/Search.h"
+#include "app/models/project-models/WriteCheck.h"
+#include "core/note-session/EditorRequest.h"
+#include "core/note-session/LinkOpening.h"
+#include "core/text/Instant.h"
+#include "platform/execution/AsyncTask.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennwick {
+
+// What the window's model needs of the organizer: forgetting the undo steps of a project
+// that is being closed.
+class OrganizerUndo {
+public:
+    virtual ~OrganizerUndo() = default;
+    virtual void removeUndoActions() = 0;
+};
+
+// The model of the one notebook window and the owner of every other model: the project,
+// the library, the open note, the writes, the search, the preferences and the write
+// check. The window's views and menu commands reach the models through it and ask it to
+// act. GUI thread only; each property notifies only when it changes, except pendingFind,
+// whose every assignment is told.
+class AppModel final : public QObject {
+    Q_OBJECT
+public:
+    using PrintWay = NotePrinter::Way;
+
+    // Where the settings and the folder bookmark are kept, and where the settings travel.
+    struct Environment {
+        DefaultsStore* defaults = nullptr;
+        KeyValueStore* sharedStore = nullptr;
+        AccountIdentitySource* identity = nullptr;
+        PreferencesReach reach = PreferencesReach::shared;
+        // The project's decoded pictures; none keeps no pictures.
+        std::shared_ptr<PictureStore> pictures;
+        // Opens folders and makes bookmarks; none uses the project folder on disk.
+        std::shared_ptr<FolderOpener> opener;
+    };
+
+    // The key under which the last chosen folder's bookmark is kept.
+    static QString bookmarkKey() { return QStringLiteral("lastFolderBookmark"); }
+
+    explicit AppModel(Environment environment, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    Project& project() { return *project_; }
+    Library& library() { return *library_; }
+    OpenNote& openNote() { return *openNote_; }
+    FolderWrites& writes() { return *writes_; }
+    Search& search() { return *search_; }
+    Preferences& preferences() { return *preferences_; }
+    const WriteCheck& check() const { return check_; }
+    DefaultsStore& defaults() { return *environment_.defaults; }
+
+    // The organizer, once there is one; its undo steps go with the project.
+    void setOrganizerUndo(OrganizerUndo* organizer) { organizer_ = organizer; }
+
+    bool isChoosingFolder() const { return isChoosingFolder_; }
+    void setChoosingFolder(bool choosing);
+
+    const std::optional<EditorRequest::PendingFind>& pendingFind() const { return pendingFind_; }
+    void setPendingFind(std::optional<EditorRequest::PendingFind> find);
+
+    // --- the selected note, links, the mode, writing ---
+
+    // Shows the one note selected in the list layout, or none.
+    QCoro::Task<void> openSelection();
+    // The date the selected note was last changed, as the library knows it.
+    std::optional<Instant> selectedNoteModified() const;
+    std::optional<Instant> modifiedDate(const NotePath& note) const;
+    // What a click on a link of a note in `folder` opens; a note of the project is selected.
+    LinkOpening followLink(const QUrl& url, const FolderPath& folder);
+    void setMode(NoteMode mode);
+    bool canWrite() const { return check_.canWrite(); }
+    // The commands the menus and the toolbar offer now; commandsChanged tells when
+    // they may have changed.
+    CommandStates commandStates() const;
+    // Creates "Untitled" (or the next free name) in the selected folder; none when no
+    // write may start now.
+    std::shared_ptr<AsyncTask> newNote();
+
+    // --- opening a project folder ---
+
+    using Opening = std::function<QCoro::Task<void>(CancelToken)>;
+    // Cancels the opening before it and runs `work` once that one has ended.
+    std::shared_ptr<AsyncTask> startOpening(Opening work);
+    const std::shared_ptr<AsyncTask>& opening() const { return opening_; }
+    // The last chosen folder, when the project is closed and a bookmark is stored.
+    QCoro::Task<void> restoreFolder();
+    QCoro::Task<void> openFolder(QString path, CancelToken cancel);
+    QCoro::Task<void> openBookmarked(QByteArray bytes, CancelToken cancel);
+    // An opening of a folder the user chose, after the one running now.
+    std::shared_ptr<AsyncTask> chooseFolder(const QString& path);
+    // Winds the open project down; false when the project may not change.
+    QCoro::Task<bool> prepareSwitch(CancelToken cancel);
+    QCoro::Task<bool> switchToPort(std::shared_ptr<FolderPort> port, FolderAccess access, CancelToken cancel);
+    QCoro::Task<void> failOpening(std::optional<QString> name, LibraryFailure failure, CancelToken cancel);
+    // The sample project of the screenshot mode, dated `now`; the stored bookmark stays.
+    QCoro::Task<void> openFixture(Instant now);
+
+    // --- search ---
+
+    void setSearchText(const QString& text);
+    QCoro::Task<void> runSearch(CancelToken cancel);
+    // The field's task: a search for the current query, after the pause, cancelling the
+    // one before. Started by every change of the query.
+    static constexpr int searchPauseMs = 150;
+    const std::shared_ptr<AsyncTask>& searching() const { return searching_; }
+    void focusSearch();
+    void selectFolder(const FolderSelection& folder);
+
+    // --- the editor ---
+
+    std::optional<EditorRequest> editorRequest() const;
+    void editorRequestDone(const EditorRequest& request);
+    // A find command of the menu, for the open note.
+    void find(FindAction action);
+    // Ticks or unticks a task box of the reading view, as a step of the window's undo.
+    void toggleTask(qsizetype index, qsizetype count, NoteDocument& document);
+    bool canEditText() const;
+    // Adds a named step to the window's undo; the step goes when its owner does.
+    using AddUndo = std::function<void(QObject* owner, QString name, std::function<void()> undo)>;
+    void setWindowUndo(AddUndo add) { addUndo_ = std::move(add); }
+
+    // --- printing ---
+
+    // Who lays a prepared note out on paper or in a PDF file.
+    void setPrinter(std::shared_ptr<NotePrinter> printer) { printer_ = std::move(printer); }
+    void print(PrintWay way);
+    const std::shared_ptr<AsyncTask>& printing() const { return printing_; }
+    // The open note parsed for reading, with its pictures decoded once each; none when the
+    // note changed meanwhile.
+    QCoro::Task<std::optional<PrintedNote>> makePrintedNote(CancelToken cancel);
+
+signals:
+    void choosingFolderChanged();
+    void pendingFindChanged();
+    void openingChanged();
+    void printingChanged();
+    void commandsChanged();
+
+private:
+    void observeCommands();
+    QCoro::Task<bool> switchPort(std::shared_ptr<FolderPort> port, QString name, FolderAccess access, CancelToken cancel);
+    void restartSearch();
+    std::optional<NotePath> openPath() const;
+
+    Environment environment_;
+    Project* project_;
+    Library* library_;
+    OpenNote* openNote_;
+    FolderWrites* writes_;
+    Search* search_;
+    Preferences* preferences_;
+    LibraryFactsOf libraryFacts_;
+    WriteCheck check_;
+    OrganizerUndo* organizer_ = nullptr;
+    AddUndo addUndo_;
+    std::shared_ptr<NotePrinter> printer_;
+
+    bool isChoosingFolder_ = false;
+    std::optional<EditorRequest::PendingFind> pendingFind_;
+    std::shared_ptr<AsyncTask> opening_;
+    std::shared_ptr<AsyncTask> printing_;
+    std::shared_ptr<AsyncTask> searching_;
+    // Cancelled when the model goes: work started for it and not yet begun never reaches it.
+    CancelToken lifetime_;
+};
+
+// The name a failure is logged with.
+QString libraryFailureName(LibraryFailure failure);
+
+}  // namespace pennwick

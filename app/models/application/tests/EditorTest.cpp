@@ -1,0 +1,203 @@
+#include "app/models/application/tests/AppModelHarness.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace editorTest {
+
+const NotePath list(FolderPath::root(), QStringLiteral("List.md"));
+
+std::vector<NoteSpec> notes()
+{
+    return {{FolderPath::root(), QStringLiteral("List"), QStringLiteral("- [ ] milk\n- [x] bread\n"), 1},
+            {FolderPath::root(), QStringLiteral("Other"), QStringLiteral("text"), 2}};
+}
+
+TEST(EditorRequests, FocusComesBeforeFind)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->library().setAwaiting(AwaitedWrite::focusing(list, NoteStart::text));
+    f.model->find(FindAction::next);
+
+    ASSERT_EQ(f.model->editorRequest(), EditorRequest::focus(list, NoteStart::text));
+    f.model->editorRequestDone(*f.model->editorRequest());
+    EXPECT_FALSE(f.model->library().awaiting());
+    ASSERT_EQ(f.model->editorRequest(), EditorRequest::find(FindAction::next));
+    f.model->editorRequestDone(EditorRequest::find(FindAction::next));
+    EXPECT_FALSE(f.model->editorRequest());
+}
+
+TEST(EditorRequests, FindNeedsAnOpenNote)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    int told = 0;
+    QObject::connect(f.model.get(), &AppModel::pendingFindChanged, [&] { ++told; });
+    f.model->find(FindAction::show);
+    EXPECT_FALSE(f.model->pendingFind());
+    EXPECT_EQ(told, 0);
+}
+
+TEST(EditorRequests, OnlyTheRequestCarriedOutIsCleared)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->find(FindAction::show);
+    f.model->editorRequestDone(EditorRequest::find(FindAction::next));
+    EXPECT_TRUE(f.model->pendingFind()) << "another find action";
+
+    const auto created = AwaitedWrite::created(list, NoteStart::title);
+    f.model->library().setAwaiting(created);
+    f.model->editorRequestDone(EditorRequest::focus(list, NoteStart::title));
+    EXPECT_EQ(f.model->library().awaiting(), std::optional(created)) << "not a focusing write";
+}
+
+TEST(EditorRequests, AFindForANoteNoLongerOpenWaits)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    f.openNote(list);
+    f.model->find(FindAction::showReplace);
+    f.openNote(NotePath(FolderPath::root(), QStringLiteral("Other.md")));
+    EXPECT_TRUE(f.model->pendingFind());
+    EXPECT_FALSE(f.model->editorRequest());
+}
+
+// The list note open in a model with a window's undo (unless told otherwise), whose steps
+// are kept here, newest last.
+struct Ticking {
+    struct Step {
+        QPointer<QObject> owner;
+        QString name;
+        std::function<void()> undo;
+    };
+    ModelFixture f;
+    std::vector<Step> steps;
+    std::shared_ptr<WatchedPort> port;
+
+    explicit Ticking(bool withWindowUndo = true)
+    {
+        if (withWindowUndo)
+            f.model->setWindowUndo([this](QObject* owner, QString name, std::function<void()> undo) {
+                steps.push_back({owner, std::move(name), std::move(undo)});
+            });
+        port = f.openProject(notes());
+        f.openNote(list);
+    }
+    NoteDocument& document() { return *f.model->openNote().state().document(); }
+};
+
+TEST(TaskBoxes, AClickIsAStepOfTheWindowsUndoUnderItsName)
+{
+    struct Case {
+        qsizetype index;
+        const char* text;
+        const char* undoName;
+    };
+    const std::vector<Case> cases = {
+        {0, "- [x] milk\n- [x] bread\n", "Check Task"},
+        {1, "- [ ] milk\n- [ ] bread\n", "Uncheck Task"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.undoName);
+        Ticking t;
+        NoteDocument& document = t.document();
+        const QString before = document.text();
+        const int reloads = document.reloads();
+        t.f.model->toggleTask(c.index, 2, document);
+        EXPECT_EQ(document.text(), QString::fromUtf8(c.text));
+        EXPECT_GT(document.reloads(), reloads) << "the reading is made again";
+        EXPECT_TRUE(document.isEdited());
+        EXPECT_FALSE(document.canUndo()) << "the editor's own history stays as it was";
+        ASSERT_EQ(t.steps.size(), 1u);
+        EXPECT_EQ(t.steps[0].name, QString::fromUtf8(c.undoName));
+        EXPECT_EQ(t.steps[0].owner, document.textDocument());
+        t.steps[0].undo();
+        EXPECT_EQ(document.text(), before);
+    }
+}
+
+TEST(TaskBoxes, UndoingAClickLeavesABoxChangedSinceAlone)
+{
+    Ticking t;
+    NoteDocument& document = t.document();
+    t.f.model->toggleTask(0, 2, document);
+    t.f.model->toggleTask(0, 2, document);
+    ASSERT_EQ(t.steps.size(), 2u);
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
+    t.steps[0].undo();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n")) << "the older step no longer fits";
+}
+
+TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
+{
+    struct Case {
+        const char* name;
+        qsizetype index;
+        qsizetype count;
+        bool writeRunning;
+        NoteAccess access;
+        bool windowUndo = true;
+    };
+    const std::vector<Case> cases = {
+        {"the count differs", 0, 3, false, NoteAccess::editable},
+        {"no such box", 2, 2, false, NoteAccess::editable},
+        {"a write runs", 0, 2, true, NoteAccess::editable},
+        {"read only", 0, 2, false, NoteAccess::readOnly},
+        {"in the trash", 0, 2, false, NoteAccess::inTrash},
+        {"no window undo", 0, 2, false, NoteAccess::editable, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ticking t(c.windowUndo);
+        NoteDocument& document = t.document();
+        document.setAccess(c.access);
+        Gate gate;
+        std::shared_ptr<AsyncTask> write;
+        if (c.writeRunning) {
+            t.port->createGate = &gate;
+            write = t.f.model->newNote();
+            ASSERT_TRUE(write);
+        }
+        const QString before = document.text();
+        t.f.model->toggleTask(c.index, c.count, document);
+        EXPECT_EQ(document.text(), before);
+        EXPECT_TRUE(t.steps.empty());
+        gate.open();
+        if (write)
+            finish(write);
+    }
+}
+
+TEST(TextFormatting, BoldAndItalicFollowTheModeAndTheNotesAccess)
+{
+    ModelFixture f;
+    auto port = f.openProject(notes());
+    EXPECT_FALSE(f.model->canEditText()) << "no note";
+    f.openNote(list);
+    EXPECT_TRUE(f.model->canEditText());
+
+    Gate gate;
+    port->createGate = &gate;
+    auto write = f.model->newNote();
+    EXPECT_TRUE(f.model->canEditText()) << "a running write does not matter";
+    gate.open();
+    finish(write);
+
+    f.model->openNote().state().document()->setAccess(NoteAccess::readOnly);
+    EXPECT_FALSE(f.model->canEditText());
+    f.model->openNote().state().document()->setAccess(NoteAccess::editable);
+    f.model->setMode(NoteMode::read);
+    EXPECT_FALSE(f.model->canEditText());
+}
+
+}  // namespace editorTest

@@ -1,0 +1,224 @@
+#include "app/models/browsing/Library.h"
+
+#include "app/models/browsing/TargetChange.h"
+#include "core/organizing/ProjectTrash.h"
+#include "platform/app-log/AppLog.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+namespace pennwick {
+
+namespace {
+
+bool readsTrash(const LibraryEvent& event)
+{
+    if (event.kind() == LibraryEvent::Kind::trashRead)
+        return true;
+    if (event.kind() != LibraryEvent::Kind::batch)
+        return false;
+    for (const auto& inner : event.events())
+        if (readsTrash(inner))
+            return true;
+    return false;
+}
+
+// Adds the notes an event touches; false when it reaches beyond single notes.
+bool collectTouched(const LibraryEvent& event, std::vector<NotePath>& notes)
+{
+    switch (event.kind()) {
+    case LibraryEvent::Kind::noteRead:
+        notes.push_back(event.entry().path);
+        return true;
+    case LibraryEvent::Kind::noteGone:
+        notes.push_back(event.notePath());
+        return true;
+    case LibraryEvent::Kind::imageRead:
+    case LibraryEvent::Kind::imageGone:
+        return true;
+    case LibraryEvent::Kind::batch:
+        for (const auto& inner : event.events())
+            if (!collectTouched(inner, notes))
+                return false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+Library::Library(QObject* parent) : QObject(parent) {}
+
+Library::~Library() = default;
+
+void Library::begin(std::shared_ptr<FolderPort> port)
+{
+    events_.cancel();
+    events_ = {};
+    port_.reset();
+    const auto subscription = ++subscription_;
+
+    if (!(state_ == LibraryState::initial())) {
+        state_ = LibraryState::initial();
+        emit stateChanged();
+    }
+    storeTrash(TrashState{});
+    storeOverview(FolderOverview::empty());
+    storeWikiTargets(WikiTargets{});
+    storeSelection(Selection(FolderSelection::folder(FolderPath::root())));
+    setAwaiting(std::nullopt);
+
+    if (!port)
+        return;
+    port_ = port;
+    // The stream is asked for after begin has returned, as its own job on this thread.
+    QMetaObject::invokeMethod(
+        this, [this, port = std::move(port), subscription] { listen(port, subscription); }, Qt::QueuedConnection);
+}
+
+void Library::listen(std::shared_ptr<FolderPort> port, std::uint64_t subscription)
+{
+    if (subscription != subscription_)
+        return;
+    events_ = port->events();
+    if (!events_.isValid())
+        return;
+    events_.consume(this, [this, subscription](LibraryEvent event) {
+        if (subscription == subscription_)
+            apply(event);
+    });
+}
+
+void Library::apply(const LibraryEvent& event)
+{
+    // The state is reduced in place: copying a project of many notes for every saved note
+    // would cost what the project weighs, not what the event touches.
+    const TargetChange targets(state_, event);
+    const bool stateChanged = state_.apply(event);
+    // Only a listing of the trash changes it; anything else would copy it for nothing.
+    std::optional<TrashState> trash;
+    if (readsTrash(event))
+        trash = trash_;
+    const bool trashChanged = trash && TrashStates::applying(*trash, event);
+    if (!stateChanged && !trashChanged)
+        return;
+
+    if (stateChanged) {
+        std::vector<NotePath> touched;
+        if (collectTouched(event, touched))
+            touched_ = std::move(touched);
+        emit this->stateChanged();
+        touched_.reset();
+        if (targets.update(wikiTargets_, state_)) {
+            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
+            emit wikiTargetsChanged();
+        }
+        storeOverview(FolderOverview::from(state_));
+    }
+    if (trashChanged)
+        storeTrash(std::move(*trash));
+    select(selection_);
+}
+
+void Library::select(const Selection& requested)
+{
+    auto result = requested.reconciled(state_, trash_.notes, awaiting_);
+    storeSelection(std::move(result.selection));
+    setAwaiting(std::move(result.awaited));
+}
+
+void Library::setLayout(NotesLayout layout)
+{
+    if (layout == layout_)
+        return;
+    layout_ = layout;
+    emit layoutChanged();
+}
+
+void Library::setAwaiting(std::optional<AwaitedWrite> write)
+{
+    if (write == awaiting_)
+        return;
+    awaiting_ = std::move(write);
+    emit awaitingChanged();
+}
+
+void Library::expect(const AwaitedWrite& write, const std::optional<NotePath>& pinning)
+{
+    AwaitedWrite merged = write.followingMoves(awaiting_);
+    const NotesLayout layout = merged.layout(layout_);
+    setAwaiting(std::move(merged));
+    setLayout(layout);
+    select(pinning ? selection_.pinning(*pinning) : selection_);
+}
+
+void Library::cancelAwaited(const AwaitedWrite& write)
+{
+    if (awaiting_ && *awaiting_ == write)
+        setAwaiting(std::nullopt);
+    select(selection_);
+}
+
+void Library::selectNote(const NotePath& note, const std::optional<NotePath>& pinned)
+{
+    setLayout(NotesLayout::list);
+    select(selectionOf(note, pinned));
+}
+
+void Library::showNote(const NotePath& note, const std::optional<NotePath>& pinned)
+{
+    setAwaiting(AwaitedWrite::created(note, NoteStart::text));
+    setLayout(NotesLayout::list);
+    select(selectionOf(note, pinned));
+}
+
+Selection Library::selectionOf(const NotePath& note, const std::optional<NotePath>& pinned) const
+{
+    return Selection::make(selection_.folder, {note}, pinned);
+}
+
+std::optional<NoteEntry> Library::entry(const NotePath& path) const
+{
+    if (auto it = state_.notes().find(path); it != state_.notes().end())
+        return it->second;
+    if (auto it = trash_.notes.find(path); it != trash_.notes.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void Library::storeTrash(TrashState trash)
+{
+    if (trash == trash_)
+        return;
+    trash_ = std::move(trash);
+    emit trashChanged();
+}
+
+void Library::storeOverview(FolderOverview overview)
+{
+    if (overview == overview_)
+        return;
+    overview_ = std::move(overview);
+    emit overviewChanged();
+}
+
+void Library::storeWikiTargets(WikiTargets targets)
+{
+    if (targets == wikiTargets_)
+        return;
+    wikiTargets_ = std::move(targets);
+    emit wikiTargetsChanged();
+}
+
+void Library::storeSelection(Selection selection)
+{
+    if (selection == selection_)
+        return;
+    selection_ = std::move(selection);
+    emit selectionChanged();
+}
+
+}  // namespace pennwick
+
+#include "moc_Library.cpp"

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/models/project-folder/FolderPort.h"
+#include "app/models/project-models/LibraryFacts.h"
+#include "core/markdown/WikiTargets.h"
+#include "core/project-model/FolderOverview.h"
+#include "core/project-model/LibraryEvent.h"
+#include "core/project-model/LibraryState.h"
+#include "core/project-model/NoteEntry.h"
+#include "core/project-model/NotesLayout.h"
+#include "core/project-model/Paths.h"
+#include "core/project-model/Selection.h"
+#include "core/project-model/Trash.h"
+#include "platform/execution/EventStream.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// The window's index of the open project, kept from the folder's events. Every view
+// reads it; only the operations below change it. Each property has its own signal, sent
+// only when the new value differs from the old one, so a saved note disturbs only what
+// shows that note. The write rules read its phase and selected folder.
+class Library final : public QObject, public LibraryFacts {
+    Q_OBJECT
+
+public:
+    explicit Library(QObject* parent = nullptr);
+    ~Library() override;
+
+    const LibraryState& state() const { return state_; }
+    const TrashState& trash() const { return trash_; }
+    const FolderOverview& overview() const { return overview_; }
+    const WikiTargets& wikiTargets() const { return wikiTargets_; }
+    const Selection& selection() const { return selection_; }
+    NotesLayout layout() const { return layout_; }
+    const std::optional<AwaitedWrite>& awaiting() const { return awaiting_; }
+
+    LibraryState::Phase phase() const override { return state_.phase(); }
+    FolderSelection selectedFolder() const override { return selection_.folder; }
+
+    // Starts over for a project, or empties the library when there is none. Events of an
+    // earlier port are never applied after this returns; the new port's stream is asked
+    // for once control is back in the event loop.
+    void begin(std::shared_ptr<FolderPort> port);
+
+    // One event of the folder, in the order the stream gives them.
+    void apply(const LibraryEvent& event);
+
+    // The requested selection, brought in line with the project and the awaited write.
+    void select(const Selection& requested);
+    void setLayout(NotesLayout layout);
+    // The shell ends a focus request once the editor has placed its cursor.
+    void setAwaiting(std::optional<AwaitedWrite> write);
+
+    // A write whose visible result the window waits for; `pinning` keeps today's note
+    // selected under the project folder.
+    void expect(const AwaitedWrite& write, const std::optional<NotePath>& pinning = std::nullopt);
+    // Forgets the write if it is still the awaited one.
+    void cancelAwaited(const AwaitedWrite& write);
+    // Opens one note from the board in the list.
+    void selectNote(const NotePath& note, const std::optional<NotePath>& pinned = std::nullopt);
+    // Shows an existing note as if just created: the editor opens it at the end of its text.
+    void showNote(const NotePath& note, const std::optional<NotePath>& pinned = std::nullopt);
+
+    // The note's entry in the project, else in the trash.
+    std::optional<NoteEntry> entry(const NotePath& path) const;
+
+    // While `stateChanged` is being sent: the notes whose entries the change may have
+    // touched, when it touched nothing but single notes (and pictures). None at any other
+    // time, and for a change that reached further (a folder, the phase, a new project).
+    const std::optional<std::vector<NotePath>>& touchedNotes() const { return touched_; }
+
+signals:
+    void stateChanged();
+    void trashChanged();
+    void overviewChanged();
+    void wikiTargetsChanged();
+    void selectionChanged();
+    void layoutChanged();
+    void awaitingChanged();
+
+private:
+    void listen(std::shared_ptr<FolderPort> port, std::uint64_t subscription);
+    void storeTrash(TrashState trash);
+    void storeOverview(FolderOverview overview);
+    void storeWikiTargets(WikiTargets targets);
+    void storeSelection(Selection selection);
+    Selection selectionOf(const NotePath& note, const std::optional<NotePath>& pinned) const;
+
+    LibraryState state_ = LibraryState::initial();
+    TrashState trash_;
+    FolderOverview overview_ = FolderOverview::empty();
+    WikiTargets wikiTargets_;
+    Selection selection_{FolderSelection::folder(FolderPath::root())};
+    NotesLayout layout_ = NotesLayout::list;
+    std::optional<AwaitedWrite> awaiting_;
+    std::optional<std::vector<NotePath>> touched_;
+
+    // Each begin opens a new subscription; a delivery tagged with an older one is dropped.
+    std::uint64_t subscription_ = 0;
+    std::shared_ptr<FolderPort> port_;
+    EventStream<LibraryEvent> events_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,127 @@
+#include "app/models/browsing/NoteListRows.h"
+
+#include "app/models/browsing/NoteLooks.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/models/browsing/TodayTexts.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace pennwick {
+
+namespace {
+
+// A row's hairline shows only above an untinted row, so a new tint repaints the row above.
+bool recoloured(const ShownItem& before, const ShownItem& after)
+{
+    const auto color = [](const ShownItem& row) { return row.entry ? row.entry->color : NoteColor::none; };
+    return color(before) != color(after);
+}
+
+}  // namespace
+
+NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListModel(parent), shown_(shown)
+{
+    connect(&shown_, &ShownNotes::rowsAboutToBeReplaced, this, &NoteListRows::beginResetModel);
+    connect(&shown_, &ShownNotes::rowsReplaced, this, &NoteListRows::endResetModel);
+    connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);
+    connect(&shown_, &ShownNotes::rowEdited, this, &NoteListRows::endEdit);
+    connect(&shown_, &ShownNotes::listingChanged, this, [this] {
+        // Today's row keeps its place through edits; its note may have changed.
+        if (shown_.edits() && shown_.listing().today)
+            emit dataChanged(index(0), index(0));
+    });
+    // A place is drawn from the search and the project's name, which the rows do not hold.
+    connect(&shown_, &ShownNotes::placesChanged, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1));
+    });
+}
+
+// Moves rather than removals, so that a selected note that moved stays selected.
+void NoteListRows::beginEdit(const ListingEdit& edit)
+{
+    const int offset = int(shown_.rows().offset());
+    if (edit.from && edit.to) {
+        const int from = offset + int(*edit.from);
+        const int to = offset + int(*edit.to);
+        recoloured_ = recoloured(rowAt(from), ShownItem::ofNote(*edit.entry));
+        if (from == to) {
+            pending_ = Pending::changed;
+            return;
+        }
+        pending_ = Pending::moved;
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    } else if (edit.from) {
+        pending_ = Pending::removed;
+        const int from = offset + int(*edit.from);
+        beginRemoveRows({}, from, from);
+    } else if (edit.to) {
+        pending_ = Pending::inserted;
+        const int to = offset + int(*edit.to);
+        beginInsertRows({}, to, to);
+    }
+}
+
+void NoteListRows::endEdit(const ListingEdit& edit)
+{
+    const Pending pending = std::exchange(pending_, Pending::none);
+    const int to = edit.to ? int(shown_.rows().offset() + *edit.to) : 0;
+    switch (pending) {
+    case Pending::none:
+        return;
+    case Pending::moved:
+        endMoveRows();
+        emit dataChanged(index(to), index(to));
+        return;
+    case Pending::changed:
+        emit dataChanged(index(std::max(0, recoloured_ ? to - 1 : to)), index(to));
+        return;
+    case Pending::removed:
+        endRemoveRows();
+        return;
+    case Pending::inserted:
+        endInsertRows();
+        return;
+    }
+}
+
+int NoteListRows::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(shown_.rows().size());
+}
+
+QVariant NoteListRows::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = rowAt(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        if (!row.entry)
+            return TodayTexts::start();
+        if (role == Qt::DisplayRole)
+            return text::shownName(row.entry->path.title());
+        QString spoken = text::shownName(row.entry->path.title());
+        if (row.isToday)
+            spoken += QStringLiteral(", ") + TodayTexts::markDescription();
+        if (row.entry->color != NoteColor::none)
+            spoken += QStringLiteral(", ") + NoteColorLooks::label(row.entry->color);
+        return spoken;
+    }
+    return {};
+}
+
+Qt::ItemFlags NoteListRows::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (rowAt(index.row()).entry)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
+}
+
+}  // namespace pennwick
+
+#include "moc_NoteListRows.cpp"

@@ -1,0 +1,197 @@
+#include "app/models/browsing/ShownNotes.h"
+
+#include "app/models/preferences/Preferences.h"
+#include "app/models/project-models/Search.h"
+#include "core/organizing/ProjectTrash.h"
+#include "core/project-model/DailyNote.h"
+#include "core/project-model/LibraryState.h"
+#include "core/text/Text.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace pennwick {
+
+ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
+                       QString projectName, QObject* parent)
+    : QObject(parent), library_(library), search_(search), preferences_(preferences), clock_(clock),
+      projectName_(std::move(projectName)), folder_(library.selection().folder)
+{
+    connect(&library_, &Library::stateChanged, this, &ShownNotes::takeStateChange);
+    connect(&library_, &Library::trashChanged, this, &ShownNotes::rebuild);
+    connect(&library_, &Library::selectionChanged, this, [this] {
+        if (library_.selection().folder == folder_)
+            return;
+        folder_ = library_.selection().folder;
+        rebuild();
+        emit placesChanged();
+    });
+    connect(&search_, &Search::stateChanged, this, [this] {
+        rebuild();
+        emit placesChanged();
+    });
+    connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::rebuild);
+    connect(&preferences_, &Preferences::dailyFolderChanged, this, &ShownNotes::rebuild);
+    connect(&clock_, &MidnightClock::dayChanged, this, &ShownNotes::rebuild);
+    rebuild();
+}
+
+void ShownNotes::setProjectName(QString name)
+{
+    if (name == projectName_)
+        return;
+    projectName_ = std::move(name);
+    emit placesChanged();
+}
+
+bool ShownNotes::showsPlaces() const
+{
+    return ProjectTrash::showsFolders(search_.state(), library_.selection().folder);
+}
+
+std::optional<QString> ShownNotes::place(const NotePath& note) const
+{
+    const std::optional<FolderPath> folder = ProjectTrash::originalFolder(note, search_.state());
+    if (!folder)
+        return std::nullopt;
+    return text::shownName(folder->name().value_or(projectName_));
+}
+
+void ShownNotes::rebuild()
+{
+    const QDate day = clock_.today();
+    today_ = TodaysNote{preferences_.values().dailyFolder, DailyNote::title(day.year(), day.month(), day.day())};
+    NoteListing listing = NoteListing::make(library_.selection().folder, search_.state(), preferences_.values().noteSort,
+                                            today_.folder, today_.title, library_.trash().notes, library_.state());
+    if (listing == listing_)
+        return;
+    publish(std::move(listing), std::nullopt);
+}
+
+void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits)
+{
+    if (edits) {
+        for (const ListingEdit& edit : *edits) {
+            emit rowAboutToBeEdited(edit);
+            rows_.apply(edit);
+            emit rowEdited(edit);
+        }
+        rows_.takeToday(listing);
+        listing_ = std::move(listing);
+    } else {
+        emit rowsAboutToBeReplaced();
+        listing_ = std::move(listing);
+        rows_.reset(listing_);
+        emit rowsReplaced();
+    }
+    edits_ = std::move(edits);
+    emit listingChanged();
+    edits_.reset();
+}
+
+void ShownNotes::takeStateChange()
+{
+    // Everything else the listing is made of sends its own signal and is made anew
+    // there, so the listing in hand was made from the state before this change.
+    const std::optional<std::vector<NotePath>>& touched = library_.touchedNotes();
+    if (!touched || !editInPlace(*touched))
+        rebuild();
+}
+
+namespace {
+
+std::optional<ListRow> rowOf(const std::optional<TodayRow>& today)
+{
+    if (!today)
+        return std::nullopt;
+    if (const NoteEntry* entry = today->entry())
+        return ListRow::note(entry->path);
+    return ListRow::start();
+}
+
+bool lists(const FolderSelection& selected, const LibraryState& state, const NotePath& note)
+{
+    switch (selected.kind()) {
+    case FolderSelection::Kind::allNotes:
+        return state.notes().contains(note);
+    case FolderSelection::Kind::trash:
+        return false;
+    case FolderSelection::Kind::folder:
+        break;
+    }
+    const auto own = state.notesIn().find(*selected.folderPath());
+    return own != state.notesIn().end() && own->second.contains(note) && state.notes().contains(note);
+}
+
+}  // namespace
+
+// The notes of a folder or of all notes, outside a search, follow single notes: each
+// touched note leaves its row and comes back at its sorted place. The sort ends in the
+// path's order, so that place is the one sorting the whole would give it.
+bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
+{
+    const FolderSelection& selected = library_.selection().folder;
+    if (search_.state().query.isActive() || selected.kind() == FolderSelection::Kind::trash)
+        return false;
+    const LibraryState& state = library_.state();
+    NoteListing listing;
+    listing.today = TodayRow::forListing(today_, selected, {}, state);
+    if (rowOf(listing.today) != rowOf(listing_.today))
+        return false;
+    if (!listing.today)
+        listing.message = NoteListing::folderMessage(selected, state);
+    if (listing.message != listing_.message)
+        return false;
+    listing.leftOut = NoteListing::leftOutIn(selected, state);
+    if (listing.leftOut != listing_.leftOut)
+        return false;
+
+    // Today's note stands in its own row above the others.
+    const NoteEntry* todays = listing.today ? listing.today->entry() : nullptr;
+    const std::optional<NotePath> apart =
+        todays && todays->path.folder.isRoot() ? std::optional(todays->path) : std::nullopt;
+    const NoteSort sort = preferences_.values().noteSort;
+    const QString& locale = state.collationLocale();
+
+    // Borrowed for the edits and handed back when nothing changed.
+    listing.notes = std::move(listing_.notes);
+    std::vector<ListingEdit> edits;
+    std::unordered_set<NotePath> seen;
+    for (const NotePath& note : touched) {
+        if (!seen.insert(note).second)
+            continue;
+        std::vector<NoteEntry>& notes = listing.notes;
+        const auto was = std::find_if(notes.begin(), notes.end(), [&](const NoteEntry& e) { return e.path == note; });
+        const NoteEntry* now = nullptr;
+        if (note != apart && lists(selected, state, note))
+            now = &state.notes().at(note);
+        if (was == notes.end() && !now)
+            continue;
+        if (was != notes.end() && now && *was == *now)
+            continue;
+        ListingEdit edit;
+        if (was != notes.end()) {
+            edit.from = std::size_t(was - notes.begin());
+            notes.erase(was);
+        }
+        if (now) {
+            const auto place = std::lower_bound(notes.begin(), notes.end(), *now, [&](const NoteEntry& a, const NoteEntry& b) {
+                return sort.areInIncreasingOrder(a, b, locale);
+            });
+            edit.to = std::size_t(place - notes.begin());
+            notes.insert(place, *now);
+            edit.entry = *now;
+        }
+        edits.push_back(std::move(edit));
+    }
+    if (edits.empty() && listing.today == listing_.today) {
+        listing_.notes = std::move(listing.notes);
+        return true;
+    }
+    publish(std::move(listing), std::move(edits));
+    return true;
+}
+
+}  // namespace pennwick
+
+#include "moc_ShownNotes.cpp"

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/Library.h"
+#include "app/models/browsing/ShownRows.h"
+#include "core/project-model/NoteListing.h"
+#include "core/project-model/TodaysNote.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+class Preferences;
+class Search;
+
+// What the note list and the board show at this moment: one listing, shared by both,
+// made again only when something it is made of changes (the library's notes or trash,
+// the folder row, the search, the sort, the daily folder, the day). A change of the
+// selected notes alone leaves it as it is. When the library changed only single notes,
+// the listing is edited in place, each note taken out and put in again at its sorted
+// place, giving exactly what making it anew would give.
+class ShownNotes final : public QObject {
+    Q_OBJECT
+
+public:
+    ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
+               QString projectName, QObject* parent = nullptr);
+
+    const NoteListing& listing() const { return listing_; }
+    // The listing's rows, today's row first: what the list and the board show, held once
+    // for both.
+    const ShownRows& rows() const { return rows_; }
+    // While `listingChanged` is being sent: the note edits that led from the previous
+    // listing to this one, in order, its today row keeping its identity and its message
+    // unchanged. None when the listing was made anew.
+    const std::optional<std::vector<ListingEdit>>& edits() const { return edits_; }
+    const TodaysNote& todaysNote() const { return today_; }
+    const QString& projectName() const { return projectName_; }
+    void setProjectName(QString name);
+
+    // Whether rows and cards name the folder of their notes: in the Trash and while searching.
+    bool showsPlaces() const;
+    // The folder line of a note: where a trashed note came from, or a search hit's own
+    // folder, by its name; the project folder goes by the project's name.
+    std::optional<QString> place(const NotePath& note) const;
+
+    // The present the rows' dates are told from and today's note is opened at; the
+    // screenshot mode and tests fix it.
+    QDateTime now() const { return now_(); }
+    void setNow(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+    Library& library() const { return library_; }
+    Search& search() const { return search_; }
+    Preferences& preferences() const { return preferences_; }
+
+signals:
+    void listingChanged();
+    // Around a listing made anew: the rows are replaced between the two.
+    void rowsAboutToBeReplaced();
+    void rowsReplaced();
+    // Around each edit of a listing edited in place: the rows take it between the two.
+    void rowAboutToBeEdited(const pennwick::ListingEdit& edit);
+    void rowEdited(const pennwick::ListingEdit& edit);
+    // The places follow the search and the project's name without the listing changing.
+    void placesChanged();
+
+private:
+    void rebuild();
+    void takeStateChange();
+    bool editInPlace(const std::vector<NotePath>& touched);
+    void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
+
+    Library& library_;
+    Search& search_;
+    Preferences& preferences_;
+    MidnightClock& clock_;
+    QString projectName_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
+    FolderSelection folder_;
+    TodaysNote today_;
+    NoteListing listing_;
+    ShownRows rows_;
+    std::optional<std::vector<ListingEdit>> edits_;
+};
+
+}  // namespace pennwick

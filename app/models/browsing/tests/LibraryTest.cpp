@@ -1,0 +1,452 @@
+#include "app/models/browsing/Library.h"
+#include "app/models/browsing/tests/GuiApp.h"
+#include "app/models/browsing/tests/ScriptedPort.h"
+#include "app/models/project-models/WriteCheck.h"
+#include "platform/app-log/AppLog.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace pennwick;
+using pennwick::testing::settle;
+using pennwick::testing::ScriptedPort;
+
+namespace libraryTest {
+
+// How often each property of the library told of a change.
+struct Counts {
+    std::map<std::string, int> n;
+    explicit Counts(Library& library)
+    {
+        QObject::connect(&library, &Library::stateChanged, [this] { ++n["state"]; });
+        QObject::connect(&library, &Library::trashChanged, [this] { ++n["trash"]; });
+        QObject::connect(&library, &Library::overviewChanged, [this] { ++n["overview"]; });
+        QObject::connect(&library, &Library::wikiTargetsChanged, [this] { ++n["wikiTargets"]; });
+        QObject::connect(&library, &Library::selectionChanged, [this] { ++n["selection"]; });
+        QObject::connect(&library, &Library::layoutChanged, [this] { ++n["layout"]; });
+        QObject::connect(&library, &Library::awaitingChanged, [this] { ++n["awaiting"]; });
+    }
+    int total() const
+    {
+        int sum = 0;
+        for (const auto& [name, count] : n)
+            sum += count;
+        return sum;
+    }
+};
+
+FolderPath folder(QStringList components)
+{
+    return FolderPath(std::move(components));
+}
+
+NoteEntry note(FolderPath in, const QString& name, std::int64_t modified, const QString& excerpt = {})
+{
+    return NoteEntry(NotePath(std::move(in), name), Instant::fromSeconds(modified), std::nullopt,
+                     NotePreview::text(excerpt), NoteColor::none);
+}
+
+LibraryEvent listing(FolderPath at, QStringList folders, std::vector<NoteEntry> notes,
+                     std::vector<ImageFile> images = {})
+{
+    return LibraryEvent::folderRead(std::move(at), FolderContents{std::move(folders), std::move(notes), std::move(images)});
+}
+
+std::vector<QString> wikiLines(const AppLog::RecordingSink& sink)
+{
+    std::vector<QString> lines;
+    for (const auto& message : sink.messages(AppLog::Category::app))
+        if (message.startsWith(u"wikilinks"))
+            lines.push_back(message);
+    return lines;
+}
+
+// A project of two folders with three notes and a picture, loaded through a port.
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settle();
+        port = std::make_shared<ScriptedPort>();
+        library.begin(port);
+        settle();
+        port->send(listing(FolderPath::root(), {"Work"}, {note({}, "Inbox.md", 10, "first")}));
+        port->send(listing(folder({"Work"}), {"Plans"},
+                           {note(folder({"Work"}), "Plan.md", 20), note(folder({"Work"}), "Budget.md", 30)},
+                           {ImageFile(folder({"Work"}), "chart.png")}));
+        port->send(listing(folder({"Work", "Plans"}), {}, {}));
+        port->send(LibraryEvent::loaded());
+        settle();
+    }
+
+    const NotePath inbox{FolderPath(), "Inbox.md"};
+    const NotePath plan{FolderPath({"Work"}), "Plan.md"};
+    std::shared_ptr<ScriptedPort> port;
+    Library library;
+};
+
+TEST_F(LibraryTest, ReadsTheProjectFromTheStreamAskedForAfterBegin)
+{
+    EXPECT_EQ(port->streamsAsked, 1);
+    EXPECT_EQ(library.state().phase(), LibraryState::Phase::ready());
+    EXPECT_EQ(library.state().notes().size(), 3u);
+    EXPECT_EQ(library.wikiTargets().notes.size(), 3u);
+    EXPECT_EQ(library.wikiTargets().images.size(), 1u);
+    EXPECT_EQ(library.overview().noteCount(folder({"Work"})), 2);
+}
+
+TEST_F(LibraryTest, TheWriteRulesFollowItsPhaseAndSelectedFolder)
+{
+    Project project;
+    project.installPort(port);
+    project.setState(ProjectState::open(u"Project"_qs, FolderAccess::readWrite));
+    FolderWrites writes;
+    const WriteCheck check(project, library, writes);
+    EXPECT_TRUE(check.canOrganize());
+    EXPECT_TRUE(check.canCreateNote());
+
+    library.select(Selection(FolderSelection::trash()));
+    EXPECT_FALSE(check.canCreateNote());
+    EXPECT_TRUE(check.canOrganize());
+
+    port->send(LibraryEvent::failed(LibraryFailure::accessLost));
+    settle();
+    EXPECT_FALSE(check.canOrganize());
+    EXPECT_EQ(check.projectState(), ProjectState::unavailable(u"Project"_qs, LibraryFailure::accessLost));
+}
+
+TEST_F(LibraryTest, TheStreamIsAskedForOnlyOnceBeginHasReturned)
+{
+    auto second = std::make_shared<ScriptedPort>();
+    library.begin(second);
+    EXPECT_EQ(second->streamsAsked, 0);
+    settle();
+    EXPECT_EQ(second->streamsAsked, 1);
+}
+
+TEST_F(LibraryTest, ASavedNoteNeitherRebuildsWikiTargetsNorLogs)
+{
+    AppLog::RecordingSink sink;
+    Counts counts(library);
+    port->send(LibraryEvent::noteRead(note(folder({"Work"}), "Plan.md", 99, "new text")));
+    settle();
+
+    EXPECT_EQ(counts.n["state"], 1);
+    EXPECT_EQ(counts.n["wikiTargets"], 0);
+    EXPECT_EQ(counts.n["overview"], 0);  // the counts are the same
+    EXPECT_EQ(counts.n["selection"], 0);
+    EXPECT_TRUE(wikiLines(sink).empty());
+    EXPECT_EQ(library.entry(plan)->modified, Instant::fromSeconds(99));
+}
+
+TEST_F(LibraryTest, ARenameBatchRebuildsWikiTargetsAndLogsOnce)
+{
+    AppLog::RecordingSink sink;
+    Counts counts(library);
+    const NotePath renamed(folder({"Work"}), "Roadmap.md");
+    port->send(LibraryEvent::batch(
+        {LibraryEvent::noteGone(plan), LibraryEvent::noteRead(note(folder({"Work"}), "Roadmap.md", 20))}));
+    settle();
+
+    EXPECT_EQ(library.state().notes().size(), 3u);  // the count alone would not tell
+    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: targets updated"});
+    EXPECT_EQ(counts.n["wikiTargets"], 1);
+    EXPECT_TRUE(library.wikiTargets().notes.contains(renamed));
+    EXPECT_FALSE(library.wikiTargets().notes.contains(plan));
+    EXPECT_EQ(counts.n["overview"], 0);  // same counts, same tree
+}
+
+TEST_F(LibraryTest, APictureArrivingOrLeavingRebuildsWikiTargets)
+{
+    AppLog::RecordingSink sink;
+    port->send(LibraryEvent::imageRead(ImageFile(FolderPath(), "cover.jpg")));
+    port->send(LibraryEvent::imageGone(ImageFile(folder({"Work"}), "chart.png")));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 2u);
+    EXPECT_EQ(library.wikiTargets().images, (std::unordered_set<ImageFile>{ImageFile(FolderPath(), "cover.jpg")}));
+}
+
+TEST_F(LibraryTest, AFolderListingThatChangesNoPathsDoesNotRebuild)
+{
+    AppLog::RecordingSink sink;
+    Counts counts(library);
+    port->send(listing(folder({"Work"}), {"Plans"},
+                       {note(folder({"Work"}), "Plan.md", 21), note(folder({"Work"}), "Budget.md", 30)},
+                       {ImageFile(folder({"Work"}), "chart.png")}));
+    settle();
+    EXPECT_EQ(counts.n["state"], 1);
+    EXPECT_TRUE(wikiLines(sink).empty());
+
+    port->send(listing(folder({"Work"}), {"Plans"}, {note(folder({"Work"}), "Budget.md", 30)},
+                       {ImageFile(folder({"Work"}), "chart.png")}));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 1u);
+    EXPECT_EQ(library.overview().noteCount(folder({"Work"})), 1);
+}
+
+TEST_F(LibraryTest, FolderEventsRebuildWhenTheyChangeWhatIsBelowThem)
+{
+    port->send(listing(folder({"Work", "Plans"}), {}, {note(folder({"Work", "Plans"}), "Q1.md", 40)}));
+    settle();
+    AppLog::RecordingSink sink;
+    // The same number of notes, one under another name, found by listing the parent.
+    port->send(listing(folder({"Work", "Plans"}), {}, {note(folder({"Work", "Plans"}), "Q2.md", 40)}));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 1u);
+    EXPECT_TRUE(library.wikiTargets().notes.contains(NotePath(folder({"Work", "Plans"}), "Q2.md")));
+
+    port->send(LibraryEvent::folderGone(folder({"Work"})));
+    settle();
+    EXPECT_EQ(wikiLines(sink).size(), 2u);
+    EXPECT_EQ(library.wikiTargets().notes, std::unordered_set<NotePath>{inbox});
+    EXPECT_TRUE(library.wikiTargets().images.empty());
+}
+
+// The targets as made anew from the whole state, dictionaries included.
+void expectTargetsOfState(const Library& library, const std::string& after)
+{
+    std::vector<NotePath> notes;
+    for (const auto& [path, entry] : library.state().notes())
+        notes.push_back(path);
+    const WikiTargets made(notes, library.state().images());
+    const WikiTargets& kept = library.wikiTargets();
+    EXPECT_EQ(kept.notes, made.notes) << after;
+    EXPECT_EQ(kept.images, made.images) << after;
+    const auto sortedNames = [](auto byName) {
+        for (auto& [name, paths] : byName)
+            std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+                return a.description() < b.description();
+            });
+        return std::map(byName.begin(), byName.end());
+    };
+    EXPECT_EQ(sortedNames(kept.notesByName), sortedNames(made.notesByName)) << after;
+    EXPECT_EQ(sortedNames(kept.imagesByName), sortedNames(made.imagesByName)) << after;
+}
+
+TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
+{
+    const FolderPath work = folder({"Work"});
+    const FolderPath plans = folder({"Work", "Plans"});
+    const std::pair<const char*, LibraryEvent> events[] = {
+        {"a note read", LibraryEvent::noteRead(note(plans, "Q1.md", 40))},
+        {"a twin by folded name", LibraryEvent::noteRead(note({}, "plan.md", 41))},
+        {"a batch of folders read, as the first read sends them",
+         LibraryEvent::batch({listing(plans, {"Old"}, {note(plans, "Q1.md", 40), note(plans, "Q2.md", 42)}),
+                              listing(folder({"Work", "Plans", "Old"}), {}, {note(folder({"Work", "Plans", "Old"}), "Plan.md", 43)},
+                                      {ImageFile(folder({"Work", "Plans", "Old"}), "Chart.png")})})},
+        {"a folder read again without a note", listing(plans, {"Old"}, {note(plans, "Q2.md", 42)})},
+        {"a rename", LibraryEvent::batch({LibraryEvent::noteGone(plan), LibraryEvent::noteRead(note(work, "Roadmap.md", 44))})},
+        {"gone and back in one batch", LibraryEvent::batch({LibraryEvent::noteGone(inbox), LibraryEvent::noteRead(note({}, "Inbox.md", 45))})},
+        {"a picture gone", LibraryEvent::imageGone(ImageFile(work, "chart.png"))},
+        {"a folder gone", LibraryEvent::folderGone(plans)},
+        {"the root read again", listing(FolderPath::root(), {"Work"}, {note({}, "Today.md", 46)})},
+        {"a failure", LibraryEvent::failed(LibraryFailure::accessLost)},
+    };
+    for (const auto& [what, event] : events) {
+        port->send(event);
+        settle();
+        expectTargetsOfState(library, what);
+    }
+}
+
+TEST_F(LibraryTest, AnEventThatChangesNothingTellsNobody)
+{
+    Counts counts(library);
+    port->send(LibraryEvent::noteRead(note({}, "Inbox.md", 10, "first")));
+    port->send(LibraryEvent::loaded());
+    settle();
+    EXPECT_EQ(counts.total(), 0);
+}
+
+TEST_F(LibraryTest, ATrashListingStoresTheTrashAndReselects)
+{
+    const NoteEntry old = note(folder({".trash"}), "Old.md", 5);
+    const NoteEntry older = note(folder({".trash"}), "Older.md", 4);
+    port->send(LibraryEvent::trashRead(TrashContents{{}, {old, older}}));
+    settle();
+    library.select(Selection(FolderSelection::trash(), {old.path, older.path}));
+    ASSERT_EQ(library.selection().notes.size(), 2u);
+
+    Counts counts(library);
+    port->send(LibraryEvent::trashRead(TrashContents{{}, {old}}));
+    settle();
+    EXPECT_EQ(counts.n["trash"], 1);
+    EXPECT_EQ(counts.n["state"], 0);
+    EXPECT_EQ(counts.n["selection"], 1);  // the note put back or deleted left the selection
+    EXPECT_EQ(library.selection().notes, std::unordered_set<NotePath>{old.path});
+    EXPECT_EQ(library.entry(old.path), old);
+}
+
+TEST_F(LibraryTest, EntryLooksInTheProjectThenTheTrash)
+{
+    EXPECT_EQ(library.entry(inbox)->path, inbox);
+    EXPECT_EQ(library.entry(NotePath(FolderPath(), "Nowhere.md")), std::nullopt);
+}
+
+TEST_F(LibraryTest, ASecondBeginNeverAppliesTheOldPortsEvents)
+{
+    auto second = std::make_shared<ScriptedPort>();
+    port->send(LibraryEvent::noteRead(note({}, "Late.md", 1)));  // on its way, not yet delivered
+    library.begin(second);
+    port->send(LibraryEvent::noteRead(note({}, "Later.md", 2)));
+    settle();
+    second->send(LibraryEvent::noteRead(note({}, "Second.md", 3)));
+    port->send(LibraryEvent::noteRead(note({}, "Latest.md", 4)));
+    settle();
+
+    EXPECT_EQ(library.state().notes().size(), 1u);
+    EXPECT_TRUE(library.state().notes().contains(NotePath(FolderPath(), "Second.md")));
+}
+
+TEST_F(LibraryTest, BeginWithoutAPortEmptiesEverything)
+{
+    library.expect(AwaitedWrite::createdFolder(folder({"New"})));
+    library.select(Selection(FolderSelection::folder(folder({"Work"})), {plan}));
+    library.begin(nullptr);
+    port->send(LibraryEvent::noteRead(note({}, "After.md", 1)));
+    settle();
+
+    EXPECT_EQ(library.state(), LibraryState::initial());
+    EXPECT_EQ(library.state().phase(), LibraryState::Phase::loading());
+    EXPECT_EQ(library.selection(), Selection(FolderSelection::folder(FolderPath::root())));
+    EXPECT_EQ(library.awaiting(), std::nullopt);
+    EXPECT_EQ(library.wikiTargets(), WikiTargets{});
+    EXPECT_EQ(library.trash(), TrashState{});
+}
+
+TEST_F(LibraryTest, BeginKeepsTheLayout)
+{
+    library.setLayout(NotesLayout::board);
+    library.begin(nullptr);
+    EXPECT_EQ(library.layout(), NotesLayout::board);
+}
+
+TEST_F(LibraryTest, ExpectingACreatedNoteShowsTheListAndCompletesWhenItArrives)
+{
+    library.setLayout(NotesLayout::board);
+    const NotePath fresh(folder({"Work"}), "Fresh.md");
+    library.expect(AwaitedWrite::created(fresh, NoteStart::title));
+    EXPECT_EQ(library.layout(), NotesLayout::list);
+    EXPECT_EQ(library.awaiting(), AwaitedWrite::created(fresh, NoteStart::title));
+
+    port->send(LibraryEvent::noteRead(note(folder({"Work"}), "Fresh.md", 50)));
+    settle();
+    EXPECT_EQ(library.selection().singleNote(), fresh);
+    EXPECT_EQ(library.awaiting(), AwaitedWrite::focusing(fresh, NoteStart::title));
+}
+
+TEST_F(LibraryTest, ExpectingAFolderOrAMoveKeepsTheBoard)
+{
+    library.setLayout(NotesLayout::board);
+    library.expect(AwaitedWrite::createdFolder(folder({"Later"})));
+    EXPECT_EQ(library.layout(), NotesLayout::board);
+    library.expect(AwaitedWrite::moved(Relocation::notes({{plan, NotePath(FolderPath(), "Plan.md")}})));
+    EXPECT_EQ(library.layout(), NotesLayout::board);
+}
+
+TEST_F(LibraryTest, ACreatedFolderIsSelectedOnceTheStateHoldsIt)
+{
+    library.expect(AwaitedWrite::createdFolder(folder({"Work", "Plans"})));
+    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder({"Work", "Plans"})));
+    EXPECT_EQ(library.awaiting(), std::nullopt);
+}
+
+TEST_F(LibraryTest, ExpectPinsTodaysNoteUnderTheProjectFolder)
+{
+    library.expect(AwaitedWrite::createdFolder(folder({"Soon"})), plan);
+    EXPECT_EQ(library.selection().pinned, plan);
+}
+
+TEST_F(LibraryTest, ShowNoteSelectsItAndAwaitsTheCursorAtTheEnd)
+{
+    library.setLayout(NotesLayout::board);
+    library.showNote(plan);
+    EXPECT_EQ(library.layout(), NotesLayout::list);
+    EXPECT_EQ(library.selection().singleNote(), plan);
+    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder({"Work"})));
+    EXPECT_EQ(library.awaiting(), AwaitedWrite::focusing(plan, NoteStart::text));
+}
+
+TEST_F(LibraryTest, SelectNoteOpensTheListOnThatNote)
+{
+    library.setLayout(NotesLayout::board);
+    library.selectNote(inbox);
+    EXPECT_EQ(library.layout(), NotesLayout::list);
+    EXPECT_EQ(library.selection().singleNote(), inbox);
+    EXPECT_EQ(library.awaiting(), std::nullopt);
+}
+
+TEST_F(LibraryTest, CancelAwaitedForgetsOnlyThatWrite)
+{
+    const auto awaited = AwaitedWrite::createdFolder(folder({"Coming"}));
+    library.expect(awaited);
+    library.cancelAwaited(AwaitedWrite::createdFolder(folder({"Other"})));
+    EXPECT_EQ(library.awaiting(), awaited);
+    library.cancelAwaited(awaited);
+    EXPECT_EQ(library.awaiting(), std::nullopt);
+}
+
+TEST_F(LibraryTest, CancelAwaitedReselectsEvenWhenItKeepsTheWrite)
+{
+    library.select(Selection(FolderSelection::folder(folder({"Work", "Plans"}))));
+    port->send(LibraryEvent::folderGone(folder({"Work", "Plans"})));
+    settle();
+    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder({"Work"})));
+    library.cancelAwaited(AwaitedWrite::createdFolder(folder({"Other"})));
+    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder({"Work"})));
+}
+
+TEST_F(LibraryTest, ASelectedFolderDeletedMeanwhileEndsOnItsNearestAncestor)
+{
+    port->send(LibraryEvent::folderGone(folder({"Work", "Plans"})));
+    settle();
+    library.select(Selection(FolderSelection::folder(folder({"Work", "Plans"}))));
+    EXPECT_EQ(library.selection().folder, FolderSelection::folder(folder({"Work"})));
+}
+
+TEST_F(LibraryTest, SignalsFireOnlyOnRealChange)
+{
+    Counts counts(library);
+    library.setLayout(NotesLayout::list);
+    library.select(library.selection());
+    library.setAwaiting(std::nullopt);
+    library.cancelAwaited(AwaitedWrite::createdFolder(folder({"None"})));
+    EXPECT_EQ(counts.total(), 0);
+
+    library.setLayout(NotesLayout::board);
+    library.setLayout(NotesLayout::board);
+    library.select(Selection(FolderSelection::allNotes()));
+    library.select(Selection(FolderSelection::allNotes()));
+    EXPECT_EQ(counts.n["layout"], 1);
+    EXPECT_EQ(counts.n["selection"], 1);
+    EXPECT_EQ(counts.total(), 2);
+}
+
+TEST_F(LibraryTest, TheShellEndsAFocusRequest)
+{
+    library.showNote(inbox);
+    Counts counts(library);
+    library.setAwaiting(std::nullopt);
+    EXPECT_EQ(library.awaiting(), std::nullopt);
+    EXPECT_EQ(counts.n["awaiting"], 1);
+}
+
+TEST_F(LibraryTest, ALibraryGoneBeforeItsEventsIsNotReached)
+{
+    auto other = std::make_shared<ScriptedPort>();
+    {
+        Library shortLived;
+        shortLived.begin(other);
+        settle();
+        other->send(LibraryEvent::loaded());
+    }
+    settle();  // the event on its way finds no library, and nothing breaks
+    other->send(LibraryEvent::loaded());
+    settle();
+    SUCCEED();
+}
+
+}  // namespace libraryTest

@@ -1,0 +1,129 @@
+// A listing kept up to date note by note must be the listing made anew, in every sort,
+// with and without today's row; and so must the list's rows and the board's cards and
+// columns that follow it.
+#include "app/models/browsing/NoteBoardModel.h"
+#include "app/models/browsing/NoteListRows.h"
+#include "app/models/browsing/tests/GuiApp.h"
+#include "app/models/browsing/tests/NotesWorld.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+
+namespace listingEditsTest {
+
+const QStringList names{"Apple", "apple", "Banana", "Note 2", "Note 10", "Note 1", "Zebra", "Ångström", "Diary",
+                        "diary", "Ideas", "ideas 3", "Zoo", "Mango", "Kiwi", "Lime"};
+
+FolderPath work() { return NotesWorld::folder({"Work"}); }
+
+// Few distinct minutes, so that dates tie and the titles and paths decide.
+NoteEntry randomEntry(std::mt19937& random, NotePath path)
+{
+    const int minutes = int(random() % 6) * 30;
+    const Instant at = *Instant::fromDateTime(NotesWorld::fixedNow().addSecs(-60 * qint64(minutes)));
+    const Instant made = *Instant::fromDateTime(NotesWorld::fixedNow().addSecs(-60 * qint64(random() % 3) * 45));
+    const QString excerpt = QStringLiteral("words ").repeated(int(random() % 40));
+    return NoteEntry(std::move(path), at, made, NotePreview::text(excerpt),
+                     NoteColors::allCases()[random() % NoteColors::allCases().size()]);
+}
+
+NotePath randomPath(std::mt19937& random)
+{
+    FolderPath folder = random() % 3 == 0 ? work() : FolderPath::root();
+    if (random() % 8 == 0)
+        return NotePath(FolderPath::root(), NotesWorld::todaysFile());
+    return NotePath(std::move(folder), names[qsizetype(random() % std::uint32_t(names.size()))] + QStringLiteral(".md"));
+}
+
+struct Case {
+    const char* name;
+    FolderSelection folder;
+    bool today;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+};
+
+class ListingEditsTest : public ::testing::TestWithParam<Case> {
+protected:
+    QGuiApplication& app = pennwick::testing::guiApplication();
+};
+
+TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
+{
+    const Case& c = GetParam();
+    for (const NoteSort::Key key : NoteSort::Keys::allCases) {
+        for (const NoteSort::Direction direction : NoteSort::Directions::allCases) {
+            const NoteSort sort{key, direction};
+            SCOPED_TRACE((NoteSort::Keys::raw(key) + u' ' + NoteSort::Directions::raw(direction)).toStdString());
+            std::mt19937 random(std::uint32_t(int(key) * 7 + int(direction)));
+            std::vector<NoteEntry> rootNotes, workNotes;
+            for (int i = 0; i < 10; ++i) {
+                NoteEntry entry = randomEntry(random, randomPath(random));
+                (entry.path.folder.isRoot() ? rootNotes : workNotes).push_back(entry);
+            }
+            NotesWorld world(rootNotes, workNotes);
+            world.preferences.setNoteSort(sort);
+            if (c.today)
+                world.preferences.setDailyFolder(FolderPath::root());
+            world.selectFolder(c.folder);
+            NoteListRows rows(*world.shown);
+            NoteBoardModel board(*world.shown, world.actions);
+            board.setBoardWidth(700);
+
+            int edited = 0;
+            QObject::connect(world.shown.get(), &ShownNotes::listingChanged, [&] { edited += world.shown->edits() ? 1 : 0; });
+            for (int step = 0; step < 120; ++step) {
+                SCOPED_TRACE(step);
+                const NotePath path = randomPath(random);
+                switch (random() % 5) {
+                case 0:
+                    world.library.apply(LibraryEvent::noteGone(path));
+                    break;
+                case 1: {  // a rename: one note gone, another read, as one change
+                    const NotePath to = randomPath(random);
+                    world.library.apply(LibraryEvent::batch(
+                        {LibraryEvent::noteGone(path), LibraryEvent::noteRead(randomEntry(random, to))}));
+                    break;
+                }
+                default:
+                    world.library.apply(LibraryEvent::noteRead(randomEntry(random, path)));
+                }
+                const QDate day = world.clock.today();
+                const NoteListing made =
+                    NoteListing::make(world.selection().folder, world.search.state(), sort, world.shown->todaysNote().folder,
+                                      DailyNote::title(day.year(), day.month(), day.day()), world.library.trash().notes,
+                                      world.library.state());
+                ASSERT_EQ(world.shown->listing(), made);
+
+                const std::vector<ShownItem> items = ShownItem::of(made);
+                ASSERT_EQ(rows.rowCount(), int(items.size()));
+                for (std::size_t i = 0; i < items.size(); ++i) {
+                    ASSERT_EQ(rows.rowAt(int(i)), items[i]);
+                    ASSERT_EQ(rows.rowOf(items[i].id), int(i));
+                }
+
+                NoteBoardModel fresh(*world.shown, world.actions);
+                fresh.setBoardWidth(700);
+                ASSERT_EQ(board.cards(), fresh.cards());
+                ASSERT_EQ(board.columns(), fresh.columns());
+                for (std::size_t i = 0; i < items.size(); ++i)
+                    ASSERT_EQ(board.positionOf(items[i].id), int(i));
+            }
+            EXPECT_GT(edited, 20);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
+                         ::testing::Values(Case{"ProjectFolderWithToday", FolderSelection::folder(FolderPath::root()), true},
+                                           Case{"ProjectFolder", FolderSelection::folder(FolderPath::root()), false},
+                                           Case{"Subfolder", FolderSelection::folder(work()), true},
+                                           Case{"AllNotes", FolderSelection::allNotes(), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace listingEditsTest

@@ -1,0 +1,196 @@
+#include "app/models/organizer/Organizer.h"
+
+#include "core/organizing/LinkRewriting.h"
+#include "core/organizing/Organizing.h"
+
+#include "platform/app-log/AppLog.h"
+#include "platform/execution/Executor.h"
+#include "platform/execution/RunOn.h"
+
+#include <QPointer>
+
+namespace pennwick {
+
+Organizer::Task Organizer::relocate(const Relocation& relocation, bool registerUndo)
+{
+    std::shared_ptr<FolderPort> port = project_.port();
+    if (!port || !check_.canOrganize())
+        return nullptr;
+    const WriteAction action = relocation.action();
+    return startWrite(action, [this, relocation, registerUndo, action, port](CancelToken cancel) {
+        return this->relocation(relocation, registerUndo, action, port, cancel);
+    });
+}
+
+QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, bool registerUndo, WriteAction action,
+                                                      std::shared_ptr<FolderPort> port, CancelToken cancel)
+{
+    QPointer<Organizer> self(this);
+    std::optional<NotePath> opened;
+    std::shared_ptr<NoteDocument> document;
+    if (openNote_.state().kind() == OpenNote::State::Kind::open) {
+        opened = openNote_.state().path();
+        document = openNote_.state().sharedDocument();
+    }
+    // The open note's file is left alone on disk: its links change in its document, which
+    // holds the user's unsaved edits, and reach the file with its next save. Written
+    // underneath the editor, they would be someone else's change.
+    const bool held = document && document->location();
+    const bool saved = co_await openNote_.saveNow();
+    if (!self || cancel.isCancelled())
+        co_return Outcome();
+
+    // The open note's file was just written, so a search index may not know its text
+    // yet; when that save failed, its links stay as its unsaved text has them.
+    LinkRewriting::NoteSet skipping = openNote_.unsavedPaths();
+    LinkRewriting::NoteSet unindexed;
+    if (opened) {
+        unindexed.insert(*opened);
+        if (!saved || held)
+            skipping.insert(*opened);
+    }
+    // The plan's sets of the project's notes and names are made off the GUI thread: with
+    // tens of thousands of notes they take several frames. The targets are made again
+    // from the same notes and pictures the library's are made from.
+    std::vector<NotePath> paths;
+    paths.reserve(library_.state().notes().size());
+    for (const auto& [path, entry] : library_.state().notes())
+        paths.push_back(path);
+    const std::unordered_set<ImageFile> images = library_.state().images();
+    std::optional<LinkRewriting> planned;
+    std::optional<LinkRewriting> portLinks;
+    co_await runOn(concurrentExecutor(), [&] {
+        planned.emplace(relocation, WikiTargets(paths, images), LinkRewriting::NoteSet(paths.begin(), paths.end()),
+                        std::move(skipping), std::move(unindexed));
+        portLinks = planned;
+    });
+    if (!self || cancel.isCancelled())
+        co_return Outcome();
+    const LinkRewriting& links = *planned;
+
+    const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
+    library_.expect(awaited);
+
+    std::optional<NotePath> openNow;
+    if (openNote_.state().kind() == OpenNote::State::Kind::open)
+        openNow = openNote_.state().path();
+    const std::vector<RelocationStep> steps = RelocationStep::steps(relocation, openNow);
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        if (cancel.isCancelled())
+            co_return Outcome();
+        const RelocationStep& step = steps[index];
+        // Links are rewritten once, after every file has reached its place.
+        std::optional<LinkRewriting> stepLinks;
+        if (index + 1 == steps.size())
+            stepLinks = std::move(portLinks);
+        // The editor keeps its document while the file moves under it.
+        if (step.openNote)
+            openNote_.noteMoved(step.openNote->from, step.openNote->to);
+        auto moving = port->relocate(step.moves, relocation.noteMoves(), std::move(stepLinks), cancel);
+        const auto moved = co_await std::move(moving);
+        if (!self)
+            co_return Outcome();
+        if (!moved) {
+            if (step.openNote && !cancel.isCancelled())
+                openNote_.noteMoved(step.openNote->to, step.openNote->from);
+            if (cancel.isCancelled())
+                co_return Outcome();
+            library_.cancelAwaited(awaited);
+            co_return Unexpected(moved.error());
+        }
+        if (step.openNote && !cancel.isCancelled())
+            openNote_.documentMoved(step.openNote->to, port->source(step.openNote->to));
+    }
+
+    if (held && !cancel.isCancelled()) {
+        const NoteMove move{*opened, relocation.movedPath(*opened).value_or(*opened)};
+        co_await rewriteOpenNote(document, links.rewriter().rewrite(document->text(), move));
+        if (!self)
+            co_return Outcome();
+    }
+    if (registerUndo && !cancel.isCancelled())
+        if (const auto inverse = relocation.inverted())
+            registerMoveUndo(*inverse, action);
+    // Everything moved; what the user must still mend by hand is told, not just logged.
+    if (auto left = port->takeLinksLeft()) {
+        left->action = action;
+        writes_.setFailure(std::move(*left));
+    }
+    co_return Outcome();
+}
+
+QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)
+{
+    if (!rewritten || !document->applyRewrite(*rewritten, linksActionName()))
+        co_return;
+    // A failure stays with the document, which shows it and tries again with later edits.
+    if (const auto saved = co_await document->save(); !saved)
+        AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {NoteDocument::errorKind(saved.error())}));
+}
+
+void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action)
+{
+    if (!undo_)
+        return;
+    // Undoing runs a checked write of its own that registers nothing, so there is no redo.
+    undo_->add(this, WriteActions::isRename(action) ? renameActionName() : moveActionName(),
+               [this, inverse] { relocate(inverse, false); });
+}
+
+Organizer::Task Organizer::rename(const ProjectItem& item, const QString& name)
+{
+    if (!check_.canOrganize())
+        return nullptr;
+    std::optional<Relocation> relocation;
+    if (const FolderPath* folder = item.folderIf()) {
+        const auto renamed = folder->rename(name);
+        if (!renamed)
+            return reportFailure(WriteAction::renameFolder, renamed.error());
+        relocation = Relocation::folder(*folder, *renamed);
+    } else {
+        const NotePath& note = *item.noteIf();
+        const auto renamed = note.rename(name);
+        if (!renamed)
+            return reportFailure(WriteAction::renameNote, renamed.error());
+        relocation = Relocation::notes({{note, *renamed}});
+    }
+    if (relocation->isIdentity())
+        return nullptr;
+    return relocate(*relocation, true);
+}
+
+Organizer::Task Organizer::moveNotes(const std::unordered_set<NotePath>& notes, const FolderPath& folder)
+{
+    if (!check_.canOrganize())
+        return nullptr;
+    const auto plan = Organizing::moveNotes(notes, folder, library_.state());
+    if (!plan)
+        return reportFailure(WriteActions::movingNotes(notes, folder), plan.error());
+    if (plan->empty())
+        return nullptr;
+    return relocate(Relocation::notes(*plan), true);
+}
+
+Organizer::Task Organizer::moveFolder(const FolderPath& folder, const FolderPath& into)
+{
+    if (!check_.canOrganize())
+        return nullptr;
+    const auto plan = Organizing::moveFolder(folder, into, library_.state());
+    if (!plan)
+        return reportFailure(WriteAction::moveFolder, plan.error());
+    if (!*plan)
+        return nullptr;
+    return relocate(Relocation::folder(folder, **plan), true);
+}
+
+Organizer::Task Organizer::move(const std::vector<ProjectItem>& items, const FolderSelection& target)
+{
+    if (!check_.canOrganize())
+        return nullptr;
+    const auto relocation = Organizing::moveItems(items, target, library_.state());
+    if (!relocation)
+        return nullptr;
+    return relocate(*relocation, true);
+}
+
+}  // namespace pennwick

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/models/preferences/PreferencesReach.h"
+#include "core/preferences/PennwickPreferences.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace pennwick {
+
+// The settings every view reads. They are held as read back from the sync, never set
+// directly: a write the sync did not carry out leaves them as they were. Another
+// computer's changes arrive through the sync's observers; an account change makes a
+// new sync. Each setting's signal is emitted only when that setting changed, followed
+// by one `valuesChanged`.
+class Preferences final : public QObject {
+    Q_OBJECT
+public:
+    using MakeSync = std::function<std::unique_ptr<PreferenceSync>()>;
+
+    Preferences(PreferencesReach reach, DefaultsStore& defaults, KeyValueStore& store,
+                AccountIdentitySource& identity, QObject* parent = nullptr);
+    // Syncs from `makeSync`, a new one after each identity change of `identity`.
+    Preferences(MakeSync makeSync, AccountIdentitySource& identity, QObject* parent = nullptr);
+
+    const PennwickPreferences& values() const { return values_; }
+    PreferenceSync& sync() const { return *sync_; }
+
+    // Reads all eleven records again.
+    void reload();
+    // A new sync, then a reload.
+    void remakeSync();
+
+    void setOpeningLayout(NotesLayout layout);
+    void setTextSize(TextSize size, TextArea area);
+    void setFont(NoteFont font, NoteMode mode);
+    void setNoteSort(const NoteSort& sort);
+    // The writes of the pickers and questions without a setter of their own.
+    void setExcerptLines(ExcerptLines lines);
+    void setDailyFolder(const FolderPath& folder);
+    void setNewNoteStart(NoteStart start);
+
+signals:
+    void openingLayoutChanged();
+    void folderTextSizeChanged();
+    void noteListTextSizeChanged();
+    void boardTextSizeChanged();
+    void noteTextSizeChanged();
+    void excerptLinesChanged();
+    void dailyFolderChanged();
+    void editingFontChanged();
+    void readingFontChanged();
+    void newNoteStartChanged();
+    void noteSortChanged();
+    void valuesChanged();
+
+private:
+    template <typename Record>
+    void write(const Record& record, PreferenceKey key);
+    void observeAll();
+    void setValues(const PennwickPreferences& next);
+
+    MakeSync makeSync_;
+    PennwickPreferences values_;
+    PreferenceSync* sync_ = nullptr;  // a child; a replaced one is let go of later
+};
+
+}  // namespace pennwick

@@ -1,0 +1,370 @@
+#include "app/models/project-folder/DiskMoves.h"
+
+#include "app/models/folder-search/NotesRead.h"
+#include "app/models/project-folder/PictureCarriage.h"
+#include "core/note-session/NoteText.h"
+#include "core/organizing/LinkScan.h"
+#include "core/text/Text.h"
+#include "platform/app-log/AppLog.h"
+#include "platform/coordination/FileCoordination.h"
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+using Pairs = std::vector<std::pair<ProjectItem, ProjectItem>>;
+
+// The folder that holds an item, and its name there.
+std::pair<FolderPath, QString> placeOf(const ProjectItem& item)
+{
+    if (const NotePath* note = item.noteIf())
+        return {note->folder, note->filename};
+    const FolderPath& folder = *item.folderIf();
+    return {folder.parent().value_or(FolderPath::root()), folder.name().value_or(QString())};
+}
+
+// Whether another item already holds the target's name, letter case ignored: the file
+// system would let "notes.md" sit beside "Notes.md", the project does not.
+bool isTaken(const RootedFolder& folder, const ProjectItem& from, const ProjectItem& to)
+{
+    const auto [target, name] = placeOf(to);
+    const auto [source, own] = placeOf(from);
+    const auto names = folder.names(DiskWriting::at(target));
+    if (!names)
+        return false;  // the move itself tells why it cannot be made
+    const QStringList taken = names->taken();
+    return std::any_of(taken.begin(), taken.end(), [&](const QString& existing) {
+        return text::equalIgnoringCase(existing, name) && !(target == source && existing == own);
+    });
+}
+
+// A note another program saves while its links are rewritten is read again and
+// rewritten from what that program wrote; a program that keeps writing it wins.
+constexpr int rewriteAttempts = 3;
+
+// Removes the record of the running relocation however the call returns; a program
+// stopped midway leaves it for the next opening.
+class IntentKept {
+public:
+    explicit IntentKept(const RelocationRecord* record) : record_(record) {}
+    IntentKept(const IntentKept&) = delete;
+    IntentKept& operator=(const IntentKept&) = delete;
+    ~IntentKept()
+    {
+        if (record_ && kept_)
+            record_->remove();
+    }
+    void kept() { kept_ = true; }
+
+private:
+    const RelocationRecord* record_;
+    bool kept_ = false;
+};
+
+// The relocation's notes that move in steps of their own: those an earlier step already
+// took to their new places, and whether some still wait for a later step.
+struct OtherSteps {
+    std::unordered_map<NotePath, NotePath> arrived;
+    bool later = false;
+};
+
+OtherSteps otherSteps(const DiskWriting& disk, const std::unordered_map<NotePath, NotePath>& noteMoves,
+                      const std::unordered_set<NotePath>& thisStep)
+{
+    OtherSteps others;
+    for (const auto& [from, to] : noteMoves) {
+        if (thisStep.contains(from) || from == to)
+            continue;
+        if (disk.isPlainFile(DiskWriting::at(from)))
+            others.later = true;
+        else if (disk.isPlainFile(DiskWriting::at(to)))
+            others.arrived.emplace(from, to);
+    }
+    return others;
+}
+
+QString failureKind(const PlatformError& error)
+{
+    if (RootedFolder::isChangedMeanwhile(error))
+        return QStringLiteral("changed meanwhile");
+    return QStringLiteral("FileError %1").arg(error.code);
+}
+
+}  // namespace
+
+Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
+                                                 const std::unordered_map<NotePath, NotePath>& noteMoves,
+                                                 const std::optional<LinkRewriting>& links)
+{
+    // Ordered by source, so a folder moves before anything named below it.
+    Pairs pairs(moves.begin(), moves.end());
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) {
+        return a.first.description() < b.first.description();
+    });
+    for (const auto& [from, to] : pairs)
+        if (auto checked = from.checkMove(to); !checked)
+            return Unexpected(checked.error());
+    for (const auto& [from, to] : pairs)
+        if (!(from == to) && isTaken(disk_.folder, from, to))
+            return Unexpected(WriteFailure::nameTaken);
+
+    std::unordered_map<NotePath, FolderPath> pictureMoves;
+    for (const auto& [from, to] : noteMoves)
+        pictureMoves.insert_or_assign(from, to.folder);
+    std::unordered_set<NotePath> oneByOne;
+    for (const auto& [from, to] : pairs) {
+        if (!from.isNote())
+            continue;
+        oneByOne.insert(*from.noteIf());
+        if (const NotePath* target = to.noteIf())
+            pictureMoves.insert_or_assign(*from.noteIf(), target->folder);
+    }
+    // The pictures travel in the last step, the one that rewrites links, so that the links
+    // of notes that stay follow every picture that leaves; an earlier step only checks
+    // that they can arrive.
+    const OtherSteps others = otherSteps(disk_, noteMoves, oneByOne);
+    const bool laterSteps = others.later && !links;
+    const std::unordered_map<NotePath, NotePath>& arrived = others.arrived;
+    for (const auto& [from, to] : arrived)
+        oneByOne.insert(from);
+
+    std::vector<LibraryEvent> events;
+    std::unordered_set<ProjectItem> unmoved;
+    for (const auto& [from, to] : pairs)
+        unmoved.insert(from);
+    std::unordered_set<NotePath> moved;
+    for (const auto& [from, to] : arrived)
+        moved.insert(from);
+    std::optional<LinkRewriting::NoteSet> found;
+    std::optional<LinkRewriting> rewriting = links;
+    IntentKept intent(record_);
+
+    // What moved is announced, and the links to it rewritten, however the rest ends.
+    const auto fail = [&](const AnyError& error) -> Expected<void, WriteFailure> {
+        if (rewriting)
+            if (auto restricted = LinkRewriting::forRelocation(*rewriting, unmoved))
+                rewriteLinks(LinkRewriting::candidates(found, *restricted), *restricted, events);
+        disk_.broadcast(std::move(events));
+        return Unexpected(WriteFailures::from(error));
+    };
+
+    const PictureCarriage pictures(disk_);
+    PictureCarriage::Keepers unrewritten;
+    if (links)
+        unrewritten = [&] { return links->skipping(); };
+    auto carriage = pictures.survey(pictureMoves, oneByOne, unrewritten, arrived);
+    if (!carriage)
+        return fail(carriage.error());
+    if (laterSteps)
+        *carriage = ImageCarriage();
+
+    // Looked for while everything is still in place; the pictures' names find the notes
+    // that show them.
+    QString way = QStringLiteral("read");
+    if (links) {
+        const QStringList terms = LinkRewriting::searchTerms(links->relocation(), PictureCarriage::pictures(*carriage));
+        if (!terms.isEmpty() && search_)
+            found = search_(terms);
+        if (found)
+            way = QStringLiteral("index");
+        else
+            found = scanForLinks(*links, *carriage);
+    }
+    // Without an index every note that may be rewritten is read, if only to be scanned.
+    const auto looked = [&](const std::vector<NoteMove>& list) {
+        if (way != QStringLiteral("read"))
+            return static_cast<std::int64_t>(list.size());
+        return static_cast<std::int64_t>(std::count_if(links->notes().begin(), links->notes().end(),
+                                                       [&](const NotePath& n) { return !links->skipping().contains(n); }));
+    };
+    // Decided while everything is still in place, and kept until the links are rewritten.
+    std::vector<NoteMove> list;
+    if (rewriting) {
+        list = LinkRewriting::candidates(found, *rewriting);
+        if (!list.empty()) {
+            keepIntent(*rewriting, list);
+            intent.kept();
+        }
+    }
+
+    const auto completed = moveItems(pairs, events, moved, unmoved);
+    std::vector<ImageTransfer> carried;
+    if (!completed) {
+        (void)pictures.carry(ImageRelocation::plan(*carriage, moved, true), events, &carried);
+        if (rewriting)
+            rewriting = rewriting->carrying(carried);
+        return fail(completed.error());
+    }
+    const auto carriedOut = pictures.carry(ImageRelocation::plan(*carriage, moved, false), events, &carried);
+    if (rewriting && !carried.empty()) {
+        rewriting = rewriting->carrying(carried);
+        if (!list.empty())
+            keepIntent(*rewriting, list);
+    }
+    if (!carriedOut)
+        return fail(carriedOut.error());
+
+    std::int64_t candidates = 0;
+    std::int64_t changed = 0;
+    if (*completed && rewriting) {
+        candidates = looked(list);
+        changed = rewriteLinks(list, *rewriting, events);
+    }
+    disk_.broadcast(std::move(events));
+    if (links)
+        AppLog::app(AppLog::Level::notice, AppLog::format(u"links: %{public}s, %{public}ld candidates, %{public}ld changed",
+                                                          {way, candidates, changed}));
+    return {};
+}
+
+std::unordered_set<NotePath> DiskMoves::scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const
+{
+    // Notes that move are candidates whatever they hold, and skipped ones never are.
+    std::vector<NotePath> notes;
+    notes.reserve(links.notes().size());
+    for (const NotePath& note : links.notes())
+        if (!links.skipping().contains(note) && !links.relocation().movedPath(note))
+            notes.push_back(note);
+    std::vector<ImageTransfer> pictures;
+    for (const auto& [transfer, users] : carriage.survey.transfers)
+        pictures.push_back(transfer);
+    const LinkScan scan(links, pictures);
+    return notesPassing(disk_.folder, std::move(notes), disk_.cancel,
+                        [&](const NotePath&, const QByteArray& bytes) { return scan.mayChange(bytes); });
+}
+
+Expected<bool, PlatformError> DiskMoves::moveItems(const Pairs& pairs, std::vector<LibraryEvent>& events,
+                                                   std::unordered_set<NotePath>& moved,
+                                                   std::unordered_set<ProjectItem>& unmoved) const
+{
+    for (const auto& [from, to] : pairs) {
+        if (from == to)
+            continue;
+        if (disk_.isCancelled())
+            return false;
+        if (auto done = disk_.coordinatedMove(DiskWriting::at(from), DiskWriting::at(to)); !done)
+            return Unexpected(done.error());
+        unmoved.erase(from);
+        if (from.isNote() && to.isNote()) {
+            moved.insert(*from.noteIf());
+            events.push_back(LibraryEvent::noteGone(*from.noteIf()));
+            events.push_back(disk_.noteEvent(*to.noteIf()));
+        } else if (!from.isNote() && !to.isNote()) {
+            events.push_back(LibraryEvent::folderGone(*from.folderIf()));
+            disk_.appendSubtree(*to.folderIf(), events);
+        }
+    }
+    return true;
+}
+
+void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const
+{
+    if (!record_)
+        return;
+    RelocationIntent intent {links.relocation(), {}, {}, {}, {}};
+    intent.notes.assign(links.targets().notes.begin(), links.targets().notes.end());
+    intent.images.assign(links.targets().images.begin(), links.targets().images.end());
+    for (const NoteMove& move : candidates)
+        intent.candidates.push_back(move.from);
+    for (const auto& [from, to] : links.carried())
+        intent.carried.push_back(ImageTransfer {from, to});
+    if (!record_->save(intent))
+        AppLog::app(AppLog::Level::error, QStringLiteral("relocation record not written"));
+}
+
+void DiskMoves::finish(const RelocationIntent& intent)
+{
+    // What reached its new place is what the links must follow; the rest stayed.
+    const auto arrived = [&](const RootedPath& from, const RootedPath& to) {
+        return !disk_.folder.facts(from) && disk_.folder.facts(to).hasValue();
+    };
+    std::unordered_set<ProjectItem> unmoved;
+    if (intent.relocation.isFolder()) {
+        const auto& move = intent.relocation.folderMove();
+        if (!arrived(DiskWriting::at(move.from), DiskWriting::at(move.to)))
+            unmoved.insert(ProjectItem::folder(move.from));
+    } else {
+        for (const auto& [from, to] : intent.relocation.noteMoves())
+            if (!arrived(DiskWriting::at(from), DiskWriting::at(to)))
+                unmoved.insert(ProjectItem::note(from));
+    }
+    const LinkRewriting whole = LinkRewriting(intent.relocation,
+                                              WikiTargets(intent.notes, {intent.images.begin(), intent.images.end()}),
+                                              {intent.candidates.begin(), intent.candidates.end()}, {}, {})
+                                    .carrying(intent.carried);
+    std::vector<LibraryEvent> events;
+    std::int64_t candidates = 0;
+    std::int64_t changed = 0;
+    if (const auto restricted = LinkRewriting::forRelocation(whole, unmoved)) {
+        const std::vector<NoteMove> list = LinkRewriting::candidates(std::nullopt, *restricted);
+        candidates = static_cast<std::int64_t>(list.size());
+        changed = rewriteLinks(list, *restricted, events);
+    }
+    disk_.broadcast(std::move(events));
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"links finished after an interruption: %{public}ld candidates, %{public}ld changed, "
+                               u"%{public}ld left",
+                               {candidates, changed, static_cast<std::int64_t>(left_.size())}));
+}
+
+std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
+                                     std::vector<LibraryEvent>& events)
+{
+    const LinkRewriting::Rewriter rewriter = links.rewriter();
+    std::int64_t count = 0;
+    for (const NoteMove& move : list) {
+        if (disk_.isCancelled())
+            break;
+        const RootedPath path = DiskWriting::at(move.to);
+        // Links, read-only notes and notes too large to open are left as they are.
+        const auto facts = disk_.folder.facts(path);
+        if (!facts || !facts->isRegularFile || facts->isSymbolicLink || !NoteText::checkSize(facts->size) ||
+            !disk_.folder.isWritable(path))
+            continue;
+        FileResult<bool> changed = false;
+        FileResult<void> written;
+        for (int attempt = 0; attempt < rewriteAttempts; ++attempt) {
+            written = disk_.coordinatedWrite(path, WritingOptions::forMerging, [&]() -> FileResult<void> {
+                changed = rewriteNote(move, rewriter);
+                if (!changed)
+                    return Unexpected(changed.error());
+                return {};
+            });
+            if (written || !RootedFolder::isChangedMeanwhile(written.error()))
+                break;
+        }
+        if (!written) {
+            AppLog::app(AppLog::Level::error,
+                        AppLog::format(u"link rewrite failed: %{public}s", {failureKind(written.error())}));
+            left_.push_back(move.to);
+            continue;
+        }
+        if (*changed) {
+            ++count;
+            events.push_back(disk_.noteEvent(move.to));
+        }
+    }
+    return count;
+}
+
+FileResult<bool> DiskMoves::rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const
+{
+    const RootedPath path = DiskWriting::at(move.to);
+    const auto contents = disk_.folder.read(path, NoteText::maximumSize);
+    if (!contents)
+        return false;
+    const auto text = NoteText::decode(contents->bytes);
+    if (!text)
+        return false;  // never rewrite what is not UTF-8
+    const auto rewritten = rewriter.rewrite(*text, move);
+    if (!rewritten)
+        return false;
+    if (auto replaced = disk_.folder.replaceFileIfUnchanged(path, NoteText::encode(*rewritten), contents->facts);
+        !replaced)
+        return Unexpected(replaced.error());
+    return true;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/models/project-folder/DiskWriting.h"
+#include "app/models/project-folder/RelocationRecord.h"
+#include "core/organizing/LinkRewriting.h"
+#include "core/project-model/WriteFailure.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace pennwick {
+
+// The notes an index names for the search terms; none when no index answered, and then
+// every note is read.
+using LinkSearch = std::function<std::optional<std::unordered_set<NotePath>>(const QStringList& terms)>;
+
+// Moves and renames of notes, or of one folder, on disk: every move checked first, then
+// made one by one without replacing anything, the pictures of the moved notes carried
+// along, and the links in other notes rewritten. What moved before a failure stays moved
+// and is reported.
+//
+// While links are to be rewritten, the relocation's intent stays in `record` (when one is
+// given), so that a program stopped midway has the rest finished at the next opening.
+class DiskMoves {
+public:
+    DiskMoves(const DiskWriting& disk, LinkSearch search, const RelocationRecord* record = nullptr)
+        : disk_(disk), search_(std::move(search)), record_(record)
+    {
+    }
+
+    Expected<void, WriteFailure> relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
+                                          const std::unordered_map<NotePath, NotePath>& noteMoves,
+                                          const std::optional<LinkRewriting>& links);
+
+    // Rewrites the links a relocation cut short still owes, for what of it reached its
+    // new place; the events go to the listeners.
+    void finish(const RelocationIntent& intent);
+
+    // The notes that still name the old place of something moved, their rewrite having
+    // failed even when tried again; at their places after the move.
+    const std::vector<NotePath>& linksLeft() const { return left_; }
+
+private:
+    // Whether every move was tried (false when cancelled), or the first move's failure.
+    Expected<bool, PlatformError> moveItems(const std::vector<std::pair<ProjectItem, ProjectItem>>& pairs,
+                                           std::vector<LibraryEvent>& events, std::unordered_set<NotePath>& moved,
+                                           std::unordered_set<ProjectItem>& unmoved) const;
+    // Where no index answered: the notes whose bytes name something that moves.
+    std::unordered_set<NotePath> scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const;
+    std::int64_t rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
+                              std::vector<LibraryEvent>& events);
+    // Whether the note changed; fails only when writing it failed.
+    FileResult<bool> rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const;
+
+    void keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const;
+
+    const DiskWriting& disk_;
+    LinkSearch search_;
+    const RelocationRecord* record_;
+    std::vector<NotePath> left_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,297 @@
+#include "app/models/project-folder/FolderReader.h"
+
+#include "app/models/project-folder/FolderReadAhead.h"
+#include "app/models/project-folder/RootedPaths.h"
+
+#include "core/organizing/ProjectTrash.h"
+#include "core/project-model/FolderReading.h"
+#include "core/project-model/NoteFile.h"
+#include "core/text/Text.h"
+#include "platform/app-log/AppLog.h"
+#include "platform/execution/SharedWork.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_map>
+
+namespace pennwick {
+
+namespace {
+
+Instant now()
+{
+    return Instant::fromNanoseconds(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
+std::int64_t wholeMilliseconds(Duration d) { return d.nanoseconds / 1'000'000; }
+
+ItemFacts itemFacts(const EntryFacts& facts)
+{
+    return ItemFacts{.isDirectory = facts.isDirectory, .isRegularFile = facts.isRegularFile, .isPackage = false,
+                     .isSymbolicLink = facts.isSymbolicLink};
+}
+
+bool isAscii(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
+bool isShownTwin(const QString& name, const QString& other)
+{
+    const bool composed = text::nfc(name) == name;
+    if (composed != (text::nfc(other) == other))
+        return composed;
+    return text::compareScalars(name, other) < 0;
+}
+
+std::optional<QString> FolderReader::shownSpelling(const QStringList& names, const QString& name)
+{
+    const QString key = text::nfc(name);
+    std::optional<QString> shown;
+    for (const QString& candidate : names)
+        if (text::nfc(candidate) == key && (!shown || isShownTwin(candidate, *shown)))
+            shown = candidate;
+    return shown;
+}
+
+void FolderReader::logClash(const FolderPath& folder, const QString& shown, const QString& left)
+{
+    const QString key = folder.appending(left).description();
+    if (!clashesLogged_.insert(key).second)
+        return;
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"names differ only in normalization: %{public}s shown, %{public}s left out",
+                               {folder.appending(shown).description(), key}));
+}
+
+Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPath& path)
+{
+    return settle(path, list(*folder_, path));
+}
+
+Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& path, FolderScan listing)
+{
+    if (listing.hasLeftovers)
+        folder_->removeLeftoverSaves(rooted(path));
+    for (const auto& [shown, left] : listing.clashes)
+        logClash(path, shown, left);
+    if (listing.clashes.empty())
+        clashFolders_.erase(path);
+    else if (listing.contents)
+        clashFolders_.insert(path);
+    return std::move(listing.contents);
+}
+
+FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path)
+{
+    FolderScan listing;
+    if (path.isRoot() && !folder.isInPlace())
+        return listing;
+    auto listed = folder.listFolder(rooted(path));
+    if (!listed) {
+        const PlatformError& error = listed.error();
+        listing.contents = Unexpected(
+            FolderReading::failure(error.domain == FileError::domain() ? error.code : FileError::fileReadUnknown));
+        return listing;
+    }
+
+    // Each entry is made into what the project keeps of it as soon as it is read: a
+    // note's first bytes (through the descriptor its facts were read from) become its
+    // preview at once, so only the few being read are held, whatever the folder's size.
+    // A large folder is read a piece at a time by several threads.
+    struct Read {
+        QString name;
+        ItemKind kind;
+        std::optional<NoteEntry> note;
+    };
+    std::vector<std::optional<Read>> reads(listed->size());
+    std::vector<char> leftovers(listed->size(), 0);
+    const auto isNote = [](QStringView name) { return NoteFile::isNote(name); };
+    const auto readPiece = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            std::optional<FolderEntry> entry = listed->entry(i, NotePrefix::length, isNote);
+            if (!entry)
+                continue;
+            if (entry->name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry->name.toUtf8()))
+                leftovers[i] = 1;
+            const std::optional<ItemKind> kind = ItemKinds::forEntry(entry->name, itemFacts(entry->facts));
+            if (!kind)
+                continue;
+            std::optional<NoteEntry> note;
+            if (*kind == ItemKind::note)
+                note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
+            reads[i] = Read{std::move(entry->name), *kind, std::move(note)};
+        }
+    };
+    constexpr std::size_t piece = 64;
+    shareWork(reads.size(), piece, helpersFor(reads.size(), piece), readPiece);
+    listing.hasLeftovers = std::find(leftovers.begin(), leftovers.end(), 1) != leftovers.end();
+
+    std::vector<Read*> items;
+    items.reserve(reads.size());
+    bool plainNames = true;
+    for (std::optional<Read>& read : reads) {
+        if (!read)
+            continue;
+        plainNames = plainNames && isAscii(read->name);
+        items.push_back(&*read);
+    }
+
+    if (!plainNames) {
+        // One item for every set of names that are one name in the project.
+        std::unordered_map<QString, std::size_t> byName;
+        std::vector<bool> left(items.size(), false);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const QString& name = items[i]->name;
+            const auto [at, isNew] = byName.emplace(text::nfc(name), i);
+            if (isNew)
+                continue;
+            const QString& other = items[at->second]->name;
+            if (isShownTwin(name, other)) {
+                left[at->second] = true;
+                listing.clashes.emplace_back(name, other);
+                at->second = i;
+            } else {
+                left[i] = true;
+                listing.clashes.emplace_back(other, name);
+            }
+        }
+        std::vector<Read*> shown;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!left[i])
+                shown.push_back(items[i]);
+        items.swap(shown);
+    }
+
+    FolderContents contents;
+    for (const auto& [shown, left] : listing.clashes)
+        contents.leftOut.append(left);
+    contents.notes.reserve(items.size());
+    for (Read* item : items) {
+        switch (item->kind) {
+        case ItemKind::folder:
+            contents.folders.append(item->name);
+            break;
+        case ItemKind::image:
+            contents.images.emplace_back(path, item->name);
+            break;
+        case ItemKind::note:
+            contents.notes.push_back(std::move(*item->note));
+            break;
+        }
+    }
+    listing.contents = std::move(contents);
+    return listing;
+}
+
+NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes)
+{
+    const std::optional<QByteArrayView> prefix = bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt;
+    return NoteEntry(path, facts.modified, facts.created, NotePrefix::preview(CloudCopy::local, prefix, path.title()),
+                     NoteColors::fromLabel(facts.label));
+}
+
+std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
+{
+    const auto facts = folder_->facts(rooted(note));
+    if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
+        return std::nullopt;
+    const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
+    return noteEntry(note, *facts, bytes ? std::optional(*bytes) : std::nullopt);
+}
+
+std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, const CancelToken& cancel,
+                                                    const std::function<void(const LibraryEvent&)>& action)
+{
+    std::vector<FolderPath> queue{start};
+    FolderReadAhead ahead(folder_, cancel);
+    ahead.add(start);
+    std::vector<LibraryEvent> events;
+    for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
+        const FolderPath folder = queue[position];
+        auto result = settle(folder, ahead.next());
+        LibraryEvent event = result ? LibraryEvent::folderRead(folder, *result)
+                                    : FolderReading::failureEvent(folder, result.error());
+        if (result)
+            for (const QString& name : result->folders) {
+                queue.push_back(folder.appending(name));
+                ahead.add(queue.back());
+            }
+        events.push_back(std::move(event));
+        if (action)
+            action(events.back());
+        if (folder.isRoot() && !result)
+            break;
+    }
+    return events;
+}
+
+TrashContents FolderReader::readTrash(const CancelToken& cancel)
+{
+    // Only a plain folder is read as the trash: never a link or a file named so.
+    const auto facts = folder_->facts(rooted(ProjectTrash::folder()));
+    if (facts && (!facts->isDirectory || facts->isSymbolicLink))
+        return TrashContents::empty();
+    TrashContents trash;
+    for (const LibraryEvent& event : readSubtree(ProjectTrash::folder(), cancel)) {
+        if (event.kind() != LibraryEvent::Kind::folderRead)
+            continue;
+        if (event.folder() != ProjectTrash::folder())
+            trash.folders.insert(event.folder());
+        const auto& notes = event.contents().notes;
+        trash.notes.insert(trash.notes.end(), notes.begin(), notes.end());
+    }
+    return trash;
+}
+
+void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel)
+{
+    const Instant start = now();
+    std::vector<Instant> sentAt;
+    ReadingPace::Pending pending(start);
+    const auto send = [&](LibraryEvent batch) {
+        out.yield(std::move(batch));
+        sentAt.push_back(now());
+    };
+    std::int64_t folders = 0;
+    std::int64_t notes = 0;
+    bool failed = false;
+    readSubtree(FolderPath::root(), cancel, [&](const LibraryEvent& event) {
+        if (event.kind() == LibraryEvent::Kind::folderRead) {
+            ++folders;
+            notes += static_cast<std::int64_t>(event.contents().notes.size());
+        }
+        failed = failed || event.kind() == LibraryEvent::Kind::failed;
+        if (auto batch = pending.add(event, now()))
+            send(std::move(*batch));
+    });
+    std::optional<LibraryEvent> last;
+    if (!failed) {
+        // Whatever is pending travels with the trash and the end of the read.
+        std::vector<LibraryEvent> closing = pending.take();
+        closing.push_back(LibraryEvent::trashRead(readTrash(cancel)));
+        closing.push_back(LibraryEvent::loaded());
+        last = LibraryEvent::batch(std::move(closing));
+        sentAt.push_back(now());
+    }
+    // A read given up (the listener left, the folder closed, the program ending) read
+    // nothing worth a line, and may be running while the program's statics go away.
+    if (cancel.isCancelled())
+        return;
+    // The line is written before the last part leaves, so whoever has seen `loaded` can
+    // find it in the log.
+    const auto since = [&](std::optional<Instant> at) { return wholeMilliseconds(at.value_or(start) - start); };
+    AppLog::app(AppLog::Level::notice,
+                AppLog::format(u"folder read: %{public}ld folders, %{public}ld notes, %{public}ld parts, "
+                               u"first in %{public}ld ms, all in %{public}ld ms",
+                               {folders, notes, static_cast<std::int64_t>(sentAt.size()),
+                                since(sentAt.empty() ? std::nullopt : std::optional(sentAt.front())),
+                                since(sentAt.empty() ? std::nullopt : std::optional(sentAt.back()))}));
+    if (last)
+        out.yield(std::move(*last));
+}
+
+}  // namespace pennwick

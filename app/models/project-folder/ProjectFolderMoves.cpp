@@ -1,0 +1,91 @@
+#include "app/models/project-folder/ProjectFolder.h"
+
+#include "app/models/folder-search/FolderSearch.h"
+#include "app/models/project-folder/DiskMoves.h"
+#include "app/models/project-folder/DiskTrash.h"
+#include "platform/execution/RunOn.h"
+
+#include <utility>
+
+namespace pennwick {
+
+// Moves, renames and the trash run on the folder's executor, one at a time with its
+// other work; each sends its events before the caller resumes.
+
+DiskWriting ProjectFolder::writing(const CancelToken& cancel)
+{
+    return DiskWriting{*rooted_, reader_, cancel, [this](std::vector<LibraryEvent> events) { broadcast(std::move(events)); }};
+}
+
+PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectItem> moves,
+                                        std::unordered_map<NotePath, NotePath> noteMoves,
+                                        std::optional<LinkRewriting> links, CancelToken cancel)
+{
+    // The notes to rewrite are looked for as a search looks: through the folder's index
+    // where it answers, else every note the rewriting knows is read.
+    co_return co_await runOn(*executor_, [&] {
+        const LinkSearch linking = [&](const QStringList& terms) -> std::optional<std::unordered_set<NotePath>> {
+            if (!links)
+                return std::nullopt;
+            return search_->notesNamingAny(terms, links->notes(), cancel);
+        };
+        const DiskWriting disk = writing(cancel);
+        DiskMoves moving(disk, linking, &record_);
+        auto done = moving.relocate(moves, noteMoves, links);
+        if (links)
+            keepLinksLeft(links->relocation().action(), moving.linksLeft());
+        return done;
+    });
+}
+
+void ProjectFolder::finishInterruptedRelocation()
+{
+    const auto intent = record_.load();
+    if (!intent) {
+        record_.remove();  // one that cannot be read cannot be finished either
+        return;
+    }
+    const CancelToken never;
+    const DiskWriting disk = writing(never);
+    DiskMoves moving(disk, {});
+    moving.finish(*intent);
+    keepLinksLeft(intent->relocation.action(), moving.linksLeft());
+    record_.remove();
+}
+
+void ProjectFolder::keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes)
+{
+    const std::lock_guard lock(linksLeftLock_);
+    if (notes.empty())
+        linksLeft_.reset();
+    else
+        linksLeft_ = FailedWrite {action, WriteFailure::linksLeft, notes};
+}
+
+std::optional<FailedWrite> ProjectFolder::takeLinksLeft()
+{
+    const std::lock_guard lock(linksLeftLock_);
+    return std::exchange(linksLeft_, std::nullopt);
+}
+
+PortWrite<std::vector<TrashedItem>> ProjectFolder::trash(std::vector<ProjectItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).trash(items); });
+}
+
+PortWrite<void> ProjectFolder::putBack(std::vector<TrashedItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).putBack(items); });
+}
+
+PortWrite<void> ProjectFolder::deleteNow(std::vector<ProjectItem> items, CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).deleteNow(items); });
+}
+
+PortWrite<void> ProjectFolder::emptyTrash(CancelToken cancel)
+{
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).emptyTrash(); });
+}
+
+}  // namespace pennwick

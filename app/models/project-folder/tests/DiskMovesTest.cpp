@@ -1,0 +1,454 @@
+#include "app/models/project-folder/DiskMoves.h"
+#include "app/models/project-folder/tests/DiskWritingTestSupport.h"
+
+#include "core/markdown/WikiTargets.h"
+#include "core/project-model/NoteFile.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <cerrno>
+
+namespace pennwick {
+namespace diskMovesTest {
+
+using namespace testpaths;
+
+class DiskMovesTest : public testing::DiskWritingFixture {
+protected:
+    // The rewriting of `relocation` over the project's notes as they lie on disk, known
+    // to the library under the given paths.
+    LinkRewriting rewriting(const Relocation& relocation, const QStringList& notes, const QStringList& images = {},
+                            const QStringList& skipping = {}) const
+    {
+        std::vector<NotePath> known;
+        LinkRewriting::NoteSet set;
+        for (const QString& n : notes) {
+            known.push_back(note(n));
+            set.insert(note(n));
+        }
+        std::unordered_set<ImageFile> pictures;
+        for (const QString& i : images)
+            pictures.insert(image(i));
+        LinkRewriting::NoteSet skipped;
+        for (const QString& n : skipping)
+            skipped.insert(note(n));
+        return LinkRewriting(relocation, WikiTargets(known, pictures), set, skipped, {});
+    }
+    static Relocation renaming(std::initializer_list<std::pair<QString, QString>> moves)
+    {
+        Relocation::NoteMap map;
+        for (const auto& [from, to] : moves)
+            map.emplace(note(from), note(to));
+        return Relocation::notes(std::move(map));
+    }
+    // Each note move of the relocation as one item move, as the organizer asks.
+    static std::unordered_map<ProjectItem, ProjectItem> itemMoves(const Relocation& relocation)
+    {
+        std::unordered_map<ProjectItem, ProjectItem> moves;
+        if (relocation.isFolder()) {
+            moves.emplace(ProjectItem::folder(relocation.folderMove().from),
+                          ProjectItem::folder(relocation.folderMove().to));
+            return moves;
+        }
+        for (const auto& [from, to] : relocation.noteMoves())
+            moves.emplace(ProjectItem::note(from), ProjectItem::note(to));
+        return moves;
+    }
+    Expected<void, WriteFailure> relocate(const Relocation& relocation, std::optional<LinkRewriting> links,
+                                          LinkSearch search = {})
+    {
+        const auto noteMoves = relocation.isFolder() ? Relocation::NoteMap() : relocation.noteMoves();
+        return DiskMoves(*disk, std::move(search))
+            .relocate(itemMoves(relocation), {noteMoves.begin(), noteMoves.end()}, links);
+    }
+    std::vector<QString> linkLines() const
+    {
+        std::vector<QString> lines;
+        for (const QString& m : log.messages(AppLog::Category::app))
+            if (m.startsWith(u"links: ") || m.startsWith(u"link rewrite failed: "))
+                lines.push_back(m);
+        return lines;
+    }
+};
+
+TEST_F(DiskMovesTest, ANameTakenInAnyLetterCaseMovesNothing)
+{
+    write(u"Work/Plan.md"_qs, "plan");
+    write(u"Work/Notes.md"_qs, "notes");
+    write(u"Archive/PLAN.md"_qs, "old plan");
+    struct Case {
+        const char* what;
+        Relocation relocation;
+    };
+    const std::vector<Case> cases = {
+        {"renamed onto another note's name", renaming({{u"Work/Plan.md"_qs, u"Work/notes.md"_qs}})},
+        {"moved where the name is taken", renaming({{u"Work/Plan.md"_qs, u"Archive/Plan.md"_qs}})},
+        {"two moves, the second refused", renaming({{u"Work/Notes.md"_qs, u"Archive/Notes.md"_qs},
+                                                    {u"Work/Plan.md"_qs, u"Archive/Plan.md"_qs}})},
+        {"a folder onto a file's name", Relocation::folder(folder(u"Work"_qs), folder(u"Archive/plan.md"_qs))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto done = relocate(c.relocation, std::nullopt);
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.error(), WriteFailure::nameTaken);
+        EXPECT_EQ(contents(u"Work/Plan.md"_qs), "plan");
+        EXPECT_EQ(contents(u"Work/Notes.md"_qs), "notes");
+        EXPECT_EQ(contents(u"Archive/PLAN.md"_qs), "old plan");
+        EXPECT_FALSE(exists(u"Archive/Notes.md"_qs));
+    }
+    EXPECT_TRUE(events.empty());
+
+    // Its own name in another letter case is no collision.
+    ASSERT_TRUE(relocate(renaming({{u"Work/Plan.md"_qs, u"Work/plan.md"_qs}}), std::nullopt));
+    EXPECT_EQ(contents(u"Work/plan.md"_qs), "plan");
+    EXPECT_EQ(described(), (QStringList{u"noteGone Work/Plan.md"_qs, u"noteRead Work/plan.md"_qs}));
+}
+
+TEST_F(DiskMovesTest, AFailedMoveKeepsWhatMovedBeforeItAndRewritesLinksToIt)
+{
+    for (const char* name : {"A.md", "B.md", "C.md"})
+        write(QString::fromUtf8(name), "text");
+    write(u"Index.md"_qs, "[a](A.md) [b](B.md) [c](C.md)\n");
+    QDir().mkpath(at(u"Dest"_qs));
+    rooted->setFaults([](FileStep step, const RootedPath& path) {
+        return step == FileStep::move && path.description() == u"B.md" ? EACCES : 0;
+    });
+    const Relocation relocation =
+        renaming({{u"A.md"_qs, u"Dest/A.md"_qs}, {u"B.md"_qs, u"Dest/B.md"_qs}, {u"C.md"_qs, u"Dest/C.md"_qs}});
+    const auto done =
+        relocate(relocation, rewriting(relocation, {u"A.md"_qs, u"B.md"_qs, u"C.md"_qs, u"Index.md"_qs}));
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error(), WriteFailure::notPermitted);
+    EXPECT_TRUE(exists(u"Dest/A.md"_qs));
+    EXPECT_TRUE(exists(u"B.md"_qs));
+    EXPECT_TRUE(exists(u"C.md"_qs));
+    EXPECT_EQ(contents(u"Index.md"_qs), "[a](Dest/A.md) [b](B.md) [c](C.md)\n");
+    EXPECT_EQ(described(),
+              (QStringList{u"noteGone A.md"_qs, u"noteRead Dest/A.md"_qs, u"noteRead Index.md"_qs}));
+    EXPECT_EQ(broadcasts, 1);
+    EXPECT_TRUE(linkLines().empty());  // no summary on the failure path
+}
+
+TEST_F(DiskMovesTest, LinksInOtherNotesAndInsideTheMovedNoteFollowTheMove)
+{
+    write(u"Notes/Plan.md"_qs, "See [index](../Index.md) and [[Other]].\n");
+    write(u"Notes/Other.md"_qs, "Back to [the plan](Plan.md).\n");
+    write(u"Index.md"_qs, "- [[Plan]]\n- [plan](Notes/Plan.md)\n");
+    write(u"Plain.md"_qs, "No links here.\n");
+    QDir().mkpath(at(u"Archive/2024"_qs));
+    const Relocation relocation = renaming({{u"Notes/Plan.md"_qs, u"Archive/2024/Roadmap.md"_qs}});
+    const QStringList notes = {u"Notes/Plan.md"_qs, u"Notes/Other.md"_qs, u"Index.md"_qs, u"Plain.md"_qs};
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, notes)));
+
+    EXPECT_EQ(contents(u"Archive/2024/Roadmap.md"_qs), "See [index](../../Index.md) and [[Other]].\n");
+    EXPECT_EQ(contents(u"Notes/Other.md"_qs), "Back to [the plan](../Archive/2024/Roadmap.md).\n");
+    EXPECT_EQ(contents(u"Index.md"_qs), "- [[Roadmap]]\n- [plan](Archive/2024/Roadmap.md)\n");
+    EXPECT_EQ(contents(u"Plain.md"_qs), "No links here.\n");
+    EXPECT_EQ(linkLines(), (std::vector<QString>{u"links: read, 4 candidates, 3 changed"_qs}));
+    EXPECT_EQ(broadcasts, 1);
+    EXPECT_TRUE(sent(LibraryEvent::Kind::noteRead, [](const LibraryEvent& e) { return e.entry().path == note(u"Index.md"_qs); }));
+}
+
+TEST_F(DiskMovesTest, AnIndexNarrowsTheNotesReadAndIsAskedForThePicturesToo)
+{
+    write(u"Notes/Trip.md"_qs, "![map](Attachments/MAP-1.png)\n");
+    write(u"Notes/Attachments/MAP-1.png"_qs, "png");
+    write(u"Notes/Index.md"_qs, "[[Trip]]\n");
+    write(u"Notes/Unnamed.md"_qs, "[[Trip]]\n");  // the index does not name it
+    QDir().mkpath(at(u"Away"_qs));
+    QStringList asked;
+    const LinkSearch search = [&](const QStringList& terms) {
+        asked = terms;
+        return std::optional(LinkRewriting::NoteSet{note(u"Notes/Index.md"_qs)});
+    };
+    const Relocation relocation = renaming({{u"Notes/Trip.md"_qs, u"Away/Trip.md"_qs}});
+    ASSERT_TRUE(relocate(relocation,
+                         rewriting(relocation, {u"Notes/Trip.md"_qs, u"Notes/Index.md"_qs, u"Notes/Unnamed.md"_qs}),
+                         search));
+    EXPECT_EQ(asked, (QStringList{u"MAP"_qs, u"Trip"_qs}));
+    EXPECT_EQ(contents(u"Notes/Index.md"_qs), "[[Trip]]\n");  // still resolves by name
+    EXPECT_EQ(linkLines(), (std::vector<QString>{u"links: index, 2 candidates, 0 changed"_qs}));
+}
+
+// Another program saves a note while its links are rewritten: the rewrite starts again from
+// what that program wrote; a program that never stops writing it leaves it to the user.
+TEST_F(DiskMovesTest, ANoteChangedByAnotherProgramMeanwhileIsRewrittenFromWhatItWrote)
+{
+    struct Case {
+        const char* what;
+        int writes;  // how many of the rewrites of Index.md another program overtakes
+        QByteArray index;
+        std::vector<NotePath> left;
+        std::vector<QString> lines;
+    };
+    const std::vector<Case> cases = {
+        {"once", 1, "[plan](Roadmap.md) and more 1\n", {}, {u"links: read, 3 candidates, 2 changed"_qs}},
+        {"every time",
+         1000,
+         "[plan](Plan.md) and more 3\n",
+         {note(u"Index.md"_qs)},
+         {u"link rewrite failed: changed meanwhile"_qs, u"links: read, 3 candidates, 1 changed"_qs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logged = linkLines().size();
+        write(u"Plan.md"_qs, "plan");
+        write(u"Index.md"_qs, "[plan](Plan.md)\n");
+        write(u"Other.md"_qs, "[plan](Plan.md)\n");
+        // Just before a rewrite of Index.md takes its place, another program saves it.
+        int overtaken = 0;
+        rooted->setFaults([&](FileStep step, const RootedPath& path) {
+            if (step == FileStep::replace && path.description() == u"Index.md" && overtaken < c.writes) {
+                ++overtaken;
+                const QString text = u"[plan](Plan.md) and more %1\n"_qs.arg(overtaken);
+                EXPECT_EQ(QProcess::execute(u"/bin/sh"_qs, {u"-c"_qs, u"printf '%s' \"$1\" > \"$2\""_qs, u"sh"_qs, text,
+                                                            at(u"Index.md"_qs)}),
+                          0);
+            }
+            return 0;
+        });
+        const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+        DiskMoves moves(*disk, {});
+        const auto noteMoves = relocation.noteMoves();
+        ASSERT_TRUE(moves.relocate(itemMoves(relocation), {noteMoves.begin(), noteMoves.end()},
+                                   rewriting(relocation, {u"Plan.md"_qs, u"Index.md"_qs, u"Other.md"_qs})));
+        rooted->setFaults({});
+        EXPECT_EQ(contents(u"Index.md"_qs), c.index);
+        EXPECT_EQ(contents(u"Other.md"_qs), "[plan](Roadmap.md)\n");
+        EXPECT_EQ(moves.linksLeft(), c.left);
+        const std::vector<QString> lines = linkLines();
+        EXPECT_EQ(std::vector<QString>(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()), c.lines);
+        const QStringList leftovers = QDir(root).entryList({u".*"_qs}, QDir::Hidden | QDir::Files);
+        EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
+        QFile::remove(at(u"Roadmap.md"_qs));
+    }
+}
+
+TEST_F(DiskMovesTest, NotesThatCannotBeRewrittenSafelyAreLeftAlone)
+{
+    write(u"Plan.md"_qs, "plan");
+    writeFile(outside + u"/Elsewhere.md"_qs, "[plan](Plan.md)\n");
+    link(outside + u"/Elsewhere.md"_qs, u"Linked.md"_qs);
+    write(u"Latin1.md"_qs, "[plan](Plan.md) caf\xe9\n");
+    const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Plan.md"_qs, u"Linked.md"_qs, u"Latin1.md"_qs})));
+    QFile elsewhere(outside + u"/Elsewhere.md"_qs);
+    ASSERT_TRUE(elsewhere.open(QIODevice::ReadOnly));
+    EXPECT_EQ(elsewhere.readAll(), "[plan](Plan.md)\n");
+    EXPECT_TRUE(QFileInfo(at(u"Linked.md"_qs)).isSymLink());
+    EXPECT_EQ(contents(u"Latin1.md"_qs), "[plan](Plan.md) caf\xe9\n");
+    EXPECT_EQ(linkLines(), (std::vector<QString>{u"links: read, 3 candidates, 0 changed"_qs}));
+}
+
+TEST_F(DiskMovesTest, PicturesFollowTheirNoteAndStayForNotesThatStillShowThem)
+{
+    write(u"Trip/Lisbon.md"_qs, "![tram](Attachments/TRAM.png) ![map](Attachments/MAP.png)\n");
+    write(u"Trip/Porto.md"_qs, "Same map: ![map](Attachments/MAP.png)\n");
+    write(u"Trip/Attachments/TRAM.png"_qs, "tram");
+    write(u"Trip/Attachments/MAP.png"_qs, "map");
+    QDir().mkpath(at(u"Done"_qs));
+    const Relocation relocation = renaming({{u"Trip/Lisbon.md"_qs, u"Done/Lisbon.md"_qs}});
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Trip/Lisbon.md"_qs, u"Trip/Porto.md"_qs},
+                                               {u"Trip/Attachments/TRAM.png"_qs, u"Trip/Attachments/MAP.png"_qs})));
+    EXPECT_EQ(contents(u"Done/Attachments/TRAM.png"_qs), "tram");
+    EXPECT_FALSE(exists(u"Trip/Attachments/TRAM.png"_qs));
+    EXPECT_EQ(contents(u"Done/Attachments/MAP.png"_qs), "map");  // copied: Porto still shows it
+    EXPECT_EQ(contents(u"Trip/Attachments/MAP.png"_qs), "map");
+    EXPECT_EQ(contents(u"Done/Lisbon.md"_qs), "![tram](Attachments/TRAM.png) ![map](Attachments/MAP.png)\n");
+    EXPECT_EQ(contents(u"Trip/Porto.md"_qs), "Same map: ![map](Attachments/MAP.png)\n");
+    EXPECT_TRUE(sent(LibraryEvent::Kind::imageGone,
+                     [](const LibraryEvent& e) { return e.image() == image(u"Trip/Attachments/TRAM.png"_qs); }));
+    EXPECT_TRUE(sent(LibraryEvent::Kind::folderRead,
+                     [](const LibraryEvent& e) { return e.folder() == folder(u"Done/Attachments"_qs); }));
+}
+
+TEST_F(DiskMovesTest, APictureShownByANoteWhoseLinksCannotFollowIsCopied)
+{
+    write(u"Trip/Lisbon.md"_qs, "![tram](Attachments/TRAM.png)\n");
+    write(u"Trip/Attachments/TRAM.png"_qs, "tram");
+    // Elsewhere, showing the picture through "../", with a save of its own on the way.
+    write(u"Journal/Day.md"_qs, "![tram](../Trip/Attachments/TRAM.png)\n");
+    write(u"Journal/Week.md"_qs, "![tram](../Trip/Attachments/TRAM.png)\n");
+    QDir().mkpath(at(u"Done"_qs));
+    const Relocation relocation = renaming({{u"Trip/Lisbon.md"_qs, u"Done/Lisbon.md"_qs}});
+    const QStringList notes = {u"Trip/Lisbon.md"_qs, u"Journal/Day.md"_qs, u"Journal/Week.md"_qs};
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, notes, {u"Trip/Attachments/TRAM.png"_qs},
+                                               {u"Journal/Day.md"_qs})));
+    EXPECT_EQ(contents(u"Done/Attachments/TRAM.png"_qs), "tram");
+    EXPECT_EQ(contents(u"Trip/Attachments/TRAM.png"_qs), "tram");
+    EXPECT_EQ(contents(u"Journal/Day.md"_qs), "![tram](../Trip/Attachments/TRAM.png)\n");
+}
+
+TEST_F(DiskMovesTest, AMovedPictureTakesTheLinksOfOtherNotesAlong)
+{
+    write(u"Trip/Lisbon.md"_qs, "![tram](Attachments/TRAM.png)\n");
+    write(u"Trip/Attachments/TRAM.png"_qs, "tram");
+    write(u"Journal/Day.md"_qs, "![tram](../Trip/Attachments/TRAM.png)\n");
+    QDir().mkpath(at(u"Done"_qs));
+    const Relocation relocation = renaming({{u"Trip/Lisbon.md"_qs, u"Done/Lisbon.md"_qs}});
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Trip/Lisbon.md"_qs, u"Journal/Day.md"_qs},
+                                               {u"Trip/Attachments/TRAM.png"_qs})));
+    EXPECT_FALSE(exists(u"Trip/Attachments/TRAM.png"_qs));
+    EXPECT_EQ(contents(u"Journal/Day.md"_qs), "![tram](../Done/Attachments/TRAM.png)\n");
+}
+
+TEST_F(DiskMovesTest, MovedWithTheOpenNoteAPictureTakesTheLinksOfNotesLeftBehindAlong)
+{
+    // As the window moves them: the open note in a step of its own, the links rewritten
+    // with the last step.
+    struct Case {
+        const char* what;
+        QStringList unsaved;
+        QByteArray index;   // the root note afterwards
+        bool sourceStays;
+    };
+    const std::vector<Case> cases = {
+        {"the root note's link follows", {}, "![x](B/Attachments/x.png)\n", false},
+        {"an unsaved root note keeps it there", {u"Index.md"_qs}, "![x](A/Attachments/x.png)\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty();
+        write(u"A/n.md"_qs, "![p](Attachments/x.png)\n");
+        write(u"A/m.md"_qs, "![p](Attachments/x.png) [n](n.md)\n");
+        write(u"A/Attachments/x.png"_qs, "x");
+        write(u"Index.md"_qs, "![x](A/Attachments/x.png)\n");
+        QDir().mkpath(at(u"B"_qs));
+        const Relocation relocation = renaming({{u"A/n.md"_qs, u"B/n.md"_qs}, {u"A/m.md"_qs, u"B/m.md"_qs}});
+        const LinkRewriting links = rewriting(relocation, {u"A/n.md"_qs, u"A/m.md"_qs, u"Index.md"_qs},
+                                              {u"A/Attachments/x.png"_qs}, c.unsaved);
+        const std::vector<RelocationStep> steps = RelocationStep::steps(relocation, note(u"A/n.md"_qs));
+        ASSERT_EQ(steps.size(), 2u);
+        const auto noteMoves = relocation.noteMoves();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            ASSERT_TRUE(DiskMoves(*disk, {}).relocate(steps[i].moves, {noteMoves.begin(), noteMoves.end()},
+                                                      i + 1 == steps.size() ? std::optional(links) : std::nullopt));
+        EXPECT_EQ(contents(u"B/Attachments/x.png"_qs), "x");
+        EXPECT_EQ(contents(u"B/n.md"_qs), "![p](Attachments/x.png)\n");
+        EXPECT_EQ(contents(u"B/m.md"_qs), "![p](Attachments/x.png) [n](n.md)\n");
+        EXPECT_EQ(contents(u"Index.md"_qs), c.index);
+        EXPECT_EQ(exists(u"A/Attachments/x.png"_qs), c.sourceStays);
+    }
+}
+
+TEST_F(DiskMovesTest, APictureWhoseNameIsTakenThereStopsTheMoveBeforeAnythingMoves)
+{
+    write(u"Trip/Lisbon.md"_qs, "![tram](Attachments/TRAM.png)\n");
+    write(u"Trip/Attachments/TRAM.png"_qs, "tram");
+    write(u"Done/Attachments/TRAM.png"_qs, "another picture");
+    const Relocation relocation = renaming({{u"Trip/Lisbon.md"_qs, u"Done/Lisbon.md"_qs}});
+    const auto done = relocate(relocation, std::nullopt);
+    ASSERT_FALSE(done);
+    EXPECT_EQ(done.error(), WriteFailure::nameTaken);
+    EXPECT_TRUE(exists(u"Trip/Lisbon.md"_qs));
+    EXPECT_EQ(contents(u"Done/Attachments/TRAM.png"_qs), "another picture");
+
+    // The same bytes already there are no obstacle: nothing is copied or moved for it.
+    write(u"Done/Attachments/TRAM.png"_qs, "tram");
+    ASSERT_TRUE(relocate(relocation, std::nullopt));
+    EXPECT_TRUE(exists(u"Trip/Attachments/TRAM.png"_qs));
+    EXPECT_FALSE(sent(LibraryEvent::Kind::imageGone));
+}
+
+TEST_F(DiskMovesTest, AMovedFolderIsGoneThenReadShallowestFirst)
+{
+    write(u"Projects/Plan.md"_qs, "[[Notes]]");
+    write(u"Projects/Sub/Notes.md"_qs, "notes");
+    write(u"Projects/Sub/Deeper/Deep.md"_qs, "deep");
+    write(u"Index.md"_qs, "[plan](Projects/Plan.md)\n");
+    QDir().mkpath(at(u"Archive"_qs));
+    const Relocation relocation = Relocation::folder(folder(u"Projects"_qs), folder(u"Archive/Projects"_qs));
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Projects/Plan.md"_qs, u"Projects/Sub/Notes.md"_qs,
+                                                            u"Projects/Sub/Deeper/Deep.md"_qs, u"Index.md"_qs})));
+    EXPECT_EQ(described().mid(0, 4), (QStringList{u"folderGone Projects"_qs, u"folderRead Archive/Projects"_qs,
+                                                  u"folderRead Archive/Projects/Sub"_qs,
+                                                  u"folderRead Archive/Projects/Sub/Deeper"_qs}));
+    EXPECT_EQ(contents(u"Index.md"_qs), "[plan](Archive/Projects/Plan.md)\n");
+    EXPECT_EQ(contents(u"Archive/Projects/Sub/Deeper/Deep.md"_qs), "deep");
+}
+
+TEST_F(DiskMovesTest, ACancelledMoveStopsQuietlyWithoutRewritingLinks)
+{
+    write(u"Plan.md"_qs, "plan");
+    write(u"Index.md"_qs, "[plan](Plan.md)\n");
+    cancel.cancel();
+    const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, {u"Plan.md"_qs, u"Index.md"_qs})));
+    EXPECT_TRUE(exists(u"Plan.md"_qs));
+    EXPECT_EQ(contents(u"Index.md"_qs), "[plan](Plan.md)\n");
+    EXPECT_EQ(linkLines(), (std::vector<QString>{u"links: read, 0 candidates, 0 changed"_qs}));
+}
+
+TEST_F(DiskMovesTest, RefusedMovesChangeNothingAndNeverLeaveTheProject)
+{
+    write(u"A/Plan.md"_qs, "plan");
+    link(outside, u"Out"_qs);
+    struct Case {
+        const char* what;
+        ProjectItem from;
+        ProjectItem to;
+        WriteFailure failure;
+    };
+    const std::vector<Case> cases = {
+        {"a folder into itself", folderItem(u"A"_qs), folderItem(u"A/B/A"_qs), WriteFailure::intoItself},
+        {"into the trash", noteItem(u"A/Plan.md"_qs), noteItem(u".trash/A/Plan.md"_qs), WriteFailure::notPermitted},
+        {"through a link out of the project", noteItem(u"A/Plan.md"_qs), noteItem(u"Out/Plan.md"_qs),
+         WriteFailure::linkNotFollowed},
+        {"a climbing name", noteItem(u"A/Plan.md"_qs), ProjectItem::note(NotePath(folder(u"A"_qs), u".."_qs)),
+         WriteFailure::invalidName},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto done = DiskMoves(*disk, {}).relocate({{c.from, c.to}}, {}, std::nullopt);
+        ASSERT_FALSE(done);
+        EXPECT_EQ(done.error(), c.failure);
+        EXPECT_TRUE(exists(u"A/Plan.md"_qs));
+    }
+    EXPECT_TRUE(QDir(outside).isEmpty());
+}
+
+}  // namespace diskMovesTest
+}  // namespace pennwick
+
+namespace pennwick {
+namespace diskMovesFinishTest {
+
+using namespace testpaths;
+
+class DiskMovesFinish : public testing::DiskWritingFixture {};
+
+// What a relocation cut short left: the links follow what reached its new place, and
+// nothing else; the record reads back as it was written.
+TEST_F(DiskMovesFinish, ARelocationCutShortIsFinishedForWhatMoved)
+{
+    write(u"Roadmap.md"_qs, "plan");  // renamed from Plan.md before the stop
+    write(u"Ideas.md"_qs, "ideas");   // Ideas.md was to become Thoughts.md, but never moved
+    write(u"Done.md"_qs, "[p](Roadmap.md) [i](Ideas.md)\n");
+    write(u"Left.md"_qs, "[p](Plan.md) [[Plan]] [i](Ideas.md) [[Ideas]]\n");
+    const RelocationIntent intent {
+        Relocation::notes(
+            {{note(u"Plan.md"_qs), note(u"Roadmap.md"_qs)}, {note(u"Ideas.md"_qs), note(u"Thoughts.md"_qs)}}),
+        {note(u"Plan.md"_qs), note(u"Ideas.md"_qs), note(u"Done.md"_qs), note(u"Left.md"_qs)},
+        {},
+        {note(u"Done.md"_qs), note(u"Left.md"_qs)},
+        {}};
+    const auto read = RelocationIntent::decode(intent.encode());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->relocation, intent.relocation);
+    EXPECT_EQ(read->candidates, intent.candidates);
+    EXPECT_FALSE(RelocationIntent::decode("{\"format\": 99}"));
+    EXPECT_FALSE(RelocationIntent::decode("not json"));
+
+    DiskMoves moves(*disk, {});
+    moves.finish(*read);
+    EXPECT_EQ(contents(u"Done.md"_qs), "[p](Roadmap.md) [i](Ideas.md)\n");
+    EXPECT_EQ(contents(u"Left.md"_qs), "[p](Roadmap.md) [[Roadmap]] [i](Ideas.md) [[Ideas]]\n");
+    EXPECT_TRUE(moves.linksLeft().empty());
+    EXPECT_TRUE(sent(LibraryEvent::Kind::noteRead,
+                     [](const LibraryEvent& e) { return e.entry().path == note(u"Left.md"_qs); }));
+}
+
+}  // namespace diskMovesFinishTest
+}  // namespace pennwick

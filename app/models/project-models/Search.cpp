@@ -1,0 +1,47 @@
+#include "app/models/project-models/Search.h"
+
+namespace pennwick {
+
+Search::Search(QObject* parent) : QObject(parent) {}
+
+void Search::setState(ProjectSearch state)
+{
+    if (state == state_)
+        return;
+    state_ = std::move(state);
+    emit stateChanged();
+}
+
+void Search::storeText(QString text)
+{
+    // Exactly the same units: the field shows what was typed, so any change is one.
+    if (text == text_)
+        return;
+    text_ = std::move(text);
+    emit textChanged();
+}
+
+void Search::setFocused(bool focused)
+{
+    if (focused == isFocused_)
+        return;
+    isFocused_ = focused;
+    emit focusedChanged();
+}
+
+void Search::setText(QString text)
+{
+    storeText(text);
+    state_.settingText(text);
+    emit stateChanged();
+}
+
+void Search::recordOpenNote(const SearchHits& hits, const std::optional<OpenNoteText>& openNote)
+{
+    state_.receivingResults(hits.query.words(), hits.notes, openNote);
+    emit stateChanged();
+}
+
+}  // namespace pennwick
+
+#include "moc_Search.cpp"

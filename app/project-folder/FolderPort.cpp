@@ -1,7 +1,0 @@
-#include "app/project-folder/FolderPort.h"
-
-namespace pennwick {
-
-FolderPort::~FolderPort() = default;
-
-}  // namespace pennwick

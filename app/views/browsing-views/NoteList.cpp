@@ -1,0 +1,289 @@
+#include "app/views/browsing-views/NoteList.h"
+
+#include "app/views/browsing-views/NoteListMessageView.h"
+#include "app/views/browsing-views/NoteRowDelegate.h"
+#include "app/models/browsing/ListMessages.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/NoteListRows.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/models/organizer/ProjectItemDrag.h"
+#include "app/models/preferences/Preferences.h"
+#include "app/models/project-models/Search.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+
+#include <algorithm>
+
+#include <unordered_set>
+
+namespace pennwick {
+
+NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
+    : QListView(parent), shown_(shown), choice_(choice), rows_(new NoteListRows(shown, this)),
+      delegate_(new NoteRowDelegate(*rows_, this))
+{
+    setModel(rows_);
+    setItemDelegate(delegate_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::MoveAction);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setMinimumWidth(240);
+    setMaximumWidth(420);
+    setAccessibleName(tr("Notes"));
+
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &NoteList::tellLibrary);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (chosen.size() == 1)
+            chosenRow_ = chosen.front().row();
+    });
+    connect(&choice_, &NoteListChoice::selectedRowsChanged, this, &NoteList::followLibrary);
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+        followLibrary();
+        showMessage();
+        followRemoval();
+    });
+    // A row that leaves takes its selection with it: that is the library's news to tell
+    // the list, not the list's choice to tell the library.
+    connect(rows_, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { following_ = true; });
+    connect(rows_, &QAbstractItemModel::rowsRemoved, this, [this] {
+        following_ = false;
+        followLibrary();
+        followRemoval();
+    });
+    // A note that arrives (renamed, created) may be the one the library has selected.
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
+    connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
+    connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showLeftOut);
+    connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
+    connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);
+    Preferences& preferences = shown_.preferences();
+    connect(&preferences, &Preferences::noteListTextSizeChanged, this, &NoteList::remeasure);
+    connect(&preferences, &Preferences::excerptLinesChanged, this, &NoteList::remeasure);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && !rows_->rowAt(index.row()).entry)
+            choice_.openToday(shown_.now());
+    });
+    remeasure();
+    followLibrary();
+    showMessage();
+    showLeftOut();
+}
+
+NoteList::~NoteList() = default;
+
+QSize NoteList::sizeHint() const
+{
+    return QSize(300, QListView::sizeHint().height());
+}
+
+void NoteList::remeasure()
+{
+    const PennwickPreferences& values = shown_.preferences().values();
+    delegate_->setLook(values.notes, values.excerptLines);
+    // Every row is as tall as the sample row; uniform rows keep a long list cheap.
+    scheduleDelayedItemsLayout();
+    viewport()->update();
+}
+
+void NoteList::followLibrary()
+{
+    const std::unordered_set<ListRow> wanted = choice_.selectedRows();
+    std::unordered_set<int> positions;
+    for (const ListRow& row : wanted)
+        if (const std::optional<int> position = rows_->rowOf(row))
+            positions.insert(*position);
+
+    const QModelIndexList current = selectionModel()->selectedIndexes();
+    bool same = qsizetype(positions.size()) == current.size();
+    for (const QModelIndex& index : current)
+        same = same && positions.contains(index.row());
+    if (same)
+        return;
+
+    std::vector<int> sorted(positions.begin(), positions.end());
+    std::sort(sorted.begin(), sorted.end());
+    QItemSelection selection;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t end = i;
+        while (end + 1 < sorted.size() && sorted[end + 1] == sorted[end] + 1)
+            ++end;
+        selection.select(rows_->index(sorted[i]), rows_->index(sorted[end]));
+        i = end + 1;
+    }
+    following_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (sorted.size() == 1) {
+        selectionModel()->setCurrentIndex(rows_->index(sorted.front()), QItemSelectionModel::NoUpdate);
+        scrollTo(rows_->index(sorted.front()));
+    }
+    following_ = false;
+}
+
+void NoteList::tellLibrary()
+{
+    // The selection model drops a leaving row's selection before the list hears of the
+    // removal; that is the rows' news, not the user's choice.
+    if (following_ || rows_->isEditing())
+        return;
+    std::unordered_set<ListRow> chosen;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        chosen.insert(rows_->rowAt(index.row()).id);
+    choice_.choose(chosen);
+}
+
+void NoteList::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (choice_.pressReturn(shown_.now()))
+            event->accept();
+        else
+            event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Delete) {
+        const QModelIndexList selected = selectionModel()->selectedRows();
+        if (!selected.isEmpty())
+            chosenRow_ = std::min_element(selected.begin(), selected.end(), [](const QModelIndex& a, const QModelIndex& b) {
+                              return a.row() < b.row();
+                          })->row();
+        choice_.deleteSelected();
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+// The row that took a deleted or moved note's place is the current one, so that the
+// arrows and Space go on from there; nothing is selected, nothing opens.
+void NoteList::followRemoval()
+{
+    if (!chosenRow_ || selectionModel()->hasSelection())
+        return;
+    const int row = std::min(*chosenRow_, rows_->rowCount() - 1);
+    chosenRow_.reset();
+    if (row < 0)
+        return;
+    selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
+    scrollTo(rows_->index(row));
+}
+
+bool NoteList::chooseFirstNote()
+{
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        if (!rows_->rowAt(row).entry)
+            continue;
+        setFocus(Qt::TabFocusReason);
+        setCurrentIndex(rows_->index(row));
+        scrollTo(rows_->index(row));
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<QMimeData> NoteList::dragData() const
+{
+    const std::vector<ProjectItem> items = choice_.dragItems();
+    if (items.empty())
+        return nullptr;
+    return ProjectItemDrag::mimeData(items);
+}
+
+void NoteList::startDrag(Qt::DropActions)
+{
+    auto data = dragData();
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::MoveAction);
+}
+
+void NoteList::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.isValid())
+        return;
+    // On a selected row the menu acts on the whole selection, elsewhere on that row.
+    std::unordered_set<ListRow> rows;
+    if (selectionModel()->isSelected(index))
+        rows = choice_.selectedRows();
+    else
+        rows.insert(rows_->rowAt(index.row()).id);
+    const std::vector<NotePath> notes = NoteListChoice::menuNotes(rows);
+    if (notes.empty())
+        return;
+    emit noteMenuRequested(notes, event->globalPos());
+}
+
+void NoteList::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    placeLeftOut();
+    if (message_)
+        message_->setGeometry(viewport()->rect());
+}
+
+void NoteList::showLeftOut()
+{
+    const QString notice = ListMessages::leftOutNotice(shown_.listing().leftOut);
+    if (notice.isEmpty()) {
+        if (leftOut_) {
+            delete leftOut_;
+            leftOut_ = nullptr;
+            setViewportMargins(0, 0, 0, 0);
+        }
+        return;
+    }
+    if (!leftOut_) {
+        leftOut_ = new QLabel(this);
+        leftOut_->setTextFormat(Qt::PlainText);
+        leftOut_->setWordWrap(true);
+        leftOut_->setContentsMargins(12, 8, 12, 10);
+        leftOut_->setForegroundRole(QPalette::PlaceholderText);
+        QFont font = leftOut_->font();
+        font.setPointSizeF(font.pointSizeF() * 0.9);
+        leftOut_->setFont(font);
+    }
+    leftOut_->setText(notice);
+    leftOut_->setAccessibleName(notice);
+    placeLeftOut();
+}
+
+void NoteList::placeLeftOut()
+{
+    if (!leftOut_)
+        return;
+    // Below the rows, never over them: the rows' viewport ends where the line begins.
+    const int height = leftOut_->heightForWidth(width());
+    setViewportMargins(0, 0, 0, height);
+    leftOut_->setGeometry(0, this->height() - height, width(), height);
+    leftOut_->show();
+}
+
+void NoteList::showMessage()
+{
+    const std::optional<NoteListMessage> message = shown_.listing().message;
+    if (message_ && (!message || message_->message() != *message || message == NoteListMessage::noResults)) {
+        delete message_;
+        message_ = nullptr;
+    }
+    if (!message || message_)
+        return;
+    message_ = new NoteListMessageView(*message, shown_.search().text(), viewport());
+    message_->setGeometry(viewport()->rect());
+    message_->show();
+}
+
+}  // namespace pennwick
+
+#include "moc_NoteList.cpp"

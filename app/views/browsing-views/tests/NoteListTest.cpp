@@ -1,0 +1,279 @@
+#include "app/views/browsing-views/NoteList.h"
+#include "app/views/browsing-views/NoteListMessageView.h"
+#include "app/views/browsing-views/NoteRowDelegate.h"
+#include "app/views/browsing-views/tests/WidgetsApp.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/FontRoles.h"
+#include "app/models/browsing/NoteListRows.h"
+#include "app/models/browsing/tests/NotesWorld.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include <set>
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+using pennwick::testing::widgetsApplication;
+
+namespace noteListTest {
+
+constexpr auto root = &NotesWorld::root;
+
+class NoteListTest : public ::testing::Test {
+protected:
+    QApplication& app = widgetsApplication();
+    NotesWorld world{{NotesWorld::entry({}, "Apple.md", 5, "red fruit", NoteColor::red),
+                      NotesWorld::entry({}, "Berry.md", 10, "small"), NotesWorld::entry({}, "Cherry.md", 15)}};
+    NoteListChoice choice{*world.shown, world.actions};
+    NoteList list{*world.shown, choice};
+
+    void SetUp() override
+    {
+        list.resize(300, 400);
+        list.show();
+        QApplication::processEvents();
+    }
+    int rowOf(const QString& file) const { return *list.rows().rowOf(ListRow::note(root(file))); }
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&list, &event);
+    }
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QPointF at = list.visualRect(list.rows().index(row)).center();
+        const QPointF global = list.viewport()->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        QApplication::sendEvent(list.viewport(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, modifiers);
+        QApplication::sendEvent(list.viewport(), &release);
+    }
+};
+
+TEST_F(NoteListTest, TheSelectionStaysInStepWithTheLibrary)
+{
+    click(rowOf("Berry.md"));
+    EXPECT_EQ(world.selection().notes, (std::unordered_set<NotePath>{root("Berry.md")}));
+    click(rowOf("Cherry.md"), Qt::ControlModifier);
+    EXPECT_EQ(world.selection().notes, (std::unordered_set<NotePath>{root("Berry.md"), root("Cherry.md")}));
+
+    world.library.select(Selection(FolderSelection::folder(FolderPath::root()), {root("Apple.md")}));
+    const QModelIndexList shown = list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].row(), rowOf("Apple.md"));
+
+    // A note the library drops (it is gone) leaves the list's selection too.
+    world.library.apply(LibraryEvent::noteGone(root("Apple.md")));
+    EXPECT_TRUE(list.selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_TRUE(world.selection().notes.empty());
+}
+
+TEST_F(NoteListTest, SelectedNotesStaySelectedAsChangedNotesMoveAroundThem)
+{
+    click(rowOf("Cherry.md"));
+    click(rowOf("Berry.md"), Qt::ControlModifier);
+    const std::unordered_set<NotePath> chosen{root("Berry.md"), root("Cherry.md")};
+    int resets = 0;
+    QObject::connect(&list.rows(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    const auto selectedRows = [&] {
+        std::set<int> rows;
+        for (const QModelIndex& index : list.selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        return rows;
+    };
+
+    // The oldest note is saved and goes to the top, past both; then a new note comes in
+    // above them and an unselected one leaves.
+    world.library.apply(LibraryEvent::noteRead(NotesWorld::entry({}, "Cherry.md", 1, "saved")));
+    EXPECT_EQ(rowOf("Cherry.md"), 0);
+    EXPECT_EQ(selectedRows(), (std::set<int>{rowOf("Berry.md"), rowOf("Cherry.md")}));
+    world.library.apply(LibraryEvent::noteRead(NotesWorld::entry({}, "Date.md", 0)));
+    world.library.apply(LibraryEvent::noteGone(root("Apple.md")));
+
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(list.rows().rowCount(), 3);
+    EXPECT_EQ(selectedRows(), (std::set<int>{rowOf("Berry.md"), rowOf("Cherry.md")}));
+    EXPECT_EQ(world.selection().notes, chosen);
+}
+
+TEST_F(NoteListTest, ReturnOnTheInvitationOpensTodaysNote)
+{
+    world.preferences.setDailyFolder(FolderPath::root());
+    ASSERT_FALSE(list.rows().rowAt(0).entry);
+    list.setFocus();
+    list.setCurrentIndex(list.rows().index(0));
+    EXPECT_TRUE(choice.startIsMarked());
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.todayOpened.size(), 1u);
+    EXPECT_FALSE(choice.startIsMarked());
+}
+
+TEST_F(NoteListTest, AClickOnTheInvitationOpensTodaysNoteAtOnce)
+{
+    world.preferences.setDailyFolder(FolderPath::root());
+    click(0);
+    EXPECT_EQ(world.actions.todayOpened.size(), 1u);
+}
+
+TEST_F(NoteListTest, ReturnAsksToRenameTheSelectedNote)
+{
+    click(rowOf("Cherry.md"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.renamed, (std::vector<NotePath>{root("Cherry.md")}));
+
+    click(rowOf("Apple.md"), Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(world.actions.renamed.size(), 1u);  // two selected: nothing to rename
+}
+
+TEST_F(NoteListTest, DeleteTrashesTheSelectedNotesInPathOrder)
+{
+    click(rowOf("Cherry.md"));
+    click(rowOf("Apple.md"), Qt::ControlModifier);
+    press(Qt::Key_Delete);
+    ASSERT_EQ(world.actions.deleted.size(), 1u);
+    EXPECT_EQ(world.actions.deleted[0], (std::vector<NotePath>{root("Apple.md"), root("Cherry.md")}));
+}
+
+TEST_F(NoteListTest, DraggingOneOfThreeSelectedRowsDragsAllThree)
+{
+    click(rowOf("Apple.md"));
+    click(rowOf("Cherry.md"), Qt::ShiftModifier);
+    ASSERT_EQ(world.selection().notes.size(), 3u);
+    EXPECT_EQ(choice.dragItems(), (std::vector<ProjectItem>{ProjectItem::note(root("Apple.md")),
+                                                            ProjectItem::note(root("Berry.md")),
+                                                            ProjectItem::note(root("Cherry.md"))}));
+    EXPECT_EQ(list.dragDropMode(), QAbstractItemView::DragOnly);  // it takes no drops
+}
+
+TEST_F(NoteListTest, RowsAreAsTallAsTheSampleRowAndTheListsSpacing)
+{
+    NoteRowDelegate& delegate = list.delegate();
+    struct Case {
+        ExcerptLines lines;
+        int reserved;
+    };
+    const double line = QFontMetricsF(RoleFonts::font(RoleFonts::forRole(TextSize::medium, NoteFont::system,
+                                                                          FontRole::subheadline)))
+                            .lineSpacing();
+    const double none = [&] {
+        world.preferences.setExcerptLines(ExcerptLines::none);
+        return delegate.contentHeight(false);
+    }();
+    for (const Case& c : {Case{ExcerptLines::one, 1}, Case{ExcerptLines::two, 2}, Case{ExcerptLines::three, 3}}) {
+        world.preferences.setExcerptLines(c.lines);
+        EXPECT_NEAR(delegate.contentHeight(false) - none, (c.reserved - 1) * line, 0.01);
+    }
+    QApplication::processEvents();
+    const int height = list.visualRect(list.rows().index(0)).height();
+    EXPECT_EQ(height, delegate.rowHeight(false));
+    EXPECT_EQ(height, int(std::ceil(delegate.contentHeight(false) + 8)));
+
+    // The folder line adds to every row while places are shown.
+    world.search.setText(QStringLiteral("fruit"));
+    QApplication::processEvents();
+    EXPECT_GT(delegate.rowHeight(true), delegate.rowHeight(false));
+}
+
+TEST_F(NoteListTest, AMessageTakesThePlaceOfTheRows)
+{
+    ASSERT_EQ(list.message(), nullptr);
+    world.selectFolder(FolderSelection::trash());
+    ASSERT_NE(list.message(), nullptr);
+    EXPECT_EQ(list.message()->title(), u"The Trash is empty");
+
+    world.search.setText(QStringLiteral("zebra"));
+    EXPECT_EQ(list.message()->message(), NoteListMessage::searching);
+    ProjectSearch answered = world.search.state();
+    answered.hits = SearchHits{};
+    world.search.setState(answered);
+    ASSERT_NE(list.message(), nullptr);
+    EXPECT_EQ(list.message()->title(), u"No Results for “zebra”");
+}
+
+TEST_F(NoteListTest, AMessageShowsEveryLineOfItsTextsAtTheListsWidths)
+{
+    world.selectFolder(FolderSelection::trash());
+    ASSERT_NE(list.message(), nullptr);
+    // The list's width in a new window, its narrowest, and a roomy one.
+    for (int width : {300, 240, 480}) {
+        list.resize(width, 400);
+        QApplication::processEvents();
+        NoteListMessageView* message = list.message();
+        ASSERT_EQ(message->geometry(), list.viewport()->rect());
+        const QList<QLabel*> labels = message->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        for (const QLabel* label : labels) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << label->text().toStdString() << " at " << width;
+            EXPECT_TRUE(message->rect().contains(label->geometry())) << label->text().toStdString() << " at " << width;
+        }
+        const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
+        if (!dir.isEmpty())
+            list.grab().save(QStringLiteral("%1/list-message-%2.png").arg(dir).arg(width));
+    }
+}
+
+}  // namespace noteListTest
+
+namespace noteListLeftOutTest {
+
+using namespace pennwick;
+using pennwick::testing::NotesWorld;
+using pennwick::testing::widgetsApplication;
+
+// Two files whose names differ only in normalization are one note here: the list says
+// which one it does not show, and stops saying so once that file is gone.
+TEST(NoteListLeftOut, TheListNamesTheFileItDoesNotShowAndWhy)
+{
+    QApplication& app = widgetsApplication();
+    (void)app;
+    const QString composed = QStringLiteral("Caf\u00e9.md");
+    const QString decomposed = QStringLiteral("Cafe\u0301.md");
+    NotesWorld world {
+        {NotesWorld::entry({}, composed, 5), NotesWorld::entry({}, QStringLiteral("rtl \u202Eevil.md"), 6)}};
+    NoteListChoice choice {*world.shown, world.actions};
+    NoteList list {*world.shown, choice};
+    list.resize(300, 400);
+    list.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(list.leftOutNotice());
+
+    FolderContents contents {{QStringLiteral("Work")}, {NotesWorld::entry({}, composed, 5)}, {}};
+    contents.leftOut = QStringList {decomposed};
+    world.library.apply(LibraryEvent::folderRead(FolderPath::root(), contents));
+    QApplication::processEvents();
+    ASSERT_TRUE(list.leftOutNotice());
+    EXPECT_TRUE(list.leftOutNotice()->isVisible());
+    EXPECT_EQ(list.leftOutNotice()->text(),
+              QStringLiteral("A second “Cafe\u0301.md” isn’t shown: its name differs from one above only in how its "
+                             "accents are encoded. Rename it in the file manager to see it."));
+    // Under the rows, never over them.
+    EXPECT_GE(list.leftOutNotice()->geometry().top(), list.viewport()->geometry().bottom());
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        list.grab().save(QFile::decodeName(dir) + QStringLiteral("/note-list-left-out.png"));
+
+    contents.leftOut.clear();
+    world.library.apply(LibraryEvent::folderRead(FolderPath::root(), contents));
+    QApplication::processEvents();
+    EXPECT_FALSE(list.leftOutNotice());
+}
+
+TEST(NoteListLeftOut, ANameWithBidirectionalControlsShowsThemWrittenOut)
+{
+    QApplication& app = widgetsApplication();
+    (void)app;
+    NotesWorld world {{NotesWorld::entry({}, QStringLiteral("rtl \u202Eevil.md"), 6)}};
+    NoteListRows rows(*world.shown);
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.data(rows.index(0), Qt::DisplayRole).toString(), QStringLiteral("rtl <U+202E>evil"));
+}
+
+}  // namespace noteListLeftOutTest

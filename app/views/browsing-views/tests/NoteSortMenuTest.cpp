@@ -1,0 +1,107 @@
+#include "app/views/browsing-views/NoteSortMenu.h"
+#include "app/views/browsing-views/tests/WidgetsApp.h"
+#include "app/models/preferences/Preferences.h"
+#include "platform/defaults/MemoryDefaultsStore.h"
+#include "platform/keyvalue/NoCloud.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTimer>
+
+using namespace pennwick;
+using pennwick::testing::widgetsApplication;
+
+namespace noteSortMenuTest {
+
+class NoteSortMenuTest : public ::testing::Test {
+protected:
+
+    // The menu's texts in order, a line as "-", a checked item marked "*".
+    QStringList shown()
+    {
+        fillSortChoices(menu, preferences);
+        QStringList out;
+        for (QAction* action : menu.actions())
+            out << (action->isSeparator() ? QStringLiteral("-") : action->text() + (action->isChecked() ? "*" : ""));
+        return out;
+    }
+    QAction* item(const QString& text)
+    {
+        for (QAction* action : menu.actions())
+            if (action->text() == text)
+                return action;
+        return nullptr;
+    }
+
+    QApplication& app = widgetsApplication();  // before any widget of the fixture
+    MemoryDefaultsStore defaults;
+    NoCloudStore store;
+    NoAccount identity;
+    Preferences preferences{PreferencesReach::shared, defaults, store, identity};
+    QMenu menu;
+};
+
+TEST_F(NoteSortMenuTest, KeysALineAndTheDirectionsOfTheCurrentKey)
+{
+    EXPECT_EQ(shown(), (QStringList{"Date Edited*", "Date Created", "Name", "Color", "-", "Newest First*",
+                                    "Oldest First"}));
+}
+
+TEST_F(NoteSortMenuTest, PickingNameThenBackToDateEdited)
+{
+    shown();
+    item("Name")->trigger();
+    EXPECT_EQ(preferences.values().noteSort, (NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending}));
+    EXPECT_EQ(shown(), (QStringList{"Date Edited", "Date Created", "Name*", "Color", "-", "A to Z*", "Z to A"}));
+
+    item("Z to A")->trigger();
+    shown();
+    item("Name")->trigger();  // the current key keeps its direction
+    EXPECT_EQ(preferences.values().noteSort.direction, NoteSort::Direction::descending);
+
+    shown();
+    item("Date Edited")->trigger();
+    EXPECT_EQ(preferences.values().noteSort, (NoteSort{NoteSort::Key::dateEdited, NoteSort::Direction::descending}));
+}
+
+TEST_F(NoteSortMenuTest, ASortChosenElsewhereMovesTheChecks)
+{
+    preferences.setNoteSort({NoteSort::Key::color, NoteSort::Direction::ascending});
+    EXPECT_EQ(shown(), (QStringList{"Date Edited", "Date Created", "Name", "Color*", "-", "File Manager Order*",
+                                    "Reverse Order"}));
+}
+
+TEST_F(NoteSortMenuTest, TheToolbarButton)
+{
+    NoteSortMenu button(preferences);
+    EXPECT_EQ(button.toolTip(), u"Choose how the notes are ordered");
+    EXPECT_EQ(button.text(), u"Sort By");
+    EXPECT_FALSE(button.icon().isNull());
+    EXPECT_EQ(button.choices()->actions().size(), 7);
+}
+
+// Renders the button with its menu open, for a person to look at.
+TEST_F(NoteSortMenuTest, RendersOpen)
+{
+    const QString out = qEnvironmentVariable("PENNWICK_SHOTS");
+    if (out.isEmpty())
+        GTEST_SKIP() << "set PENNWICK_SHOTS to a folder to render";
+    preferences.setNoteSort({NoteSort::Key::name, NoteSort::Direction::descending});
+    QWidget window;
+    window.resize(320, 60);
+    NoteSortMenu button(preferences, &window);
+    button.move(12, 12);
+    window.show();
+    button.choices()->popup(window.mapToGlobal(QPoint(12, 44)));
+    QApplication::processEvents();
+    window.grab().save(QDir(out).filePath("sort-button.png"));
+    button.choices()->grab().save(QDir(out).filePath("sort-menu.png"));
+    button.choices()->hide();
+}
+
+}  // namespace noteSortMenuTest
+

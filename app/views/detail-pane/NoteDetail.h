@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/views/detail-pane/NoteTitleField.h"
+#include "app/views/detail-pane/PaneMessages.h"
+#include "app/views/note-editor/EditorLink.h"
+#include "app/views/note-editor/NoteEditor.h"
+#include "core/note-session/EditorRequest.h"
+#include "core/note-session/NoteMode.h"
+#include "core/project-model/NoteEntry.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QStackedLayout;
+
+namespace pennwick {
+
+class MessageView;
+class OpenNote;
+class RequestLoop;
+class SaveNoticeView;
+class SymbolView;
+
+// What the detail pane reads of the window's models and sends back to them. The window's
+// model fills it in; tests hand in their own.
+struct DetailModel {
+    OpenNote* openNote = nullptr;
+    std::function<std::size_t()> selectedNotes = [] { return std::size_t(0); };
+    std::function<bool()> folderIsTrash = [] { return false; };
+    // The note's colour as the library has it; none when the library holds no entry.
+    std::function<std::optional<NoteColor>(const NotePath&)> colorOf = [](const NotePath&) { return std::nullopt; };
+    std::function<WikiTargets()> wikiTargets = [] { return WikiTargets::empty(); };
+    std::function<std::optional<EditorRequest>()> editorRequest = [] { return std::nullopt; };
+    std::function<void(const EditorRequest&)> editorRequestDone = [](const EditorRequest&) {};
+    // Pictures pasted into the note, to store beside it: whether they were taken.
+    std::function<bool(std::vector<NewImage>, const NotePath&, NoteTextView::ImagesStored)> addImages;
+    std::function<LinkOpening(const QUrl&, const NotePath&)> followLink;
+    NoteTitleField::Rename rename;
+    std::optional<EditorProject> project;
+    TextSize size = TextSize::medium;
+    NoteFont editingFont = NoteFont::system;
+    // The reading view of a document, in read mode; none shows the editor in its place.
+    std::function<QWidget*(NoteDocument*, QWidget* parent)> makeReader;
+    // Where the user wants a copy of the note written (a file dialog); empty when they
+    // cancelled. None asks with the platform's save dialog.
+    std::function<QString(QWidget* parent, const QString& suggestedName)> chooseCopyPath;
+};
+
+// The column beside the note list: a message when no note can be shown, else the open
+// note's title, a divider and its text in the editor (or the reader), tinted with the
+// note's colour. It carries out the editor requests of the models step by step.
+class NoteDetail : public QWidget {
+    Q_OBJECT
+public:
+    explicit NoteDetail(DetailModel model, QWidget* parent = nullptr);
+    ~NoteDetail() override;
+
+    // Reads the models again (the selection, the library's entry, the request changed).
+    void refresh();
+    // Reads only the open note's colour again: the library's entries changed.
+    void refreshTint() { updateTint(); }
+    void setModel(DetailModel model);
+
+    MessageView* message() const { return message_; }
+    NoteTitleField* titleField() const { return title_; }
+    NoteEditor* editor() const { return editor_; }
+    QWidget* reader() const { return reader_; }
+    QLabel* badge() const { return badgeText_; }
+    // The notice shown while the open note's edits are not on disk; hidden otherwise.
+    SaveNoticeView* saveNotice() const { return notice_; }
+    bool showsSaveNotice() const;
+    bool showsBadge() const { return !badgeRow_->isHidden(); }
+    EditorLink& link() { return link_; }
+    std::optional<QColor> tint() const { return tint_; }
+    std::optional<NoteFocus> focus() const;
+
+    // Runs one step of the current editor request.
+    void stepRequest();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    void clearNote();
+    void showNote();
+    void setFocusTo(NoteFocus focus);
+    void focusMoved();
+    EditorInputs editorInputs() const;
+    void updateTint();
+    void updateBadge();
+    void updateNotice();
+    void answerNotice(SaveAction action);
+    void saveCopy(NoteDocument* document);
+
+    DetailModel model_;
+    EditorLink link_;
+    QStackedLayout* stack_;
+    MessageView* message_;
+    QWidget* notePage_;
+    QPointer<NoteTitleField> title_;
+    QPointer<NoteEditor> editor_;
+    QPointer<QWidget> reader_;
+    QWidget* badgeRow_ = nullptr;
+    SymbolView* badgeSymbol_ = nullptr;
+    QLabel* badgeText_ = nullptr;
+    SaveNoticeView* notice_ = nullptr;
+    QMetaObject::Connection noticeWatch_;
+    RequestLoop* requests_;
+    std::optional<NoteFocus> lastFocus_;
+    std::optional<EditorRequest> lastRequest_;
+    NotePath shownPath_;
+    NoteDocument* shownDocument_ = nullptr;
+    NoteMode shownMode_ = NoteMode::edit;
+    std::optional<QColor> tint_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,162 @@
+#include "app/views/note-editor/NoteEditor.h"
+
+#include "app/models/browsing/FontRoles.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-editor/EditorLink.h"
+#include "app/views/note-editor/FindBar.h"
+#include "app/views/note-view/LiveEditor.h"
+#include "app/views/note-view/NoteImages.h"
+#include "platform/app-log/AppLog.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QVBoxLayout>
+
+namespace pennwick {
+
+namespace {
+
+// Only these leave the application for the desktop; a note can hold any URL, and one
+// that names a local program or file must not run or open from a click.
+bool opensOnDesktop(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
+}
+
+}  // namespace
+
+NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs inputs,
+                       std::optional<EditorProject> project, QWidget* parent)
+    : QWidget(parent), document_(document), inputs_(std::move(inputs)), project_(std::move(project))
+{
+    view_ = new NoteTextView(this);
+    findBar_ = new FindBar(view_, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(findBar_);
+    column->addWidget(view_, 1);
+
+    if (link)
+        link->setEditor(this);
+    // The pane's tint shows through the text.
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->viewport()->setAutoFillBackground(false);
+    view_->setAutoFillBackground(false);
+    QPalette palette = view_->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    view_->setPalette(palette);
+    view_->setTabChangesFocus(false);
+
+    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
+    view_->setFont(body);
+    live_ = makeLive(document->textDocument(), body);
+    view_->setNoteDocument(document);
+    view_->setStyler(&live_->styler());
+    update(inputs_);
+    applyAccess();
+
+    connect(view_, &NoteTextView::findRequested, this, [this](qint64 raw) {
+        if (const auto action = FindActions::fromRaw(raw))
+            find(*action);
+    });
+    connect(view_, &NoteTextView::linkClicked, this, [this](const QUrl& url) { linkClicked(url); });
+    connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument* text, const TextSplice& splice) {
+        // A revert brought a new text document: the look goes onto it, and the reader stays
+        // where they were in the text.
+        const NoteTextView::Place place = view_->place();
+        view_->setStyler(nullptr);
+        live_.reset();
+        const QFont font = view_->font();
+        live_ = makeLive(text, font);
+        view_->setStyler(&live_->styler());
+        update(inputs_);
+        view_->restorePlace(place, splice);
+    });
+}
+
+NoteEditor::~NoteEditor()
+{
+    view_->setStyler(nullptr);
+    view_->setNoteDocument(nullptr);
+    live_.reset();
+}
+
+std::unique_ptr<LiveEditor> NoteEditor::makeLive(QTextDocument* text, const QFont& body)
+{
+    // Plain paragraphs are drawn in the text's own font; a text document read again from
+    // the file comes with Qt's.
+    text->setDefaultFont(body);
+    if (project_)
+        return std::make_unique<LiveEditor>(view_, text, body, project_->images, project_->decoder);
+    return std::make_unique<LiveEditor>(view_, text, body);
+}
+
+void NoteEditor::update(EditorInputs inputs)
+{
+    const bool lettersChanged = inputs.size != inputs_.size || inputs.font != inputs_.font;
+    inputs_ = std::move(inputs);
+    view_->setAddImages(inputs_.addImages);
+    view_->setNote(inputs_.note);
+    view_->setFollow(inputs_.follow);
+    const std::optional<FolderPath> folder = project_ && inputs_.note ? std::optional<FolderPath>(inputs_.note->folder)
+                                                                      : std::nullopt;
+    live_->setPictureSource(folder, inputs_.targets);
+    if (lettersChanged)
+        applyLetters();
+    applyAccess();
+}
+
+void NoteEditor::applyAccess()
+{
+    const bool editable = document_->access() == NoteAccess::editable;
+    if (editable == view_->isReadOnly()) {
+        live_->setEditable(editable);
+        view_->viewport()->update();
+    }
+}
+
+void NoteEditor::applyLetters()
+{
+    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
+    view_->setFont(body);
+    document_->textDocument()->setDefaultFont(body);
+    live_->setLetters(body);
+}
+
+void NoteEditor::find(FindAction action) { findBar_->perform(action); }
+
+void NoteEditor::cursorAtEnd()
+{
+    view_->select({view_->document()->characterCount() - 1, 0});
+    view_->ensureCursorVisible();
+}
+
+bool NoteEditor::linkClicked(const QUrl& url)
+{
+    const LinkOpening opening = view_->follow()(url);
+    switch (opening.kind()) {
+    case LinkOpening::Kind::outside:
+        AppLog::app(AppLog::Level::debug, QStringLiteral("editor link: outside"));
+        if (opensOnDesktop(url))
+            QDesktopServices::openUrl(url);
+        return false;
+    case LinkOpening::Kind::unavailable:
+        AppLog::app(AppLog::Level::debug, QStringLiteral("editor link: unavailable"));
+        QApplication::beep();
+        return true;
+    case LinkOpening::Kind::ignored:
+        AppLog::app(AppLog::Level::debug, QStringLiteral("editor link: ignored"));
+        return true;
+    case LinkOpening::Kind::note:
+        // Following already selected the note, which opens it.
+        AppLog::app(AppLog::Level::debug, QStringLiteral("editor link: note"));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace pennwick
+
+#include "moc_NoteEditor.cpp"

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/views/note-reader/Reading.h"
+#include "app/views/note-reader/PictureBlock.h"
+#include "app/views/note-reader/ReaderComposer.h"
+#include "core/note-session/LinkOpening.h"
+#include "core/project-model/ProjectState.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+class QStackedLayout;
+
+namespace pennwick {
+
+class AsyncTask;
+class NoteDocument;
+class NoteImages;
+class Project;
+class ReaderView;
+
+// The reading view of the open note: the note formatted, never changed by the view itself.
+// Links go through `follow`, task boxes through `toggleTask`; everything else it reads.
+// The reading is made and composed away from the GUI thread and replaced only when what it
+// depends on changes; the old one stays on screen until the new one is ready.
+class NoteReader final : public QWidget {
+    Q_OBJECT
+public:
+    using Follow = std::function<LinkOpening(const QUrl&)>;
+    using ToggleTask = std::function<void(std::int64_t number, std::int64_t tasks)>;
+
+    NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images,
+               QWidget* parent = nullptr);
+    ~NoteReader() override;
+
+    void setFolder(const FolderPath& folder);
+    void setTargets(std::shared_ptr<const WikiTargets> targets);
+    void setTextSize(TextSize size);
+    void setFace(NoteFont face);
+    void setEditing(NoteEditing editing);
+    void setFollow(Follow follow) { follow_ = std::move(follow); }
+    void setToggleTask(ToggleTask toggle) { toggleTask_ = std::move(toggle); }
+    // How links that leave the application open, and the beep; the system's by default.
+    void setOutsideOpener(std::function<void(const QUrl&)> open) { openOutside_ = std::move(open); }
+    void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
+
+    const ReadingVersion& version() const { return version_; }
+    // Whether a reading has arrived, and whether it was empty.
+    bool hasReading() const { return hasReading_; }
+    bool showsEmptyPlaceholder() const;
+    ReaderView* view() const { return view_; }
+
+    // A click on a link of the reader.
+    void openLink(const QUrl& url);
+
+signals:
+    // A new reading is on screen.
+    void readingShown();
+
+private:
+    struct PictureLoad {
+        std::optional<PictureBlock::Request> request;
+        std::shared_ptr<AsyncTask> task;
+    };
+
+    ReaderStyle readerStyle() const;
+    void versionMayHaveChanged();
+    void load();
+    void adopt(ComposedReading reading, std::uint64_t generation);
+    void updatePictures();
+    void showDecoded(const ReaderMark& mark, const QImage& image);
+    void showPlaceholder(const ReaderMark& mark, PictureBlock::Look look);
+
+    QPointer<NoteDocument> document_;
+    QPointer<Project> project_;
+    std::shared_ptr<NoteImages> images_;
+    ReadingVersion version_;
+    NoteEditing editing_ = NoteEditing::readOnly;
+    Follow follow_;
+    ToggleTask toggleTask_;
+    std::function<void(const QUrl&)> openOutside_;
+    std::function<void()> beep_;
+
+    QStackedLayout* pages_ = nullptr;
+    QWidget* nothing_ = nullptr;
+    QWidget* empty_ = nullptr;
+    ReaderView* view_ = nullptr;
+    bool hasReading_ = false;
+    bool loaded_ = false;
+    std::uint64_t generation_ = 0;
+    // The generation the composing thread still works for; an older one stops early.
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;
+    std::unordered_map<ReadingPiece::ID, QImage> decoded_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,484 @@
+#include "app/views/note-reader/ReaderView.h"
+
+#include "app/views/note-view/ScrollBarRoom.h"
+#include "core/markdown/ReadingSpacing.h"
+#include "kit/ui/symbols/Symbols.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTextTable>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennwick {
+
+using namespace ReaderMetrics;
+
+namespace {
+
+// How far below the visible part marks still count as on screen, so that pictures start
+// decoding a little before they scroll in.
+constexpr double lookAhead = 400;
+
+double effectiveHeight(const QTextBlockFormat& format, const QTextLine& line)
+{
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::FixedHeight: return format.lineHeight();
+    case QTextBlockFormat::MinimumHeight: return std::max(format.lineHeight(), line.height());
+    default: return line.height();
+    }
+}
+
+QIcon symbolIcon(const QString& name, const QColor& color, int side, double scale)
+{
+    QPixmap pixmap(QSize(side, side) * scale);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintSymbol(p, name, QRectF(0, 0, side, side), color);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
+{
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    setFrameShape(QFrame::NoFrame);
+    setAccessibleName(tr("Note Text"));
+    // The pane's tint shows through, as it does behind the editor.
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    QPalette transparent = palette();
+    transparent.setColor(QPalette::Base, Qt::transparent);
+    setPalette(transparent);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Text wraps to the column; only a table's rows, which never break, can be wider, and
+    // then the reading scrolls sideways rather than cutting them off.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    setMouseTracking(true);
+    connect(this, &QTextBrowser::anchorClicked, this, &ReaderView::linkClicked);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeControls(); });
+}
+
+ReaderView::~ReaderView()
+{
+    // Going away changes nothing anyone should hear of: the reader that listens may be
+    // half gone itself, and the controls need no placing. The swap below scrolls back to
+    // the start, sideways too, and placing the copy buttons then would make new ones.
+    blockSignals(true);
+    verticalScrollBar()->disconnect(this);
+    horizontalScrollBar()->blockSignals(true);
+    // The document goes with the reading; the browser must not keep pointing at it.
+    setDocument(new QTextDocument(this));
+}
+
+QVariant ReaderView::loadResource(int, const QUrl&)
+{
+    return {};
+}
+
+void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
+{
+    const int scrolled = verticalScrollBar()->value();
+    ComposedReading old = std::move(reading_);
+    reading_ = std::move(reading);
+    style_ = style;
+    looks_.clear();
+    if (reading_.document) {
+        reading_.document->setParent(nullptr);
+        setDocument(reading_.document.get());
+        connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                [this] { placeControls(); });
+        connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),
+                [this] { viewport()->update(); });
+    }
+    // Copy confirmations belong to code blocks that keep their place in the note.
+    for (auto it = feedback_.begin(); it != feedback_.end();) {
+        const bool kept = std::any_of(reading_.marks.begin(), reading_.marks.end(), [&](const ReaderMark& m) {
+            return m.kind == ReaderMark::Kind::code && m.id == it->first;
+        });
+        if (kept) {
+            ++it;
+        } else {
+            delete it->second;
+            if (auto b = buttons_.find(it->first); b != buttons_.end()) {
+                delete b->second;
+                buttons_.erase(b);
+            }
+            it = feedback_.erase(it);
+        }
+    }
+    verticalScrollBar()->setValue(scrolled);
+    placeControls();
+    viewport()->update();
+}
+
+void ReaderView::setTasksEnabled(bool enabled)
+{
+    if (tasksEnabled_ == enabled)
+        return;
+    tasksEnabled_ = enabled;
+    viewport()->update();
+}
+
+double ReaderView::columnWidth() const
+{
+    return std::max(0.0, double(viewport()->width()) - 2 * margin);
+}
+
+double ReaderView::pictureWidth() const
+{
+    return std::max(0.0, double(narrowestViewportWidth(*this)) - 2 * margin);
+}
+
+QPointF ReaderView::offset() const
+{
+    return {double(horizontalScrollBar()->value()), double(verticalScrollBar()->value())};
+}
+
+QRectF ReaderView::blockRect(int blockNumber) const
+{
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid() || !block.layout())
+        return {};
+    const QRectF bounds = document()->documentLayout()->blockBoundingRect(block);
+    const QTextLayout* layout = block.layout();
+    double height = 0;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        height = std::max(height, layout->lineAt(i).y() + effectiveHeight(block.blockFormat(), layout->lineAt(i)));
+    const double left = margin;
+    const double right = margin + columnWidth();
+    // A block of fixed line height is as tall as that height, whatever its font would take.
+    return QRectF(QPointF(left, bounds.top()), QPointF(right, bounds.top() + (layout->lineCount() > 0 ? height : bounds.height())));
+}
+
+QRectF ReaderView::markRect(const ReaderMark& mark) const
+{
+    if (const QTextTable* table = mark.propertiesTable) {
+        // The table's extent from its cells, which the layout reports reliably. Rows run
+        // down in order: the first row gives the top, the last row the bottom.
+        QRectF cells;
+        for (int r : {0, table->rows() - 1}) {
+            for (int c = 0; c < table->columns(); ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+                    if (it.currentBlock().isValid())
+                        cells |= blockRect(it.currentBlock().blockNumber());
+            }
+        }
+        return QRectF(margin + mark.indent, cells.top() - boxPadding, columnWidth() - mark.indent,
+                      cells.height() + 2 * boxPadding);
+    }
+    QRectF rect = blockRect(mark.firstBlock);
+    if (mark.lastBlock != mark.firstBlock)
+        rect |= blockRect(mark.lastBlock);
+    return rect;
+}
+
+QRectF ReaderView::boxRect(const ReaderMark& mark) const
+{
+    const QRectF rect = markRect(mark);
+    const double left = margin + mark.indent;
+    switch (mark.kind) {
+    case ReaderMark::Kind::code:
+        // From above the header row down to the padding block under the code.
+        return QRectF(QPointF(left, rect.top() - boxPadding), QPointF(rect.right(), rect.bottom()));
+    case ReaderMark::Kind::picture:
+    case ReaderMark::Kind::properties: return QRectF(QPointF(left, rect.top()), rect.bottomRight());
+    default: return {};
+    }
+}
+
+QRectF ReaderView::markerRect(const ReaderMark& mark) const
+{
+    if (!mark.list)
+        return {};
+    const QTextBlock block = document()->findBlockByNumber(mark.firstBlock);
+    if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0)
+        return {};
+    const QRectF bounds = document()->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineAt(0);
+    const double end = margin + ReadingSpacing::quoteIndent(mark.quoteLevel)
+        + ReadingSpacing::listIndent(mark.list->depth) + ReadingSpacing::markerEnd;
+    return QRectF(end - ReadingSpacing::markerEnd, bounds.top() + line.y(), ReadingSpacing::markerEnd,
+                  effectiveHeight(block.blockFormat(), line));
+}
+
+QRectF ReaderView::taskBoxRect(const ReaderMark& mark) const
+{
+    if (!mark.list || !mark.list->task)
+        return {};
+    const QRectF marker = markerRect(mark);
+    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    return QRectF(marker.right() - side, marker.center().y() - side / 2.0, side, side);
+}
+
+std::vector<const ReaderMark*> ReaderView::visibleMarks() const
+{
+    std::vector<const ReaderMark*> out;
+    const auto& marks = reading_.marks;
+    if (marks.empty() || !document())
+        return out;
+    const double top = offset().y();
+    const double bottom = top + viewport()->height() + lookAhead;
+    // Marks run down the column in order. The block at the top is found by the layout,
+    // which lays the column out only down to it, then the marks by their blocks: a search
+    // by their places would lay out a long note at once.
+    const int at = document()->documentLayout()->hitTest(QPointF(margin, top), Qt::FuzzyHit);
+    const int topBlock = at < 0 ? 0 : document()->findBlock(at).blockNumber();
+    auto first = std::partition_point(marks.begin(), marks.end(),
+                                      [&](const ReaderMark& m) { return m.lastBlock < topBlock; });
+    while (first != marks.begin() && markRect(*std::prev(first)).bottom() + boxPadding >= top)
+        --first;
+    for (auto it = first; it != marks.end(); ++it) {
+        const QRectF rect = markRect(*it);
+        if (rect.top() - boxPadding > bottom)
+            break;
+        out.push_back(&*it);
+    }
+    return out;
+}
+
+void ReaderView::setPictureLook(const ReadingPiece::ID& id, PictureBlock::Look look)
+{
+    looks_[id] = look;
+    viewport()->update();
+}
+
+PictureBlock::Look ReaderView::pictureLook(const ReadingPiece::ID& id) const
+{
+    const auto it = looks_.find(id);
+    return it == looks_.end() ? PictureBlock::Look::pending : it->second;
+}
+
+CopyFeedback* ReaderView::copyFeedback(const ReadingPiece::ID& id)
+{
+    auto& feedback = feedback_[id];
+    if (!feedback) {
+        feedback = new CopyFeedback(CopyFeedback::defaultMilliseconds, this);
+        connect(feedback, &CopyFeedback::changed, this, [this, id] {
+            if (auto b = buttons_.find(id); b != buttons_.end())
+                updateButton(b->second, feedback_[id]->showsCopied());
+        });
+    }
+    return feedback;
+}
+
+QToolButton* ReaderView::copyButton(const ReadingPiece::ID& id) const
+{
+    const auto it = buttons_.find(id);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void ReaderView::copyCode(const ReaderMark& mark)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(mark.plain);
+    copyFeedback(mark.id)->copied();
+}
+
+void ReaderView::updateButton(QToolButton* button, bool showsCopied) const
+{
+    const QFont font = ReaderComposer::font(style_, FontRole::subheadline);
+    const int side = QFontMetrics(font).ascent();
+    button->setFont(font);
+    button->setText(CopyFeedback::title(showsCopied));
+    button->setIcon(symbolIcon(CopyFeedback::symbol(showsCopied), style_.colours.secondary, side, devicePixelRatioF()));
+    button->setIconSize(QSize(side, side));
+    button->setAccessibleName(CopyFeedback::accessibleName(showsCopied));
+    button->adjustSize();
+}
+
+void ReaderView::placeControls()
+{
+    std::unordered_map<ReadingPiece::ID, bool> shown;
+    for (const ReaderMark* mark : visibleMarks()) {
+        if (mark->kind != ReaderMark::Kind::code)
+            continue;
+        QToolButton*& button = buttons_[mark->id];
+        if (!button) {
+            button = new QToolButton(viewport());
+            button->setAutoRaise(true);
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setCursor(Qt::ArrowCursor);
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::ButtonText, style_.colours.secondary);
+            button->setPalette(palette);
+            const ReadingPiece::ID id = mark->id;
+            connect(button, &QToolButton::clicked, this, [this, id] {
+                for (const ReaderMark& m : reading_.marks)
+                    if (m.kind == ReaderMark::Kind::code && m.id == id)
+                        copyCode(m);
+            });
+        }
+        updateButton(button, copyFeedback(mark->id)->showsCopied());
+        const QRectF header = blockRect(mark->firstBlock);
+        const QPointF at = QPointF(margin + mark->indent + boxPadding, header.top()) - offset();
+        button->move(at.toPoint() + QPoint(0, int((header.height() - button->height()) / 2)));
+        button->show();
+        shown[mark->id] = true;
+    }
+    for (auto& [id, button] : buttons_)
+        if (!shown.count(id))
+            button->hide();
+    emit viewChanged();
+}
+
+void ReaderView::paintBehind(QPainter& p, const std::vector<const ReaderMark*>& marks) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (const ReaderMark* mark : marks) {
+        const bool boxed = mark->kind == ReaderMark::Kind::code || mark->kind == ReaderMark::Kind::properties
+            || (mark->kind == ReaderMark::Kind::picture && pictureLook(mark->id) != PictureBlock::Look::pending
+                && pictureLook(mark->id) != PictureBlock::Look::picture);
+        if (boxed) {
+            p.setBrush(style_.colours.codeFill);
+            p.drawRoundedRect(boxRect(*mark), boxRadius, boxRadius);
+        }
+    }
+}
+
+void ReaderView::paintInFront(QPainter& p, const std::vector<const ReaderMark*>& marks) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont body = ReaderComposer::font(style_, FontRole::body);
+    const QFont subheadline = ReaderComposer::font(style_, FontRole::subheadline);
+    for (const ReaderMark* mark : marks) {
+        // Quote bars run beside a code block's whole box, header row and padding included.
+        const QRectF rect = mark->kind == ReaderMark::Kind::code ? boxRect(*mark) : markRect(*mark);
+        for (std::int64_t level = 0; level < mark->quoteLevel; ++level) {
+            const double x = margin + double(level) * (ReadingSpacing::quoteBarWidth + ReadingSpacing::quoteBarGap);
+            p.setPen(Qt::NoPen);
+            p.setBrush(style_.colours.quoteBar);
+            p.drawRoundedRect(QRectF(x, rect.top(), ReadingSpacing::quoteBarWidth, rect.height()),
+                              ReadingSpacing::quoteBarWidth / 2, ReadingSpacing::quoteBarWidth / 2);
+        }
+        if (mark->list && mark->list->task) {
+            QStyleOptionButton option;
+            option.initFrom(this);
+            option.rect = taskBoxRect(*mark).toAlignedRect();
+            option.state = (mark->list->task->isDone ? QStyle::State_On : QStyle::State_Off)
+                | (tasksEnabled_ ? QStyle::State_Enabled : QStyle::State_None);
+            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
+        } else if (mark->list) {
+            const QString marker = ReaderComposer::markerText(*mark->list);
+            if (!marker.isEmpty()) {
+                const QRectF at = markerRect(*mark);
+                const QTextBlock block = document()->findBlockByNumber(mark->firstBlock);
+                const QTextLine line = block.layout()->lineAt(0);
+                p.setFont(body);
+                p.setPen(style_.colours.secondary);
+                const double width = QFontMetricsF(body).horizontalAdvance(marker);
+                p.drawText(QPointF(at.right() - width, at.top() + line.ascent()), marker);
+            }
+        }
+        if (mark->kind == ReaderMark::Kind::table && mark->tableHeader) {
+            const double y = std::round(blockRect(mark->firstBlock).bottom() + rowGap / 2) + 0.5;
+            const double left = margin + mark->indent;
+            p.setPen(QPen(style_.colours.quoteBar, 1));
+            p.drawLine(QPointF(left, y), QPointF(left + mark->tableWidth, y));
+        }
+        if (mark->kind == ReaderMark::Kind::code && mark->language) {
+            const QRectF header = blockRect(mark->firstBlock);
+            const QRectF box = boxRect(*mark);
+            p.setFont(subheadline);
+            p.setPen(style_.colours.secondary);
+            p.drawText(QRectF(box.left() + boxPadding, header.top(), box.width() - 2 * boxPadding, header.height()),
+                       Qt::AlignRight | Qt::AlignVCenter, *mark->language);
+        }
+        if (mark->kind == ReaderMark::Kind::picture) {
+            const PictureBlock::Look look = pictureLook(mark->id);
+            if (look == PictureBlock::Look::placeholder || look == PictureBlock::Look::cloudOnly) {
+                const QRectF box = boxRect(*mark);
+                const QTextBlock block = document()->findBlockByNumber(mark->firstBlock + 1);
+                const double lineTop = blockRect(mark->firstBlock + 1).top() + block.layout()->lineAt(0).y();
+                const double lineHeight = block.layout()->lineAt(0).height();
+                const double side = std::ceil(QFontMetricsF(body).height());
+                paintSymbol(p, PictureBlock::symbol(look),
+                            QRectF(box.left() + boxPadding, lineTop + (lineHeight - side) / 2, side, side),
+                            style_.colours.secondary);
+                const QString status = PictureBlock::status(look);
+                if (!status.isEmpty()) {
+                    p.setFont(subheadline);
+                    p.setPen(style_.colours.secondary);
+                    p.drawText(QRectF(box.left(), lineTop, box.width() - boxPadding, lineHeight),
+                               Qt::AlignRight | Qt::AlignVCenter, status);
+                }
+            }
+        }
+    }
+}
+
+void ReaderView::paintEvent(QPaintEvent* event)
+{
+    const std::vector<const ReaderMark*> marks = visibleMarks();
+    {
+        QPainter p(viewport());
+        p.translate(-offset());
+        paintBehind(p, marks);
+    }
+    QTextBrowser::paintEvent(event);
+    QPainter p(viewport());
+    p.translate(-offset());
+    paintInFront(p, marks);
+}
+
+const ReaderMark* ReaderView::taskAt(QPointF point) const
+{
+    for (const ReaderMark* mark : visibleMarks())
+        if (mark->list && mark->list->task && taskBoxRect(*mark).adjusted(-2, -2, 2, 2).contains(point))
+            return mark;
+    return nullptr;
+}
+
+void ReaderView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        if (const ReaderMark* mark = taskAt(event->position() + offset())) {
+            if (tasksEnabled_)
+                emit taskClicked(mark->list->task->number);
+            event->accept();
+            return;
+        }
+    }
+    QTextBrowser::mousePressEvent(event);
+}
+
+void ReaderView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTextBrowser::mouseMoveEvent(event);
+    if (taskAt(event->position() + offset()) && tasksEnabled_)
+        viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void ReaderView::resizeEvent(QResizeEvent* event)
+{
+    QTextBrowser::resizeEvent(event);
+    placeControls();
+}
+
+void ReaderView::scrollContentsBy(int dx, int dy)
+{
+    QTextBrowser::scrollContentsBy(dx, dy);
+    placeControls();
+}
+
+}  // namespace pennwick
+
+#include "moc_ReaderView.cpp"

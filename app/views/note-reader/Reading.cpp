@@ -1,0 +1,112 @@
+#include "app/views/note-reader/Reading.h"
+
+#include "app/models/browsing/FontRoles.h"
+#include "core/markdown/CodeFence.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennwick {
+
+namespace {
+
+double cellWidth(const AttributedText& cell, const QFont& text, const QFont& code)
+{
+    double width = 0;
+    for (const AttributedText::Run& run : cell.runs()) {
+        const QString characters = Reading::cellText(QStringView(cell.string()).sliced(run.start, run.length()));
+        width += QFontMetricsF(Reading::runFont(text, code, run.attributes.intents)).horizontalAdvance(characters);
+    }
+    return std::ceil(width);
+}
+
+}  // namespace
+
+Reading::TableFonts Reading::TableFonts::of(TextSize size, NoteFont font)
+{
+    return {RoleFonts::font(RoleFonts::forRole(size, font, FontRole::headline)),
+            RoleFonts::font(RoleFonts::forRole(size, font, FontRole::body)),
+            RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, FontRole::code))};
+}
+
+QFont Reading::runFont(const QFont& text, const QFont& code, InlineIntents intents)
+{
+    QFont font = text;
+    if (intents.contains(InlineIntent::code)) {
+        font = code;
+        font.setWeight(text.weight());
+    }
+    if (intents.contains(InlineIntent::stronglyEmphasized))
+        font.setWeight(QFont::Bold);
+    if (intents.contains(InlineIntent::emphasized))
+        font.setItalic(true);
+    if (intents.contains(InlineIntent::strikethrough))
+        font.setStrikeOut(true);
+    return font;
+}
+
+QString Reading::cellText(QStringView characters)
+{
+    QString text = characters.toString();
+    text.replace(u'\t', u' ');
+    text.replace(u'\n', u' ');
+    text.replace(QChar::LineSeparator, u' ');
+    return text;
+}
+
+std::vector<double> Reading::columnWidths(const MarkdownTable& table, const TableFonts& fonts)
+{
+    std::vector<double> widths;
+    widths.reserve(table.columns.size());
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        double w = c < table.header.size() ? cellWidth(table.header[c], fonts.header, fonts.code) : 0;
+        for (const std::vector<AttributedText>& row : table.rows)
+            if (c < row.size())
+                w = std::max(w, cellWidth(row[c], fonts.body, fonts.code));
+        widths.push_back(w);
+    }
+    return widths;
+}
+
+Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
+                      NoteFont font)
+{
+    const std::vector<MarkdownBlock> blocks = MarkdownBlock::blocks(text, folder, targets);
+
+    Reading reading;
+    const auto longTables = ReadingPiece::longTables(blocks);
+    if (!longTables.empty()) {
+        const TableFonts fonts = TableFonts::of(size, font);
+        for (const auto& [id, table] : longTables)
+            reading.widths.emplace(id, columnWidths(*table, fonts));
+    }
+    reading.pieces = ReadingPiece::pieces(blocks);
+    reading.tasks = std::count_if(blocks.begin(), blocks.end(),
+                                  [](const MarkdownBlock& b) { return b.list && b.list->task; });
+    return reading;
+}
+
+qsizetype Reading::headEnd(QStringView text, qsizetype atLeast)
+{
+    if (text.size() <= atLeast)
+        return text.size();
+    const qsizetype limit = std::min(text.size(), 4 * atLeast);
+    const FenceMap fences = FenceMap::from(text.first(limit), 0);
+    for (qsizetype i = text.indexOf(u"\n\n", atLeast); i >= 0 && i + 1 < limit; i = text.indexOf(u"\n\n", i + 1))
+        if (!fences.fence(i + 1))
+            return i + 1;
+    return text.size();
+}
+
+bool operator==(const ReadingVersion& a, const ReadingVersion& b)
+{
+    const bool sameTargets = a.targets == b.targets
+        || (a.targets && b.targets && *a.targets == *b.targets)
+        || (!a.targets && b.targets && *b.targets == WikiTargets::empty())
+        || (a.targets && !b.targets && *a.targets == WikiTargets::empty());
+    return a.reloads == b.reloads && a.folder == b.folder && sameTargets && a.size == b.size && a.font == b.font;
+}
+
+}  // namespace pennwick

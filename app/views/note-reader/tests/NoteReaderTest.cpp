@@ -1,0 +1,308 @@
+// The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
+
+#include "app/views/note-reader/tests/ReaderTesting.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+using readertest::Reader;
+
+namespace {
+
+TEST(NoteReader, AnEmptyNoteShowsItsPlaceholderOnlyOnceRead)
+{
+    Reader r(u"\n\n  \n");
+    EXPECT_FALSE(r.reader->hasReading());
+    EXPECT_FALSE(r.reader->showsEmptyPlaceholder());
+    ASSERT_TRUE(r.settle());
+    EXPECT_TRUE(r.reader->showsEmptyPlaceholder());
+
+    r.document->setText(u"Now there is text.");
+    ASSERT_TRUE(r.settle());
+    EXPECT_FALSE(r.reader->showsEmptyPlaceholder());
+}
+
+TEST(NoteReader, LinksOpenByWhatFollowingThemGives)
+{
+    Reader r(u"A [link](https://example.org).");
+    ASSERT_TRUE(r.settle());
+    int outside = 0;
+    int beeps = 0;
+    r.reader->setOutsideOpener([&](const QUrl&) { ++outside; });
+    r.reader->setBeep([&] { ++beeps; });
+    const struct {
+        LinkOpening opening;
+        int outside;
+        int beeps;
+    } table[] = {{LinkOpening::outside(), 1, 0},
+                 {LinkOpening::unavailable(), 0, 1},
+                 {LinkOpening::ignored(), 0, 0},
+                 {LinkOpening::note(NotePath{FolderPath{}, QStringLiteral("A.md")}), 0, 0}};
+    for (const auto& row : table) {
+        outside = beeps = 0;
+        QUrl followed;
+        r.reader->setFollow([&](const QUrl& url) {
+            followed = url;
+            return row.opening;
+        });
+        emit r.reader->view()->anchorClicked(QUrl(QStringLiteral("https://example.org")));
+        EXPECT_EQ(followed, QUrl(QStringLiteral("https://example.org")));
+        EXPECT_EQ(outside, row.outside);
+        EXPECT_EQ(beeps, row.beeps);
+    }
+}
+
+TEST(NoteReader, AClickOnATaskBoxAsksForItsToggleAndTheViewRebuilds)
+{
+    Reader r(u"- [ ] first\n- [x] second\n");
+    r.reader->setEditing(NoteEditing::editable);
+    ASSERT_TRUE(r.settle());
+    std::vector<std::pair<std::int64_t, std::int64_t>> toggled;
+    r.reader->setToggleTask([&](std::int64_t number, std::int64_t tasks) {
+        toggled.emplace_back(number, tasks);
+        r.document->setText(u"- [x] first\n- [x] second\n");
+    });
+    const ReaderMark* second = r.mark(ReaderMark::Kind::text, 1);
+    ASSERT_TRUE(second);
+    const QPointF box = r.reader->view()->taskBoxRect(*second).center();
+    QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
+    ASSERT_EQ(toggled.size(), 1u);
+    EXPECT_EQ(toggled[0], std::make_pair(std::int64_t(1), std::int64_t(2)));
+    ASSERT_TRUE(r.settle());
+    EXPECT_TRUE(r.mark(ReaderMark::Kind::text, 0)->list->task->isDone);
+}
+
+TEST(NoteReader, TaskBoxesOfANoteThatCannotChangeAreDrawnButDead)
+{
+    Reader r(u"- [ ] first\n");
+    r.reader->setEditing(NoteEditing::inTrash);
+    ASSERT_TRUE(r.settle());
+    int toggles = 0;
+    r.reader->setToggleTask([&](std::int64_t, std::int64_t) { ++toggles; });
+    const QPointF box = r.reader->view()->taskBoxRect(*r.mark(ReaderMark::Kind::text)).center();
+    QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
+    EXPECT_EQ(toggles, 0);
+    EXPECT_FALSE(r.reader->view()->tasksEnabled());
+}
+
+TEST(NoteReader, AReaderScrolledSidewaysAndDownClosesCleanly)
+{
+    QString text = QStringLiteral("| A | B |\n|---|---|\n| %1 | %1 |\n\n").arg(QString(60, u'w'));
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("```\ncode %1\n```\n\n").arg(i);
+    auto r = std::make_unique<Reader>(text);
+    r->reader->resize(320, 300);
+    ASSERT_TRUE(r->settle());
+    ReaderView* view = r->reader->view();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(view->horizontalScrollBar()->value(), 0);
+    // Closing resets the scrolling; no copy button may be made while the widgets go.
+    r.reset();
+}
+
+TEST(NoteReader, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForAWhile)
+{
+    Reader r(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* code = r.mark(ReaderMark::Kind::code);
+    ASSERT_TRUE(code);
+    const ReadingPiece::ID id = code->id;
+    QToolButton* button = r.reader->view()->copyButton(id);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copy the code"));
+    button->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let a = 1\n\nlet b = 2"));
+    EXPECT_EQ(button->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copied"));
+
+    // The same block in a new reading keeps its confirmation.
+    r.document->setText(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    ASSERT_TRUE(r.reader->view()->copyButton(id));
+    EXPECT_EQ(r.reader->view()->copyButton(id)->text(), QStringLiteral("Copied"));
+}
+
+TEST(CopyFeedback, StaysUntilTheTimeAfterTheLatestCopy)
+{
+    readertest::application();
+    CopyFeedback feedback(150);
+    EXPECT_FALSE(feedback.showsCopied());
+    feedback.copied();
+    EXPECT_TRUE(feedback.showsCopied());
+    QTest::qWait(100);
+    feedback.copied();  // starts the time again
+    QTest::qWait(100);
+    EXPECT_TRUE(feedback.showsCopied());
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return !feedback.showsCopied(); }));
+    EXPECT_EQ(feedback.copies(), 2);
+    EXPECT_EQ(CopyFeedback::title(false), QStringLiteral("Copy"));
+    EXPECT_EQ(CopyFeedback::symbol(true), QStringLiteral("checkmark"));
+}
+
+TEST(PictureBlock, ShowsOnePointPerPixelNeverWiderThanTheColumn)
+{
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(300, 200)), QSizeF(300, 200));
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(1536, 1024)), QSizeF(600, 400));
+    EXPECT_TRUE(PictureBlock::shownSize(0, QSize(10, 10)).isEmpty());
+    EXPECT_TRUE(PictureBlock::shownSize(600, QSize(0, 10)).isEmpty());
+
+    MarkdownImage image{QString(), ImageFile{FolderPath{}, QStringLiteral("a.png")}};
+    EXPECT_EQ(PictureBlock::label(image), QStringLiteral("Image"));
+    const auto narrow = PictureBlock::request(image, 600, 1);
+    const auto wider = PictureBlock::request(image, 700, 1);
+    const auto wide = PictureBlock::request(image, 1100, 1);
+    ASSERT_TRUE(narrow && wider && wide);
+    EXPECT_EQ(*narrow, *wider);  // the same 512-pixel bucket decodes once
+    EXPECT_NE(*narrow, *wide);
+    EXPECT_FALSE(PictureBlock::request(image, 0, 1));
+    image.file.reset();
+    EXPECT_FALSE(PictureBlock::request(image, 600, 1));
+}
+
+TEST(NoteReader, PicturesComeFromTheCacheOrStandAsPlaceholders)
+{
+    readertest::PictureProject pictures;
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("cached.png"));
+
+    Reader r(u"![](Attachments/cached.png)\n\n![Broken](Attachments/missing.png)\n\n![Elsewhere](https://example.org/a.png)\n",
+             &pictures.project, pictures.images);
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* shown = r.mark(ReaderMark::Kind::picture, 0);
+    const ReaderMark* broken = r.mark(ReaderMark::Kind::picture, 1);
+    const ReaderMark* elsewhere = r.mark(ReaderMark::Kind::picture, 2);
+    ASSERT_TRUE(shown && broken && elsewhere);
+    ReaderView* view = r.reader->view();
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+        return view->pictureLook(broken->id) == PictureBlock::Look::placeholder;
+    }));
+    EXPECT_EQ(view->pictureLook(shown->id), PictureBlock::Look::picture);
+    EXPECT_EQ(view->pictureLook(elsewhere->id), PictureBlock::Look::placeholder);
+    EXPECT_EQ(view->document()->findBlockByNumber(broken->firstBlock + 1).text(), QStringLiteral("Broken"));
+
+    const QTextBlock block = view->document()->findBlockByNumber(shown->firstBlock + 1);
+    const QTextImageFormat format = block.begin().fragment().charFormat().toImageFormat();
+    EXPECT_EQ(format.width(), 300);
+    EXPECT_EQ(format.height(), 200);
+}
+
+// Leaving the reading view (Ctrl+E, closing the note, quitting) takes the reader down while it
+// is on screen with its pictures; nothing of it may run while it goes.
+TEST(NoteReader, GoesAwayWhileShowingPictures)
+{
+    readertest::PictureProject pictures;
+    QImage picture(800, 600, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("cached.png"));
+    QString text = QStringLiteral("# Trip\n\n![](Attachments/cached.png)\n\n![Lost](Attachments/missing.png)\n\n");
+    text += QStringLiteral("```sh\nls\n```\n\n");
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("A line of words to scroll by.\n\n");
+    text += QStringLiteral("![](Attachments/cached.png)\n");
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "at the top");
+        Reader r(text, &pictures.project, pictures.images);
+        ASSERT_TRUE(r.settle());
+        ReaderView* view = r.reader->view();
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* first = r.mark(ReaderMark::Kind::picture, 0);
+            return first && view->pictureLook(first->id) == PictureBlock::Look::picture;
+        }));
+        if (scrolled)
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        r.reader.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
+TEST(NoteReader, NeverLoadsAResourceItDidNotAddItself)
+{
+    readertest::application();
+    ReaderView view;
+    EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QDir::rootPath())).isValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A picture that makes the note just taller than the reader: the bar it brings narrows the
+// column and shrinks the picture; the reader must come to rest all the same.
+TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
+{
+    readertest::PictureProject pictures;
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("square.png"));
+    const QString text = QStringLiteral("# Trip\n\n![](Attachments/square.png)\n\nThe end.\n");
+    const auto shown = [&](int height) {
+        auto r = std::make_unique<Reader>(text, &pictures.project, pictures.images);
+        r->reader->resize(640, height);
+        EXPECT_TRUE(r->settle());
+        EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* m = r->mark(ReaderMark::Kind::picture, 0);
+            return m && r->reader->view()->pictureLook(m->id) == PictureBlock::Look::picture;
+        }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return r;
+    };
+    const int natural = int(shown(4000)->reader->view()->document()->size().height());
+    for (const int height : {natural - 4, natural - 10, natural - 20}) {
+        SCOPED_TRACE(height);
+        auto r = shown(height);
+        QScrollBar* bar = r->reader->view()->verticalScrollBar();
+        int flips = 0;
+        QObject::connect(bar, &QScrollBar::rangeChanged, [&](int, int) { ++flips; });
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            r->reader->view()->viewport()->repaint();
+        }
+        EXPECT_EQ(flips, 0);
+        const double docHeight = r->reader->view()->document()->size().height();
+        EXPECT_EQ(bar->isVisible(), docHeight > r->reader->view()->viewport()->height())
+            << docHeight << " in " << r->reader->view()->viewport()->height();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndLaysOutOnlyWhatIsOnScreen)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    text += u"- [ ] the last task\n"_qs;
+    Reader r(text);
+    std::vector<std::size_t> shown;
+    std::vector<bool> middleLaidOut;
+    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
+        const ComposedReading& reading = r.reader->view()->reading();
+        shown.push_back(reading.marks.size());
+        const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
+        middleLaidOut.push_back(r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0);
+    });
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !shown.empty() && shown.back() == 3001; }));
+    // The first screens came on their own, read as the whole note reads them.
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_LT(shown.front(), 1000u);
+    // Putting a reading on screen lays out what is on screen, not the middle of the note.
+    EXPECT_EQ(middleLaidOut, (std::vector<bool>{false, false}));
+    EXPECT_EQ(r.reader->view()->reading().tasks, 1);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Renders a note with every kind of block in the reader offscreen. With PENNWICK_SHOT_DIR
+// set, the picture is saved there to be looked at.
+
+#include "app/views/note-reader/tests/ReaderTesting.h"
+
+#include <QDir>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+using namespace pennwick;
+
+namespace {
+
+const QString fixture = QStringLiteral(
+    "---\n"
+    "tags: garden, spring\n"
+    "status: draft\n"
+    "---\n"
+    "# Planting plan\n"
+    "\n"
+    "The beds get *compost* in March and **seedlings** in April; see [the seed list](Seeds.md).\n"
+    "\n"
+    "## Jobs\n"
+    "\n"
+    "- Turn the compost\n"
+    "- Order seeds\n"
+    "  1. Tomatoes\n"
+    "  2. Beans\n"
+    "- [x] Mend the fence\n"
+    "- [ ] Sharpen the `shears`\n"
+    "\n"
+    "> Plant when the soil is warm enough to sit on, as my grandmother said, and not a day before.\n"
+    "\n"
+    "```python\n"
+    "def water(bed):\n"
+    "    return bed.litres * 2\n"
+    "```\n"
+    "\n"
+    "| Bed | Crop | Rows |\n"
+    "|:----|:----:|-----:|\n"
+    "| North | Beans | 4 |\n"
+    "| South | Tomatoes | 6 |\n"
+    "\n"
+    "![The south bed](Attachments/bed.png)\n"
+    "\n"
+    "![Sketch of the shed](Attachments/shed.png)\n"
+    "\n"
+    "---\n"
+    "\n"
+    "Last paragraph.\n");
+
+TEST(ReaderScreenshot, EveryKindOfBlock)
+{
+    readertest::PictureProject pictures(QStringLiteral("Garden"));
+    QImage picture(480, 240, QImage::Format_ARGB32);
+    {
+        QPainter p(&picture);
+        QLinearGradient sky(0, 0, 0, 240);
+        sky.setColorAt(0, QColor(120, 170, 220));
+        sky.setColorAt(1, QColor(90, 150, 80));
+        p.fillRect(picture.rect(), sky);
+    }
+    pictures.cache(picture, QStringLiteral("bed.png"));
+
+    readertest::Reader r(fixture, &pictures.project, pictures.images);
+    r.reader->setEditing(NoteEditing::editable);
+    r.reader->resize(680, 1500);
+    ASSERT_TRUE(r.settle());
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+        for (const ReaderMark& m : r.reader->view()->reading().marks)
+            if (m.kind == ReaderMark::Kind::picture && r.reader->view()->pictureLook(m.id) == PictureBlock::Look::pending)
+                return false;
+        return true;
+    }));
+    // Nothing here is wider than the column, the properties' box included.
+    EXPECT_FALSE(r.reader->view()->horizontalScrollBar()->isVisible());
+    const QImage shot = r.reader->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader.png")));
+}
+
+TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)
+{
+    const QString note = QStringLiteral(
+        "# Basic formatting syntax\n"
+        "\n"
+        "| Style | Syntax | Keyboard shortcut | Example | Output |\n"
+        "|---|---|---|---|---|\n"
+        "| Bold | `** **` or `__ __` | Ctrl+B | `**This is bold text**` | **This is bold text** |\n"
+        "| Italic | `* *` or `_ _` | Ctrl+I | `_This text is italicized_` | *This text is italicized* |\n"
+        "| Strikethrough | `~~ ~~` | none | `~~This was mistaken text~~` | ~~This was mistaken text~~ |\n"
+        "\n"
+        "A paragraph after the table wraps to the column as every paragraph does.\n");
+    readertest::Reader r(note);
+    r.reader->resize(420, 360);
+    ASSERT_TRUE(r.settle());
+    ReaderView* view = r.reader->view();
+    const ReaderMark* table = r.mark(ReaderMark::Kind::table);
+    ASSERT_NE(table, nullptr);
+    const double right = ReaderMetrics::margin + table->indent + table->tableWidth;
+    ASSERT_GT(right, view->viewport()->width()) << "the table is wider than the column";
+    // Every cell can be scrolled into view; nothing lies past the scrolling's end.
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
+    EXPECT_GE(view->viewport()->width() + view->horizontalScrollBar()->maximum(), right);
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty()) {
+        r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table.png")));
+        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table-scrolled.png")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/models/fixture-folder/FixtureFolder.h"
+#include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-view/NoteImages.h"
+#include "app/models/project-models/Project.h"
+#include "testing/QtEvents.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace pennwick::readertest {
+
+inline QApplication& application()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    static int argc = 1;
+    static char name[] = "pennwick-tests";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: the pointing device of mouse events must not outlive what it needs.
+    static auto* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// A project in memory with a picture cache that pictures can be put in.
+struct PictureProject {
+    bool started = (application(), true);
+    std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>();
+    Project project;
+
+    explicit PictureProject(const QString& name = QStringLiteral("Notes"))
+    {
+        project.installPort(
+            std::make_shared<FixtureFolder>(name, std::vector<FixtureFolder::Note>{}, Instant::fromSeconds(1'700'000'000)));
+    }
+    // Decoded for every width bucket the offscreen screen may ask for.
+    void cache(const QImage& picture, const QString& name)
+    {
+        const ImageFile file{FolderPath{{QStringLiteral("Attachments")}}, name};
+        for (int pixels = 512; pixels <= 4096; pixels += 512)
+            images->store(picture, file, pixels);
+    }
+};
+
+// A reader of a note held in memory, shown offscreen at a fixed size.
+struct Reader {
+    std::unique_ptr<NoteDocument> document;
+    std::unique_ptr<NoteReader> reader;
+
+    explicit Reader(QStringView text, Project* project = nullptr, std::shared_ptr<NoteImages> images = nullptr)
+    {
+        application();
+        document = NoteDocument::fromText(text);
+        reader = std::make_unique<NoteReader>(document.get(), project, std::move(images));
+        reader->resize(640, 900);
+        reader->show();
+    }
+
+    // Waits for the reading of the document as it is now.
+    bool settle()
+    {
+        int before = shown;
+        if (!connected) {
+            QObject::connect(reader.get(), &NoteReader::readingShown, [this] { ++shown; });
+            connected = true;
+            before = -1;
+        }
+        return testing::waitUntil([&] { return reader->hasReading() && shown > before; }) || reader->hasReading();
+    }
+
+    const ReaderMark* mark(ReaderMark::Kind kind, int nth = 0) const
+    {
+        for (const ReaderMark& m : reader->view()->reading().marks)
+            if (m.kind == kind && nth-- == 0)
+                return &m;
+        return nullptr;
+    }
+
+    int shown = 0;
+    bool connected = false;
+};
+
+}  // namespace pennwick::readertest

@@ -1,0 +1,109 @@
+// What a reading holds: its pieces, the measures of long tables, its task count.
+
+#include "app/models/browsing/FontRoles.h"
+#include "app/views/note-reader/Reading.h"
+#include "app/views/note-reader/tests/ReaderTesting.h"
+
+#include <QFontMetricsF>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pennwick;
+
+namespace {
+
+QString table(int rows, const QString& header = QStringLiteral("| Name | Amount |"))
+{
+    QString text = header + QStringLiteral("\n|---|--:|\n");
+    for (int i = 0; i < rows; ++i)
+        text += QStringLiteral("| row %1 | %2 |\n").arg(i).arg(i == 7 ? QStringLiteral("a much longer cell") : QString::number(i));
+    return text;
+}
+
+Reading read(const QString& text, TextSize size = TextSize::medium, NoteFont font = NoteFont::system)
+{
+    readertest::application();
+    return Reading::make(text, FolderPath{}, nullptr, size, font);
+}
+
+TEST(Reading, ATableOf200RowsIsOnePieceAndOf201IsRunsSharingMeasuredWidths)
+{
+    const Reading whole = read(table(200));
+    ASSERT_EQ(whole.pieces.size(), 1u);
+    EXPECT_TRUE(whole.widths.empty());
+
+    const Reading cut = read(table(201));
+    ASSERT_EQ(cut.pieces.size(), 2u);
+    ASSERT_EQ(cut.widths.size(), 1u);
+    const std::vector<double>& widths = cut.widths.begin()->second;
+    ASSERT_EQ(widths.size(), 2u);
+
+    const QFontMetricsF header(RoleFonts::font(RoleFonts::forRole(TextSize::medium, NoteFont::system, FontRole::headline)));
+    const QFontMetricsF body(RoleFonts::font(RoleFonts::forRole(TextSize::medium, NoteFont::system, FontRole::body)));
+    EXPECT_EQ(widths[0], std::max(std::ceil(header.horizontalAdvance(QStringLiteral("Name"))),
+                                  std::ceil(body.horizontalAdvance(QStringLiteral("row 200")))));
+    EXPECT_EQ(widths[1], std::ceil(body.horizontalAdvance(QStringLiteral("a much longer cell"))));
+    EXPECT_EQ(cut.pieces[1].spacing, BlockSpacing::row);
+}
+
+TEST(Reading, ALargerSizeMeasuresWider)
+{
+    const double medium = read(table(201)).widths.begin()->second.at(1);
+    const double large = read(table(201), TextSize::extraLarge).widths.begin()->second.at(1);
+    EXPECT_GT(large, medium);
+}
+
+TEST(Reading, CountsTaskBoxes)
+{
+    EXPECT_EQ(read(QStringLiteral("- [ ] one\n- [x] two\n- three\n\n1. [ ] four\n")).tasks, 3);
+    EXPECT_EQ(read(QStringLiteral("No tasks here.")).tasks, 0);
+}
+
+TEST(Reading, BlankLinesReadAsNothing)
+{
+    EXPECT_TRUE(read(QStringLiteral("")).pieces.empty());
+    EXPECT_TRUE(read(QStringLiteral("\n\n   \n")).pieces.empty());
+}
+
+TEST(ReadingVersion, TargetsCompareByTheirNotesAndPictures)
+{
+    auto a = std::make_shared<WikiTargets>(std::vector<NotePath>{NotePath{FolderPath{}, QStringLiteral("A.md")}},
+                                           std::unordered_set<ImageFile>{});
+    auto b = std::make_shared<WikiTargets>(*a);
+    ReadingVersion one{1, FolderPath{}, a, TextSize::medium, NoteFont::system};
+    ReadingVersion two{1, FolderPath{}, b, TextSize::medium, NoteFont::system};
+    EXPECT_EQ(one, two);
+    two.targets = nullptr;
+    EXPECT_NE(one, two);
+    two = one;
+    two.reloads = 2;
+    EXPECT_NE(one, two);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Reading, TheFirstScreensEndAtABlankLineOutsideCode)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype atLeast;
+        qsizetype end;
+    };
+    const Case cases[] = {
+        {"a short note is read whole", u"one\n\ntwo"_qs, 20, 8},
+        {"the first blank line after the least", u"one\n\ntwo\n\nthree"_qs, 2, 4},
+        {"never inside fenced code", u"a\n```\nx\n\ny\n```\n\nafter\n\nmore"_qs, 4, 15},
+        {"no blank line soon", u"one\ntwo\nthree\nfour"_qs, 2, 18},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Reading::headEnd(c.text, c.atLeast), c.end);
+    }
+}
+
+}  // namespace

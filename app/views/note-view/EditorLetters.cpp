@@ -1,0 +1,63 @@
+#include "app/views/note-view/EditorLetters.h"
+
+#include "core/note-session/NoteMeasures.h"
+#include "platform/code-font/CodeFont.h"
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+// The font roles size the body in pixels, other callers in points; a letter keeps the
+// body's unit, since asking a pixel-sized font for points answers -1.
+double sizeOf(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF(); }
+
+void setSize(QFont& font, double size, bool pixels)
+{
+    if (pixels)
+        font.setPixelSize(std::max(1, qRound(size)));
+    else
+        font.setPointSizeF(size);
+}
+
+}  // namespace
+
+EditorLetters::EditorLetters(QFont body) : body_(std::move(body)), hidden_(body_)
+{
+    // 0.01 pt is the size at which a run's advance rounds to nothing while its characters
+    // stay selectable.
+    hidden_.setPointSizeF(0.01);
+    hidden_.setItalic(false);
+    hidden_.setStrikeOut(false);
+}
+
+const QFont& EditorLetters::letter(std::uint8_t traits)
+{
+    traits &= LetterTraits::all;
+    if (made_[traits])
+        return *made_[traits];
+    QFont font = body_;
+    const bool pixels = body_.pixelSize() > 0;
+    const int level = traits & LetterTraits::headingMask;
+    if (level >= 1 && level <= 6) {
+        setSize(font, NoteMeasures::headingSize(level, sizeOf(body_)), pixels);
+        font.setWeight(QFont::Bold);
+    }
+    if (traits & LetterTraits::code) {
+        const double size = sizeOf(font);
+        const bool bold = font.bold();
+        font = CodeFont::font();
+        setSize(font, size, pixels);
+        font.setBold(bold);
+    }
+    if (traits & LetterTraits::strong)
+        font.setWeight(QFont::Bold);
+    // Where the face has no italic, fontconfig slants the upright one.
+    if (traits & LetterTraits::emphasis)
+        font.setItalic(true);
+    made_[traits] = font;
+    return *made_[traits];
+}
+
+}  // namespace pennwick

@@ -1,0 +1,371 @@
+#include "app/views/note-view/MarkdownStyler.h"
+
+#include "core/markdown/InlineStyles.h"
+#include "core/markdown/LineDisplay.h"
+#include "core/markdown/PictureLine.h"
+
+#include <QGuiApplication>
+#include <QTextCursor>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace pennwick {
+
+namespace {
+
+using text::TextRange;
+
+constexpr int current = 1;  // a block's user state once styled; Qt starts blocks at -1
+
+const LineLook& plainLook()
+{
+    static const LineLook look;
+    return look;
+}
+
+TextRange unite(TextRange a, TextRange b)
+{
+    const qsizetype lower = std::min(a.location, b.location);
+    return {lower, std::max(a.end(), b.end()) - lower};
+}
+
+std::vector<TextRange> clamped(std::vector<TextRange> ranges, qsizetype length)
+{
+    for (TextRange& r : ranges) {
+        r.location = std::clamp<qsizetype>(r.location, 0, length);
+        r.length = std::clamp<qsizetype>(r.length, 0, length - r.location);
+    }
+    return ranges;
+}
+
+}  // namespace
+
+MarkdownStyler::MarkdownStyler() : colours_(EditorColours::from(QGuiApplication::palette())) {}
+
+MarkdownStyler::~MarkdownStyler() { detach(); }
+
+void MarkdownStyler::attach(QTextDocument* document, const QFont& body)
+{
+    detach();
+    document_ = document;
+    letters_ = EditorLetters(body);
+    if (!document)
+        return;
+    // The document tells of changes to its characters only while it has a layout.
+    document->documentLayout();
+    text_ = document->toRawText();
+    blocks_ = BlockMap(text_);
+    changeConnection_ = QObject::connect(document, &QTextDocument::contentsChange, document,
+                                         [this](int p, int r, int a) { contentsChange(p, r, a); });
+    changedConnection_ = QObject::connect(document, &QTextDocument::contentsChanged, document, [this] {
+        if (!editing_)
+            return;
+        editing_ = false;
+        if (editEnded_)
+            editEnded_();
+    });
+    restyleAll();
+}
+
+void MarkdownStyler::detach()
+{
+    QObject::disconnect(changeConnection_);
+    QObject::disconnect(changedConnection_);
+    if (document_) {
+        // Leave the document as it would be without us: no formats, no looks.
+        for (QTextBlock b = document_->begin(); b.isValid(); b = b.next()) {
+            if (b.layout() && !b.layout()->formats().isEmpty())
+                b.layout()->clearFormats();
+            b.setUserData(nullptr);
+            b.setUserState(-1);
+        }
+        document_->markContentsDirty(0, document_->characterCount());
+    }
+    document_ = nullptr;
+    editing_ = false;
+}
+
+void MarkdownStyler::setLetters(const QFont& body)
+{
+    if (body == letters_.body())
+        return;
+    letters_ = EditorLetters(body);
+    restyleAll();
+}
+
+void MarkdownStyler::setColours(const EditorColours& colours)
+{
+    colours_ = colours;
+    restyleAll();
+}
+
+bool MarkdownStyler::setPictureSource(std::optional<FolderPath> folder, const WikiTargets& targets)
+{
+    folder_ = std::move(folder);
+    if (targets_ == targets)
+        return false;
+    targets_ = targets;
+    return true;
+}
+
+std::vector<qsizetype> MarkdownStyler::embedParagraphs() const
+{
+    if (!folder_)
+        return {};
+    return MarkdownImages::embedLines(text_, blocks_.fences(), *folder_, targets_);
+}
+
+std::optional<PictureShown> MarkdownStyler::pictureShown(const ImageFile& file, double containerWidth)
+{
+    auto it = known_.find(file);
+    if (it == known_.end()) {
+        known_.emplace(file, PictureState::loading());
+        request(PictureRequest::load(file));
+        return std::nullopt;
+    }
+    const PictureState& state = it->second;
+    if (state.kind != PictureState::Kind::decoded || containerWidth <= 0)
+        return std::nullopt;
+    if (state.width < 1 || state.height < 1)
+        return PictureShown{state.pixels, 0, 0};
+    const double width = std::min(containerWidth, double(state.width));
+    return PictureShown{state.pixels, width, width * state.height / state.width};
+}
+
+std::optional<PictureState> MarkdownStyler::pictureState(const ImageFile& file) const
+{
+    auto it = known_.find(file);
+    return it == known_.end() ? std::nullopt : std::optional(it->second);
+}
+
+void MarkdownStyler::setPictureState(const ImageFile& file, std::optional<PictureState> state)
+{
+    if (state)
+        known_[file] = *state;
+    else
+        known_.erase(file);
+}
+
+LineContext MarkdownStyler::contextAt(qsizetype start) const
+{
+    LineContext c = blocks_.context(start);
+    if (start > 0)
+        c.roleAbove = blocks_.context(text::paragraphStart(text_, start - 1)).role;
+    return c;
+}
+
+LineShape MarkdownStyler::shapeAt(TextRange paragraph, bool isFirst, bool isLast) const
+{
+    return LineShape(QStringView(text_).mid(paragraph.location, paragraph.length), contextAt(paragraph.location),
+                     isFirst, isLast);
+}
+
+std::vector<TextRange> MarkdownStyler::edgeParagraphs(TextRange p, qsizetype delta) const
+{
+    std::vector<TextRange> out;
+    const qsizetype length = text_.size();
+    if (p.end() < length) {
+        const TextRange next{p.end(), text::paragraphEnd(text_, p.end()) - p.end()};
+        const bool wasFirst = p.end() - delta == 0;
+        const bool isFirst = p.end() == 0;
+        if (wasFirst != isFirst) {
+            const bool isLast = next.end() == length;
+            if (!(shapeAt(next, true, isLast) == shapeAt(next, false, isLast)))
+                out.push_back(next);
+        }
+    }
+    if (p.location > 0) {
+        const qsizetype start = text::paragraphStart(text_, p.location - 1);
+        const TextRange before{start, p.location - start};
+        const qsizetype f = p.location;
+        const bool isLast = f == length;
+        const bool wasLast = length - f == delta;
+        if (isLast != wasLast && !(shapeAt(before, start == 0, true) == shapeAt(before, start == 0, false)))
+            out.push_back(before);
+    }
+    return out;
+}
+
+void MarkdownStyler::rebuild()
+{
+    text_ = document_->toRawText();
+    blocks_ = BlockMap(text_);
+    lastRestyle_ = TextRange{0, text_.size()};
+    restyleAll();
+}
+
+void MarkdownStyler::contentsChange(int position, int removed, int added)
+{
+    if (!document_)
+        return;
+    editing_ = true;
+    const qsizetype total = document_->characterCount() - 1;
+    const qsizetype oldLength = text_.size();
+    // A change that reaches the end counts the document's closing separator, which the
+    // text leaves out, on both sides.
+    const qsizetype newCount = std::min<qsizetype>(added, total - position);
+    const qsizetype oldCount = removed - (added - newCount);
+    const bool fits = position >= 0 && newCount >= 0 && oldCount >= 0 && position + oldCount <= oldLength
+                      && oldLength - oldCount + newCount == total;
+    if (!fits) {
+        rebuild();
+        return;
+    }
+    if (position == 0 && oldCount == oldLength) {
+        rebuild();
+        return;
+    }
+    QTextCursor cursor(document_);
+    cursor.setPosition(position);
+    cursor.setPosition(int(position + newCount), QTextCursor::KeepAnchor);
+    text_.replace(position, oldCount, cursor.selectedText());
+    if (text_.size() != total) {
+        rebuild();
+        return;
+    }
+
+    const TextRange edited{position, newCount};
+    const qsizetype delta = newCount - oldCount;
+    const std::optional<TextRange> roles = blocks_.update(text_, edited, delta);
+    const TextRange p = text::paragraphRange(text_, edited);
+    TextRange all = p;
+    if (roles)
+        all = unite(all, *roles);
+    for (const TextRange& edge : edgeParagraphs(p, delta))
+        all = unite(all, edge);
+    // A setext heading's space above depends on the line above being one too, which the
+    // block map does not count as a change of the line below.
+    if (all.end() < text_.size() && blocks_.context(all.end()).role.kind() == LineRole::Kind::setextHeading)
+        all = unite(all, {all.end(), text::paragraphEnd(text_, all.end()) - all.end()});
+
+    lastRestyle_ = all == p ? std::nullopt : std::optional(all);
+    markStale(all.location, all.end());
+    if (all.location < p.location || all.end() > p.end())
+        document_->markContentsDirty(int(all.location), int(all.length));
+}
+
+void MarkdownStyler::markStale(qsizetype from, qsizetype to)
+{
+    for (QTextBlock b = document_->findBlock(int(from)); b.isValid(); b = b.next()) {
+        b.setUserState(-1);
+        if (b.position() + b.length() >= to)
+            break;
+    }
+}
+
+void MarkdownStyler::restyle(const std::vector<qsizetype>& locations)
+{
+    if (!document_)
+        return;
+    for (qsizetype at : locations) {
+        if (at < 0 || at > text_.size())
+            continue;
+        QTextBlock b = document_->findBlock(int(at));
+        if (!b.isValid())
+            continue;
+        b.setUserState(-1);
+        document_->markContentsDirty(b.position(), b.length());
+    }
+}
+
+void MarkdownStyler::restyleAll()
+{
+    if (!document_)
+        return;
+    for (QTextBlock b = document_->begin(); b.isValid(); b = b.next())
+        b.setUserState(-1);
+    document_->markContentsDirty(0, document_->characterCount());
+}
+
+StyledBlock* MarkdownStyler::styledBlock(const QTextBlock& block) const
+{
+    return static_cast<StyledBlock*>(block.userData());
+}
+
+bool MarkdownStyler::isCurrent(const QTextBlock& block) const { return block.userState() == current; }
+
+const LineLook& MarkdownStyler::look(const QTextBlock& block)
+{
+    if (!document_ || !block.isValid())
+        return plainLook();
+    if (block.userState() == current) {
+        StyledBlock* data = styledBlock(block);
+        return data ? data->look : plainLook();
+    }
+    const qsizetype start = block.position();
+    const qsizetype contentsEnd = std::min<qsizetype>(start + block.length() - 1, text_.size());
+    QTextBlock b = block;
+    b.setUserState(current);
+    // The empty block after a final line break is no paragraph of the note.
+    if (start > text_.size() || (start == text_.size() && start > 0)) {
+        if (b.layout() && !b.layout()->formats().isEmpty())
+            b.layout()->clearFormats();
+        b.setUserData(nullptr);
+        return plainLook();
+    }
+
+    ParagraphInput input;
+    input.text = QStringView(text_).mid(start, contentsEnd - start);
+    input.context = contextAt(start);
+    input.isFirst = start == 0;
+    input.isLast = std::min<qsizetype>(start + block.length(), text_.size()) == text_.size();
+    input.selection = selectionInParagraph(selection_, start, contentsEnd, contentsEnd + 1);
+    input.folder = folder_ ? &*folder_ : nullptr;
+    input.targets = &targets_;
+    input.pictureShown = [this](const ImageFile& f) { return pictureShown(f, containerWidth_); };
+    StyledParagraph styled = styleParagraph(input, letters_, colours_);
+
+    QTextLayout* layout = b.layout();
+    if (layout && (!styled.formats.isEmpty() || !layout->formats().isEmpty())) {
+        layout->setFormats(styled.formats);
+        // Formats set on a block's layout note a pending change of the document, which
+        // would widen the next edit's change to reach this block; take it now.
+        document_->markContentsDirty(int(start), block.length());
+    }
+    if (!styled.isStyled()) {
+        b.setUserData(nullptr);
+        return plainLook();
+    }
+    auto* data = new StyledBlock;
+    data->look = std::move(styled.look);
+    b.setUserData(data);
+    return data->look;
+}
+
+std::vector<qsizetype> MarkdownStyler::selectionChanged(std::vector<TextRange> ranges)
+{
+    const qsizetype length = text_.size();
+    ranges = clamped(std::move(ranges), length);
+    std::vector<TextRange> old = clamped(std::exchange(selection_, ranges), length);
+
+    std::vector<qsizetype> starts;
+    for (const auto* set : {&old, &ranges})
+        for (const TextRange& r : *set) {
+            const text::ParagraphBounds bounds = text::paragraphBounds(text_, r);
+            qsizetype at = bounds.start;
+            do {
+                starts.push_back(at);
+                at = text::paragraphEnd(text_, at);
+            } while (at < bounds.end);
+        }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+
+    std::vector<qsizetype> changed;
+    for (qsizetype start : starts) {
+        qsizetype contentsEnd = 0;
+        const qsizetype end = text::paragraphEnd(text_, start, &contentsEnd);
+        const std::vector<UnitRange> before = selectionInParagraph(old, start, contentsEnd, end);
+        const std::vector<UnitRange> after = selectionInParagraph(ranges, start, contentsEnd, end);
+        if (before == after)
+            continue;
+        const QStringView line = QStringView(text_).mid(start, contentsEnd - start);
+        const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(line, contextAt(start));
+        if (!(LineDisplay(line, styles, before) == LineDisplay(line, styles, after)))
+            changed.push_back(start);
+    }
+    return changed;
+}
+
+}  // namespace pennwick

@@ -1,0 +1,212 @@
+#include "app/views/organizer-views/FolderTreeModel.h"
+
+#include "app/models/organizer/ProjectItemDrag.h"
+#include "core/text/Text.h"
+
+namespace pennwick {
+
+FolderTreeModel::FolderTreeModel(Library& library, Organizer& organizer, const WriteCheck& check, QObject* parent)
+    : QAbstractItemModel(parent), library_(library), organizer_(organizer), check_(check)
+{
+    connect(&library_, &Library::overviewChanged, this, &FolderTreeModel::rebuild);
+    connect(&library_, &Library::trashChanged, this, &FolderTreeModel::rebuild);
+    rebuild();
+}
+
+void FolderTreeModel::setProjectName(QString name)
+{
+    if (name == projectName_)
+        return;
+    projectName_ = std::move(name);
+    rebuild();
+}
+
+void FolderTreeModel::setDroppingOnProject(bool dropping)
+{
+    if (dropping == droppingOnProject_)
+        return;
+    droppingOnProject_ = dropping;
+    const QModelIndex project = index(0, 0);
+    emit dataChanged(project, project, {LitRole});
+}
+
+void FolderTreeModel::rebuild()
+{
+    beginResetModel();
+    rows_.clear();
+    top_.clear();
+    const FolderOverview& overview = library_.overview();
+    rows_.push_back(Row{FolderSelection::folder(FolderPath::root()), projectName_, QStringLiteral("tray.full"),
+                        static_cast<int>(overview.noteCount(FolderPath::root()).value_or(0)), false, -1, 0, {}});
+    top_.push_back(0);
+    addBranch(overview.tree(), -1, top_);
+    const int trash = static_cast<int>(rows_.size());
+    rows_.push_back(Row{FolderSelection::trash(), tr("Trash"), QStringLiteral("trash"),
+                        static_cast<int>(library_.trash().notes.size()), false, -1, static_cast<int>(top_.size()), {}});
+    top_.push_back(trash);
+    endResetModel();
+}
+
+void FolderTreeModel::addBranch(const std::vector<FolderNode>& nodes, int parent, std::vector<int>& into)
+{
+    const FolderOverview& overview = library_.overview();
+    for (const FolderNode& node : nodes) {
+        const int at = static_cast<int>(rows_.size());
+        const bool unreadable = overview.unreadable().contains(node.path());
+        rows_.push_back(Row {FolderSelection::folder(node.path()),
+                             text::shownName(node.path().name().value_or(QString())),
+                             QStringLiteral("folder"),
+                             static_cast<int>(overview.noteCount(node.path()).value_or(0)),
+                             unreadable,
+                             parent,
+                             static_cast<int>(into.size()),
+                             {}});
+        into.push_back(at);
+        std::vector<int> children;
+        addBranch(node.children(), at, children);
+        rows_[at].children = std::move(children);
+    }
+}
+
+const FolderTreeModel::Row* FolderTreeModel::rowAt(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.internalId() >= rows_.size())
+        return nullptr;
+    return &rows_[index.internalId()];
+}
+
+FolderSelection FolderTreeModel::selectionAt(const QModelIndex& index) const
+{
+    const Row* row = rowAt(index);
+    return row ? row->selection : FolderSelection::folder(FolderPath::root());
+}
+
+std::optional<FolderPath> FolderTreeModel::folderAt(const QModelIndex& index) const
+{
+    const Row* row = rowAt(index);
+    if (!row || !row->selection.folderPath())
+        return std::nullopt;
+    return *row->selection.folderPath();
+}
+
+QModelIndex FolderTreeModel::indexOf(const FolderSelection& selection) const
+{
+    for (std::size_t at = 0; at < rows_.size(); ++at)
+        if (rows_[at].selection == selection)
+            return createIndex(rows_[at].position, 0, static_cast<quintptr>(at));
+    return {};
+}
+
+QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    const std::vector<int>* children = &top_;
+    if (parent.isValid()) {
+        const Row* parentRow = rowAt(parent);
+        if (!parentRow)
+            return {};
+        children = &parentRow->children;
+    }
+    if (row >= static_cast<int>(children->size()))
+        return {};
+    return createIndex(row, 0, static_cast<quintptr>((*children)[row]));
+}
+
+QModelIndex FolderTreeModel::parent(const QModelIndex& child) const
+{
+    const Row* row = rowAt(child);
+    if (!row || row->parent < 0)
+        return {};
+    return createIndex(rows_[row->parent].position, 0, static_cast<quintptr>(row->parent));
+}
+
+int FolderTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return static_cast<int>(top_.size());
+    const Row* row = rowAt(parent);
+    return row ? static_cast<int>(row->children.size()) : 0;
+}
+
+int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
+
+QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
+{
+    const Row* row = rowAt(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return row->title;
+    case Qt::ToolTipRole: return row->unreadable ? tr("Can’t be read") : QVariant();
+    case Qt::AccessibleTextRole:
+        return row->unreadable ? row->title + QStringLiteral(", ") + tr("Can’t be read") : row->title;
+    case SymbolRole: return row->symbol;
+    case CountRole: return row->count;
+    case UnreadableRole: return row->unreadable;
+    case LitRole: return index.internalId() == 0 && droppingOnProject_;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const
+{
+    const Row* row = rowAt(index);
+    if (!row)
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDropEnabled;
+    const FolderPath* folder = row->selection.folderPath();
+    if (folder && !folder->isRoot())
+        flags |= Qt::ItemIsDragEnabled;
+    if (row->children.empty())
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
+QStringList FolderTreeModel::mimeTypes() const { return {ProjectItemDrag::mimeType()}; }
+
+QMimeData* FolderTreeModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<ProjectItem> items;
+    for (const QModelIndex& index : indexes) {
+        const Row* row = rowAt(index);
+        const FolderPath* folder = row ? row->selection.folderPath() : nullptr;
+        if (folder && !folder->isRoot())
+            items.push_back(ProjectItem::folder(*folder));
+    }
+    if (items.empty())
+        return nullptr;
+    return ProjectItemDrag::mimeData(items).release();
+}
+
+Qt::DropActions FolderTreeModel::supportedDropActions() const { return Qt::MoveAction; }
+
+Qt::DropActions FolderTreeModel::supportedDragActions() const { return Qt::MoveAction; }
+
+FolderSelection FolderTreeModel::dropTarget(int row, const QModelIndex& parent) const
+{
+    // A drop between rows goes into the project folder, as one below the rows does.
+    if (row >= 0 || !parent.isValid())
+        return FolderSelection::folder(FolderPath::root());
+    return selectionAt(parent);
+}
+
+bool FolderTreeModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int row, int, const QModelIndex& parent) const
+{
+    return ProjectDrop::accepts(data, dropTarget(row, parent), check_, library_.state());
+}
+
+bool FolderTreeModel::dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                                   const QModelIndex& parent)
+{
+    if (!canDropMimeData(data, action, row, column, parent))
+        return false;
+    const auto items = ProjectItemDrag::localItems(data);
+    organizer_.move(*items, dropTarget(row, parent));
+    // The organizer moves the files; the view must not remove the dragged rows itself.
+    return false;
+}
+
+}  // namespace pennwick
+
+#include "moc_FolderTreeModel.cpp"

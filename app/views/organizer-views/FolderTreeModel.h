@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/models/browsing/Library.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/project-models/WriteCheck.h"
+#include "core/project-model/FolderSelection.h"
+
+#include <QAbstractItemModel>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace pennwick {
+
+// The sidebar's rows: the project, its folder tree, the Trash. Built from the library's
+// overview and trash, rebuilt whole when they change. Folder rows can be dragged; every
+// row takes dropped notes and folders of this process and asks the organizer to move them.
+class FolderTreeModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    enum Role {
+        SymbolRole = Qt::UserRole + 1,  // the symbol's name
+        CountRole,                      // notes directly in the folder (or in the Trash)
+        UnreadableRole,                 // the folder cannot be read
+        LitRole,                        // the project row while a drop would go there
+    };
+
+    FolderTreeModel(Library& library, Organizer& organizer, const WriteCheck& check, QObject* parent = nullptr);
+
+    void setProjectName(QString name);
+    void setDroppingOnProject(bool dropping);
+
+    FolderSelection selectionAt(const QModelIndex& index) const;
+    // The folder of a folder row (the project row's is the root); none for the Trash.
+    std::optional<FolderPath> folderAt(const QModelIndex& index) const;
+    QModelIndex indexOf(const FolderSelection& selection) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    bool canDropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                         const QModelIndex& parent) const override;
+    bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
+                      const QModelIndex& parent) override;
+
+    // Where a drop at this place goes: the row's own target, or the project folder for the
+    // empty part of the list.
+    FolderSelection dropTarget(int row, const QModelIndex& parent) const;
+
+private:
+    struct Row {
+        FolderSelection selection;
+        QString title;
+        QString symbol;
+        int count = 0;
+        bool unreadable = false;
+        int parent = -1;  // index into rows_, -1 at the top
+        int position = 0; // among its parent's children
+        std::vector<int> children;
+    };
+    void rebuild();
+    void addBranch(const std::vector<FolderNode>& nodes, int parent, std::vector<int>& into);
+    const Row* rowAt(const QModelIndex& index) const;
+
+    Library& library_;
+    Organizer& organizer_;
+    const WriteCheck& check_;
+    QString projectName_;
+    bool droppingOnProject_ = false;
+    std::vector<Row> rows_;
+    std::vector<int> top_;
+};
+
+}  // namespace pennwick

@@ -1,0 +1,259 @@
+#include "app/views/browsing-views/NoteList.h"
+#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/NoteActions.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/views/organizer-views/tests/ViewHarness.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+using namespace pennwick::testpaths;
+
+namespace sidebarTest {
+
+class Sidebar : public ViewHarness {
+protected:
+    void SetUp() override
+    {
+        ViewHarness::SetUp();
+        openProject({sample("", "Inbox"), sample("", "Ideas"), sample("Work", "Plan"), sample("Work", "Budget"),
+                     sample("Work/Journal", "Monday"), sample("Recipes", "Soup"), sample("Empty/Inner", "Only"),
+                     sample("Old", "Gone")});
+        organizer.trashNow({folderItem("Old")});
+        settleWrites();
+        // A folder the library could not list.
+        library.apply(LibraryEvent::folderUnreadable(folder("Recipes")));
+        sidebar = std::make_unique<FolderSidebar>(context(), search);
+        sidebar->setProjectName("Notes");
+        sidebar->resize(240, 320);
+        QObject::connect(sidebar.get(), &FolderSidebar::folderChosen, sidebar.get(),
+                         [this](const FolderSelection& chosen) { this->chosen.push_back(chosen); });
+    }
+    void TearDown() override
+    {
+        sidebar.reset();
+        ViewHarness::TearDown();
+    }
+    struct Shown {
+        QString title;
+        int count;
+        bool unreadable;
+        int depth;
+        friend bool operator==(const Shown&, const Shown&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Shown& s)
+        {
+            return out << s.title.toStdString() << " " << s.count << (s.unreadable ? " !" : "") << " @" << s.depth;
+        }
+    };
+    std::vector<Shown> rows()
+    {
+        std::vector<Shown> out;
+        FolderTreeModel& model = sidebar->folderModel();
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                out.push_back({index.data().toString(), index.data(FolderTreeModel::CountRole).toInt(),
+                               index.data(FolderTreeModel::UnreadableRole).toBool(), depth});
+                walk(index, depth + 1);
+            }
+        };
+        walk({}, 0);
+        return out;
+    }
+    bool press(int key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        event.ignore();
+        QCoreApplication::sendEvent(sidebar.get(), &event);
+        return event.isAccepted();
+    }
+
+    std::unique_ptr<FolderSidebar> sidebar;
+    std::vector<FolderSelection> chosen;
+};
+
+TEST_F(Sidebar, ShowsTheProjectItsFoldersAndTheTrashWithTheirCounts)
+{
+    EXPECT_EQ(rows(), (std::vector<Shown>{{"Notes", 2, false, 0},
+                                          {"Empty", 0, false, 0},
+                                          {"Inner", 1, false, 1},
+                                          {"Recipes", 1, true, 0},
+                                          {"Work", 2, false, 0},
+                                          {"Journal", 1, false, 1},
+                                          {"Trash", 1, false, 0}}));
+    const QModelIndex trash = sidebar->folderModel().indexOf(FolderSelection::trash());
+    EXPECT_EQ(trash.data(FolderTreeModel::SymbolRole).toString(), "trash");
+    EXPECT_EQ(SidebarDelegate::badgeText(1, true, QLocale::c()), "");
+    EXPECT_EQ(SidebarDelegate::badgeText(0, false, QLocale::c()), "");
+    EXPECT_EQ(SidebarDelegate::badgeText(1234, false, QLocale(QLocale::German)), "1.234");
+}
+
+TEST_F(Sidebar, ChoosingARowAsksForItsFolderAndASearchSelectsNone)
+{
+    const QModelIndex work = sidebar->folderModel().indexOf(FolderSelection::folder(folder("Work")));
+    sidebar->selectionModel()->setCurrentIndex(work, QItemSelectionModel::ClearAndSelect);
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], FolderSelection::folder(folder("Work")));
+
+    // Following the library's selection is no choice of the user's.
+    library.select(Selection(FolderSelection::trash()));
+    EXPECT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(sidebar->currentIndex(), sidebar->folderModel().indexOf(FolderSelection::trash()));
+
+    search.setText("soup");
+    EXPECT_TRUE(sidebar->selectionModel()->selectedIndexes().isEmpty());
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(Sidebar, ReturnRenamesAnOrganizableFolderAndDeleteTrashesIt)
+{
+    library.select(Selection(FolderSelection::folder(folder("Work"))));
+    EXPECT_TRUE(press(Qt::Key_Return));
+    EXPECT_EQ(organizer.question(), OrganizeQuestion::rename(folderItem("Work")));
+    organizer.setQuestion(std::nullopt);
+
+    for (const FolderSelection& selection : {FolderSelection::folder(FolderPath::root()), FolderSelection::trash()}) {
+        library.select(Selection(selection));
+        EXPECT_FALSE(press(Qt::Key_Return));
+        EXPECT_FALSE(organizer.question());
+    }
+
+    library.select(Selection(FolderSelection::folder(folder("Work"))));
+    port->hold();
+    organizer.setColor(NoteColor::red, {note("Inbox.md")});
+    EXPECT_FALSE(press(Qt::Key_Return));  // a write runs
+    port->release();
+    settleWrites();
+
+    sidebar->deletePressed();
+    EXPECT_EQ(organizer.question(), OrganizeQuestion::trash({folderItem("Work")}, TrashQuestion::folder("Work", 3)));
+    organizer.setQuestion(std::nullopt);
+    library.select(Selection(FolderSelection::folder(FolderPath::root())));
+    sidebar->deletePressed();
+    EXPECT_FALSE(organizer.question());
+    EXPECT_FALSE(writes.current());
+}
+
+TEST_F(Sidebar, ADropOnAFolderMovesAndOneOnTheTrashIsRefused)
+{
+    FolderTreeModel& model = sidebar->folderModel();
+    const auto data = ProjectItemDrag::mimeData({noteItem("Inbox.md"), noteItem("Ideas.md")});
+    const QModelIndex trash = model.indexOf(FolderSelection::trash());
+    EXPECT_FALSE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, trash));
+    EXPECT_FALSE(model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, trash));
+    settleWrites();
+    EXPECT_TRUE(holds(note("Inbox.md")));
+
+    const QModelIndex work = model.indexOf(FolderSelection::folder(folder("Work")));
+    EXPECT_TRUE(model.canDropMimeData(data.get(), Qt::MoveAction, -1, -1, work));
+    model.dropMimeData(data.get(), Qt::MoveAction, -1, -1, work);
+    settleWrites();
+    EXPECT_TRUE(holds(note("Work/Inbox.md")));
+    EXPECT_TRUE(holds(note("Work/Ideas.md")));
+    EXPECT_EQ(undo.undoName(), "Move");
+
+    // A folder row drags itself as its folder.
+    std::unique_ptr<QMimeData> dragged(model.mimeData({model.indexOf(FolderSelection::folder(folder("Work/Journal")))}));
+    EXPECT_EQ(ProjectItemDrag::localItems(dragged.get()), (std::vector<ProjectItem>{folderItem("Work/Journal")}));
+    EXPECT_FALSE(model.flags(model.indexOf(FolderSelection::trash())).testFlag(Qt::ItemIsDragEnabled));
+    EXPECT_FALSE(model.flags(model.index(0, 0)).testFlag(Qt::ItemIsDragEnabled));
+}
+
+class NoNoteActions final : public NoteActions {
+public:
+    bool canOrganize() const override { return true; }
+    void openTodaysNote(const QDateTime&) override {}
+    void askToRename(const NotePath&) override {}
+    void deleteNotes(const std::vector<NotePath>&) override {}
+};
+
+TEST_F(Sidebar, NotesDraggedFromTheListMoveToTheFolderTheyAreDroppedOn)
+{
+    MidnightClock clock;
+    ShownNotes shown(library, search, preferences, clock, QStringLiteral("Notes"));
+    NoNoteActions actions;
+    NoteListChoice choice(shown, actions);
+    NoteList list(shown, choice);
+    library.select(Selection(FolderSelection::folder(FolderPath::root()), {note("Inbox.md"), note("Ideas.md")}));
+    const std::unique_ptr<QMimeData> data = list.dragData();
+    ASSERT_TRUE(data);
+
+    sidebar->show();
+    sidebar->expandAll();
+    FolderTreeModel& model = sidebar->folderModel();
+    const QPoint work = sidebar->visualRect(model.indexOf(FolderSelection::folder(folder("Work")))).center();
+    const Qt::DropActions offered = Qt::MoveAction;
+    QDragEnterEvent enter(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &enter);
+    QDragMoveEvent move(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::MoveAction);
+    QDropEvent drop(work, offered, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(sidebar->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    settleWrites();
+    EXPECT_TRUE(holds(note("Work/Inbox.md")));
+    EXPECT_TRUE(holds(note("Work/Ideas.md")));
+    EXPECT_FALSE(holds(note("Inbox.md")));
+    EXPECT_EQ(undo.undoName(), "Move");
+}
+
+TEST_F(Sidebar, ExpandedFoldersAreKeptByTheWindow)
+{
+    std::unordered_set<FolderPath> open = {folder("Work")};
+    sidebar->setOpenFolders(&open);
+    FolderTreeModel& model = sidebar->folderModel();
+    EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Work")))));
+    EXPECT_FALSE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Empty")))));
+    sidebar->expand(model.indexOf(FolderSelection::folder(folder("Empty"))));
+    EXPECT_TRUE(open.contains(folder("Empty")));
+    // A new event rebuilds the rows; what was open stays open.
+    organizer.createFolder("Later", FolderPath::root());
+    settleWrites();
+    EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Empty")))));
+}
+
+TEST_F(Sidebar, ContextMenusOfFoldersAndTheTrash)
+{
+    FolderTreeModel& model = sidebar->folderModel();
+    const auto texts = [](QMenu& menu) {
+        QStringList out;
+        for (QAction* action : menu.actions())
+            out << (action->isSeparator() ? QString("-") : action->text() + (action->isEnabled() ? "" : " (off)"));
+        return out;
+    };
+    auto project = sidebar->menuFor(model.index(0, 0));
+    ASSERT_TRUE(project);
+    EXPECT_EQ(texts(*project), (QStringList{"New Folder…", "Rename… (off)", "Move To (off)", "-", "Show in File Manager",
+                                            "-", "Move to Trash (off)"}));
+    auto trash = sidebar->menuFor(model.indexOf(FolderSelection::trash()));
+    ASSERT_TRUE(trash);
+    EXPECT_EQ(texts(*trash), (QStringList{"Empty Trash…"}));
+}
+
+TEST(SidebarWidths, FollowTheFoldersTextSize)
+{
+    EXPECT_EQ(SidebarWidths::forSize(TextSize::small), (SidebarWidths{180, 220, 320}));
+    EXPECT_EQ(SidebarWidths::forSize(TextSize::medium), (SidebarWidths{180, 220, 320}));
+    EXPECT_EQ(SidebarWidths::forSize(TextSize::large), (SidebarWidths{224, 276, 320}));
+    EXPECT_EQ(SidebarWidths::forSize(TextSize::extraLarge), (SidebarWidths{272, 320, 320}));
+}
+
+TEST_F(Sidebar, Screenshot)
+{
+    std::unordered_set<FolderPath> open = {folder("Work"), folder("Empty")};
+    sidebar->setOpenFolders(&open);
+    library.select(Selection(FolderSelection::folder(folder("Work"))));
+    sidebar->show();
+    shoot(*sidebar, "sidebar");
+    sidebar->folderModel().setDroppingOnProject(true);
+    shoot(*sidebar, "sidebar-dropping");
+}
+
+}  // namespace sidebarTest

@@ -1,0 +1,58 @@
+#include "app/views/preferences-view/SegmentedPicker.h"
+
+#include "kit/ui/KeyboardFocus.h"
+#include "kit/ui/PlainText.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace pennwick {
+
+SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString>& labels, QWidget* parent)
+    : QWidget(parent)
+    , m_group(new QButtonGroup(this))
+{
+    setAccessibleName(title);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_group->setExclusive(true);
+    for (int i = 0; i < int(labels.size()); ++i) {
+        auto* button = new QPushButton(actionText(labels[size_t(i)]));
+        button->setCheckable(true);
+        button->setAccessibleName(labels[size_t(i)]);
+        setFocusRing(button, FocusRingShape::capsule());
+        // The chosen segment reads bold: the style's pressed shade alone is too faint.
+        connect(button, &QPushButton::toggled, button, [button](bool on) {
+            QFont font = button->font();
+            font.setBold(on);
+            button->setFont(font);
+        });
+        m_group->addButton(button, i);
+        row->addWidget(button);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (chosen)
+            chosen(id);
+    });
+}
+
+void SegmentedPicker::setSelected(int index)
+{
+    if (QAbstractButton* button = m_group->button(index))
+        button->setChecked(true);
+}
+
+int SegmentedPicker::selected() const
+{
+    return m_group->checkedId();
+}
+
+QPushButton* SegmentedPicker::segment(int index) const
+{
+    return static_cast<QPushButton*>(m_group->button(index));
+}
+
+} // namespace pennwick
