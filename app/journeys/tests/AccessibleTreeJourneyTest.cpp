@@ -181,6 +181,8 @@ TEST(AccessibleTreeJourney, EveryFocusableElementOfTheWindowIsNamedWithItsRoleIn
     expectRoles(&j.window(), roles);
 
     ASSERT_TRUE(j.toggleMode());
+    // The reading view shows its text once the first screen of it is composed.
+    ASSERT_TRUE(Journey::waitFor([&] { return named(&j.window(), QStringLiteral("Note Text")).has_value(); }));
     expectEveryFocusableNamed(&j.window(), "read mode");
     expectRoles(&j.window(), {{QStringLiteral("Note Text"), QAccessible::StaticText}});
 }
