@@ -23,17 +23,17 @@ Characters characters(QStringView s, qsizetype limit = -1)
     Characters out;
     if (s.isEmpty())
         return out;
-    bool simple = true;
-    for (QChar c : s)
-        if (c.unicode() >= 0x80 || c == u'\r') {
-            simple = false;
-            break;
-        }
     const auto full = [&] { return limit >= 0 && qsizetype(out.size()) >= limit; };
-    if (simple) {
-        out.reserve(static_cast<size_t>(s.size()));
-        for (qsizetype i = 0; i < s.size() && !full(); ++i)
-            out.push_back(s.mid(i, 1));
+    // Most lines hold no marks or joiners: each scalar is a character, and segmenting
+    // them (which reads the whole line first) would be most of the excerpt's cost.
+    if (text::eachScalarIsAGrapheme(s)) {
+        out.reserve(static_cast<size_t>(limit >= 0 ? std::min(limit, s.size()) : s.size()));
+        for (qsizetype i = 0; i < s.size() && !full();) {
+            int units = 1;
+            text::scalarAt(s, i, &units);
+            out.push_back(s.mid(i, units));
+            i += units;
+        }
         return out;
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());

@@ -220,10 +220,47 @@ QString foldCaseDiacriticsWidth(QStringView s) { return foldMarks(s, true); }
 
 QString foldCaseDiacritics(QStringView s) { return foldMarks(s, false); }
 
+namespace {
+
+// A scalar that makes a character of its own whatever stands beside it: the clustering
+// rules join only marks, joiners, prepended signs, flags, Hangul jamo and CR LF, and a
+// break on both sides of a control or LF is a rule of its own.
+bool standsAlone(char32_t c)
+{
+    if (c < 0x80)
+        return c != u'\r';
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return false;
+    const int kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
+    return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_LF;
+}
+
+}  // namespace
+
+bool eachScalarIsAGrapheme(QStringView s)
+{
+    for (qsizetype i = 0; i < s.size();) {
+        int units = 1;
+        if (!standsAlone(scalarAt(s, i, &units)))
+            return false;
+        i += units;
+    }
+    return true;
+}
+
 qsizetype graphemeCount(QStringView s)
 {
     if (s.isEmpty())
         return 0;
+    if (eachScalarIsAGrapheme(s)) {
+        qsizetype count = 0;
+        for (qsizetype i = 0; i < s.size(); ++count) {
+            int units = 1;
+            scalarAt(s, i, &units);
+            i += units;
+        }
+        return count;
+    }
     // One finder for the whole text: each one reads all of it when made.
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
     qsizetype count = 0;
@@ -240,6 +277,10 @@ qsizetype nextGraphemeBoundary(QStringView s, qsizetype from)
     if (s[from].unicode() < 0x80 && s[from].unicode() != u'\r' &&
         (from + 1 >= s.size() || s[from + 1].unicode() < 0x80))
         return from + 1;
+    int units = 1;
+    if (standsAlone(scalarAt(s, from, &units)) &&
+        (from + units >= s.size() || standsAlone(scalarAt(s, from + units))))
+        return from + units;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
     finder.setPosition(from);
     const qsizetype next = finder.toNextBoundary();

@@ -41,6 +41,9 @@ QString foldCaseDiacritics(QStringView s);
 
 // Extended grapheme clusters.
 qsizetype graphemeCount(QStringView s);
+// True when every scalar of `s` is a character of its own (no marks, joiners, flags,
+// Hangul jamo or CR): then the scalars are the grapheme clusters, without segmenting.
+bool eachScalarIsAGrapheme(QStringView s);
 // UTF-16 offset of the grapheme boundary after `from` (the length at the end).
 qsizetype nextGraphemeBoundary(QStringView s, qsizetype from);
 

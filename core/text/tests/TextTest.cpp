@@ -8,6 +8,8 @@
 
 #include <QJsonDocument>
 
+#include <QTextBoundaryFinder>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +82,34 @@ TEST(Graphemes, CountClustersNotUnits)
     };
     for (const auto& c : cases)
         EXPECT_EQ(graphemeCount(c.text), c.count) << c.text.toStdString();
+}
+
+// The shortcut for text whose scalars are its characters must agree with segmenting.
+TEST(Graphemes, TheShortcutAgreesWithSegmenting)
+{
+    const QString texts[] = {
+        QStringLiteral("Caf\u00e9 \u65e5\u672c\u8a9e \u041c\u043e\u0441\u043a\u0432\u0430\t|"),
+        QString::fromUcs4(U"\U0001F600\U0001F600 \U0001F44D\U0001F3FD ok"),   // emoji, with a skin tone
+        QString::fromUcs4(U"\U0001F468\u200D\U0001F469 \U0001F1E9\U0001F1EA\U0001F1EB\U0001F1F7"),
+        QStringLiteral("\u1100\u1161\u11A8 \uAC00\u11A8 \uD55C"),              // Hangul jamo and syllables
+        QStringLiteral("\u0915\u094D\u0937 \u0E01\u0E33 \u0627\u0644\u0639"),  // Devanagari, Thai, Arabic
+        QStringLiteral("a\r\nb\rc\n\u0600d \u0301x"),                          // CR LF, a prepended sign, a lone mark
+        QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00),             // lone surrogates
+    };
+    for (const QString& t : texts) {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
+        qsizetype count = 0;
+        for (qsizetype from = 0; from < t.size();) {
+            finder.setPosition(from);
+            const qsizetype next = finder.toNextBoundary();
+            ASSERT_EQ(nextGraphemeBoundary(t, from), next) << t.toStdString() << " at " << from;
+            from = next;
+            ++count;
+        }
+        EXPECT_EQ(graphemeCount(t), count) << t.toStdString();
+    }
+    EXPECT_TRUE(eachScalarIsAGrapheme(texts[0]));
+    EXPECT_FALSE(eachScalarIsAGrapheme(texts[3]));
 }
 
 TEST(Properties, FollowUnicodeNotQChar)
