@@ -62,6 +62,12 @@ void NoteTasks::follow()
             reloading_->cancel();
         showing_ = AsyncTask::start(
             [model = QPointer<AppModel>(&model_)](CancelToken token) { return showSelection(model, token); });
+        // The note shown again may have stayed open while the library learnt of another
+        // program's change to it: the date the library has now is then not the one read.
+        const std::optional<Instant> read = shown ? openNoteModified(*shown) : std::nullopt;
+        if (read && modifiedKey_ && *read != *modifiedKey_)
+            reloading_ = AsyncTask::start(
+                [model = QPointer<AppModel>(&model_)](CancelToken token) { return reloadOpenNote(model, token); });
         return;
     }
     const std::optional<Instant> modified = shown ? model_.modifiedDate(*shown) : std::nullopt;
@@ -74,6 +80,16 @@ void NoteTasks::follow()
         reloading_->cancel();
     reloading_ = AsyncTask::start(
         [model = QPointer<AppModel>(&model_)](CancelToken token) { return reloadOpenNote(model, token); });
+}
+
+std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
+{
+    const OpenNote::State& state = model_.openNote().state();
+    const NoteDocument* document = state.kind() == OpenNote::State::Kind::open && state.path() == note
+                                       ? state.document()
+                                       : nullptr;
+    const auto stamp = document ? document->knownStamp() : std::nullopt;
+    return stamp ? std::optional<Instant>(Instant::fromNanoseconds(stamp->modifiedNanoseconds)) : std::nullopt;
 }
 
 }  // namespace pennwick

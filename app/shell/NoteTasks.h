@@ -28,6 +28,8 @@ public:
 
 private:
     void follow();
+    // What the open note's document last read or wrote, when `note` is the open note.
+    std::optional<Instant> openNoteModified(const NotePath& note) const;
 
     AppModel& model_;
     // The keys the running tasks were started for (the note within its project); a task starts again only when its key changes.
