@@ -7,7 +7,7 @@
 
 #include "app/views/browsing-views/NoteBoard.h"
 #include "app/views/browsing-views/NoteList.h"
-#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/Library.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"

@@ -1,7 +1,7 @@
 // Searching a project by reading its notes: every note's title and text are matched
 // against two words, ignoring letter case and diacritics, at word starts. Reference: a
 // plain case-insensitive substring scan of the same texts, the least a search can do.
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 
 #include <QString>
 #include <QStringList>

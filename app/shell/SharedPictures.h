@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/application/PrintedNote.h"
+#include "app/models/application/PictureStore.h"
 #include "app/views/note-view/NoteImages.h"
 
 #include <memory>

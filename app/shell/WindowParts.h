@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/application/AppModel.h"
-#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/NoteActions.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"

@@ -1,5 +1,6 @@
 #include "core/markdown/ImageAttachment.h"
 
+#include "core/project-model/NoteFile.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
 
@@ -49,7 +50,7 @@ QString ImageAttachment::linkPath(QStringView filename)
 bool ImageAttachment::isImage(const QUrl& url)
 {
     const QString name = url.fileName(QUrl::FullyDecoded);
-    return imageExtensions().contains(text::lowercased(text::pathExtension(name)));
+    return NoteFile::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
 }
 
 Expected<void, WriteFailure> ImageAttachment::checkBytes(std::int64_t byteCount)

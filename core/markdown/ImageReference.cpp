@@ -118,7 +118,7 @@ std::optional<ImageFile> ImageAddress::imageFile(const QUrl& address, const Fold
     std::optional<ImageFile> file = resolve(*path, folder);
     if (!file || file->filename.startsWith(u'.'))
         return std::nullopt;
-    if (!ImageAttachment::imageExtensions().contains(text::lowercased(text::pathExtension(file->filename))))
+    if (!NoteFile::imageExtensions().contains(text::lowercased(text::pathExtension(file->filename))))
         return std::nullopt;
     return file;
 }

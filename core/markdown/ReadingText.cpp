@@ -52,7 +52,7 @@ QString markdownLink(const WikiLink& link, QStringView shownText, QStringView li
 {
     const QStringView target = line.sliced(link.target.lower, link.target.length());
     const QString extension = text::pathExtension(targetName(target)).toString().toLower();
-    const bool picture = link.isEmbed && ImageAttachment::imageExtensions().contains(extension);
+    const bool picture = link.isEmbed && NoteFile::imageExtensions().contains(extension);
     QString markdown;
     if (picture)
         markdown += u'!';

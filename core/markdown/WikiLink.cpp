@@ -38,7 +38,7 @@ bool namesPicture(QStringView target)
     const qsizetype dot = name.lastIndexOf(u'.');
     if (dot < 0)
         return false;
-    return ImageAttachment::imageExtensions().contains(text::lowercased(QStringView(name).mid(dot + 1)));
+    return NoteFile::imageExtensions().contains(text::lowercased(QStringView(name).mid(dot + 1)));
 }
 
 template <typename Taken>

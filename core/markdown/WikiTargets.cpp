@@ -212,7 +212,7 @@ namespace {
 
 bool hasImageExtension(QStringView name)
 {
-    return ImageAttachment::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
+    return NoteFile::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "core/note-session/NoteMode.h"
 #include "core/project-model/Paths.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/NoteStart.h"
 #include "core/project-model/Selection.h"
 
 #include <array>

@@ -19,7 +19,7 @@ namespace {
 
 bool isPictureName(QStringView name)
 {
-    return ImageAttachment::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
+    return NoteFile::imageExtensions().contains(text::lowercased(text::pathExtension(name)));
 }
 
 // "#", "|", "[" and "]" would end or split a wiki link's target.

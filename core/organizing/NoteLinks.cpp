@@ -17,14 +17,14 @@ bool wantsSpace(std::optional<char16_t> neighbour)
 
 }  // namespace
 
-QString NoteLink::markdownLink(const FolderPath& folder, const QString& filename, const FolderPath& from)
+QString NoteLinks::markdownLink(const FolderPath& folder, const QString& filename, const FolderPath& from)
 {
     const QStringView base = text::deletingPathExtension(filename);
     const QString title = base.isEmpty() ? filename : base.toString();
-    return u'[' + escapedTitle(title) + QStringLiteral("](") + relativePath(folder, filename, from) + u')';
+    return u'[' + NoteLink::escapedTitle(title) + QStringLiteral("](") + NoteLink::relativePath(folder, filename, from) + u')';
 }
 
-std::optional<QString> NoteLink::markdownLinks(const std::vector<ProjectItem>& items, const FolderPath& from,
+std::optional<QString> NoteLinks::markdownLinks(const std::vector<ProjectItem>& items, const FolderPath& from,
                                                const QString& ownFilename)
 {
     const NotePath own(from, ownFilename);
@@ -40,7 +40,7 @@ std::optional<QString> NoteLink::markdownLinks(const std::vector<ProjectItem>& i
     return links.join(u' ');
 }
 
-QString NoteLink::spacedInsertion(const QString& text, std::optional<char16_t> before, std::optional<char16_t> after)
+QString NoteLinks::spacedInsertion(const QString& text, std::optional<char16_t> before, std::optional<char16_t> after)
 {
     QString result;
     result.reserve(text.size() + 2);
@@ -52,7 +52,7 @@ QString NoteLink::spacedInsertion(const QString& text, std::optional<char16_t> b
     return result;
 }
 
-std::optional<QUrl> NoteLink::urlAt(qsizetype offset, QStringView line, const std::optional<CodeFence>& fence)
+std::optional<QUrl> NoteLinks::urlAt(qsizetype offset, QStringView line, const std::optional<CodeFence>& fence)
 {
     const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(line, fence);
     std::vector<UnitRange> texts;
@@ -69,7 +69,7 @@ std::optional<QUrl> NoteLink::urlAt(qsizetype offset, QStringView line, const st
         const auto text = std::find_if(texts.begin(), texts.end(),
                                        [&](const UnitRange& t) { return t.upper == address.lower - 2; });
         if (text != texts.end() && offset >= text->lower - 1 && offset <= address.upper)
-            return url(line.mid(address.lower, address.length()));
+            return NoteLink::url(line.mid(address.lower, address.length()));
     }
     return std::nullopt;
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace pennwick::NoteLink {
+namespace pennwick::NoteLinks {
 
 // "[title](relative path)" to the file from a note in `from`.
 QString markdownLink(const FolderPath& folder, const QString& filename, const FolderPath& from);
@@ -30,4 +30,4 @@ QString spacedInsertion(const QString& text, std::optional<char16_t> before, std
 // UTF-16 offset of the line, from its "[" up to the end of its address.
 std::optional<QUrl> urlAt(qsizetype offset, QStringView line, const std::optional<CodeFence>& fence);
 
-}  // namespace pennwick::NoteLink
+}  // namespace pennwick::NoteLinks

@@ -4,7 +4,7 @@
 #include "core/project-model/Paths.h"
 #include "core/project-model/FolderSelection.h"
 #include "core/project-model/ProjectItem.h"
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "core/project-model/Trash.h"
 
 #include <QString>

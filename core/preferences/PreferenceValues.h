@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/note-session/NoteMode.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/NoteStart.h"
+#include "core/project-model/TextSize.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ enum class NoteFont { system, serif, monospaced, rounded };
 enum class ExcerptLines { none = 0, one = 1, two = 2, three = 3 };
 
 namespace TextSizes {
+inline constexpr std::array<TextSize, 4> allCases{TextSize::small, TextSize::medium, TextSize::large,
+                                                  TextSize::extraLarge};
 QString raw(TextSize size);  // "small", "medium", "large", "extraLarge"
 // Only the exact raw texts, letter case included.
 std::optional<TextSize> fromRaw(QStringView raw);
@@ -42,6 +45,7 @@ NoteFont standard(NoteMode mode);
 }  // namespace NoteFonts
 
 namespace NoteStarts {
+inline constexpr std::array<NoteStart, 2> allCases{NoteStart::title, NoteStart::text};
 QString raw(NoteStart start);  // "title", "text"
 std::optional<NoteStart> fromRaw(QStringView raw);
 }  // namespace NoteStarts

@@ -46,13 +46,13 @@ std::vector<QStringView> excerptPieces(QStringView text)
 double BoardCards::scale(TextSize size)
 {
     static constexpr std::array<double, 4> scales{0.9, 1.0, 1.25, 1.5};
-    return scales[static_cast<size_t>(TextSizes::index(size))];
+    return scales[static_cast<size_t>(size)];
 }
 
 double BoardCards::startCardHeight(TextSize size)
 {
     static constexpr std::array<double, 4> heights{55, 58, 65.5, 73};
-    return heights[static_cast<size_t>(TextSizes::index(size))];
+    return heights[static_cast<size_t>(size)];
 }
 
 BoardGrid::Frame BoardGrid::Frame::spanning(double startX, double startY, double endX, double endY)

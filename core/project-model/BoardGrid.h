@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/project-model/NoteEntry.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/TextSize.h"
 #include "core/project-model/TodaysNote.h"
 
 #include <cstdint>

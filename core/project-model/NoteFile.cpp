@@ -18,7 +18,7 @@ const QSet<QString>& NoteFile::noteExtensions()
     return *set;
 }
 
-const QSet<QString>& ImageAttachment::imageExtensions()
+const QSet<QString>& NoteFile::imageExtensions()
 {
     // As the note extensions: never destroyed.
     static const QSet<QString>* const set = new QSet<QString>{
@@ -36,7 +36,7 @@ bool NoteFile::isNote(QStringView filename)
 
 bool NoteFile::isImage(QStringView filename)
 {
-    return isVisible(filename) && ImageAttachment::imageExtensions().contains(lowerExtension(filename));
+    return isVisible(filename) && NoteFile::imageExtensions().contains(lowerExtension(filename));
 }
 
 bool NoteFile::isAttachmentsFolder(QStringView name) { return text::equalIgnoringCase(name, u"Attachments"); }

@@ -15,12 +15,9 @@ bool isNote(QStringView filename);
 bool isImage(QStringView filename);
 bool isVisible(QStringView filename);
 bool isAttachmentsFolder(QStringView name);
-}  // namespace NoteFile
-
-namespace ImageAttachment {
 // The one set of image extensions, compared with a lower-cased extension.
 const QSet<QString>& imageExtensions();
-}  // namespace ImageAttachment
+}  // namespace NoteFile
 
 // What the file system says of one directory entry.
 struct ItemFacts {

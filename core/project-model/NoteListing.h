@@ -3,7 +3,7 @@
 #include "core/project-model/FolderSelection.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/NoteSort.h"
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "core/project-model/Selection.h"
 #include "core/project-model/TodaysNote.h"
 

@@ -4,7 +4,7 @@
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/NotesLayout.h"
 #include "core/project-model/Paths.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/NoteStart.h"
 #include "core/project-model/Relocation.h"
 
 #include <algorithm>

@@ -99,7 +99,7 @@ PlatformError notABookmark()
 
 PlatformError lookUpFailed(int error, const QString& path)
 {
-    return FileError::fromErrno(error, FileError::Operation::reading, path);
+    return ErrnoErrors::fromErrno(error, ErrnoErrors::Operation::reading, path);
 }
 
 // The folder under another name in the same parent, the one move we can follow.

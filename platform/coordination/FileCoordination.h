@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Expected.h"
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 
 #include <QString>
 

@@ -26,7 +26,7 @@ std::optional<QString> normalised(const QString& path)
 
 CoordinationResult unusable(const QString& path)
 {
-    return Unexpected(FileError::fromErrno(EINVAL, FileError::Operation::writing,
+    return Unexpected(ErrnoErrors::fromErrno(EINVAL, ErrnoErrors::Operation::writing,
                                            QStringLiteral("cannot coordinate \"%1\": not an absolute path").arg(path)));
 }
 

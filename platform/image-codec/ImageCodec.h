@@ -2,7 +2,7 @@
 
 #include "core/markdown/ImageReference.h"
 #include "core/text/Expected.h"
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -31,11 +31,11 @@ Expected<void, PlatformError> write(int fd, int number)
                                           QStringLiteral("There is no label number %1.").arg(number)));
     struct stat before {};
     if (::fstat(fd, &before) != 0)
-        return Unexpected(FileError::fromErrno(errno, FileError::Operation::writing));
+        return Unexpected(ErrnoErrors::fromErrno(errno, ErrnoErrors::Operation::writing));
     const std::string value = std::to_string(number);
     if (::fsetxattr(fd, attribute, value.data(), value.size(), 0) != 0) {
         const int error = errno;
-        return Unexpected(FileError::fromErrno(error, FileError::Operation::writing,
+        return Unexpected(ErrnoErrors::fromErrno(error, ErrnoErrors::Operation::writing,
                                                QStringLiteral("The label could not be stored.")));
     }
     // Linux leaves the modification date alone when an attribute changes; a file system

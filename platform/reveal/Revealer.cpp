@@ -7,7 +7,7 @@
 
 namespace pennwick {
 
-FileManagerRevealer::FileManagerRevealer(std::shared_ptr<FileManagerService> service, std::shared_ptr<FolderOpener> opener)
+FileManagerRevealer::FileManagerRevealer(std::shared_ptr<FileManagerService> service, std::shared_ptr<FolderLauncher> opener)
     : service_(std::move(service)), opener_(std::move(opener))
 {
 }
@@ -50,11 +50,11 @@ void FreedesktopFileManager::showItems(const QStringList& uris, std::function<vo
     });
 }
 
-void DesktopFolderOpener::openFolder(const QUrl& folder) { QDesktopServices::openUrl(folder); }
+void DesktopFolderLauncher::openFolder(const QUrl& folder) { QDesktopServices::openUrl(folder); }
 
 std::unique_ptr<Revealer> makeDesktopRevealer()
 {
-    return std::make_unique<FileManagerRevealer>(std::make_shared<FreedesktopFileManager>(), std::make_shared<DesktopFolderOpener>());
+    return std::make_unique<FileManagerRevealer>(std::make_shared<FreedesktopFileManager>(), std::make_shared<DesktopFolderLauncher>());
 }
 
 }  // namespace pennwick

@@ -28,9 +28,9 @@ public:
 };
 
 // Opens a folder in whatever the desktop opens folders with.
-class FolderOpener {
+class FolderLauncher {
 public:
-    virtual ~FolderOpener() = default;
+    virtual ~FolderLauncher() = default;
     virtual void openFolder(const QUrl& folder) = 0;
 };
 
@@ -38,7 +38,7 @@ public:
 // holds the first item, which shows the item without selecting it.
 class FileManagerRevealer final : public Revealer {
 public:
-    FileManagerRevealer(std::shared_ptr<FileManagerService> service, std::shared_ptr<FolderOpener> opener);
+    FileManagerRevealer(std::shared_ptr<FileManagerService> service, std::shared_ptr<FolderLauncher> opener);
     void reveal(const QList<QUrl>& items) override;
 
     // The folder that holds a file or a folder ("file:///a/b/" for "file:///a/b/c.md" and
@@ -47,7 +47,7 @@ public:
 
 private:
     std::shared_ptr<FileManagerService> service_;
-    std::shared_ptr<FolderOpener> opener_;
+    std::shared_ptr<FolderLauncher> opener_;
 };
 
 // org.freedesktop.FileManager1.ShowItems on a D-Bus connection, called without waiting.
@@ -65,7 +65,7 @@ private:
 };
 
 // QDesktopServices on the folder's URL.
-class DesktopFolderOpener final : public FolderOpener {
+class DesktopFolderLauncher final : public FolderLauncher {
 public:
     void openFolder(const QUrl& folder) override;
 };

@@ -76,9 +76,9 @@ constexpr int temporaryDigits = 16;
 
 }  // namespace
 
-Unexpected<PlatformError> failure(int error, FileError::Operation op, const RootedPath& path)
+Unexpected<PlatformError> failure(int error, ErrnoErrors::Operation op, const RootedPath& path)
 {
-    return Unexpected(FileError::fromErrno(
+    return Unexpected(ErrnoErrors::fromErrno(
         error, op, QStringLiteral("%1: %2").arg(path.description(), QString::fromLocal8Bit(std::strerror(error)))));
 }
 

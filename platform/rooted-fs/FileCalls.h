@@ -3,7 +3,7 @@
 // The small system-call helpers the rooted folder is made of.
 
 #include "core/text/Expected.h"
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 #include "platform/rooted-fs/Descriptor.h"
 #include "platform/rooted-fs/EntryFacts.h"
 #include "platform/rooted-fs/RootedPath.h"
@@ -22,7 +22,7 @@ namespace pennwick::filecalls {
 // replacements every save makes.
 inline constexpr char createdAttribute[] = "user.app.corvalo.pennwick.created";
 
-Unexpected<PlatformError> failure(int error, FileError::Operation op, const RootedPath& path);
+Unexpected<PlatformError> failure(int error, ErrnoErrors::Operation op, const RootedPath& path);
 
 // A regular file's first bytes, read through the descriptor its facts come from: none
 // when it could not be opened or read.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/text/Expected.h"
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 #include "platform/rooted-fs/Descriptor.h"
 #include "platform/rooted-fs/EntryFacts.h"
 #include "platform/rooted-fs/FileFaults.h"
@@ -143,9 +143,9 @@ public:
 private:
 
     int fault(FileStep step, const RootedPath& path) const;
-    FileResult<Descriptor> openFolder(const RootedPath& path, FileError::Operation op) const;
-    FileResult<Parent> openParent(const RootedPath& path, FileError::Operation op) const;
-    FileResult<Descriptor> openRegular(const Parent& parent, const RootedPath& path, FileError::Operation op) const;
+    FileResult<Descriptor> openFolder(const RootedPath& path, ErrnoErrors::Operation op) const;
+    FileResult<Parent> openParent(const RootedPath& path, ErrnoErrors::Operation op) const;
+    FileResult<Descriptor> openRegular(const Parent& parent, const RootedPath& path, ErrnoErrors::Operation op) const;
     int openBeneath(const std::vector<QByteArray>& components, int flags) const;
     FileResult<void> moveNoReplace(int fromFolder, const QByteArray& fromName, int toFolder, const QByteArray& toName,
                                    const RootedPath& to) const;

@@ -13,7 +13,7 @@
 
 namespace pennwick {
 
-using Op = FileError::Operation;
+using Op = ErrnoErrors::Operation;
 using filecalls::failure;
 
 namespace {

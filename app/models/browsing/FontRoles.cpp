@@ -88,7 +88,7 @@ QFont RoleFonts::font(const RoleFont& spec)
     return font(spec, [](const QString& family) { return QFontDatabase::hasFamily(family); });
 }
 
-QString NoteFonts::label(NoteFont font)
+QString NoteFontLabels::label(NoteFont font)
 {
     switch (font) {
     case NoteFont::system: return QCoreApplication::translate("NoteFont", "System");

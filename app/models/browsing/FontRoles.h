@@ -50,9 +50,9 @@ QFont systemFont(TextSize size, FontRole role);
 QFont font(const RoleFont& spec, const FamilyCheck& installed);
 }  // namespace RoleFonts
 
-namespace NoteFonts {
+namespace NoteFontLabels {
 // The name the font pickers show.
 QString label(NoteFont font);
-}  // namespace NoteFonts
+}  // namespace NoteFontLabels
 
 }  // namespace pennwick

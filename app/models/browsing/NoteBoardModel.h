@@ -3,7 +3,7 @@
 #include "app/models/browsing/ShownNotes.h"
 #include "core/project-model/BoardGrid.h"
 #include "core/project-model/NoteEntry.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/TextSize.h"
 #include "core/project-model/ProjectItem.h"
 #include "core/project-model/TodaysNote.h"
 

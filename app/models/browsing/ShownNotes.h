@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/Library.h"
 #include "app/models/browsing/ShownRows.h"
 #include "core/project-model/NoteListing.h"

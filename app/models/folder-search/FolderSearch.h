@@ -2,7 +2,7 @@
 
 #include "app/models/folder-search/ContentIndex.h"
 #include "core/project-model/Paths.h"
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "platform/execution/CancelToken.h"
 #include "platform/rooted-fs/RootedFolder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/project-model/Paths.h"
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "platform/execution/CancelToken.h"
 #include "platform/rooted-fs/RootedFolder.h"
 

@@ -91,14 +91,14 @@ QString NoteDocument::errorKind(const PlatformError& error)
         return QStringLiteral("NoteChangedOnDisk");
     if (isGoneFromDisk(error))
         return QStringLiteral("NoteGoneFromDisk");
-    if (NoteFile::isNotAFile(error))
+    if (NoteDisk::isNotAFile(error))
         return QStringLiteral("NoteNotAFile");
     return QStringLiteral("PlatformError");
 }
 
 Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocation& location, QThread* target)
 {
-    auto contents = NoteFile::read(location);
+    auto contents = NoteDisk::read(location);
     if (!contents)
         return Unexpected(contents.error());
     auto decoded = NoteText::decode(contents->bytes);
@@ -548,7 +548,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
                 const std::lock_guard lock(expectation->lock);
                 expected = expectation->version;
             }
-            NoteSaved result = NoteFile::save(location, bytes, expected);
+            NoteSaved result = NoteDisk::save(location, bytes, expected);
             if (result.kind == NoteSaved::Kind::written) {
                 const std::lock_guard lock(expectation->lock);
                 expectation->version = result.version;
@@ -605,7 +605,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::saveCopy(QString path)
 {
     const Snapshot snapshot = this->snapshot();
-    co_return co_await runOn(writer(), [&] { return NoteFile::saveCopy(path, snapshot.bytes()); });
+    co_return co_await runOn(writer(), [&] { return NoteDisk::saveCopy(path, snapshot.bytes()); });
 }
 
 QCoro::Task<NoteChange> NoteDocument::checkDisk()
@@ -623,7 +623,7 @@ QCoro::Task<NoteChange> NoteDocument::checkDisk()
             const std::lock_guard lock(expectation->lock);
             known = expectation->version;
         }
-        FileLook result = NoteFile::look(location, known);
+        FileLook result = NoteDisk::look(location, known);
         if (result.isKnownVersion && known && result.stamp && *result.stamp != known->stamp) {
             // The same bytes in a new state (a colour set, a move): that state is the one
             // later saves expect.
@@ -695,7 +695,7 @@ QCoro::Task<void> NoteDocument::followMovedFile()
     QPointer<NoteDocument> self(this);
     const NoteLocation start = *location_;
     const FileStamp stamp = known_->stamp;
-    const auto moved = co_await runOn(writer(), [&] { return NoteFile::findMoved(start, stamp); });
+    const auto moved = co_await runOn(writer(), [&] { return NoteDisk::findMoved(start, stamp); });
     if (!self || !moved || !location_ || location_->root != start.root || !(location_->path == start.path))
         co_return;
     location_->path = *moved;

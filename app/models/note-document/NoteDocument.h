@@ -2,7 +2,7 @@
 
 #include "app/models/note-document/FileStamp.h"
 #include "app/models/note-document/LineEnds.h"
-#include "app/models/note-document/NoteFile.h"
+#include "app/models/note-document/NoteDisk.h"
 #include "app/models/note-document/NoteUndo.h"
 #include "app/models/note-document/TextSplice.h"
 #include "core/note-session/NoteText.h"

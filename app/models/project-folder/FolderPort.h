@@ -10,7 +10,7 @@
 #include "core/project-model/NoteName.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "core/project-model/WriteAction.h"
 #include "core/project-model/WriteFailure.h"
 #include "core/text/Expected.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 
 #include <QObject>
 #include <QString>

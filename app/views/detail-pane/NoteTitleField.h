@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/project-model/Paths.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/TextSize.h"
 #include "platform/execution/AsyncTask.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "app/views/detail-pane/PaneMessages.h"
 
-#include "app/models/note-document/NoteFile.h"
+#include "app/models/note-document/NoteDisk.h"
 
 #include <QCoreApplication>
 
@@ -70,7 +70,7 @@ namespace {
 // Why the disk refused the save, in the user's words.
 QString failureReason(const PlatformError& error)
 {
-    if (NoteFile::isNotAFile(error))
+    if (NoteDisk::isNotAFile(error))
         return tr("A folder or a link has taken the note’s place.");
     if (error.domain == FileError::domain()) {
         switch (error.code) {

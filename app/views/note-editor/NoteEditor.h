@@ -4,7 +4,7 @@
 #include "app/views/note-view/PictureDecoder.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/preferences/PreferenceValues.h"
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/TextSize.h"
 
 #include <QTextDocument>
 #include <QWidget>

@@ -179,7 +179,7 @@ bool NoteTextView::acceptsItems(const QMimeData& source) const
 {
     if (isReadOnly() || !note_)
         return false;
-    return NoteLink::markdownLinks(PastedData::draggedItems(source), note_->folder, note_->filename).has_value();
+    return NoteLinks::markdownLinks(PastedData::draggedItems(source), note_->folder, note_->filename).has_value();
 }
 
 bool NoteTextView::canInsertFromMimeData(const QMimeData* source) const
@@ -254,11 +254,11 @@ bool NoteTextView::dropLinks(const std::vector<ProjectItem>& items, text::TextRa
 {
     if (isReadOnly() || !note_ || !document_)
         return false;
-    const auto links = NoteLink::markdownLinks(items, note_->folder, note_->filename);
+    const auto links = NoteLinks::markdownLinks(items, note_->folder, note_->filename);
     if (!links)
         return false;
     const QString all = text();
-    const QString insertion = NoteLink::spacedInsertion(*links, codeUnitAt(all, range.location - 1),
+    const QString insertion = NoteLinks::spacedInsertion(*links, codeUnitAt(all, range.location - 1),
                                                         codeUnitAt(all, range.end()));
     return applyChange({range, insertion, {range.location + insertion.size(), 0}}, tr("Drop"));
 }
@@ -440,7 +440,7 @@ std::optional<QUrl> NoteTextView::linkAt(const QPointF& viewportPoint, int* inde
     const qsizetype offset = at - block.position();
     const std::optional<CodeFence> fence = styler_ ? styler_->blocks().fences().fence(block.position())
                                                    : std::optional<CodeFence>();
-    if (auto url = NoteLink::urlAt(offset, line, fence))
+    if (auto url = NoteLinks::urlAt(offset, line, fence))
         return url;
     if (!styler_)
         return std::nullopt;

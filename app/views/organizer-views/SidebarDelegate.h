@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/project-model/PreferenceValues.h"
+#include "core/project-model/TextSize.h"
 
 #include <QStyledItemDelegate>
 

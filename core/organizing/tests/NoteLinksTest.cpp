@@ -22,7 +22,7 @@ TEST(NoteLinks, MarkdownLinkToANote)
     };
     for (const Case& c : cases) {
         const NotePath target = note(QString::fromUtf16(c.target));
-        EXPECT_EQ(NoteLink::markdownLink(target.folder, target.filename, folder(QString::fromUtf16(c.from))),
+        EXPECT_EQ(NoteLinks::markdownLink(target.folder, target.filename, folder(QString::fromUtf16(c.from))),
                   QString::fromUtf16(c.link));
     }
 }
@@ -44,7 +44,7 @@ TEST(NoteLinks, DroppedItemsBecomeLinksToOtherNotes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(NoteLink::markdownLinks(c.items, folder(u"A"_qs), u"self.md"_qs), c.links);
+        EXPECT_EQ(NoteLinks::markdownLinks(c.items, folder(u"A"_qs), u"self.md"_qs), c.links);
     }
 }
 
@@ -64,7 +64,7 @@ TEST(NoteLinks, SpacesAroundAnInsertion)
         {u'\xDE00', u'\xD83D', u"L"},  // the halves of an emoji on either side
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NoteLink::spacedInsertion(u"L"_qs, c.before, c.after), QString::fromUtf16(c.result));
+        EXPECT_EQ(NoteLinks::spacedInsertion(u"L"_qs, c.before, c.after), QString::fromUtf16(c.result));
 }
 
 TEST(NoteLinks, UrlUnderAnOffsetOfALine)
@@ -89,15 +89,15 @@ TEST(NoteLinks, UrlUnderAnOffsetOfALine)
         {41, std::nullopt},
     };
     for (const Case& c : cases) {
-        const auto url = NoteLink::urlAt(c.offset, line, std::nullopt);
+        const auto url = NoteLinks::urlAt(c.offset, line, std::nullopt);
         EXPECT_EQ(url ? std::optional(url->toString(QUrl::FullyEncoded)) : std::nullopt, c.url) << c.offset;
     }
-    EXPECT_EQ(NoteLink::urlAt(1, u"[[Plan]] and plain text", std::nullopt), std::nullopt);
-    EXPECT_EQ(NoteLink::urlAt(2, u"[x](<>)", std::nullopt), std::nullopt);
+    EXPECT_EQ(NoteLinks::urlAt(1, u"[[Plan]] and plain text", std::nullopt), std::nullopt);
+    EXPECT_EQ(NoteLinks::urlAt(2, u"[x](<>)", std::nullopt), std::nullopt);
 }
 
 TEST(NoteLinks, NoUrlInsideOpenCodeFence)
 {
-    EXPECT_EQ(NoteLink::urlAt(4, u"see [x](x.md)", CodeFence{u'`', 3}), std::nullopt);
-    EXPECT_TRUE(NoteLink::urlAt(4, u"see [x](x.md)", std::nullopt));
+    EXPECT_EQ(NoteLinks::urlAt(4, u"see [x](x.md)", CodeFence{u'`', 3}), std::nullopt);
+    EXPECT_TRUE(NoteLinks::urlAt(4, u"see [x](x.md)", std::nullopt));
 }

@@ -231,7 +231,7 @@ TEST(RewrittenLinksResolve, LoneParenthesesAreEncodedInAngleBrackets)
         pennwick::testing::expectScanFinds(relocation, targets, move, c.text, rewritten);
         EXPECT_TRUE(leadsTo(*rewritten, folder(u"A"_qs), targets.applying(relocation), c.renamedTo));
         // The editor reads it as a link, and the next rewrite reads it again.
-        const std::optional<QUrl> url = NoteLink::urlAt(3, *rewritten, std::nullopt);
+        const std::optional<QUrl> url = NoteLinks::urlAt(3, *rewritten, std::nullopt);
         ASSERT_TRUE(url);
         EXPECT_EQ(NoteLink::notePath(*url, folder(u"A"_qs)), note(c.renamedTo));
         const Relocation back = resolvingRenames({{c.renamedTo, u"A/My Plan.md"_qs}});

@@ -28,7 +28,7 @@ struct RecordingService final : FileManagerService {
     }
 };
 
-struct RecordingOpener final : FolderOpener {
+struct RecordingOpener final : FolderLauncher {
     std::vector<QUrl> opened;
     void openFolder(const QUrl& folder) override { opened.push_back(folder); }
 };

@@ -69,7 +69,7 @@ TEST_F(SafeReplace, AFailedReplaceLeavesTheOldFileAndNothingElse)
         root->setFaults([error](FileStep step, const RootedPath&) { return step == FileStep::replace ? error : 0; });
         const auto replaced = root->replaceFile(at({"n.md"}), "new text");
         ASSERT_FALSE(replaced.hasValue());
-        EXPECT_EQ(replaced.error().code, FileError::fromErrno(error, FileError::Operation::writing).code);
+        EXPECT_EQ(replaced.error().code, ErrnoErrors::fromErrno(error, ErrnoErrors::Operation::writing).code);
         EXPECT_EQ(contents(inProject("n.md")), "old text");
         EXPECT_EQ(statOf(inProject("n.md")).st_ino, inode);
         EXPECT_TRUE(hiddenNames().isEmpty());

@@ -89,10 +89,10 @@ TEST(FontRoles, CodeIsMonospacedWhateverTheNoteFont)
 
 TEST(FontRoles, PickerLabels)
 {
-    EXPECT_EQ(NoteFonts::label(NoteFont::system), u"System");
-    EXPECT_EQ(NoteFonts::label(NoteFont::serif), u"Serif");
-    EXPECT_EQ(NoteFonts::label(NoteFont::monospaced), u"Monospaced");
-    EXPECT_EQ(NoteFonts::label(NoteFont::rounded), u"Rounded");
+    EXPECT_EQ(NoteFontLabels::label(NoteFont::system), u"System");
+    EXPECT_EQ(NoteFontLabels::label(NoteFont::serif), u"Serif");
+    EXPECT_EQ(NoteFontLabels::label(NoteFont::monospaced), u"Monospaced");
+    EXPECT_EQ(NoteFontLabels::label(NoteFont::rounded), u"Rounded");
 }
 
 }  // namespace fontRolesTest

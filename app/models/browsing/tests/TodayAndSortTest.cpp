@@ -1,4 +1,4 @@
-#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/SortChoices.h"
 #include "app/models/browsing/TodayTexts.h"
 #include "app/models/browsing/tests/GuiApp.h"

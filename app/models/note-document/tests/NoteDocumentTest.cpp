@@ -90,7 +90,7 @@ TEST_F(NoteDocumentFile, ReadingIsStrict)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, NoteText::maximumSize), 0);
     ::close(fd);
-    auto read = NoteFile::read(location("big.md"));
+    auto read = NoteDisk::read(location("big.md"));
     ASSERT_TRUE(read.hasValue());
     EXPECT_EQ(read->bytes.size(), NoteText::maximumSize);
     ASSERT_EQ(::truncate(inProject("big.md").constData(), NoteText::maximumSize + 1), 0);
@@ -304,7 +304,7 @@ TEST_F(NoteDocumentFile, AFolderOrALinkInTheNotesPlaceIsNeverReplaced)
             ASSERT_EQ(::symlink(path("outside/other.md").constData(), inProject("n.md").constData()), 0);
         const auto saved = awaitTask(document->save());
         ASSERT_FALSE(saved.hasValue());
-        EXPECT_TRUE(NoteFile::isNotAFile(saved.error()));
+        EXPECT_TRUE(NoteDisk::isNotAFile(saved.error()));
         EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::failed);
         EXPECT_EQ(statOf(inProject("n.md")).st_mode & S_IFMT, folder ? S_IFDIR : S_IFLNK);
         EXPECT_EQ(contents(path("outside/other.md")), "elsewhere");

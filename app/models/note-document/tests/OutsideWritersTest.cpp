@@ -47,7 +47,7 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
         text += "paragraph " + QByteArray::number(line) + ": " + QByteArray(2000, 'w') + "\n";
     write(note(), text);
     const NoteLocation at = location("n.md");
-    auto read = NoteFile::read(at);
+    auto read = NoteDisk::read(at);
     ASSERT_TRUE(read.hasValue());
     std::optional<KnownVersion> known = read->version;
 
@@ -64,7 +64,7 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
             const int fd = ::open(note().constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
             return fd >= 0 && ::write(fd, line.constData(), line.size()) == line.size() ? 0 : 2;
         });
-        const NoteSaved saved = NoteFile::save(at, "edit " + QByteArray::number(i) + " " + text, known);
+        const NoteSaved saved = NoteDisk::save(at, "edit " + QByteArray::number(i) + " " + text, known);
         int status = 0;
         const pid_t ended = saved.kind == NoteSaved::Kind::changedOnDisk ? ::waitpid(appender, &status, WNOHANG) : 0;
         if (saved.kind == NoteSaved::Kind::changedOnDisk && ended == 0) {
@@ -73,7 +73,7 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
             ::kill(appender, SIGKILL);
             waitForProcess(appender);
             ++conflicts;
-            read = NoteFile::read(at);
+            read = NoteDisk::read(at);
             ASSERT_TRUE(read.hasValue());
             known = read->version;
             continue;
@@ -89,7 +89,7 @@ TEST_F(OutsideWriters, AWriteMadeWhileASaveIsWrittenIsNeverOverwritten)
         if (saved.kind == NoteSaved::Kind::changedOnDisk) {
             // As the user would on choosing the version on disk.
             ++conflicts;
-            read = NoteFile::read(at);
+            read = NoteDisk::read(at);
             ASSERT_TRUE(read.hasValue());
             EXPECT_EQ(read->bytes, onDisk);
             known = read->version;

@@ -50,7 +50,7 @@ Saver startSaving(const NoteLocation& location, int first)
         ::close(done[0]);
         char tick = 0;
         for (int k = first; ::read(go[0], &tick, 1) == 1; ++k) {
-            if (NoteFile::save(location, version(k), std::nullopt).kind != NoteSaved::Kind::written)
+            if (NoteDisk::save(location, version(k), std::nullopt).kind != NoteSaved::Kind::written)
                 ::_exit(2);
             if (::write(done[1], &tick, 1) != 1)
                 ::_exit(3);

@@ -49,7 +49,7 @@ TEST(SaveNotices, EachProblemSaysWhatHappenedAndOffersItsAnswers)
     const Case cases[] = {
         {Problem::failed, full, "Couldn’t save this note", "exclamationmark.triangle",
          "The disk is full. Your changes stay here until they are saved.", {A::tryAgain, A::saveCopy, A::copyText}},
-        {Problem::failed, NoteFile::notAFileError(), "Couldn’t save this note", "exclamationmark.triangle",
+        {Problem::failed, NoteDisk::notAFileError(), "Couldn’t save this note", "exclamationmark.triangle",
          "A folder or a link has taken the note’s place. Your changes stay here until they are saved.",
          {A::tryAgain, A::saveCopy, A::copyText}},
         {Problem::failed, FileError::make(FileError::fileWriteNoPermission), "Couldn’t save this note",

@@ -1,5 +1,5 @@
 #include "app/views/browsing-views/NoteList.h"
-#include "app/models/browsing/EveryMidnight.h"
+#include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/NoteActions.h"
 #include "app/models/browsing/NoteListChoice.h"
 #include "app/models/browsing/ShownNotes.h"

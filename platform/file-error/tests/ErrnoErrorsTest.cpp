@@ -1,4 +1,4 @@
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 
 using namespace pennwick;
 
-TEST(FileError, FromErrnoKeepsTheMeaning)
+TEST(ErrnoErrors, FromErrnoKeepsTheMeaning)
 {
-    using Op = FileError::Operation;
+    using Op = ErrnoErrors::Operation;
     struct Case { int error; Op op; std::int64_t code; };
     const Case cases[] = {
         {EEXIST, Op::writing, FileError::fileWriteFileExists},
@@ -32,7 +32,7 @@ TEST(FileError, FromErrnoKeepsTheMeaning)
         {EWOULDBLOCK, Op::writing, FileError::fileLocking},
     };
     for (const auto& c : cases) {
-        const PlatformError e = FileError::fromErrno(c.error, c.op);
+        const PlatformError e = ErrnoErrors::fromErrno(c.error, c.op);
         EXPECT_EQ(e.domain, FileError::domain());
         EXPECT_EQ(e.code, c.code) << c.error;
     }

@@ -1,4 +1,4 @@
-#include "app/models/note-document/NoteFile.h"
+#include "app/models/note-document/NoteDisk.h"
 
 #include "core/project-model/FolderReading.h"
 #include "platform/coordination/InProcessCoordinator.h"
@@ -38,7 +38,7 @@ QString NoteLocation::absolutePath() const
     return root->canonicalPath() + u'/' + path.description();
 }
 
-FileResult<NoteFileContents> NoteFile::read(const NoteLocation& location)
+FileResult<NoteFileContents> NoteDisk::read(const NoteLocation& location)
 {
     location.root->removeLeftoverSaves(location.path.parent());
     std::optional<FileResult<NoteFileContents>> result;
@@ -81,7 +81,7 @@ std::optional<EntryFacts> fileFacts(const NoteLocation& location)
 
 }  // namespace
 
-FileLook NoteFile::look(const NoteLocation& location, const std::optional<KnownVersion>& known)
+FileLook NoteDisk::look(const NoteLocation& location, const std::optional<KnownVersion>& known)
 {
     const auto facts = fileFacts(location);
     if (!facts)
@@ -90,7 +90,7 @@ FileLook NoteFile::look(const NoteLocation& location, const std::optional<KnownV
     return FileLook{now, known && (now == known->stamp || holdsKnownBytes(location, now, *known))};
 }
 
-NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected)
+NoteSaved NoteDisk::save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected)
 {
     NoteSaved saved;
     const auto coordination = InProcessCoordinator::shared().write(
@@ -139,7 +139,7 @@ NoteSaved NoteFile::save(const NoteLocation& location, const QByteArray& bytes, 
     return saved;
 }
 
-FileResult<void> NoteFile::saveCopy(const QString& path, const QByteArray& bytes)
+FileResult<void> NoteDisk::saveCopy(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -147,15 +147,15 @@ FileResult<void> NoteFile::saveCopy(const QString& path, const QByteArray& bytes
     return {};
 }
 
-PlatformError NoteFile::notAFileError()
+PlatformError NoteDisk::notAFileError()
 {
     return PlatformError{QStringLiteral("app.corvalo.pennwick.note-file"), 1,
                          QStringLiteral("the note's name holds something that is not a file")};
 }
 
-bool NoteFile::isNotAFile(const PlatformError& error) { return error == notAFileError(); }
+bool NoteDisk::isNotAFile(const PlatformError& error) { return error == notAFileError(); }
 
-std::optional<RootedPath> NoteFile::findMoved(const NoteLocation& location, const FileStamp& stamp)
+std::optional<RootedPath> NoteDisk::findMoved(const NoteLocation& location, const FileStamp& stamp)
 {
     if (location.root->facts(location.path))
         return std::nullopt;

@@ -4,11 +4,11 @@
 
 #include <QString>
 
-namespace pennwick::FileError {
+namespace pennwick::ErrnoErrors {
 
 enum class Operation { reading, writing };
 
 // The file error that an errno from a read or a write stands for.
 PlatformError fromErrno(int error, Operation operation, QString message = {});
 
-}  // namespace pennwick::FileError
+}  // namespace pennwick::ErrnoErrors

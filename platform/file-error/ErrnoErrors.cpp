@@ -1,11 +1,12 @@
-#include "platform/file-error/FileError.h"
+#include "platform/file-error/ErrnoErrors.h"
 
 #include <cerrno>
 
-namespace pennwick::FileError {
+namespace pennwick::ErrnoErrors {
 
 PlatformError fromErrno(int error, Operation operation, QString message)
 {
+    using namespace FileError;
     const bool reading = operation == Operation::reading;
     Code code = reading ? fileReadUnknown : fileWriteUnknown;
     switch (error) {
@@ -53,4 +54,4 @@ PlatformError fromErrno(int error, Operation operation, QString message)
     return PlatformError{domain(), code, std::move(message)};
 }
 
-}  // namespace pennwick::FileError
+}  // namespace pennwick::ErrnoErrors

@@ -43,7 +43,7 @@ struct NoteSaved {
 };
 
 // The file work of the open note. Every call blocks; they run on the note writer's thread.
-namespace NoteFile {
+namespace NoteDisk {
 
 // Reads the whole note, refusing one over 64 MiB before any byte is read. Saves that were
 // cut short beside it (the program killed mid-save) are cleared away first.
@@ -73,5 +73,5 @@ bool isNotAFile(const PlatformError& error);
 // it is still there, or gone from the project.
 std::optional<RootedPath> findMoved(const NoteLocation& location, const FileStamp& stamp);
 
-}  // namespace NoteFile
+}  // namespace NoteDisk
 }  // namespace pennwick

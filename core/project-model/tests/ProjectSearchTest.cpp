@@ -1,4 +1,4 @@
-#include "core/project-model/Search.h"
+#include "core/project-model/ProjectSearch.h"
 #include "core/project-model/Selection.h"
 #include "core/text/FoldedText.h"
 #include "testing/QtPrinters.h"

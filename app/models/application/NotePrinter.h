@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/models/note-printing/PrintedNote.h"
+
+namespace pennwick {
+
+class NoteDocument;
+
+// Lays a prepared note out on paper or into a PDF file, asking the user where as usual.
+class NotePrinter {
+public:
+    enum class Way { printer, pdf };
+    virtual ~NotePrinter() = default;
+    virtual void print(NoteDocument& document, const PrintedNote& note, Way way) = 0;
+};
+
+}  // namespace pennwick
