@@ -1,6 +1,7 @@
 #include "app/shell/MainView.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/error-texts/ErrorTexts.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/StartScreens.h"
@@ -86,10 +87,10 @@ void MainView::showFailure()
     }
     if (alert_)
         alert_->deleteLater();
-    const QString title = ShellTexts::failureTitle(*failure);
+    const QString title = ErrorTexts::failureTitle(*failure);
     alert_ = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     alert_->setTextFormat(Qt::PlainText);
-    alert_->setInformativeText(ShellTexts::failureMessage(*failure));
+    alert_->setInformativeText(ErrorTexts::failureMessage(*failure));
     alert_->setWindowModality(Qt::WindowModal);
     alert_->setAttribute(Qt::WA_DeleteOnClose);
     QMessageBox* shown = alert_;

@@ -1,6 +1,7 @@
 #include "app/shell/StartScreens.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/error-texts/ErrorTexts.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/ShellTexts.h"
 #include "kit/ui/AccessibleRoles.h"
@@ -136,7 +137,7 @@ ProjectFailureView::ProjectFailureView(AppModel& model, QWidget* parent) : QWidg
 void ProjectFailureView::present(const std::optional<QString>& name, LibraryFailure failure)
 {
     title_->setText(ShellTexts::failureViewTitle(name));
-    description_->setText(ShellTexts::failureViewDescription(failure));
+    description_->setText(ErrorTexts::folderFailure(failure));
 }
 
 }  // namespace pennwick

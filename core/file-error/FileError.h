@@ -1,24 +1,13 @@
 #pragma once
 
+#include "core/file-error/PlatformError.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <utility>
 
 namespace pennwick {
-
-// An error reported by a platform service: a domain and a code, as the file layer
-// reports them. File errors use the FileError domain and the codes below, which keep
-// the numbers the desktop file APIs are known by so stored logs and tables line up.
-struct PlatformError {
-    QString domain;
-    std::int64_t code = 0;
-    QString message;
-    friend bool operator==(const PlatformError& a, const PlatformError& b)
-    {
-        return a.domain == b.domain && a.code == b.code;
-    }
-};
 
 namespace FileError {
 

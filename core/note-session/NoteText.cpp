@@ -2,6 +2,8 @@
 
 #include "core/text/Utf8.h"
 
+#include <QDebug>
+
 namespace pennwick {
 
 Expected<void, PlatformError> NoteText::checkSize(std::int64_t size)
@@ -61,6 +63,28 @@ NoteAccess NoteAccesses::fromWritability(bool fileWritable, bool folderWritable)
 NoteAccess NoteAccesses::forPath(const NotePath& note, NoteAccess access)
 {
     return note.folder.isInTrash() ? NoteAccess::inTrash : access;
+}
+
+QDebug operator<<(QDebug debug, NoteFailure value)
+{
+    const char* name = "unknown";
+    switch (value) {
+    case NoteFailure::notText:
+        name = "notText";
+        break;
+    case NoteFailure::tooLarge:
+        name = "tooLarge";
+        break;
+    case NoteFailure::unreadable:
+        name = "unreadable";
+        break;
+    case NoteFailure::unavailable:
+        name = "unavailable";
+        break;
+    }
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << "NoteFailure::" << name;
+    return debug;
 }
 
 }  // namespace pennwick

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <optional>
 
+class QDebug;
+
 namespace pennwick {
 
 // How note files become text and text becomes note files.
@@ -41,6 +43,9 @@ enum class NoteFailure {
     unreadable,   // the system refuses to let it be read
     unavailable,  // gone, or out of reach for any other reason
 };
+
+// Prints NoteFailure::notText and so on, as log lines carry it.
+QDebug operator<<(QDebug debug, NoteFailure failure);
 
 namespace NoteFailures {
 // notText for the two string-encoding errors, tooLarge and unreadable for theirs,

@@ -2,6 +2,8 @@
 
 #include "core/text/Text.h"
 
+#include <QDebug>
+
 namespace pennwick {
 
 bool operator==(const FolderContents& a, const FolderContents& b)
@@ -37,6 +39,25 @@ const std::vector<LibraryEvent>& LibraryEvent::events() const { return std::get<
 bool operator==(const LibraryEvent& a, const LibraryEvent& b)
 {
     return a.kind_ == b.kind_ && a.payload_ == b.payload_;
+}
+
+QDebug operator<<(QDebug debug, LibraryFailure value)
+{
+    const char* name = "unknown";
+    switch (value) {
+    case LibraryFailure::accessLost:
+        name = "accessLost";
+        break;
+    case LibraryFailure::missing:
+        name = "missing";
+        break;
+    case LibraryFailure::unreadable:
+        name = "unreadable";
+        break;
+    }
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << "LibraryFailure::" << name;
+    return debug;
 }
 
 }  // namespace pennwick

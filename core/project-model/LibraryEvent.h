@@ -9,10 +9,14 @@
 #include <variant>
 #include <vector>
 
+class QDebug;
+
 namespace pennwick {
 
 // Why the project folder as a whole cannot be read.
 enum class LibraryFailure { accessLost, missing, unreadable };
+// Prints LibraryFailure::missing and so on, as log lines carry it.
+QDebug operator<<(QDebug debug, LibraryFailure failure);
 
 // One listing of a folder, as the project folder read it. It may name hidden folders
 // and files of other kinds; the library state drops them.

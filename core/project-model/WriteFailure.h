@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <variant>
 
+class QDebug;
+
 namespace pennwick {
 
 // Why a write of the project failed; the only failure that leaves a write.
@@ -21,6 +23,9 @@ enum class WriteFailure {
     linkNotFollowed,  // the way there goes through a symbolic link
     linksLeft,        // the items moved, but some notes still link to their old places
 };
+
+// Prints WriteFailure::nameTaken and so on, as log lines carry it.
+QDebug operator<<(QDebug debug, WriteFailure failure);
 
 // Any error a write may meet: one of ours already, or one the platform reported.
 using AnyError = std::variant<WriteFailure, PlatformError>;

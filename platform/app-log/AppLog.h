@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDebug>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringView>
@@ -7,6 +8,7 @@
 #include <concepts>
 #include <initializer_list>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace pennwick::AppLog {
@@ -28,6 +30,23 @@ void write(Category category, Level level, const QString& message);
 inline void app(Level level, const QString& message) { write(Category::app, level, message); }
 inline void updates(Level level, const QString& message) { write(Category::updates, level, message); }
 
+// A value that prints itself to QDebug, as the error types do; texts and numbers have
+// constructors of their own.
+template <typename T>
+concept DebugPrintable = !std::is_arithmetic_v<T> && !std::is_pointer_v<std::decay_t<T>> &&
+                         !std::convertible_to<const T&, QStringView> && requires(QDebug debug, const T& value) {
+                             debug << value;
+                         };
+
+// What QDebug prints of `value`, without the quotes and spaces it adds by default.
+template <DebugPrintable T>
+QString debugText(const T& value)
+{
+    QString text;
+    QDebug(&text).nospace().noquote() << value;
+    return text;
+}
+
 // One value for a placeholder of a log pattern.
 struct Value {
     Value(const QString& s) : text(s) {}
@@ -36,6 +55,8 @@ struct Value {
     template <std::integral I>
     Value(I n) : text(QString::number(n)) {}
     Value(double d) : text(QString::number(d)) {}
+    template <DebugPrintable T>
+    Value(const T& value) : text(debugText(value)) {}
     QString text;
 };
 

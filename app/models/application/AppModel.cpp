@@ -6,19 +6,6 @@
 
 namespace pennwick {
 
-QString libraryFailureName(LibraryFailure failure)
-{
-    switch (failure) {
-    case LibraryFailure::accessLost:
-        return QStringLiteral("accessLost");
-    case LibraryFailure::missing:
-        return QStringLiteral("missing");
-    case LibraryFailure::unreadable:
-        return QStringLiteral("unreadable");
-    }
-    return QStringLiteral("unreadable");
-}
-
 AppModel::AppModel(Environment environment, QObject* parent)
     : QObject(parent),
       environment_(std::move(environment)),

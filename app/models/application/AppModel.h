@@ -188,7 +188,4 @@ private:
     CancelToken lifetime_;
 };
 
-// The name a failure is logged with.
-QString libraryFailureName(LibraryFailure failure);
-
 }  // namespace pennwick

@@ -151,7 +151,7 @@ QCoro::Task<void> AppModel::failOpening(std::optional<QString> name, LibraryFail
     if (!prepared)
         co_return;
     AppLog::app(AppLog::Level::error,
-                AppLog::format(u"folder did not open: %{public}s", {libraryFailureName(failure)}));
+                AppLog::format(u"folder did not open: %{public}s", {failure}));
     project_->releasePort();
     project_->setState(ProjectState::unavailable(std::move(name), failure));
     library_->begin(nullptr);

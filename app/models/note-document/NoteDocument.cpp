@@ -81,21 +81,6 @@ bool NoteDocument::isGoneFromDisk(const PlatformError& error)
     return error == goneFromDiskError();
 }
 
-QString NoteDocument::errorKind(const PlatformError& error)
-{
-    if (error.domain == FileError::domain())
-        return QStringLiteral("FileError");
-    if (error.domain == FileError::posixDomain())
-        return QStringLiteral("POSIXError");
-    if (isChangedOnDisk(error))
-        return QStringLiteral("NoteChangedOnDisk");
-    if (isGoneFromDisk(error))
-        return QStringLiteral("NoteGoneFromDisk");
-    if (NoteDisk::isNotAFile(error))
-        return QStringLiteral("NoteNotAFile");
-    return QStringLiteral("PlatformError");
-}
-
 Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocation& location, QThread* target)
 {
     auto contents = NoteDisk::read(location);
@@ -517,7 +502,7 @@ void NoteDocument::autosave()
         const auto saved = co_await document->save();
         if (!saved && self && !isChangedOnDisk(saved.error()) && !isGoneFromDisk(saved.error()))
             AppLog::app(AppLog::Level::error,
-                        AppLog::format(u"note save failed: %{public}s", {errorKind(saved.error())}));
+                        AppLog::format(u"note save failed: %{public}s", {saved.error()}));
     }(this);
 }
 

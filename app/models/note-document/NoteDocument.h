@@ -156,8 +156,6 @@ public:
     // An error that says the file was deleted by someone else and was not written again.
     static PlatformError goneFromDiskError();
     static bool isGoneFromDisk(const PlatformError& error);
-    // The kind of an error as the log names it, never its text (which may hold a note's name).
-    static QString errorKind(const PlatformError& error);
 
 signals:
     void editedChanged();

@@ -14,7 +14,7 @@ namespace {
 
 void logError(QStringView pattern, const PlatformError& error)
 {
-    AppLog::app(AppLog::Level::error, AppLog::format(pattern, {NoteDocument::errorKind(error)}));
+    AppLog::app(AppLog::Level::error, AppLog::format(pattern, {error}));
 }
 
 }  // namespace

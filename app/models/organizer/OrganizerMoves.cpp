@@ -125,7 +125,7 @@ QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> docum
         co_return;
     // A failure stays with the document, which shows it and tries again with later edits.
     if (const auto saved = co_await document->save(); !saved)
-        AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {NoteDocument::errorKind(saved.error())}));
+        AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {saved.error()}));
 }
 
 void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action)

@@ -85,13 +85,6 @@ OtherSteps otherSteps(const DiskWriting& disk, const std::unordered_map<NotePath
     return others;
 }
 
-QString failureKind(const PlatformError& error)
-{
-    if (RootedFolder::isChangedMeanwhile(error))
-        return QStringLiteral("changed meanwhile");
-    return QStringLiteral("FileError %1").arg(error.code);
-}
-
 }  // namespace
 
 Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
@@ -337,7 +330,7 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
         }
         if (!written) {
             AppLog::app(AppLog::Level::error,
-                        AppLog::format(u"link rewrite failed: %{public}s", {failureKind(written.error())}));
+                        AppLog::format(u"link rewrite failed: %{public}s", {written.error()}));
             left_.push_back(move.to);
             continue;
         }

@@ -118,7 +118,7 @@ QCoro::Task<void> FolderWrites::run(WriteAction action, Operation operation, Can
         co_return;
     if (!outcome) {
         AppLog::app(AppLog::Level::error, AppLog::format(u"write failed: %{public}s %{public}s",
-                                                         {actionName(action), "WriteFailure"}));
+                                                         {actionName(action), outcome.error()}));
         setFailure(FailedWrite{action, outcome.error()});
     }
     setCurrent(nullptr);

@@ -149,44 +149,6 @@ TEST(MainView, AFailedWriteRaisesItsAlertUntilDismissed)
     EXPECT_EQ(view.alert()->text(), QStringLiteral("Couldn’t add the image"));
 }
 
-TEST(ShellTexts, EveryFailureHasItsTitleAndMessage)
-{
-    EXPECT_EQ(ShellTexts::failureTitle(WriteAction::createDailyNote), QStringLiteral("Couldn’t create today’s note"));
-    EXPECT_EQ(ShellTexts::failureTitle(WriteAction::trash), QStringLiteral("Couldn’t move to the Trash"));
-    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::invalidName),
-              QStringLiteral("Choose a name that doesn’t start with a period and has no “/” or “:”."));
-    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::notPermitted),
-              QStringLiteral("This folder doesn’t take changes. Check its permissions in the file manager."));
-    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::tooManyPixels),
-              QStringLiteral("This image has too many pixels to show in a note. Make it smaller and try again."));
-
-    // Each refusal says what it is.
-    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::nameTooLong),
-              QStringLiteral("This name is too long for the disk. Shorten it and try again."));
-    EXPECT_EQ(ShellTexts::failureMessage(WriteFailure::linkNotFollowed),
-              QStringLiteral("A folder on the way is a link to another place, and Pennwick doesn’t follow links. "
-                             "Put a real folder there."));
-
-    // A move that left links behind names the notes, as the list shows them.
-    const auto notes = [](int count) {
-        std::vector<NotePath> out;
-        for (int i = 0; i < count; ++i)
-            out.emplace_back(FolderPath::root(), QStringLiteral("Note %1.md").arg(i));
-        out.front().filename = QStringLiteral("rtl \u202Eevil.md");
-        return out;
-    };
-    const FailedWrite two {WriteAction::renameNote, WriteFailure::linksLeft, notes(2)};
-    EXPECT_EQ(ShellTexts::failureTitle(two), QStringLiteral("Some links still point to the old place"));
-    EXPECT_EQ(ShellTexts::failureMessage(two),
-              QStringLiteral("Pennwick couldn’t update the links in “rtl <U+202E>evil”, “Note 1”, so they still point "
-                             "to the old place. Change them by hand."));
-    EXPECT_EQ(ShellTexts::failureMessage(FailedWrite {WriteAction::moveFolder, WriteFailure::linksLeft, notes(8)}),
-              QStringLiteral("Pennwick couldn’t update the links in “rtl <U+202E>evil”, “Note 1”, “Note 2”, “Note 3”, "
-                             "“Note 4” and 3 more, so they still point to the old place. Change them by hand."));
-    EXPECT_EQ(ShellTexts::failureTitle(FailedWrite {WriteAction::trash, WriteFailure::nameTooLong}),
-              QStringLiteral("Couldn’t move to the Trash"));
-}
-
 TEST(Notebook, ToolbarTogglesFollowTheModel)
 {
     WindowFixture f;

@@ -1,6 +1,6 @@
 #include "app/views/detail-pane/PaneMessages.h"
 
-#include "app/models/note-document/NoteDisk.h"
+#include "app/models/error-texts/ErrorTexts.h"
 
 #include <QCoreApplication>
 
@@ -65,30 +65,6 @@ std::optional<PaneMessage> badge(NoteAccess access)
     return std::nullopt;
 }
 
-namespace {
-
-// Why the disk refused the save, in the user's words.
-QString failureReason(const PlatformError& error)
-{
-    if (NoteDisk::isNotAFile(error))
-        return tr("A folder or a link has taken the note’s place.");
-    if (error.domain == FileError::domain()) {
-        switch (error.code) {
-        case FileError::fileWriteOutOfSpace:
-            return tr("The disk is full.");
-        case FileError::fileWriteNoPermission:
-        case FileError::fileReadNoPermission:
-        case FileError::fileWriteVolumeReadOnly:
-            return tr("The file doesn’t take changes. Check its permissions in the file manager.");
-        default:
-            break;
-        }
-    }
-    return tr("The disk didn’t take the change.");
-}
-
-}  // namespace
-
 std::optional<SaveNotice> saveNotice(NoteDocument::SaveProblem problem, const PlatformError& error)
 {
     switch (problem) {
@@ -97,7 +73,7 @@ std::optional<SaveNotice> saveNotice(NoteDocument::SaveProblem problem, const Pl
     case NoteDocument::SaveProblem::failed:
         return SaveNotice{
             PaneMessage{tr("Couldn’t save this note"), QStringLiteral("exclamationmark.triangle"),
-                        failureReason(error) + u' ' + tr("Your changes stay here until they are saved.")},
+                        ErrorTexts::saveFailure(error) + u' ' + tr("Your changes stay here until they are saved.")},
             {SaveAction::tryAgain, SaveAction::saveCopy, SaveAction::copyText}};
     case NoteDocument::SaveProblem::changedOnDisk:
         return SaveNotice{

@@ -35,6 +35,24 @@ TEST(AppLog, FormatFillsThePlaceholdersInOrder)
     EXPECT_EQ(format(u"trailing %", {1}), QStringLiteral("trailing %"));
 }
 
+struct Refusal {
+    int code = 0;
+};
+
+QDebug operator<<(QDebug debug, const Refusal& refusal)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace() << "Refusal(" << refusal.code << ')';
+    return debug;
+}
+
+TEST(AppLog, AValueThatPrintsItselfIsLoggedAsItPrints)
+{
+    EXPECT_EQ(format(u"write failed: %{public}s %{public}s", {"renameNote", Refusal{13}}),
+              QStringLiteral("write failed: renameNote Refusal(13)"));
+    EXPECT_EQ(debugText(Refusal{7}), QStringLiteral("Refusal(7)"));
+}
+
 TEST(AppLog, SinkReceivesLinesFromEveryThreadWhileItLives)
 {
     std::vector<Record> kept;

@@ -121,7 +121,7 @@ TEST(Opening, AFolderThatCannotOpenMakesTheProjectUnavailableAndKeepsTheBookmark
     EXPECT_EQ(f.model->project().state(), ProjectState::unavailable(QStringLiteral("Nowhere"), LibraryFailure::missing));
     EXPECT_EQ(f.defaults.data(AppModel::bookmarkKey()), QByteArray("kept"));
     const auto lines = log.messages(AppLog::Category::app);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("folder did not open: missing")), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("folder did not open: LibraryFailure::missing")), lines.end());
 }
 
 TEST(Opening, ABookmarkWhoseFolderWasDeletedGoesThroughReopeningToUnavailable)
@@ -142,7 +142,7 @@ TEST(Opening, ABookmarkWhoseFolderWasDeletedGoesThroughReopeningToUnavailable)
     EXPECT_EQ(states.seen[0], ProjectState::reopening());
     EXPECT_EQ(states.seen[1].kind(), ProjectState::Kind::unavailable);
     EXPECT_EQ(states.seen[1].name(), std::optional(QStringLiteral("Gone")));
-    const QString expected = QStringLiteral("folder did not open: ") + libraryFailureName(*states.seen[1].reason());
+    const QString expected = QStringLiteral("folder did not open: ") + AppLog::debugText(*states.seen[1].reason());
     const auto lines = log.messages(AppLog::Category::app);
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end());
     EXPECT_EQ(f.defaults.data(AppModel::bookmarkKey()), *bytes) << "the next launch tries it again";

@@ -68,7 +68,7 @@ TEST_F(FolderWritesTest, AFailureIsLoggedAndKeptUntilDismissed)
     SignalCount failure(&writes, &FolderWrites::failureChanged);
     ASSERT_TRUE(settle(writes.start(WriteAction::renameNote, op("A", Unexpected(WriteFailure::nameTaken)))));
     EXPECT_EQ(writes.failure(), (FailedWrite{WriteAction::renameNote, WriteFailure::nameTaken}));
-    EXPECT_EQ(log.messages(AppLog::Category::app), std::vector<QString>{QStringLiteral("write failed: renameNote WriteFailure")});
+    EXPECT_EQ(log.messages(AppLog::Category::app), std::vector<QString>{QStringLiteral("write failed: renameNote WriteFailure::nameTaken")});
     EXPECT_EQ(log.records().back().level, AppLog::Level::error);
 
     ASSERT_TRUE(settle(writes.start(WriteAction::renameNote, op("B", Unexpected(WriteFailure::nameTaken)))));
