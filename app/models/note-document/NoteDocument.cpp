@@ -39,7 +39,7 @@ protected:
 std::unique_ptr<QTextDocument> makeTextDocument(const QString& raw)
 {
     auto text = std::make_unique<QTextDocument>();
-    text->setDocumentLayout(new TextOnlyLayout(text.get()));
+    NoteDocument::giveQuietLayout(text.get());
     // Our own history replaces Qt's, which would merge a command with later typing.
     text->setUndoRedoEnabled(false);
     text->setPlainText(raw);
@@ -53,6 +53,8 @@ const QString& documentDomain()
 }
 
 }  // namespace
+
+void NoteDocument::giveQuietLayout(QTextDocument* text) { text->setDocumentLayout(new TextOnlyLayout(text)); }
 
 Executor& NoteDocument::writer()
 {
@@ -141,16 +143,18 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
         text_.release()->deleteLater();
     }
     text_ = std::move(text);
-    shadow_ = std::move(split.text);
+    raw_ = std::move(split.text);
     ends_ = std::move(split.ends);
     connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
+    // Qt tells a new layout as a change of every character; none changed.
+    connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] { layoutChanging_ = true; });
     if (replacing)
         emit textDocumentReplaced(text_.get(), splice);
 }
 
 QString NoteDocument::text() const
 {
-    QString text = shadow_;
+    QString text = raw_;
     text.replace(LineEnds::blockBreak, u'\n');
     return text;
 }
@@ -160,7 +164,7 @@ QByteArray NoteDocument::Snapshot::bytes() const { return NoteText::encode(LineE
 NoteDocument::Snapshot NoteDocument::snapshot() const
 {
     // The text is shared, not copied: the next edit makes its own copy as it changes it.
-    return Snapshot{shadow_, ends_};
+    return Snapshot{raw_, ends_};
 }
 
 QByteArray NoteDocument::fileBytes() const { return snapshot().bytes(); }
@@ -181,10 +185,10 @@ void NoteDocument::setText(QStringView text)
         auto made = makeTextDocument(split.text);
         adopt(std::move(made), std::move(split));
     } else {
+        // Replaced through a cursor, whose change Qt tells exactly, unlike setPlainText's.
         writing_ = Writing::quiet;
-        text_->setPlainText(split.text);
+        replaceRaw(0, raw_.size(), split.text, {split.ends.begin(), split.ends.end()});
         writing_ = Writing::user;
-        shadow_ = std::move(split.text);
         ends_ = std::move(split.ends);
     }
     undo_.clear();
@@ -203,34 +207,30 @@ QString NoteDocument::rawText(int from, int to) const
     return cursor.selectedText();
 }
 
+TextSplice NoteDocument::toldChange(int position, int removed, int added) const
+{
+    const qsizetype oldLength = raw_.size();
+    const qsizetype newLength = text_->characterCount() - 1;
+    // A change that reaches the end counts the document's closing break, which the text
+    // leaves out, on both sides.
+    const qsizetype addedUnits = std::min<qsizetype>(added, newLength - position);
+    const qsizetype removedUnits = removed - (added - addedUnits);
+    if (position >= 0 && addedUnits >= 0 && removedUnits >= 0 && position + removedUnits <= oldLength
+        && oldLength - removedUnits + addedUnits == newLength)
+        return {position, removedUnits, addedUnits};
+    // Qt's account does not add up (a replacement of the whole text may count the closing
+    // break on one side only): the texts tell.
+    return TextSplice::between(raw_, rawText(0, int(newLength)));
+}
+
 void NoteDocument::contentsChanged(int position, int removed, int added)
 {
-    if (writing_ == Writing::quiet)
+    if (std::exchange(layoutChanging_, false) && position == 0 && removed == 0 && added == text_->characterCount())
         return;
-    const qsizetype oldLength = shadow_.size();
-    const qsizetype newLength = text_->characterCount() - 1;
-    qsizetype from = std::clamp<qsizetype>(position, 0, std::min(oldLength, newLength));
-    qsizetype removedLength = std::clamp<qsizetype>(removed, 0, oldLength - from);
-    qsizetype addedLength = std::clamp<qsizetype>(added, 0, newLength - from);
-    QString removedRaw;
-    QString addedRaw;
-    if (oldLength - removedLength + addedLength == newLength) {
-        removedRaw = shadow_.mid(from, removedLength);
-        addedRaw = rawText(int(from), int(from + addedLength));
-    } else {
-        // Qt counted the document's closing break in: find the change by comparing.
-        const QString now = rawText(0, int(newLength));
-        qsizetype prefix = 0;
-        while (prefix < oldLength && prefix < newLength && shadow_[prefix] == now[prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < oldLength - prefix && suffix < newLength - prefix
-               && shadow_[oldLength - 1 - suffix] == now[newLength - 1 - suffix])
-            ++suffix;
-        from = prefix;
-        removedRaw = shadow_.mid(prefix, oldLength - prefix - suffix);
-        addedRaw = now.mid(prefix, newLength - prefix - suffix);
-    }
+    const TextSplice splice = toldChange(position, removed, added);
+    const qsizetype from = splice.position;
+    QString removedRaw = raw_.mid(from, splice.removed);
+    QString addedRaw = rawText(int(from), int(from + splice.added));
     if (removedRaw == addedRaw)
         return;
 
@@ -263,7 +263,7 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
         addedEnds.push_back(given && (*pendingEnds_)[i] ? *(*pendingEnds_)[i] : likeItsLine(i));
     pendingEnds_.reset();
     ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
-    shadow_.replace(from, removedRaw.size(), addedRaw);
+    raw_.replace(from, removedRaw.size(), addedRaw);
     const qsizetype removedUnits = removedRaw.size();
     const qsizetype addedUnits = addedRaw.size();
 
@@ -272,7 +272,8 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
         undo_.recordTyping(std::move(edit));
     else if (writing_ == Writing::command)
         commandEdits_.push_back(std::move(edit));
-    changed();
+    if (writing_ != Writing::quiet)
+        changed();
     emit textEdited(from, removedUnits, addedUnits);
 }
 
@@ -320,11 +321,11 @@ bool NoteDocument::fits(const TextChange& change, std::optional<QStringView> exp
 {
     // The raw text has the units of text() at the same places but for its breaks, so only
     // the part the change replaces is copied, to be read as text() shows it.
-    if (!change.canApply(shadow_))
+    if (!change.canApply(raw_))
         return false;
     if (!expected)
         return true;
-    QString held = shadow_.sliced(change.range.location, change.range.length);
+    QString held = raw_.sliced(change.range.location, change.range.length);
     held.replace(LineEnds::blockBreak, u'\n');
     return text::equal(held, *expected);
 }
@@ -368,22 +369,11 @@ bool NoteDocument::applyRewrite(QStringView rewritten, const QString& name)
     };
     std::vector<Span> spans;
     const auto differing = [&](qsizetype start, qsizetype end, qsizetype otherStart, qsizetype otherEnd) {
-        qsizetype prefix = 0;
-        while (start + prefix < end && otherStart + prefix < otherEnd && now[start + prefix] == rewritten[otherStart + prefix])
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < end - start - prefix && suffix < otherEnd - otherStart - prefix
-               && now[end - 1 - suffix] == rewritten[otherEnd - 1 - suffix])
-            ++suffix;
-        if (prefix == end - start && prefix == otherEnd - otherStart)
-            return;
-        // Never between the two halves of a surrogate pair.
-        if (prefix > 0 && now[start + prefix - 1].isHighSurrogate())
-            --prefix;
-        if (suffix > 0 && now[end - suffix].isLowSurrogate())
-            --suffix;
-        spans.push_back(Span{start + prefix, end - start - prefix - suffix,
-                             rewritten.sliced(otherStart + prefix, otherEnd - otherStart - prefix - suffix).toString()});
+        const TextSplice splice = TextSplice::between(QStringView(now).sliced(start, end - start),
+                                                      rewritten.sliced(otherStart, otherEnd - otherStart));
+        if (splice.removed > 0 || splice.added > 0)
+            spans.push_back(Span{start + splice.position, splice.removed,
+                                 rewritten.sliced(otherStart + splice.position, splice.added).toString()});
     };
     if (now.count(u'\n') == rewritten.count(u'\n')) {
         qsizetype line = 0;
@@ -431,8 +421,8 @@ bool NoteDocument::replay(const NoteUndo::Step& step, bool backwards)
     const auto apply = [&](const TextEdit& edit) {
         const QString& present = backwards ? edit.added : edit.removed;
         const QString& wanted = backwards ? edit.removed : edit.added;
-        if (edit.position + present.size() > shadow_.size()
-            || QStringView(shadow_).mid(edit.position, present.size()) != present) {
+        if (edit.position + present.size() > raw_.size()
+            || QStringView(raw_).mid(edit.position, present.size()) != present) {
             fits = false;
             return;
         }
@@ -637,7 +627,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
     const NoteLocation location = *location_;
     QThread* const here = QThread::currentThread();
     const quint64 count = changeCount_;
-    const QString before = shadow_;
+    const QString before = raw_;
     TextSplice splice;
     auto loaded = co_await runOn(writer(), [&] {
         auto read = load(location, here);

@@ -23,12 +23,15 @@
 
 namespace pennwick {
 
-// The text of the open note: a Qt text document the editor shows, beside the note's own
-// list of line ends, so that what is saved is exactly what the file held plus the user's
-// edits, never what Qt's plain-text export would make of it. Saves itself a little after
-// the user stops typing, on the note writer's thread, from bytes taken here; its own
-// saves are recognised and never reload it; a file changed by someone else while edits are
-// pending is never overwritten until the user chose which version to keep.
+// The text of the open note: a Qt text document the editor edits, and the note's own text
+// beside it with its list of line ends, so that what is saved is exactly what the file
+// held plus the user's edits, never what Qt's plain-text export would make of it. Every
+// change of the characters, typed or applied, is told once by textEdited(); whoever shows
+// or styles the note reads this text and follows that signal rather than keep a copy.
+// Saves itself a little after the user stops typing, on the note writer's thread, from
+// bytes taken here; its own saves are recognised and never reload it; a file changed by
+// someone else while edits are pending is never overwritten until the user chose which
+// version to keep.
 //
 // Lives on the GUI thread.
 class NoteDocument final : public QObject {
@@ -64,9 +67,9 @@ public:
     // The text with every break one "\n", as the text rules and the editor count it.
     QString text() const;
     // The same text without a copy, every break written as U+2029 (as the text document
-    // holds it) where text() has "\n": for rules that read a few lines of a big note on
-    // every key. Valid until the next edit.
-    QStringView textInBlocks() const { return shadow_; }
+    // holds it) where text() has "\n": for the styler and the rules that read a few lines
+    // of a big note on every key. Valid until the next edit.
+    QStringView textInBlocks() const { return raw_; }
     // The bytes a save writes now.
     QByteArray fileBytes() const;
     // The text as it is now, cheap to take on every save; its bytes are made on any
@@ -127,6 +130,10 @@ public:
 
     // Replaces the whole text (a note that came from memory); the history goes.
     void setText(QStringView text);
+    // Gives a text document a layout that lays nothing out, as a view whose layout goes
+    // must: Qt tells changes only to a document that has a layout, and the note follows
+    // its text by them.
+    static void giveQuietLayout(QTextDocument* text);
     // Pennwick's own rewrite of the note's text (its links after a move): the units that
     // differ replaced as one undo step named `name`, the user's edits around them kept.
     // False when nothing differs.
@@ -168,13 +175,16 @@ signals:
     void textDocumentReplaced(QTextDocument* text, const pennwick::TextSplice& splice);
     void saveFailed(const PlatformError& error);
     // The characters changed (not only their look): `removed` units at `position` gave
-    // way to `added` units, typed, replayed or applied by a command alike.
+    // way to `added` units, typed, replayed, applied by a command or set as a whole alike,
+    // counted in textInBlocks(), which already holds the change. A revert that brings a
+    // new text document tells textDocumentReplaced() instead.
     void textEdited(qsizetype position, qsizetype removed, qsizetype added);
 
 private:
     NoteDocument();
     void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {});
     void contentsChanged(int position, int removed, int added);
+    TextSplice toldChange(int position, int removed, int added) const;
     QString rawText(int from, int to) const;
     // `ends` are the kinds of the breaks in `raw`; a break without one ends like the lines
     // around it.
@@ -194,7 +204,7 @@ private:
     };
 
     std::unique_ptr<QTextDocument> text_;
-    QString shadow_;  // the text document's raw text, kept in step with it
+    QString raw_;  // the note's text, breaks as U+2029: the text document's raw text
     std::vector<LineEnd> ends_;
     std::optional<NoteLocation> location_;
     std::optional<KnownVersion> known_;
@@ -215,6 +225,7 @@ private:
     void replaceAs(Writing writing, const TextChange& change);
     bool fits(const TextChange& change, std::optional<QStringView> expected) const;
     std::optional<std::vector<std::optional<LineEnd>>> pendingEnds_;
+    bool layoutChanging_ = false;
     std::vector<TextEdit> commandEdits_;
 
     QTimer autosaveTimer_;

@@ -10,9 +10,14 @@ TextSplice TextSplice::between(QStringView before, QStringView after)
     qsizetype prefix = 0;
     while (prefix < shorter && before[prefix] == after[prefix])
         ++prefix;
+    // Never between the two halves of a surrogate pair.
+    if (prefix > 0 && before[prefix - 1].isHighSurrogate())
+        --prefix;
     qsizetype suffix = 0;
     while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
+    if (suffix > 0 && after[after.size() - suffix].isLowSurrogate())
+        --suffix;
     return {prefix, before.size() - prefix - suffix, after.size() - prefix - suffix};
 }
 

@@ -12,7 +12,8 @@ struct TextSplice {
     qsizetype removed = 0;
     qsizetype added = 0;
 
-    // The shortest stretch that turns `before` into `after`.
+    // The shortest stretch of whole characters that turns `before` into `after`: how the
+    // note compares two versions of its text wherever a change is not told.
     static TextSplice between(QStringView before, QStringView after);
     // Where an offset of the old text lies in the new one: in front of the stretch it stays,
     // from the stretch's end on it moves with the text behind it, inside the stretch it

@@ -1,5 +1,6 @@
 #include "app/views/note-editor/FindBar.h"
 
+#include "app/models/note-document/LineEnds.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-editor/TextFinder.h"
@@ -161,8 +162,13 @@ void FindBar::close()
 void FindBar::refresh()
 {
     matches_.clear();
-    if (view_ && view_->noteDocument())
-        matches_ = TextFinder::matches(view_->noteDocument()->text(), query());
+    if (const NoteDocument* note = view_ ? view_->noteDocument() : nullptr) {
+        // Refreshed on every edit: a query without a break finds the same in the note's
+        // own text, whose breaks are U+2029, as in a copy with "\n".
+        const QString q = query();
+        const bool breaks = q.contains(u'\n') || q.contains(QChar(LineEnds::blockBreak));
+        matches_ = breaks ? TextFinder::matches(note->text(), q) : TextFinder::matches(note->textInBlocks(), q);
+    }
     highlight();
     updateCount();
 }

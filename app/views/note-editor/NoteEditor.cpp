@@ -51,7 +51,7 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
 
     const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
     view_->setFont(body);
-    live_ = makeLive(document->textDocument(), body);
+    live_ = makeLive(body);
     view_->setNoteDocument(document);
     view_->setStyler(&live_->styler());
     update(inputs_);
@@ -62,14 +62,14 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
             find(*action);
     });
     connect(view_, &NoteTextView::linkClicked, this, [this](const QUrl& url) { linkClicked(url); });
-    connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument* text, const TextSplice& splice) {
+    connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument*, const TextSplice& splice) {
         // A revert brought a new text document: the look goes onto it, and the reader stays
         // where they were in the text.
         const NoteTextView::Place place = view_->place();
         view_->setStyler(nullptr);
         live_.reset();
         const QFont font = view_->font();
-        live_ = makeLive(text, font);
+        live_ = makeLive(font);
         view_->setStyler(&live_->styler());
         update(inputs_);
         view_->restorePlace(place, splice);
@@ -83,14 +83,14 @@ NoteEditor::~NoteEditor()
     live_.reset();
 }
 
-std::unique_ptr<LiveEditor> NoteEditor::makeLive(QTextDocument* text, const QFont& body)
+std::unique_ptr<LiveEditor> NoteEditor::makeLive(const QFont& body)
 {
     // Plain paragraphs are drawn in the text's own font; a text document read again from
     // the file comes with Qt's.
-    text->setDefaultFont(body);
+    document_->textDocument()->setDefaultFont(body);
     if (project_)
-        return std::make_unique<LiveEditor>(view_, text, body, project_->images, project_->decoder);
-    return std::make_unique<LiveEditor>(view_, text, body);
+        return std::make_unique<LiveEditor>(view_, document_, body, project_->images, project_->decoder);
+    return std::make_unique<LiveEditor>(view_, document_, body);
 }
 
 void NoteEditor::update(EditorInputs inputs)

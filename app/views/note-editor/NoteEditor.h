@@ -62,7 +62,7 @@ public:
     bool linkClicked(const QUrl& url);
 
 private:
-    std::unique_ptr<LiveEditor> makeLive(QTextDocument* text, const QFont& body);
+    std::unique_ptr<LiveEditor> makeLive(const QFont& body);
     void applyAccess();
     void applyLetters();
 

@@ -1,5 +1,6 @@
 #include "app/views/note-view/LiveEditor.h"
 
+#include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-view/EditorGeometry.h"
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteImages.h"
@@ -42,10 +43,11 @@ private:
 
 }  // namespace
 
-LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& body, std::shared_ptr<NoteImages> images,
+LiveEditor::LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, std::shared_ptr<NoteImages> images,
                        PictureDecoder decoder)
-    : view_(view), document_(document)
+    : view_(view), document_(note->textDocument())
 {
+    QTextDocument* document = document_;
     // Installed before the view sees the document, so that no default layout lays the
     // whole note out first.
     layout_ = new NoteLayout(document, nullptr);
@@ -53,7 +55,7 @@ LiveEditor::LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& bo
     view->setDocument(document);
     view->setAcceptRichText(false);
     styler_.setColours(EditorColours::from(view->palette()));
-    styler_.attach(document, body);
+    styler_.attach(note, body);
     layout_->setStyler(&styler_);
     layout_->setEditable(!view->isReadOnly());
     layout_->setNarrowestPage(
@@ -110,7 +112,7 @@ LiveEditor::~LiveEditor()
     pictures_.reset();
     styler_.detach();
     if (document_ && layout_ && document_->documentLayout() == layout_)
-        document_->setDocumentLayout(nullptr);  // the document goes back to its own layout
+        NoteDocument::giveQuietLayout(document_);
 }
 
 void LiveEditor::setLetters(const QFont& body)

@@ -15,16 +15,16 @@
 namespace pennwick {
 
 class EditorPictures;
+class NoteDocument;
 class NoteImages;
 
-
-// Puts a note document into a text edit with its live Markdown look: installs the layout
-// and the styler on the document, keeps the hidden markup in step with the selection,
-// loads pictures when a cache and a decoder are given, and takes it all off again when it
-// goes. Neither the view nor the document is owned.
+// Puts a note's text document into a text edit with its live Markdown look: installs the
+// layout and the styler on the document, keeps the hidden markup in step with the
+// selection, loads pictures when a cache and a decoder are given, and takes it all off
+// again when it goes. Neither the view nor the note is owned.
 class LiveEditor {
 public:
-    LiveEditor(QTextEdit* view, QTextDocument* document, const QFont& body, std::shared_ptr<NoteImages> images = {},
+    LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, std::shared_ptr<NoteImages> images = {},
                PictureDecoder decoder = {});
     ~LiveEditor();
     LiveEditor(const LiveEditor&) = delete;

@@ -1,11 +1,12 @@
 #include "app/views/note-view/MarkdownStyler.h"
 
+#include "app/models/note-document/NoteDocument.h"
+
 #include "core/markdown/InlineStyles.h"
 #include "core/markdown/LineDisplay.h"
 #include "core/markdown/PictureLine.h"
 
 #include <QGuiApplication>
-#include <QTextCursor>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -45,20 +46,19 @@ MarkdownStyler::MarkdownStyler() : colours_(EditorColours::from(QGuiApplication:
 
 MarkdownStyler::~MarkdownStyler() { detach(); }
 
-void MarkdownStyler::attach(QTextDocument* document, const QFont& body)
+void MarkdownStyler::attach(NoteDocument* note, const QFont& body)
 {
     detach();
-    document_ = document;
+    note_ = note;
+    document_ = note ? note->textDocument() : nullptr;
     letters_ = EditorLetters(body);
-    if (!document)
+    if (!note)
         return;
-    // The document tells of changes to its characters only while it has a layout.
-    document->documentLayout();
-    text_ = document->toRawText();
-    blocks_ = BlockMap(text_);
-    changeConnection_ = QObject::connect(document, &QTextDocument::contentsChange, document,
-                                         [this](int p, int r, int a) { contentsChange(p, r, a); });
-    changedConnection_ = QObject::connect(document, &QTextDocument::contentsChanged, document, [this] {
+    blocks_ = BlockMap(text());
+    changeConnection_ = QObject::connect(note, &NoteDocument::textEdited, document_,
+                                         [this](qsizetype p, qsizetype r, qsizetype a) { edited(p, r, a); });
+    // The edit's own signals (the cursor's among them) come before Qt says it has ended.
+    changedConnection_ = QObject::connect(document_, &QTextDocument::contentsChanged, document_, [this] {
         if (!editing_)
             return;
         editing_ = false;
@@ -83,8 +83,13 @@ void MarkdownStyler::detach()
         document_->markContentsDirty(0, document_->characterCount());
     }
     document_ = nullptr;
+    note_ = nullptr;
     editing_ = false;
 }
+
+bool MarkdownStyler::follows() const { return note_ && document_ && note_->textDocument() == document_; }
+
+QStringView MarkdownStyler::text() const { return follows() ? note_->textInBlocks() : QStringView(); }
 
 void MarkdownStyler::setLetters(const QFont& body)
 {
@@ -113,7 +118,7 @@ std::vector<qsizetype> MarkdownStyler::embedParagraphs() const
 {
     if (!folder_)
         return {};
-    return MarkdownImages::embedLines(text_, blocks_.fences(), *folder_, targets_);
+    return MarkdownImages::embedLines(text(), blocks_.fences(), *folder_, targets_);
 }
 
 std::optional<PictureShown> MarkdownStyler::pictureShown(const ImageFile& file, double containerWidth)
@@ -151,22 +156,23 @@ LineContext MarkdownStyler::contextAt(qsizetype start) const
 {
     LineContext c = blocks_.context(start);
     if (start > 0)
-        c.roleAbove = blocks_.context(text::paragraphStart(text_, start - 1)).role;
+        c.roleAbove = blocks_.context(text::paragraphStart(text(), start - 1)).role;
     return c;
 }
 
 LineShape MarkdownStyler::shapeAt(TextRange paragraph, bool isFirst, bool isLast) const
 {
-    return LineShape(QStringView(text_).mid(paragraph.location, paragraph.length), contextAt(paragraph.location),
+    return LineShape(text().mid(paragraph.location, paragraph.length), contextAt(paragraph.location),
                      isFirst, isLast);
 }
 
 std::vector<TextRange> MarkdownStyler::edgeParagraphs(TextRange p, qsizetype delta) const
 {
     std::vector<TextRange> out;
-    const qsizetype length = text_.size();
+    const QStringView note = text();
+    const qsizetype length = note.size();
     if (p.end() < length) {
-        const TextRange next{p.end(), text::paragraphEnd(text_, p.end()) - p.end()};
+        const TextRange next{p.end(), text::paragraphEnd(note, p.end()) - p.end()};
         const bool wasFirst = p.end() - delta == 0;
         const bool isFirst = p.end() == 0;
         if (wasFirst != isFirst) {
@@ -176,7 +182,7 @@ std::vector<TextRange> MarkdownStyler::edgeParagraphs(TextRange p, qsizetype del
         }
     }
     if (p.location > 0) {
-        const qsizetype start = text::paragraphStart(text_, p.location - 1);
+        const qsizetype start = text::paragraphStart(note, p.location - 1);
         const TextRange before{start, p.location - start};
         const qsizetype f = p.location;
         const bool isLast = f == length;
@@ -189,46 +195,26 @@ std::vector<TextRange> MarkdownStyler::edgeParagraphs(TextRange p, qsizetype del
 
 void MarkdownStyler::rebuild()
 {
-    text_ = document_->toRawText();
-    blocks_ = BlockMap(text_);
-    lastRestyle_ = TextRange{0, text_.size()};
+    blocks_ = BlockMap(text());
+    lastRestyle_ = TextRange{0, text().size()};
     restyleAll();
 }
 
-void MarkdownStyler::contentsChange(int position, int removed, int added)
+void MarkdownStyler::edited(qsizetype position, qsizetype removed, qsizetype added)
 {
-    if (!document_)
+    if (!follows())
         return;
     editing_ = true;
-    const qsizetype total = document_->characterCount() - 1;
-    const qsizetype oldLength = text_.size();
-    // A change that reaches the end counts the document's closing separator, which the
-    // text leaves out, on both sides.
-    const qsizetype newCount = std::min<qsizetype>(added, total - position);
-    const qsizetype oldCount = removed - (added - newCount);
-    const bool fits = position >= 0 && newCount >= 0 && oldCount >= 0 && position + oldCount <= oldLength
-                      && oldLength - oldCount + newCount == total;
-    if (!fits) {
-        rebuild();
-        return;
-    }
-    if (position == 0 && oldCount == oldLength) {
-        rebuild();
-        return;
-    }
-    QTextCursor cursor(document_);
-    cursor.setPosition(position);
-    cursor.setPosition(int(position + newCount), QTextCursor::KeepAnchor);
-    text_.replace(position, oldCount, cursor.selectedText());
-    if (text_.size() != total) {
+    const QStringView note = text();
+    if (position == 0 && added == note.size()) {
         rebuild();
         return;
     }
 
-    const TextRange edited{position, newCount};
-    const qsizetype delta = newCount - oldCount;
-    const std::optional<TextRange> roles = blocks_.update(text_, edited, delta);
-    const TextRange p = text::paragraphRange(text_, edited);
+    const TextRange edited{position, added};
+    const qsizetype delta = added - removed;
+    const std::optional<TextRange> roles = blocks_.update(note, edited, delta);
+    const TextRange p = text::paragraphRange(note, edited);
     TextRange all = p;
     if (roles)
         all = unite(all, *roles);
@@ -236,8 +222,8 @@ void MarkdownStyler::contentsChange(int position, int removed, int added)
         all = unite(all, edge);
     // A setext heading's space above depends on the line above being one too, which the
     // block map does not count as a change of the line below.
-    if (all.end() < text_.size() && blocks_.context(all.end()).role.kind() == LineRole::Kind::setextHeading)
-        all = unite(all, {all.end(), text::paragraphEnd(text_, all.end()) - all.end()});
+    if (all.end() < note.size() && blocks_.context(all.end()).role.kind() == LineRole::Kind::setextHeading)
+        all = unite(all, {all.end(), text::paragraphEnd(note, all.end()) - all.end()});
 
     lastRestyle_ = all == p ? std::nullopt : std::optional(all);
     markStale(all.location, all.end());
@@ -259,7 +245,7 @@ void MarkdownStyler::restyle(const std::vector<qsizetype>& locations)
     if (!document_)
         return;
     for (qsizetype at : locations) {
-        if (at < 0 || at > text_.size())
+        if (at < 0 || at > text().size())
             continue;
         QTextBlock b = document_->findBlock(int(at));
         if (!b.isValid())
@@ -287,18 +273,19 @@ bool MarkdownStyler::isCurrent(const QTextBlock& block) const { return block.use
 
 const LineLook& MarkdownStyler::look(const QTextBlock& block)
 {
-    if (!document_ || !block.isValid())
+    if (!follows() || !block.isValid())
         return plainLook();
     if (block.userState() == current) {
         StyledBlock* data = styledBlock(block);
         return data ? data->look : plainLook();
     }
+    const QStringView note = text();
     const qsizetype start = block.position();
-    const qsizetype contentsEnd = std::min<qsizetype>(start + block.length() - 1, text_.size());
+    const qsizetype contentsEnd = std::min<qsizetype>(start + block.length() - 1, note.size());
     QTextBlock b = block;
     b.setUserState(current);
     // The empty block after a final line break is no paragraph of the note.
-    if (start > text_.size() || (start == text_.size() && start > 0)) {
+    if (start > note.size() || (start == note.size() && start > 0)) {
         if (b.layout() && !b.layout()->formats().isEmpty())
             b.layout()->clearFormats();
         b.setUserData(nullptr);
@@ -306,10 +293,10 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
     }
 
     ParagraphInput input;
-    input.text = QStringView(text_).mid(start, contentsEnd - start);
+    input.text = note.mid(start, contentsEnd - start);
     input.context = contextAt(start);
     input.isFirst = start == 0;
-    input.isLast = std::min<qsizetype>(start + block.length(), text_.size()) == text_.size();
+    input.isLast = std::min<qsizetype>(start + block.length(), note.size()) == note.size();
     input.selection = selectionInParagraph(selection_, start, contentsEnd, contentsEnd + 1);
     input.folder = folder_ ? &*folder_ : nullptr;
     input.targets = &targets_;
@@ -335,18 +322,19 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
 
 std::vector<qsizetype> MarkdownStyler::selectionChanged(std::vector<TextRange> ranges)
 {
-    const qsizetype length = text_.size();
+    const QStringView note = text();
+    const qsizetype length = note.size();
     ranges = clamped(std::move(ranges), length);
     std::vector<TextRange> old = clamped(std::exchange(selection_, ranges), length);
 
     std::vector<qsizetype> starts;
     for (const auto* set : {&old, &ranges})
         for (const TextRange& r : *set) {
-            const text::ParagraphBounds bounds = text::paragraphBounds(text_, r);
+            const text::ParagraphBounds bounds = text::paragraphBounds(note, r);
             qsizetype at = bounds.start;
             do {
                 starts.push_back(at);
-                at = text::paragraphEnd(text_, at);
+                at = text::paragraphEnd(note, at);
             } while (at < bounds.end);
         }
     std::sort(starts.begin(), starts.end());
@@ -355,12 +343,12 @@ std::vector<qsizetype> MarkdownStyler::selectionChanged(std::vector<TextRange> r
     std::vector<qsizetype> changed;
     for (qsizetype start : starts) {
         qsizetype contentsEnd = 0;
-        const qsizetype end = text::paragraphEnd(text_, start, &contentsEnd);
+        const qsizetype end = text::paragraphEnd(note, start, &contentsEnd);
         const std::vector<UnitRange> before = selectionInParagraph(old, start, contentsEnd, end);
         const std::vector<UnitRange> after = selectionInParagraph(ranges, start, contentsEnd, end);
         if (before == after)
             continue;
-        const QStringView line = QStringView(text_).mid(start, contentsEnd - start);
+        const QStringView line = note.mid(start, contentsEnd - start);
         const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(line, contextAt(start));
         if (!(LineDisplay(line, styles, before) == LineDisplay(line, styles, after)))
             changed.push_back(start);

@@ -22,6 +22,8 @@
 
 namespace pennwick {
 
+class NoteDocument;
+
 // The look of one block as last styled, kept with the block so that it goes when the
 // block does. Neither the text nor the undo stack sees it.
 class StyledBlock : public QTextBlockUserData {
@@ -33,7 +35,8 @@ public:
 // Gives a note document its Markdown look without changing its text: each paragraph is
 // styled when the layout first needs it, from the block map, the inline styles and the
 // selection, as character formats of the block's layout and a look the layout draws. An
-// edit restyles only the paragraphs whose look it can change.
+// edit restyles only the paragraphs whose look it can change. It reads the note's own text
+// and follows the note's edits as the note tells them; it keeps no copy.
 //
 // The document is not owned; it may be given to another styler after detach().
 class MarkdownStyler {
@@ -43,7 +46,9 @@ public:
     MarkdownStyler(const MarkdownStyler&) = delete;
     MarkdownStyler& operator=(const MarkdownStyler&) = delete;
 
-    void attach(QTextDocument* document, const QFont& body);
+    // Styles the note's text document as it is now (a revert brings a new one, which a
+    // new attach() styles).
+    void attach(NoteDocument* note, const QFont& body);
     void detach();
     QTextDocument* document() const { return document_; }
 
@@ -91,22 +96,25 @@ public:
     bool isCurrent(const QTextBlock& block) const;
 
     const BlockMap& blocks() const { return blocks_; }
-    QStringView text() const { return text_; }
+    // The note's text, every break as U+2029; empty once the note has another text document.
+    QStringView text() const;
     // The paragraphs the last edit marked for styling, beyond what the document re-lays out.
     const std::optional<text::TextRange>& lastRestyle() const { return lastRestyle_; }
 
 private:
-    void contentsChange(int position, int removed, int added);
+    // Whether the note still has the text document this styler styles.
+    bool follows() const;
+    void edited(qsizetype position, qsizetype removed, qsizetype added);
     void rebuild();
     void markStale(qsizetype from, qsizetype to);
     LineContext contextAt(qsizetype start) const;
     LineShape shapeAt(text::TextRange paragraph, bool isFirst, bool isLast) const;
     std::vector<text::TextRange> edgeParagraphs(text::TextRange p, qsizetype delta) const;
 
+    QPointer<NoteDocument> note_;
     QPointer<QTextDocument> document_;
     QMetaObject::Connection changeConnection_;
     QMetaObject::Connection changedConnection_;
-    QString text_;  // the document's raw text: U+2029 between blocks
     BlockMap blocks_;
     EditorLetters letters_;
     EditorColours colours_;

@@ -4,6 +4,8 @@
 
 #include <QThread>
 
+#include <functional>
+
 #include <sys/time.h>
 
 using namespace pennwick;
@@ -374,6 +376,52 @@ TEST_F(NoteDocumentFile, ARewriteReplacesOnlyWhatDiffersAsOneStep)
     EXPECT_EQ(document->text(), rewritten);
     ASSERT_TRUE(awaitTask(document->save()).hasValue());
     EXPECT_EQ(contents(inProject("n.md")), "Mine: See [a](Plans.md)\r\nmiddle\r\nand [[Plans]] end");
+}
+
+// Whoever shows or styles the note keeps no text of its own: the told changes, applied to
+// the text as it was, give the text as it is, whatever made them.
+TEST_F(NoteDocumentFile, EveryChangeOfTheCharactersIsToldOnceAsItsSplice)
+{
+    write(inProject("n.md"), "# Title\r\n\r\n- [ ] task\r\nbody [a](Plan.md)");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    QString seen = document->textInBlocks().toString();
+    int told = 0;
+    QObject::connect(document.get(), &NoteDocument::textEdited, [&](qsizetype position, qsizetype removed, qsizetype added) {
+        ++told;
+        seen.replace(position, removed, document->textInBlocks().mid(position, added).toString());
+    });
+    const auto endOfText = [&] { return int(document->textInBlocks().size()); };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int tells;
+    };
+    const Step steps[] = {
+        {"typing", [&] { type(*document, 2, "x"); }, 1},
+        {"typing at the end", [&] { type(*document, endOfText(), QString(QChar(0x2029)) + "more"); }, 1},
+        {"deleting up to the end", [&] { erase(*document, endOfText() - 6, 6); }, 1},
+        {"a command", [&] { document->applyChange({{4, 3}, "A\nB", {0, 0}}, "Paste"); }, 1},
+        {"its undo", [&] { document->undo(); }, 1},
+        {"its redo", [&] { document->redo(); }, 1},
+        {"a box ticked in the reading view",
+         [&] { document->applyOutsideChange({{document->text().indexOf(u"[ ]") + 1, 1}, "x", {0, 0}}, u" "); }, 1},
+        {"links rewritten on two lines",
+         [&] { document->applyRewrite(QString(document->text()).replace("task", "job").replace("Plan", "Plans"), "Update Links"); },
+         2},
+        {"a layout put in and taken off", [&] { NoteDocument::giveQuietLayout(document->textDocument()); }, 0},
+        {"the text set anew", [&] { document->setText(u"all\r\nnew"); }, 1},
+        {"the text set anew as it was", [&] { document->setText(u"all\nnew"); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        told = 0;
+        step.act();
+        EXPECT_EQ(told, step.tells);
+        EXPECT_EQ(seen, document->textInBlocks());
+        expectInStep(*document);
+    }
+    EXPECT_EQ(document->fileBytes(), "all\nnew") << "the line ends set with the text";
 }
 
 TEST_F(NoteDocumentFile, ANoteFromMemoryNeverWrites)

@@ -25,6 +25,8 @@ TEST(TextSplice, TheOneStretchThatDiffersAndWherePlacesGo)
         {"same", "same", {4, 0, 0}, 2, 2},
         {"", "new", {0, 0, 3}, 0, 3},
         {"aaa", "aa", {2, 1, 0}, 3, 2},                            // a repeat is taken from the end
+        {"a\xF0\x9F\x98\x80" "b", "a\xF0\x9F\x98\x83" "b", {1, 2, 2}, 4, 4},  // whole characters: both units of a pair
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x83\xF0\x9F\x98\x80", {0, 0, 2}, 2, 4},
     };
     for (const Case& c : cases) {
         const QString before = QString::fromUtf8(c.before);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-view/LiveEditor.h"
 #include "app/views/note-view/NoteImages.h"
 #include "testing/QtPrinters.h"

@@ -16,19 +16,19 @@ namespace {
 struct Shown {
     bool started = (editortest::application(), true);
     QTextEdit view;
-    QTextDocument document;
+    std::unique_ptr<NoteDocument> note;
+    QTextDocument& document;
     std::unique_ptr<LiveEditor> editor;
     editortest::FakeDecoder decoder;
 
     explicit Shown(const QString& text, std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>(),
                    QSize pane = {640, 600}, QSize pictures = {400, 200})
+        : note(NoteDocument::fromText(text)), document(*note->textDocument())
     {
-        editortest::application();
         view.resize(pane);
         document.setDefaultFont(editortest::bodyFont());
-        document.setPlainText(text);
         decoder.size = pictures;
-        editor = std::make_unique<LiveEditor>(&view, &document, editortest::bodyFont(), std::move(images),
+        editor = std::make_unique<LiveEditor>(&view, note.get(), editortest::bodyFont(), std::move(images),
                                               decoder.decoder());
         editor->setPictureSource(FolderPath{}, WikiTargets::empty());
         view.show();
@@ -192,22 +192,23 @@ TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
 {
     editortest::application();
     QTextEdit view;
-    QTextDocument document;
-    document.setPlainText(u"# Title\n[a](b.md)\n- [ ] task"_qs);
-    document.setModified(false);
+    auto note = NoteDocument::fromText(u"# Title\n[a](b.md)\n- [ ] task"_qs);
+    QTextDocument& document = *note->textDocument();
     {
-        LiveEditor first(&view, &document, editortest::bodyFont());
+        LiveEditor first(&view, note.get(), editortest::bodyFont());
         view.viewport()->repaint();
     }
     EXPECT_EQ(dynamic_cast<NoteLayout*>(document.documentLayout()), nullptr);
+    // The note still hears of changes made while no editor shows it.
     QTextCursor(&document).insertText(u"x"_qs);
     EXPECT_EQ(document.toPlainText(), u"x# Title\n[a](b.md)\n- [ ] task"_qs);
+    EXPECT_EQ(note->text(), document.toPlainText());
+    EXPECT_TRUE(note->canUndo());
 
-    LiveEditor second(&view, &document, editortest::bodyFont());
+    LiveEditor second(&view, note.get(), editortest::bodyFont());
     view.viewport()->repaint();
     EXPECT_EQ(second.styler().text(), document.toRawText());
     EXPECT_EQ(second.layout().boxes(document.lastBlock()).size(), 1u);
-    EXPECT_EQ(document.availableUndoSteps(), 1);
 }
 
 }  // namespace

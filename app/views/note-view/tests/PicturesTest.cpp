@@ -64,17 +64,17 @@ TEST(NoteImages, APictureTooBigForTheCacheIsMadeSmaller)
 struct ShownPicture {
     bool started = (editortest::application(), true);
     QTextEdit view;
-    QTextDocument document;
+    std::unique_ptr<NoteDocument> note;
+    QTextDocument& document;
     editortest::FakeDecoder decoder;
     std::shared_ptr<NoteImages> images;
     std::unique_ptr<LiveEditor> editor;
 
     ShownPicture(const QString& text, std::int64_t limit = NoteImages::defaultLimit, bool withFolder = true)
-        : images(std::make_shared<NoteImages>(limit))
+        : note(NoteDocument::fromText(text)), document(*note->textDocument()), images(std::make_shared<NoteImages>(limit))
     {
         view.resize(640, 900);
-        document.setPlainText(text);
-        editor = std::make_unique<LiveEditor>(&view, &document, editortest::bodyFont(), images, decoder.decoder());
+        editor = std::make_unique<LiveEditor>(&view, note.get(), editortest::bodyFont(), images, decoder.decoder());
         editor->setPictureSource(withFolder ? std::optional(FolderPath{}) : std::nullopt, WikiTargets::empty());
         view.show();
         settle();

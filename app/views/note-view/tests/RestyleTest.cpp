@@ -13,15 +13,14 @@ namespace {
 // A styled document without a view: every block styled once, so that what an edit marks
 // for styling again shows as blocks that are no longer current.
 struct Styled {
-    QTextDocument document;
+    bool started = (editortest::application(), true);
+    std::unique_ptr<NoteDocument> note;
+    QTextDocument& document;
     MarkdownStyler styler;
 
-    explicit Styled(const QString& text)
+    explicit Styled(const QString& text) : note(NoteDocument::fromText(text)), document(*note->textDocument())
     {
-        editortest::application();
-        document.setPlainText(text);
-        document.setModified(false);
-        styler.attach(&document, editortest::bodyFont());
+        styler.attach(note.get(), editortest::bodyFont());
         styleAll();
     }
 
@@ -150,7 +149,13 @@ TEST(Restyle, TheTextFollowsEveryKindOfEdit)
     EXPECT_EQ(s.styler.blocks(), BlockMap(s.document.toRawText()));
     s.document.setPlainText(u"all new\ntext"_qs);
     EXPECT_EQ(s.styler.text(), s.document.toRawText());
-    s.document.undo();
+    EXPECT_EQ(s.styler.blocks(), BlockMap(s.document.toRawText()));
+    s.styleAll();
+    s.note->setText(u"```\nset anew\n"_qs);
+    EXPECT_EQ(s.styler.blocks(), BlockMap(s.document.toRawText()));
+    EXPECT_EQ(s.stale(), (Lines{u"```"_qs, u"set anew"_qs, u""_qs})) << "every line of a text set anew";
+    ASSERT_TRUE(s.note->applyChange({{0, 3}, u"~~~"_qs, {0, 0}}, u"Change"_qs));
+    ASSERT_TRUE(s.note->undo());
     EXPECT_EQ(s.styler.text(), s.document.toRawText());
     EXPECT_EQ(s.styler.blocks(), BlockMap(s.document.toRawText()));
 }
@@ -158,7 +163,7 @@ TEST(Restyle, TheTextFollowsEveryKindOfEdit)
 TEST(Restyle, DetachingLeavesNoFormatsBehind)
 {
     Styled s(u"# Title\n[a](b.md)"_qs);
-    ASSERT_FALSE(s.document.isModified());
+    s.document.setModified(false);
     s.styler.detach();
     for (QTextBlock b = s.document.begin(); b.isValid(); b = b.next()) {
         EXPECT_TRUE(b.layout()->formats().isEmpty());

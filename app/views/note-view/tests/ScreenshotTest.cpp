@@ -39,12 +39,12 @@ TEST(EditorScreenshot, FixtureNote)
     editortest::application();
     QTextEdit view;
     view.resize(640, 820);
-    QTextDocument document;
+    auto note = NoteDocument::fromText(fixture);
+    QTextDocument& document = *note->textDocument();
     document.setDefaultFont(editortest::bodyFont());
-    document.setPlainText(fixture);
     editortest::FakeDecoder decoder;
     auto images = std::make_shared<NoteImages>();
-    LiveEditor editor(&view, &document, editortest::bodyFont(), images, decoder.decoder());
+    LiveEditor editor(&view, note.get(), editortest::bodyFont(), images, decoder.decoder());
     editor.setPictureSource(FolderPath{}, WikiTargets::empty());
     view.show();
 
