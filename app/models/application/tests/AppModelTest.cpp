@@ -130,14 +130,17 @@ TEST(AppModel, OpenSelectionShowsOneNoteOnlyInTheListLayout)
 
     f.model->library().setLayout(NotesLayout::board);
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_EQ(f.model->openNote().state().kind(), OpenNote::State::Kind::none) << "the board shows no note";
 
     f.model->library().setLayout(NotesLayout::list);
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_TRUE(f.model->openNote().state().isOpen(trip));
 
     f.model->library().select(Selection(FolderSelection::folder(ideas), {trip, plan}));
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_EQ(f.model->openNote().state().kind(), OpenNote::State::Kind::none) << "two notes selected";
 }
 

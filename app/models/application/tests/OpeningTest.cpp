@@ -211,7 +211,7 @@ TEST(Opening, SwitchingSavesTheOpenNoteFirst)
     runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); });
     const NotePath note(FolderPath::root(), QStringLiteral("First.md"));
     f.model->library().select(Selection(FolderSelection::allNotes(), {note}));
-    finish(f.model->openSelection());
+    f.settle();
     ASSERT_TRUE(f.model->openNote().state().isOpen(note));
 
     QTextCursor cursor(f.model->openNote().state().document()->textDocument());
