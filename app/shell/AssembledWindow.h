@@ -10,10 +10,10 @@ namespace pennwick {
 
 class PennwickWindow;
 class SharedPictures;
-class WindowParts;
 
-// The program's window over the models behind it, built and wired the one way the program
-// and its tests share, so a test drives exactly the window a user gets.
+// The program's window over the model root behind it, made the one way the program and
+// its tests share, so a test drives exactly the window a user gets: the model first, then
+// the window and its panes over it.
 //
 //   AssembledWindow assembled(environment, AppUpdateCheck::launchOptions());
 //   assembled.window().show();
@@ -27,7 +27,6 @@ public:
     AssembledWindow& operator=(const AssembledWindow&) = delete;
 
     AppModel& model() const { return *model_; }
-    WindowParts& parts() const { return *parts_; }
     PennwickWindow& window() const { return *window_; }
     AppUpdateCheck& updates() const { return *updates_; }
     const NotebookPanes& panes() const { return panes_; }
@@ -37,7 +36,6 @@ private:
     // Declared in the order of making; the window goes first, the model last.
     std::shared_ptr<SharedPictures> pictures_;
     std::unique_ptr<AppModel> model_;
-    std::unique_ptr<WindowParts> parts_;
     NotebookPanes panes_;
     std::unique_ptr<AppUpdateCheck> updates_;
     std::unique_ptr<PennwickWindow> window_;

@@ -3,9 +3,10 @@
 #include "app/models/application/AppModel.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/views/note-editor/NoteTextView.h"
+#include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
-#include "app/shell/OrganizerCommands.h"
+#include "app/shell/NoteMenus.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -44,17 +45,11 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
 
     QMenu* file = bar.addMenu(tr("&File"));
     connect(add(file, C::newNote, tr("New Note"), QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
-            [this] { model_.newNote(); });
+            [this] { model_.organizer().newNote(); });
     connect(add(file, C::todaysNote, tr("Today’s Note"), QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered,
-            this, [this] {
-                if (organizer_)
-                    organizer_->openTodaysNote(QDateTime::currentDateTime());
-            });
+            this, [this] { model_.openTodaysNote(QDateTime::currentDateTime()); });
     connect(add(file, C::newFolder, tr("New Folder…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
-            &QAction::triggered, this, [this] {
-                if (organizer_)
-                    organizer_->askNewFolder();
-            });
+            &QAction::triggered, this, [this] { model_.organizer().askNewFolder(); });
     connect(add(file, C::openFolder, tr("Open Folder…"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
             this, [this] { model_.setChoosingFolder(true); });
     // The selected notes' organizing and Trash items, filled each time the menu opens.
@@ -76,6 +71,9 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { undoOrRedo(true); });
     connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { undoOrRedo(false); });
     connect(edit, &QMenu::aboutToShow, this, &MenuCommands::refreshUndo);
+    // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps
+    // and the focus as they change.
+    connect(&model_.undo(), &WindowUndo::changed, this, &MenuCommands::refreshUndo);
     connect(qApp, &QApplication::focusChanged, this, &MenuCommands::refreshUndo);
     addFieldEdits(*edit);
     edit->addSeparator();
@@ -134,6 +132,7 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
         connect(menu, &QMenu::aboutToShow, this, &MenuCommands::refresh);
     connect(&model_, &AppModel::commandsChanged, this, &MenuCommands::refresh);
     refresh();
+    refreshUndo();
 }
 
 QAction* MenuCommands::add(QMenu* menu, Command command, const QString& title, const QKeySequence& shortcut)
@@ -256,18 +255,6 @@ void MenuCommands::refreshFieldEdits(bool withPaste)
     }
 }
 
-void MenuCommands::setWindowUndo(WindowUndo* undo)
-{
-    if (windowUndo_)
-        disconnect(windowUndo_, nullptr, this, nullptr);
-    windowUndo_ = undo;
-    // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps
-    // and the focus as they change.
-    if (undo)
-        connect(undo, &WindowUndo::changed, this, &MenuCommands::refreshUndo);
-    refreshUndo();
-}
-
 QWidget* MenuCommands::focusedText() const
 {
     QWidget* focus = QApplication::focusWidget();
@@ -300,8 +287,8 @@ void MenuCommands::undoOrRedo(bool undo)
             undo ? plain->undo() : plain->redo();
         return;
     }
-    if (undo && windowUndo_ && windowUndo_->canUndo())
-        windowUndo_->undo();
+    if (undo && model_.undo().canUndo())
+        model_.undo().undo();
 }
 
 void MenuCommands::refreshUndo()
@@ -314,8 +301,8 @@ void MenuCommands::refreshUndo()
         redo->setEnabled(true);
         return;
     }
-    const bool can = windowUndo_ && windowUndo_->canUndo();
-    undo->setText(can ? tr("Undo %1").arg(windowUndo_->undoName()) : tr("Undo"));
+    const bool can = model_.undo().canUndo();
+    undo->setText(can ? tr("Undo %1").arg(model_.undo().undoName()) : tr("Undo"));
     undo->setEnabled(can);
     redo->setEnabled(false);
 }
@@ -333,11 +320,9 @@ void MenuCommands::fillNoteItems(QMenu& file)
             item->deleteLater();
     }
     noteItems_.clear();
-    if (!noteItemsFiller_)
-        return;
-    // The filler appends to the menu; what it added moves up to its place.
+    // The items are appended to the menu; what was added moves up to its place.
     const QList<QAction*> before = file.actions();
-    noteItemsFiller_(file);
+    fillSelectedNotesMenu(file, model_);
     for (QAction* item : file.actions()) {
         if (before.contains(item))
             continue;

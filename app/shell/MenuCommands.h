@@ -17,8 +17,6 @@ class QWidget;
 namespace pennwick {
 
 class AppModel;
-class OrganizerCommands;
-class WindowUndo;
 
 // The window's menus. Every item's enabling is read from the model whenever the model
 // may have changed, and again when a menu opens; no item keeps a state of its own.
@@ -64,11 +62,6 @@ public:
     // Spelling and Grammar, Substitutions, Transformations and Speech.
     const std::vector<QMenu*>& textServices() const { return textServices_; }
     QMenu* sortMenu() const { return sortMenu_; }
-    void setOrganizer(OrganizerCommands* organizer) { organizer_ = organizer; }
-    // What Undo runs when no text field has the focus.
-    void setWindowUndo(WindowUndo* undo);
-    // Fills the File menu's items for the selected notes each time it opens.
-    void setNoteItems(std::function<void(QMenu&)> fill) { noteItemsFiller_ = std::move(fill); }
     // The Undo and Redo items as the focus and the window's undo are now.
     void refreshUndo();
 
@@ -94,9 +87,6 @@ private:
 
     AppModel& model_;
     QWidget& window_;
-    OrganizerCommands* organizer_ = nullptr;
-    QPointer<WindowUndo> windowUndo_;
-    std::function<void(QMenu&)> noteItemsFiller_;
     QAction* noteItemsEnd_ = nullptr;
     std::vector<QPointer<QAction>> noteItems_;
     std::vector<QMenu*> textServices_;

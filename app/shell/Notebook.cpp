@@ -1,9 +1,9 @@
 #include "app/shell/Notebook.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/organizer/Organizer.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/shell/KeyboardPaths.h"
-#include "app/shell/OrganizerCommands.h"
 #include "app/shell/ShellTexts.h"
 #include "app/shell/SymbolIcon.h"
 #include "app/shell/ToolbarKeys.h"
@@ -82,18 +82,12 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     toolbar_->addWidget(sortMenu);
     toolbar_->addWidget(spacer(toolbar_, 12));
     today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"));
-    connect(today_, &QAction::triggered, this, [this] {
-        if (organizer_)
-            organizer_->openTodaysNote(QDateTime::currentDateTime());
-    });
+    connect(today_, &QAction::triggered, this, [this] { model_.openTodaysNote(QDateTime::currentDateTime()); });
     newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"));
-    connect(newNote_, &QAction::triggered, this, [this] { model_.newNote(); });
+    connect(newNote_, &QAction::triggered, this, [this] { model_.organizer().newNote(); });
     toolbar_->addWidget(spacer(toolbar_, 12));
     emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
-    connect(emptyTrash_, &QAction::triggered, this, [this] {
-        if (organizer_)
-            organizer_->askEmptyTrash();
-    });
+    connect(emptyTrash_, &QAction::triggered, this, [this] { model_.organizer().askEmptyTrash(); });
     toolbar_->addWidget(spacer(toolbar_, 0));
 
     auto* modes = new QActionGroup(this);
@@ -173,12 +167,6 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
 
 Notebook::~Notebook() { delete keyboardPaths_; }
 
-void Notebook::setOrganizer(OrganizerCommands* organizer)
-{
-    organizer_ = organizer;
-    refresh();
-}
-
 QAction* Notebook::addButton(const QString& title, const QString& symbol, const QString& help)
 {
     QAction* action = toolbar_->addAction(symbolIcon(symbol, palette()), title);
@@ -227,7 +215,7 @@ void Notebook::refresh()
     board_->setChecked(layout == NotesLayout::board);
     today_->setEnabled(states.todaysNote);
     newNote_->setEnabled(states.create);
-    emptyTrash_->setEnabled(states.trashSelected && organizer_ && organizer_->canEmptyTrash());
+    emptyTrash_->setEnabled(states.trashSelected && model_.organizer().canEmptyTrash());
     edit_->setEnabled(states.noteOpen);
     read_->setEnabled(states.noteOpen);
     edit_->setChecked(model_.openNote().mode() == NoteMode::edit);

@@ -4,10 +4,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace pennwick {
 
 class AppModel;
+class NoteImages;
 
 // What fills the notebook's columns: the folder sidebar, the note list and the open note
 // (list layout), or the board beside the sidebar. Each is made once per window; a pane
@@ -19,6 +21,10 @@ struct NotebookPanes {
     Make detail;
     Make board;
 };
+
+// The real panes over the model's listing, organizer and open note; the note views
+// share `images`.
+NotebookPanes notebookPanes(std::shared_ptr<NoteImages> images);
 
 // An empty column with one dim line of text in its middle.
 QWidget* placeholderPane(const QString& text, QWidget* parent);

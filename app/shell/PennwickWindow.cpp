@@ -2,6 +2,8 @@
 
 #include "app/models/application/AppModel.h"
 #include "app/models/application/Quitting.h"
+#include "app/views/detail-pane/PrintCommands.h"
+#include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
@@ -28,6 +30,24 @@ CorvaloBrand pennwickBrand()
 }
 
 namespace {
+
+// Printing and PDF export ask their questions over the window.
+class DialogPrinter final : public NotePrinter {
+public:
+    explicit DialogPrinter(QWidget* window) : window_(window) {}
+    void print(NoteDocument&, const PrintedNote& note, Way way) override
+    {
+        if (way == Way::printer)
+            PrintCommands::print(note, window_);
+        else
+            PrintCommands::exportPdf(note, window_);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+Instant nowInstant() { return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant()); }
 
 void addFolders(const std::vector<FolderNode>& nodes, int depth, std::vector<DailyFolderChoice>& into)
 {
@@ -61,7 +81,7 @@ DailyFolderChoices dailyFolderChoices(AppModel& model)
     return choices;
 }
 
-PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWidget* parent)
+PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWidget* updateSlot, QWidget* parent)
     : QMainWindow(parent), model_(model)
 {
     setWindowTitle(QCoreApplication::translate("PennwickWindow", "Pennwick"));
@@ -73,6 +93,15 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     view_ = new MainView(model_, panes, content);
     layout->addWidget(view_, 1);
     setCentralWidget(content);
+    setUpdateSlot(updateSlot);
+    questions_ = new OrganizeQuestions(model_.organizer(), model_.library(), this, nowInstant);
+    questions_->setParent(this);
+    const auto nameQuestions = [this] {
+        questions_->setProjectName(model_.project().state().name().value_or(QString()));
+    };
+    nameQuestions();
+    connect(&model_.project(), &Project::stateChanged, questions_, nameQuestions);
+    model_.setPrinter(std::make_shared<DialogPrinter>(this));
     commands_ = new MenuCommands(model_, *menuBar(), *this, this);
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
     quitting_ = new Quitting(model_.openNote(), model_.library(), this);

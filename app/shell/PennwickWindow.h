@@ -11,21 +11,25 @@ namespace pennwick {
 class AppModel;
 class MainView;
 class MenuCommands;
+class OrganizeQuestions;
 class WindowPlace;
 class Quitting;
 
-// The one notebook window: the menus above the main view.
+// The one notebook window over its model: the menus above the main view. The organizer's
+// questions and printing ask over it.
 class PennwickWindow final : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int defaultWidth = 1024;
     static constexpr int defaultHeight = 720;
 
-    PennwickWindow(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
+    // `updateSlot`, the place above the main view where the offer of a newer version
+    // shows, is taken over.
+    PennwickWindow(AppModel& model, const NotebookPanes& panes, QWidget* updateSlot = nullptr,
+                   QWidget* parent = nullptr);
 
     MainView* mainView() const { return view_; }
-    // The place above the main view where the offer of a newer version shows (taken over).
-    void setUpdateSlot(QWidget* slot);
+    OrganizeQuestions& questions() const { return *questions_; }
     QWidget* updateSlot() const { return updateSlot_; }
     MenuCommands* commands() const { return commands_; }
     // The window's size and place and its panes' widths, kept between launches.
@@ -39,11 +43,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setUpdateSlot(QWidget* slot);
     void showPreferences();
     void askAboutUnsaved();
 
     AppModel& model_;
     MainView* view_;
+    OrganizeQuestions* questions_;
     MenuCommands* commands_;
     WindowPlace* place_;
     QPointer<QWidget> updateSlot_;

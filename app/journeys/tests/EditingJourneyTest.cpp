@@ -7,7 +7,8 @@
 #include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/PennwickWindow.h"
-#include "app/shell/WindowParts.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "testing/ProjectPrinters.h"
 #include "platform/quit-signals/QuitSignals.h"
 #include "testing/QtPrinters.h"
@@ -81,7 +82,7 @@ TEST(EditingJourney, MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLat
     ASSERT_TRUE(j.focusText());
     j.type(QStringLiteral(" unsaved"));
 
-    auto moving = j.parts().organizer().moveFolder(Journey::folder(QStringLiteral("Work")),
+    auto moving = j.model().organizer().moveFolder(Journey::folder(QStringLiteral("Work")),
                                                    Journey::folder(QStringLiteral("Pictures")));
     ASSERT_TRUE(moving);
     const QString moved = QStringLiteral("Pictures/Work/Plans.md");

@@ -17,7 +17,6 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
-#include "app/shell/WindowParts.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -91,7 +90,6 @@ Journey::~Journey()
 }
 
 AppModel& Journey::model() const { return assembled_->model(); }
-WindowParts& Journey::parts() const { return assembled_->parts(); }
 PennwickWindow& Journey::window() const { return assembled_->window(); }
 MenuCommands& Journey::commands() const { return *window().commands(); }
 Notebook& Journey::notebook() const { return *window().mainView()->notebook(); }

@@ -34,7 +34,6 @@ class NoteList;
 class NoteReader;
 class NoteTextView;
 class PennwickWindow;
-class WindowParts;
 }  // namespace pennwick
 
 namespace pennwick::journeys {
@@ -71,7 +70,6 @@ public:
 
     AssembledWindow& assembled() const { return *assembled_; }
     AppModel& model() const;
-    WindowParts& parts() const;
     PennwickWindow& window() const;
     MenuCommands& commands() const;
     Notebook& notebook() const;

@@ -13,7 +13,7 @@
 #include "app/views/organizer-views/NameSheet.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/shell/Notebook.h"
-#include "app/shell/WindowParts.h"
+#include "app/views/organizer-views/OrganizeQuestions.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
@@ -148,7 +148,7 @@ TEST(KeyboardJourney, ANoteIsRenamedAndMovedByKeys)
 
     // Return on the row asks for the new name; Return answers, and the row keeps the keys.
     j.press(Qt::Key_Return);
-    auto* sheet = qobject_cast<NameSheet*>(j.parts().questions()->presented());
+    auto* sheet = qobject_cast<NameSheet*>(j.window().questions().presented());
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(focusIn(&sheet->field()));
     j.press(QKeySequence::SelectAll);
@@ -288,11 +288,11 @@ TEST(KeyboardJourney, PreferencesAndSheetsGiveTheKeysBack)
     // Escape on the New Folder sheet: the keys go back to the list.
     ASSERT_TRUE(focusIn(&j.list()));
     j.press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
-    auto* sheet = qobject_cast<NameSheet*>(j.parts().questions()->presented());
+    auto* sheet = qobject_cast<NameSheet*>(j.window().questions().presented());
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(focusIn(&sheet->field()));
     j.press(Qt::Key_Escape);
-    ASSERT_TRUE(Journey::waitFor([&] { return !j.parts().questions()->presented(); }));
+    ASSERT_TRUE(Journey::waitFor([&] { return !j.window().questions().presented(); }));
     EXPECT_TRUE(focusIn(&j.list())) << focusName();
 }
 

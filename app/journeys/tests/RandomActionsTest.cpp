@@ -24,7 +24,6 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
-#include "app/shell/WindowParts.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,8 @@
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
-#include "app/shell/WindowParts.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
@@ -80,9 +81,9 @@ TEST(UndoJourney, UndoWhereNothingIsTypedTakesBackTheWindowsLastStep)
         Journey j(projectOfEveryKind());
         const QByteArray bytes = j.read(c.note);
         const NotePath ideas = Journey::note(QStringLiteral("Work/Ideas.md"));
-        auto trashing = j.parts().organizer().trashNow({ProjectItem::note(ideas)});
+        auto trashing = j.model().organizer().trashNow({ProjectItem::note(ideas)});
         ASSERT_TRUE(Journey::waitFor([&] { return !j.exists(QStringLiteral("Work/Ideas.md")) && trashing->isFinished(); }));
-        ASSERT_TRUE(j.parts().undo().canUndo());
+        ASSERT_TRUE(j.model().undo().canUndo());
 
         j.clickFolder(c.folder);
         ASSERT_TRUE(j.clickNoteAndWait(c.note));

@@ -1,8 +1,14 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/application/NoteTasks.h"
+#include "app/models/browsing/MidnightClock.h"
+#include "app/models/browsing/NoteBoardModel.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/browsing/ShownNotes.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
 
-#include <QCoreApplication>
 
 namespace pennwick {
 
@@ -17,17 +23,28 @@ AppModel::AppModel(Environment environment, QObject* parent)
       preferences_(new Preferences(environment_.reach, *environment_.defaults, *environment_.sharedStore,
                                    *environment_.identity, this)),
       libraryFacts_(*library_),
-      check_(*project_, libraryFacts_, *writes_)
+      check_(*project_, libraryFacts_, *writes_),
+      undo_(std::make_unique<WindowUndo>()),
+      organizer_(std::make_unique<Organizer>(*project_, *library_, *openNote_, *writes_, *preferences_, *search_, check_)),
+      clock_(std::make_unique<MidnightClock>())
 {
     if (!environment_.opener)
         environment_.opener = std::make_shared<DiskFolderOpener>();
     library_->setLayout(preferences_->values().openingLayout);
+    organizer_->setUndo(undo_.get());
+    shown_ = std::make_unique<ShownNotes>(*library_, *search_, *preferences_, *clock_, projectName());
+    choice_ = std::make_unique<NoteListChoice>(*shown_, *this);
+    board_ = std::make_unique<NoteBoardModel>(*shown_, *this);
+    connect(project_, &Project::stateChanged, this, [this] { shown_->setProjectName(projectName()); });
+    noteTasks_ = std::make_unique<NoteTasks>(*library_, *project_, *openNote_);
     observeCommands();
     AppLog::app(AppLog::Level::notice, QStringLiteral("launch"));
 }
 
 AppModel::~AppModel()
 {
+    // The open note stops following the selection before anything else goes.
+    noteTasks_.reset();
     // Work still under way must not come back to models that are gone.
     lifetime_.cancel();
     for (const auto& task : {opening_, printing_, searching_})
@@ -123,25 +140,23 @@ void AppModel::setMode(NoteMode mode)
     openNote_->toggleMode();
 }
 
-std::shared_ptr<AsyncTask> AppModel::newNote()
+QString AppModel::projectName() const { return project_->state().name().value_or(QString()); }
+
+void AppModel::openTodaysNote(const QDateTime& now)
 {
-    auto port = project_->port();
-    if (!port || !check_.canCreateNote())
-        return nullptr;
-    const FolderPath folder = library_->selection().folder.targetFolder();
-    if (writes_->current())
-        return nullptr;
-    return writes_->start(WriteAction::createNote,
-                          [this, port, folder](CancelToken cancel) -> QCoro::Task<Expected<void, WriteFailure>> {
-                              const QString title = QCoreApplication::translate("AppModel", "Untitled");
-                              auto created = co_await port->createNote(folder, title, NoteNaming::nextFree, cancel);
-                              if (!created.hasValue())
-                                  co_return Unexpected(created.error());
-                              if (!cancel.isCancelled())
-                                  library_->expect(
-                                      AwaitedWrite::created(created->path, preferences_->values().newNoteStart));
-                              co_return Expected<void, WriteFailure>();
-                          });
+    if (const auto instant = Instant::fromDateTime(now))
+        organizer_->openTodaysNote(*instant);
+}
+
+void AppModel::askToRename(const NotePath& note)
+{
+    if (canOrganize())
+        organizer_->setQuestion(OrganizeQuestion::rename(ProjectItem::note(note)));
+}
+
+void AppModel::deleteNotes(const std::vector<NotePath>& notes)
+{
+    organizer_->deleteNotes({notes.begin(), notes.end()});
 }
 
 }  // namespace pennwick

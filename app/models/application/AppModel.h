@@ -6,6 +6,7 @@
 #include "app/models/application/NotePrinter.h"
 #include "app/models/application/PictureStore.h"
 #include "app/models/browsing/Library.h"
+#include "app/models/browsing/NoteActions.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/FolderWrites.h"
@@ -28,20 +29,23 @@
 
 namespace pennwick {
 
-// What the window's model needs of the organizer: forgetting the undo steps of a project
-// that is being closed.
-class OrganizerUndo {
-public:
-    virtual ~OrganizerUndo() = default;
-    virtual void removeUndoActions() = 0;
-};
+class MidnightClock;
+class NoteBoardModel;
+class NoteListChoice;
+class NoteTasks;
+class Organizer;
+class ShownNotes;
+class WindowUndo;
 
 // The model of the one notebook window and the owner of every other model: the project,
 // the library, the open note, the writes, the search, the preferences and the write
-// check. The window's views and menu commands reach the models through it and ask it to
-// act. GUI thread only; each property notifies only when it changes, except pendingFind,
-// whose every assignment is told.
-class AppModel final : public QObject {
+// check; the organizer and the window's undo; the listing the note list and the board
+// share, with their choice of notes; and the open note following the selection. It is
+// made before any widget, and the window and its panes are made over it. The window's
+// views and menu commands reach the models through it and ask it to act. GUI thread
+// only; each property notifies only when it changes, except pendingFind, whose every
+// assignment is told.
+class AppModel final : public QObject, public NoteActions {
     Q_OBJECT
 public:
     using PrintWay = NotePrinter::Way;
@@ -72,9 +76,16 @@ public:
     Preferences& preferences() { return *preferences_; }
     const WriteCheck& check() const { return check_; }
     DefaultsStore& defaults() { return *environment_.defaults; }
-
-    // The organizer, once there is one; its undo steps go with the project.
-    void setOrganizerUndo(OrganizerUndo* organizer) { organizer_ = organizer; }
+    // Every write the user starts on notes and folders; its undo steps go with the project.
+    Organizer& organizer() { return *organizer_; }
+    // Moves, renames, the Trash and ticked tasks, as Undo takes them back outside a text.
+    WindowUndo& undo() { return *undo_; }
+    // The selected folder's notes as the list and the board show them.
+    ShownNotes& shown() { return *shown_; }
+    NoteListChoice& choice() { return *choice_; }
+    NoteBoardModel& board() { return *board_; }
+    // The open note following the selection and the library's dates.
+    NoteTasks& noteTasks() { return *noteTasks_; }
 
     bool isChoosingFolder() const { return isChoosingFolder_; }
     void setChoosingFolder(bool choosing);
@@ -96,9 +107,12 @@ public:
     // The commands the menus and the toolbar offer now; commandsChanged tells when
     // they may have changed.
     CommandStates commandStates() const;
-    // Creates "Untitled" (or the next free name) in the selected folder; none when no
-    // write may start now.
-    std::shared_ptr<AsyncTask> newNote();
+
+    // NoteActions, as the list and the board ask them of the organizer.
+    bool canOrganize() const override { return check_.canOrganize(); }
+    void openTodaysNote(const QDateTime& now) override;
+    void askToRename(const NotePath& note) override;
+    void deleteNotes(const std::vector<NotePath>& notes) override;
 
     // --- opening a project folder ---
 
@@ -139,9 +153,6 @@ public:
     // Ticks or unticks a task box of the reading view, as a step of the window's undo.
     void toggleTask(qsizetype index, qsizetype count, NoteDocument& document);
     bool canEditText() const;
-    // Adds a named step to the window's undo; the step goes when its owner does.
-    using AddUndo = std::function<void(QObject* owner, QString name, std::function<void()> undo)>;
-    void setWindowUndo(AddUndo add) { addUndo_ = std::move(add); }
 
     // --- printing ---
 
@@ -165,6 +176,7 @@ private:
     QCoro::Task<bool> switchPort(std::shared_ptr<FolderPort> port, QString name, FolderAccess access, CancelToken cancel);
     void restartSearch();
     std::optional<NotePath> openPath() const;
+    QString projectName() const;
 
     Environment environment_;
     Project* project_;
@@ -175,8 +187,14 @@ private:
     Preferences* preferences_;
     LibraryFactsOf libraryFacts_;
     WriteCheck check_;
-    OrganizerUndo* organizer_ = nullptr;
-    AddUndo addUndo_;
+    // Made after the models above and gone before them, the last first.
+    std::unique_ptr<WindowUndo> undo_;
+    std::unique_ptr<Organizer> organizer_;
+    std::unique_ptr<MidnightClock> clock_;
+    std::unique_ptr<ShownNotes> shown_;
+    std::unique_ptr<NoteListChoice> choice_;
+    std::unique_ptr<NoteBoardModel> board_;
+    std::unique_ptr<NoteTasks> noteTasks_;
     std::shared_ptr<NotePrinter> printer_;
 
     bool isChoosingFolder_ = false;

@@ -1,5 +1,6 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/organizer/WindowUndo.h"
 #include "core/markdown/TaskList.h"
 
 #include <QCoreApplication>
@@ -37,7 +38,7 @@ void AppModel::find(FindAction action)
 
 void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& document)
 {
-    if (document.access() != NoteAccess::editable || !check_.canWrite() || !addUndo_)
+    if (document.access() != NoteAccess::editable || !check_.canWrite())
         return;
     const QString text = document.text();
     const auto change = TaskList::toggle(index, count, text, text::TextRange{0, 0});
@@ -53,11 +54,11 @@ void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& docume
                           change->selection};
     // The step belongs to this text: a reload brings a new text document, and the step goes
     // with the old one.
-    addUndo_(document.textDocument(), name,
-             [document = QPointer<NoteDocument>(&document), back, expected = change->replacement] {
-                 if (document)
-                     document->applyOutsideChange(back, expected);
-             });
+    undo_->add(document.textDocument(), name,
+               [document = QPointer<NoteDocument>(&document), back, expected = change->replacement] {
+                   if (document)
+                       document->applyOutsideChange(back, expected);
+               });
 }
 
 bool AppModel::canEditText() const

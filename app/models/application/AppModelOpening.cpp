@@ -1,6 +1,8 @@
 #include "app/models/application/AppModel.h"
 
 #include "app/models/fixture-folder/FixtureFolder.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
 
 #include <QDir>
@@ -101,8 +103,7 @@ QCoro::Task<bool> AppModel::prepareSwitch(CancelToken cancel)
         co_return false;
 
     setPendingFind(std::nullopt);
-    if (organizer_)
-        organizer_->removeUndoActions();
+    undo_->removeAll(organizer_.get());
 
     const bool wasSearching = search_->state().query.isActive();
     ProjectSearch empty;

@@ -29,7 +29,7 @@
 namespace pennwick {
 
 // Every change the user makes to the project's notes and folders: renames, moves, the
-// Trash, colours, new folders, today's note and pasted pictures. Each operation checks
+// Trash, colours, new notes and folders, today's note and pasted pictures. Each operation checks
 // that writing is possible now, asks its question where one is due, saves or closes the
 // open note where the write could lose its text, plans with the organizing rules and runs
 // the port's write as the one running write of FolderWrites. A failure, or a plan the
@@ -76,12 +76,16 @@ public:
     Task putBack(const std::vector<TrashedItem>& trashed);
     void askDeleteNow(const std::unordered_set<NotePath>& notes);
     void askEmptyTrash();
+    // Whether emptying may start: something in the Trash, and writing possible.
+    bool canEmptyTrash() const;
     Task deleteNow(const std::vector<ProjectItem>& items);
     Task emptyTrash();
     Task setColor(NoteColor color, const std::unordered_set<NotePath>& notes);
     void reveal(const std::vector<ProjectItem>& items);
 
-    // New folders, today's note and pictures.
+    // New notes, new folders, today's note and pictures.
+    // Creates "Untitled" (or the next free name) in the selected folder.
+    Task newNote();
     void askNewFolder(const std::optional<FolderPath>& in = std::nullopt);
     Task createFolder(const QString& name, const FolderPath& in);
     Task openTodaysNote(Instant date);

@@ -8,6 +8,22 @@
 
 namespace pennwick {
 
+Organizer::Task Organizer::newNote()
+{
+    std::shared_ptr<FolderPort> port = project_.port();
+    if (!port || !check_.canCreateNote())
+        return nullptr;
+    const FolderPath folder = library_.selection().folder.targetFolder();
+    return startWrite(WriteAction::createNote, [this, port, folder](CancelToken cancel) -> QCoro::Task<Outcome> {
+        auto created = co_await port->createNote(folder, tr("Untitled"), NoteNaming::nextFree, cancel);
+        if (!created.hasValue())
+            co_return Unexpected(created.error());
+        if (!cancel.isCancelled())
+            library_.expect(AwaitedWrite::created(created->path, preferences_.values().newNoteStart));
+        co_return Outcome();
+    });
+}
+
 void Organizer::askNewFolder(const std::optional<FolderPath>& in)
 {
     if (!in && !check_.canCreateNote())

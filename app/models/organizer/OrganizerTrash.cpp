@@ -1,5 +1,7 @@
 #include "app/models/organizer/Organizer.h"
 
+#include "app/models/organizer/MenuRules.h"
+
 #include "core/organizing/Organizing.h"
 #include "core/organizing/ProjectTrash.h"
 
@@ -64,6 +66,11 @@ void Organizer::deleteNotes(const std::unordered_set<NotePath>& notes)
         askDeleteNow(notes);
     else
         trash(sortedNoteItems(notes, false));
+}
+
+bool Organizer::canEmptyTrash() const
+{
+    return MenuRules::canEmptyTrash(MenuConditions::read(check_, project_), library_.trash());
 }
 
 Organizer::Task Organizer::trashNow(const std::vector<ProjectItem>& items)

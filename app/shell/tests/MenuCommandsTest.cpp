@@ -1,3 +1,4 @@
+#include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/tests/ShellHarness.h"
 #include "testing/ProjectPrinters.h"
@@ -79,7 +80,7 @@ TEST(MenuCommands, EachItemIsEnabledByItsRule)
          [](Menus& m) {
              auto port = m.openProject(notes());
              port->createGate = &m.gate;
-             ASSERT_TRUE(m.model->newNote());
+             ASSERT_TRUE(m.model->organizer().newNote());
          },
          {C::searchAll, C::openFolder}, {C::newNote, C::todaysNote, C::newFolder}, false, true},
         {"the library still reading",

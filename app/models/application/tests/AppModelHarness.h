@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/application/AppModel.h"
+#include "app/models/application/NoteTasks.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
@@ -234,12 +235,21 @@ struct ModelFixture {
         return port;
     }
 
-    // Selects one note in the list and opens it.
+    // Selects one note in the list; the model opens it.
     void openNote(const NotePath& note)
     {
         model->library().select(Selection(FolderSelection::folder(note.folder), {note}));
-        finish(model->openSelection());
+        settle();
         ASSERT_TRUE(model->openNote().state().isOpen(note));
+    }
+
+    // Waits until the open note has caught up with the selection.
+    void settle()
+    {
+        EXPECT_TRUE(runUntil([&] {
+            const auto& showing = model->noteTasks().showing();
+            return !showing || showing->isFinished();
+        }));
     }
 
     MemoryDefaultsStore defaults;

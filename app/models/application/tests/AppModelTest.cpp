@@ -1,4 +1,6 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
@@ -53,9 +55,9 @@ TEST(AppModel, NewNoteCreatesUntitledThenTheNextFreeName)
     f.openProject(twoNotes());
     f.model->library().select(Selection(FolderSelection::folder(ideas)));
 
-    finish(f.model->newNote());
+    finish(f.model->organizer().newNote());
     EXPECT_TRUE(f.model->library().state().notes().contains(NotePath(ideas, QStringLiteral("Untitled.md"))));
-    finish(f.model->newNote());
+    finish(f.model->organizer().newNote());
     const NotePath second(ideas, QStringLiteral("Untitled 2.md"));
     EXPECT_TRUE(f.model->library().state().notes().contains(second));
     EXPECT_FALSE(f.model->writes().failure());
@@ -81,7 +83,7 @@ TEST(AppModel, NewNoteRunsOnlyWhenAWriteMayStart)
         ModelFixture f;
         f.openProject(twoNotes());
         c.arrange(f);
-        auto task = f.model->newNote();
+        auto task = f.model->organizer().newNote();
         ASSERT_EQ(bool(task), bool(c.createdIn));
         if (!task)
             continue;
@@ -90,7 +92,7 @@ TEST(AppModel, NewNoteRunsOnlyWhenAWriteMayStart)
     }
 
     ModelFixture closed;
-    EXPECT_FALSE(closed.model->newNote()) << "no project";
+    EXPECT_FALSE(closed.model->organizer().newNote()) << "no project";
 }
 
 TEST(AppModel, ASecondNewNoteWhileTheFirstWritesCreatesNothing)
@@ -100,9 +102,9 @@ TEST(AppModel, ASecondNewNoteWhileTheFirstWritesCreatesNothing)
     Gate gate;
     port->createGate = &gate;
     f.model->library().select(Selection(FolderSelection::folder(ideas)));
-    auto first = f.model->newNote();
+    auto first = f.model->organizer().newNote();
     ASSERT_TRUE(first);
-    EXPECT_FALSE(f.model->newNote());
+    EXPECT_FALSE(f.model->organizer().newNote());
     gate.open();
     finish(first);
     std::size_t untitled = 0;
@@ -115,7 +117,7 @@ TEST(AppModel, AFailedNewNoteIsKeptForTheAlert)
 {
     ModelFixture f;
     f.openProject(twoNotes(), WriteFailure::notPermitted);
-    finish(f.model->newNote());
+    finish(f.model->organizer().newNote());
     ASSERT_TRUE(f.model->writes().failure());
     EXPECT_EQ(*f.model->writes().failure(), (FailedWrite{WriteAction::createNote, WriteFailure::notPermitted}));
 }
@@ -128,14 +130,17 @@ TEST(AppModel, OpenSelectionShowsOneNoteOnlyInTheListLayout)
 
     f.model->library().setLayout(NotesLayout::board);
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_EQ(f.model->openNote().state().kind(), OpenNote::State::Kind::none) << "the board shows no note";
 
     f.model->library().setLayout(NotesLayout::list);
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_TRUE(f.model->openNote().state().isOpen(trip));
 
     f.model->library().select(Selection(FolderSelection::folder(ideas), {trip, plan}));
     finish(f.model->openSelection());
+    f.settle();
     EXPECT_EQ(f.model->openNote().state().kind(), OpenNote::State::Kind::none) << "two notes selected";
 }
 

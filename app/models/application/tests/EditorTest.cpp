@@ -1,4 +1,7 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
+#include "core/markdown/TaskList.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 
@@ -72,28 +75,18 @@ TEST(EditorRequests, AFindForANoteNoLongerOpenWaits)
     EXPECT_FALSE(f.model->editorRequest());
 }
 
-// The list note open in a model with a window's undo (unless told otherwise), whose steps
-// are kept here, newest last.
+// The list note open in the model, whose steps go on the model's window undo.
 struct Ticking {
-    struct Step {
-        QPointer<QObject> owner;
-        QString name;
-        std::function<void()> undo;
-    };
     ModelFixture f;
-    std::vector<Step> steps;
     std::shared_ptr<WatchedPort> port;
 
-    explicit Ticking(bool withWindowUndo = true)
+    Ticking()
     {
-        if (withWindowUndo)
-            f.model->setWindowUndo([this](QObject* owner, QString name, std::function<void()> undo) {
-                steps.push_back({owner, std::move(name), std::move(undo)});
-            });
         port = f.openProject(notes());
         f.openNote(list);
     }
     NoteDocument& document() { return *f.model->openNote().state().document(); }
+    WindowUndo& undo() { return f.model->undo(); }
 };
 
 TEST(TaskBoxes, AClickIsAStepOfTheWindowsUndoUnderItsName)
@@ -118,12 +111,22 @@ TEST(TaskBoxes, AClickIsAStepOfTheWindowsUndoUnderItsName)
         EXPECT_GT(document.reloads(), reloads) << "the reading is made again";
         EXPECT_TRUE(document.isEdited());
         EXPECT_FALSE(document.canUndo()) << "the editor's own history stays as it was";
-        ASSERT_EQ(t.steps.size(), 1u);
-        EXPECT_EQ(t.steps[0].name, QString::fromUtf8(c.undoName));
-        EXPECT_EQ(t.steps[0].owner, document.textDocument());
-        t.steps[0].undo();
+        ASSERT_TRUE(t.undo().canUndo());
+        EXPECT_EQ(t.undo().undoName(), QString::fromUtf8(c.undoName));
+        t.undo().undo();
         EXPECT_EQ(document.text(), before);
+        EXPECT_FALSE(t.undo().canUndo()) << "one click, one step";
     }
+}
+
+TEST(TaskBoxes, AClicksStepGoesWithItsText)
+{
+    Ticking t;
+    NoteDocument& document = t.document();
+    t.f.model->toggleTask(0, 2, document);
+    ASSERT_TRUE(t.undo().canUndo());
+    t.undo().removeAll(document.textDocument());
+    EXPECT_FALSE(t.undo().canUndo()) << "the step belongs to the note's text";
 }
 
 TEST(TaskBoxes, UndoingAClickLeavesABoxChangedSinceAlone)
@@ -131,11 +134,14 @@ TEST(TaskBoxes, UndoingAClickLeavesABoxChangedSinceAlone)
     Ticking t;
     NoteDocument& document = t.document();
     t.f.model->toggleTask(0, 2, document);
-    t.f.model->toggleTask(0, 2, document);
-    ASSERT_EQ(t.steps.size(), 2u);
+    // The box changes back outside the window's undo.
+    const auto back = TaskList::toggle(0, 2, document.text(), text::TextRange{0, 0});
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(document.applyOutsideChange(*back));
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
-    t.steps[0].undo();
-    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n")) << "the older step no longer fits";
+    ASSERT_TRUE(t.undo().canUndo());
+    t.undo().undo();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n")) << "the step no longer fits";
 }
 
 TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
@@ -146,7 +152,6 @@ TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
         qsizetype count;
         bool writeRunning;
         NoteAccess access;
-        bool windowUndo = true;
     };
     const std::vector<Case> cases = {
         {"the count differs", 0, 3, false, NoteAccess::editable},
@@ -154,24 +159,23 @@ TEST(TaskBoxes, AClickIsRefusedWhenItCannotApply)
         {"a write runs", 0, 2, true, NoteAccess::editable},
         {"read only", 0, 2, false, NoteAccess::readOnly},
         {"in the trash", 0, 2, false, NoteAccess::inTrash},
-        {"no window undo", 0, 2, false, NoteAccess::editable, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Ticking t(c.windowUndo);
+        Ticking t;
         NoteDocument& document = t.document();
         document.setAccess(c.access);
         Gate gate;
         std::shared_ptr<AsyncTask> write;
         if (c.writeRunning) {
             t.port->createGate = &gate;
-            write = t.f.model->newNote();
+            write = t.f.model->organizer().newNote();
             ASSERT_TRUE(write);
         }
         const QString before = document.text();
         t.f.model->toggleTask(c.index, c.count, document);
         EXPECT_EQ(document.text(), before);
-        EXPECT_TRUE(t.steps.empty());
+        EXPECT_FALSE(t.undo().canUndo());
         gate.open();
         if (write)
             finish(write);
@@ -188,7 +192,7 @@ TEST(TextFormatting, BoldAndItalicFollowTheModeAndTheNotesAccess)
 
     Gate gate;
     port->createGate = &gate;
-    auto write = f.model->newNote();
+    auto write = f.model->organizer().newNote();
     EXPECT_TRUE(f.model->canEditText()) << "a running write does not matter";
     gate.open();
     finish(write);

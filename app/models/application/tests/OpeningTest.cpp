@@ -1,4 +1,6 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
 #include "platform/bookmark/FolderBookmark.h"
 #include "testing/ProjectPrinters.h"
@@ -209,7 +211,7 @@ TEST(Opening, SwitchingSavesTheOpenNoteFirst)
     runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); });
     const NotePath note(FolderPath::root(), QStringLiteral("First.md"));
     f.model->library().select(Selection(FolderSelection::allNotes(), {note}));
-    finish(f.model->openSelection());
+    f.settle();
     ASSERT_TRUE(f.model->openNote().state().isOpen(note));
 
     QTextCursor cursor(f.model->openNote().state().document()->textDocument());
@@ -229,11 +231,10 @@ TEST(Opening, SwitchingWaitsForTheRunningWriteAndClearsTheOldProjectsTraces)
     const QString second = folders.make(QStringLiteral("Second"));
     ModelFixture f;
     auto port = f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("ship it"), 1}});
-    struct Undo final : OrganizerUndo {
-        int removed = 0;
-        void removeUndoActions() override { ++removed; }
-    } undo;
-    f.model->setOrganizerUndo(&undo);
+    // A step of the organizer's, and one of another owner's that stays.
+    QObject other;
+    f.model->undo().add(&other, QStringLiteral("Other"), [] {});
+    f.model->undo().add(&f.model->organizer(), QStringLiteral("Move"), [] {});
     f.model->setSearchText(QStringLiteral("ship"));
     f.model->search().setFocused(true);
     f.openNote(NotePath(FolderPath::root(), QStringLiteral("Trip.md")));
@@ -241,7 +242,7 @@ TEST(Opening, SwitchingWaitsForTheRunningWriteAndClearsTheOldProjectsTraces)
 
     Gate gate;
     port->createGate = &gate;
-    auto write = f.model->newNote();
+    auto write = f.model->organizer().newNote();
     ASSERT_TRUE(write);
     auto opening = f.model->chooseFolder(second);
     runFor(50);
@@ -253,7 +254,7 @@ TEST(Opening, SwitchingWaitsForTheRunningWriteAndClearsTheOldProjectsTraces)
     finish(opening);
     EXPECT_EQ(port->closed, 1);
     EXPECT_EQ(f.model->project().state(), ProjectState::open(QStringLiteral("Second"), FolderAccess::readWrite));
-    EXPECT_EQ(undo.removed, 1);
+    EXPECT_EQ(f.model->undo().undoName(), QStringLiteral("Other")) << "the organizer's steps go with the project";
     EXPECT_FALSE(f.model->pendingFind());
     EXPECT_EQ(f.model->search().text(), QString());
     EXPECT_FALSE(f.model->search().state().query.isActive());

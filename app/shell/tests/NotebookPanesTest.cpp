@@ -17,7 +17,9 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
-#include "app/shell/WindowParts.h"
+#include "app/models/browsing/NoteListChoice.h"
+#include "app/models/organizer/Organizer.h"
+#include "app/models/organizer/WindowUndo.h"
 #include "app/shell/tests/ShellHarness.h"
 #include "platform/quit-signals/QuitSignals.h"
 #include "testing/ProjectPaths.h"
@@ -47,7 +49,7 @@ using namespace pennwick::testing;
 using namespace pennwick::testpaths;
 using C = MenuCommands::Command;
 
-namespace windowPartsTest {
+namespace notebookPanesTest {
 
 const NotePath trip = note("Trip.md");
 const NotePath plans = note("Work/Plans.md");
@@ -73,13 +75,8 @@ struct Window : WindowFixture {
     }
     void build()
     {
-        parts = std::make_unique<WindowParts>(*model, std::make_shared<NoteImages>());
-        panes = parts->panes();
+        panes = notebookPanes(std::make_shared<NoteImages>());
         window = std::make_unique<PennwickWindow>(*model, panes);
-        parts->attach(window.get());
-        window->mainView()->setOrganizer(parts.get());
-        window->commands()->setOrganizer(parts.get());
-        window->commands()->setWindowUndo(&parts->undo());
         window->mainView()->setRestoring(false);
         window->show();
         runUntil([&] { return notebook()->isVisible(); });
@@ -87,7 +84,6 @@ struct Window : WindowFixture {
     ~Window()
     {
         window.reset();
-        parts.reset();
     }
     Notebook* notebook() const { return window->mainView()->notebook(); }
     template <typename View>
@@ -102,7 +98,7 @@ struct Window : WindowFixture {
     // Opens "Trip" and gives its text the focus; none when it does not open.
     NoteTextView* focusTrip()
     {
-        parts->choice().choose({ListRow::note(trip)});
+        model->choice().choose({ListRow::note(trip)});
         auto* detail = pane<NoteDetail>(2);
         if (!opened(trip) || !runUntil([&] { return detail->editor() != nullptr; }))
             return nullptr;
@@ -112,12 +108,11 @@ struct Window : WindowFixture {
     }
 
     std::shared_ptr<WatchedPort> port;
-    std::unique_ptr<WindowParts> parts;
     NotebookPanes panes;
     std::unique_ptr<PennwickWindow> window;
 };
 
-TEST(WindowParts, TheNotebookShowsTheRealPanes)
+TEST(NotebookPanes, TheNotebookShowsTheRealPanes)
 {
     Window w;
     EXPECT_NE(w.pane<FolderSidebar>(0), nullptr);
@@ -126,7 +121,7 @@ TEST(WindowParts, TheNotebookShowsTheRealPanes)
     EXPECT_NE(w.pane<NoteBoard>(3), nullptr);
 }
 
-TEST(WindowParts, ChoosingAFolderAndANoteOpensItInTheDetailPane)
+TEST(NotebookPanes, ChoosingAFolderAndANoteOpensItInTheDetailPane)
 {
     Window w;
     auto* sidebar = w.pane<FolderSidebar>(0);
@@ -134,7 +129,7 @@ TEST(WindowParts, ChoosingAFolderAndANoteOpensItInTheDetailPane)
     emit sidebar->folderChosen(FolderSelection::folder(folder("Work")));
     EXPECT_EQ(w.model->library().selection().folder, FolderSelection::folder(folder("Work")));
 
-    w.parts->choice().choose({ListRow::note(plans)});
+    w.model->choice().choose({ListRow::note(plans)});
     ASSERT_TRUE(w.opened(plans));
     auto* detail = w.pane<NoteDetail>(2);
     ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
@@ -147,20 +142,20 @@ TEST(WindowParts, ChoosingAFolderAndANoteOpensItInTheDetailPane)
     EXPECT_TRUE(w.opened(plans));
 }
 
-TEST(WindowParts, ReadModeShowsTheReader)
+TEST(NotebookPanes, ReadModeShowsTheReader)
 {
     Window w;
-    w.parts->choice().choose({ListRow::note(trip)});
+    w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     w.model->openNote().toggleMode();
     auto* detail = w.pane<NoteDetail>(2);
     EXPECT_TRUE(runUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
 }
 
-TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
+TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 {
     Window w;
-    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    finish(w.model->organizer().moveNotes({trip}, folder("Work")));
     const NotePath moved = note("Work/Trip.md");
     ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
 
@@ -180,16 +175,16 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     EXPECT_FALSE(commands.action(C::undo)->isEnabled());
 
     // The shortcut works without the menu opening: a new step enables Undo at once.
-    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    finish(w.model->organizer().moveNotes({trip}, folder("Work")));
     ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
     EXPECT_TRUE(commands.action(C::undo)->isEnabled());
 }
 
-TEST(WindowParts, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
+TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
 {
     const NotePath list = note("List.md");
     Window w({{FolderPath::root(), QStringLiteral("List"), QStringLiteral("- [ ] milk\n- [x] bread\n"), 1}});
-    w.parts->choice().choose({ListRow::note(list)});
+    w.model->choice().choose({ListRow::note(list)});
     ASSERT_TRUE(w.opened(list));
     w.model->openNote().toggleMode();
     auto* detail = w.pane<NoteDetail>(2);
@@ -210,7 +205,7 @@ TEST(WindowParts, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     EXPECT_EQ(document.text(), QStringLiteral("- [x] milk\n- [x] bread\n"));
     EXPECT_TRUE(runUntil([&] { return box(0) && box(0)->list->task->isDone; })) << "the reading shows the tick";
     EXPECT_FALSE(document.canUndo()) << "not a step of the editor's own history";
-    EXPECT_EQ(w.parts->undo().undoName(), QStringLiteral("Check Task"));
+    EXPECT_EQ(w.model->undo().undoName(), QStringLiteral("Check Task"));
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
@@ -219,26 +214,26 @@ TEST(WindowParts, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     commands.action(C::undo)->trigger();
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
     EXPECT_TRUE(runUntil([&] { return box(0) && !box(0)->list->task->isDone; })) << "the reading shows it undone";
-    EXPECT_FALSE(w.parts->undo().canUndo());
+    EXPECT_FALSE(w.model->undo().canUndo());
 }
 
-TEST(WindowParts, UndoInTheMenuGoesToTheFocusedTextField)
+TEST(NotebookPanes, UndoInTheMenuGoesToTheFocusedTextField)
 {
     Window w;
-    finish(w.parts->organizer().moveNotes({trip}, folder("Work")));
+    finish(w.model->organizer().moveNotes({trip}, folder("Work")));
     QLineEdit* search = w.notebook()->searchField();
     search->setFocus();
     ASSERT_TRUE(runUntil([&] { return search->hasFocus(); }));
     search->insert(QStringLiteral("pack"));
     w.window->commands()->action(C::undo)->trigger();
     EXPECT_EQ(search->text(), QString());
-    EXPECT_TRUE(w.parts->undo().canUndo()) << "the move stays undoable";
+    EXPECT_TRUE(w.model->undo().canUndo()) << "the move stays undoable";
 }
 
-TEST(WindowParts, TheFileMenuOffersTheSelectedNotesItems)
+TEST(NotebookPanes, TheFileMenuOffersTheSelectedNotesItems)
 {
     Window w;
-    w.window->commands()->setNoteItems([&](QMenu& menu) { w.parts->fillNoteMenu(menu, {trip}); });
+    w.model->library().select(Selection(FolderSelection::folder(trip.folder), {trip}));
     QMenu* file = w.window->menuBar()->findChildren<QMenu*>().value(0);
     ASSERT_NE(file, nullptr);
     emit file->aboutToShow();
@@ -251,7 +246,7 @@ TEST(WindowParts, TheFileMenuOffersTheSelectedNotesItems)
     EXPECT_EQ(file->actions().size(), titles.size());
 }
 
-TEST(WindowParts, TransformationsChangeTheWordAtTheCursorAsOneStep)
+TEST(NotebookPanes, TransformationsChangeTheWordAtTheCursorAsOneStep)
 {
     Window w;
     MenuCommands& commands = *w.window->commands();
@@ -273,10 +268,10 @@ TEST(WindowParts, TransformationsChangeTheWordAtTheCursorAsOneStep)
     EXPECT_EQ(view->noteDocument()->text(), before);
 }
 
-TEST(WindowParts, RenamingTheOpenNoteKeepsItSelectedAndOpen)
+TEST(NotebookPanes, RenamingTheOpenNoteKeepsItSelectedAndOpen)
 {
     Window w;
-    w.parts->choice().choose({ListRow::note(trip)});
+    w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
     ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
@@ -287,7 +282,7 @@ TEST(WindowParts, RenamingTheOpenNoteKeepsItSelectedAndOpen)
         if (w.model->openNote().state().kind() != OpenNote::State::Kind::open)
             ++closed;
     });
-    finish(w.parts->organizer().rename(ProjectItem::note(trip), QStringLiteral("Journey")));
+    finish(w.model->organizer().rename(ProjectItem::note(trip), QStringLiteral("Journey")));
     const NotePath journey = note("Journey.md");
     ASSERT_TRUE(w.opened(journey));
     runFor(200);
@@ -299,19 +294,19 @@ TEST(WindowParts, RenamingTheOpenNoteKeepsItSelectedAndOpen)
     EXPECT_EQ(w.pane<NoteList>(1)->rows().rowAt(shown.front().row()).id, ListRow::note(journey));
 }
 
-TEST(WindowParts, TheToolbarsEmptyTrashAsksFirst)
+TEST(NotebookPanes, TheToolbarsEmptyTrashAsksFirst)
 {
     Window w;
-    finish(w.parts->organizer().trashNow({ProjectItem::note(trip)}));
+    finish(w.model->organizer().trashNow({ProjectItem::note(trip)}));
     w.model->selectFolder(FolderSelection::trash());
     ASSERT_TRUE(runUntil([&] { return w.notebook()->emptyTrash()->isEnabled(); }));
     w.notebook()->emptyTrash()->trigger();
-    ASSERT_TRUE(w.parts->organizer().question().has_value());
-    EXPECT_EQ(w.parts->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
-    w.parts->organizer().setQuestion(std::nullopt);
+    ASSERT_TRUE(w.model->organizer().question().has_value());
+    EXPECT_EQ(w.model->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
+    w.model->organizer().setQuestion(std::nullopt);
 }
 
-TEST(WindowParts, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
+TEST(NotebookPanes, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
 {
     Window w;
     QAction* emptyTrash = w.notebook()->emptyTrash();
@@ -320,27 +315,27 @@ TEST(WindowParts, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
     ASSERT_TRUE(runUntil([&] { return w.model->library().selection().folder == FolderSelection::trash(); }));
     EXPECT_FALSE(emptyTrash->isEnabled());
 
-    finish(w.parts->organizer().trashNow({ProjectItem::note(trip)}));
+    finish(w.model->organizer().trashNow({ProjectItem::note(trip)}));
     EXPECT_TRUE(runUntil([&] { return emptyTrash->isEnabled(); }));
 
-    finish(w.parts->organizer().emptyTrash());
+    finish(w.model->organizer().emptyTrash());
     EXPECT_TRUE(runUntil([&] { return !emptyTrash->isEnabled(); }));
 }
 
-TEST(WindowParts, TheOpenNotesTintFollowsItsNewColour)
+TEST(NotebookPanes, TheOpenNotesTintFollowsItsNewColour)
 {
     Window w;
-    w.parts->choice().choose({ListRow::note(trip)});
+    w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
     ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
     EXPECT_FALSE(detail->tint().has_value());
 
-    finish(w.parts->organizer().setColor(NoteColor::green, {trip}));
+    finish(w.model->organizer().setColor(NoteColor::green, {trip}));
     EXPECT_TRUE(runUntil([&] { return detail->tint().has_value(); }));
     EXPECT_EQ(detail->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::green));
 
-    finish(w.parts->organizer().setColor(NoteColor::none, {trip}));
+    finish(w.model->organizer().setColor(NoteColor::none, {trip}));
     EXPECT_TRUE(runUntil([&] { return !detail->tint().has_value(); }));
 }
 
@@ -361,7 +356,7 @@ bool focus(QWidget* widget)
     return runUntil([&] { return widget->hasFocus(); });
 }
 
-TEST(WindowParts, TheEditMenuWorksOnTheSearchField)
+TEST(NotebookPanes, TheEditMenuWorksOnTheSearchField)
 {
     Window w;
     MenuCommands& commands = *w.window->commands();
@@ -394,12 +389,12 @@ TEST(WindowParts, TheEditMenuWorksOnTheSearchField)
     clipboard->clear();
 }
 
-TEST(WindowParts, TheEditMenuWorksOnTheNoteAndItsTitle)
+TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
 {
     Window w;
     MenuCommands& commands = *w.window->commands();
     QGuiApplication::clipboard()->clear();
-    w.parts->choice().choose({ListRow::note(trip)});
+    w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
     ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
@@ -444,7 +439,7 @@ TEST(WindowParts, TheEditMenuWorksOnTheNoteAndItsTitle)
     QGuiApplication::clipboard()->clear();
 }
 
-TEST(WindowParts, TheEditMenuWorksOnASheetsField)
+TEST(NotebookPanes, TheEditMenuWorksOnASheetsField)
 {
     Window w;
     MenuCommands& commands = *w.window->commands();
@@ -497,7 +492,7 @@ QAbstractButton* buttonTitled(QMessageBox& box, const QString& title)
     return nullptr;
 }
 
-TEST(WindowParts, EveryWayOfClosingSavesWhatWasJustTyped)
+TEST(NotebookPanes, EveryWayOfClosingSavesWhatWasJustTyped)
 {
     struct Case {
         const char* name;
@@ -525,7 +520,7 @@ TEST(WindowParts, EveryWayOfClosingSavesWhatWasJustTyped)
     }
 }
 
-TEST(WindowParts, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
+TEST(NotebookPanes, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
 {
     DiskProject project;
     Window w(project.dir.path());
@@ -566,4 +561,4 @@ TEST(WindowParts, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
     EXPECT_EQ(project.read(), "# Trip\n\nChanged elsewhere.\n");
 }
 
-}  // namespace windowPartsTest
+}  // namespace notebookPanesTest

@@ -10,9 +10,11 @@
 
 namespace pennwick {
 
-class AppModel;
 class AsyncTask;
 class FolderPort;
+class Library;
+class OpenNote;
+class Project;
 
 // The open note follows the library's selection: a newly designated note is shown (the
 // task before it cancelled), and a new modification date of the shown note, seen by the
@@ -20,7 +22,7 @@ class FolderPort;
 class NoteTasks final : public QObject {
     Q_OBJECT
 public:
-    explicit NoteTasks(AppModel& model, QObject* parent = nullptr);
+    NoteTasks(Library& library, Project& project, OpenNote& openNote, QObject* parent = nullptr);
     ~NoteTasks() override;
 
     const std::shared_ptr<AsyncTask>& showing() const { return showing_; }
@@ -28,10 +30,13 @@ public:
 
 private:
     void follow();
+    std::optional<Instant> modified(const std::optional<NotePath>& note) const;
     // What the open note's document last read or wrote, when `note` is the open note.
     std::optional<Instant> openNoteModified(const NotePath& note) const;
 
-    AppModel& model_;
+    Library& library_;
+    Project& project_;
+    OpenNote& openNote_;
     // The keys the running tasks were started for (the note within its project); a task starts again only when its key changes.
     std::optional<std::optional<NotePath>> shownKey_;
     std::optional<Instant> modifiedKey_;

@@ -1,0 +1,112 @@
+#include "app/models/application/NoteTasks.h"
+
+#include "app/models/browsing/Library.h"
+#include "app/models/note-document/OpenNote.h"
+#include "app/models/project-models/Project.h"
+#include "platform/execution/AsyncTask.h"
+
+#include <QPointer>
+
+namespace pennwick {
+
+namespace {
+
+// The tasks start from the event loop, after the models may be gone; they hold the
+// models weakly and do nothing once cancelled. The note shown is the one the selection
+// designates when the task starts.
+QCoro::Task<void> showSelection(QPointer<OpenNote> openNote, QPointer<Library> library, QPointer<Project> project,
+                                CancelToken token)
+{
+    if (token.isCancelled() || !openNote || !library || !project)
+        co_return;
+    auto showing = openNote->show(library->selection().shownNote(library->layout()), project->port());
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> reloadOpenNote(QPointer<OpenNote> openNote, CancelToken token)
+{
+    if (token.isCancelled() || !openNote)
+        co_return;
+    auto reloading = openNote->reload();
+    co_await std::move(reloading);
+}
+
+}  // namespace
+
+NoteTasks::NoteTasks(Library& library, Project& project, OpenNote& openNote, QObject* parent)
+    : QObject(parent), library_(library), project_(project), openNote_(openNote)
+{
+    connect(&library_, &Library::selectionChanged, this, &NoteTasks::follow);
+    connect(&library_, &Library::layoutChanged, this, &NoteTasks::follow);
+    connect(&library_, &Library::overviewChanged, this, &NoteTasks::follow);
+    connect(&library_, &Library::stateChanged, this, &NoteTasks::follow);
+    connect(&project_, &Project::stateChanged, this, &NoteTasks::follow);
+    follow();
+}
+
+NoteTasks::~NoteTasks()
+{
+    for (const auto& task : {showing_, reloading_})
+        if (task)
+            task->cancel();
+}
+
+std::optional<Instant> NoteTasks::modified(const std::optional<NotePath>& note) const
+{
+    if (!note)
+        return std::nullopt;
+    const auto entry = library_.entry(*note);
+    if (!entry)
+        return std::nullopt;
+    return entry->modified;
+}
+
+std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
+{
+    const OpenNote::State& state = openNote_.state();
+    const NoteDocument* document = state.kind() == OpenNote::State::Kind::open && state.path() == note
+                                       ? state.document()
+                                       : nullptr;
+    const auto stamp = document ? document->knownStamp() : std::nullopt;
+    return stamp ? std::optional<Instant>(Instant::fromNanoseconds(stamp->modifiedNanoseconds)) : std::nullopt;
+}
+
+void NoteTasks::follow()
+{
+    const std::optional<NotePath> shown = library_.selection().shownNote(library_.layout());
+    const FolderPort* port = project_.port().get();
+    if (!shownKey_ || *shownKey_ != shown || port != port_) {
+        shownKey_ = shown;
+        port_ = port;
+        modifiedKey_ = modified(shown);
+        if (showing_)
+            showing_->cancel();
+        if (reloading_)
+            reloading_->cancel();
+        showing_ = AsyncTask::start([openNote = QPointer<OpenNote>(&openNote_), library = QPointer<Library>(&library_),
+                                     project = QPointer<Project>(&project_)](CancelToken token) {
+            return showSelection(openNote, library, project, token);
+        });
+        // The note shown again may have stayed open while the library learnt of another
+        // program's change to it: the date the library has now is then not the one read.
+        const std::optional<Instant> read = shown ? openNoteModified(*shown) : std::nullopt;
+        if (read && modifiedKey_ && *read != *modifiedKey_)
+            reloading_ = AsyncTask::start(
+                [openNote = QPointer<OpenNote>(&openNote_)](CancelToken token) { return reloadOpenNote(openNote, token); });
+        return;
+    }
+    const std::optional<Instant> now = modified(shown);
+    if (now == modifiedKey_)
+        return;
+    modifiedKey_ = now;
+    if (!now)
+        return;
+    if (reloading_)
+        reloading_->cancel();
+    reloading_ = AsyncTask::start(
+        [openNote = QPointer<OpenNote>(&openNote_)](CancelToken token) { return reloadOpenNote(openNote, token); });
+}
+
+}  // namespace pennwick
+
+#include "moc_NoteTasks.cpp"

@@ -1,0 +1,133 @@
+#include "app/models/application/NoteTasks.h"
+#include "app/models/application/tests/AppModelHarness.h"
+#include "testing/ProjectPrinters.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+
+using namespace pennwick;
+using namespace pennwick::testing;
+
+namespace noteTasksTest {
+
+const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
+const NotePath plans(FolderPath::root(), QStringLiteral("Plans.md"));
+
+std::vector<NoteSpec> notes()
+{
+    return {{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n"), 1},
+            {FolderPath::root(), QStringLiteral("Plans"), QStringLiteral("# Plans\n"), 2}};
+}
+
+void select(AppModel& model, std::unordered_set<NotePath> chosen)
+{
+    model.library().select(Selection(FolderSelection::folder(FolderPath::root()), std::move(chosen)));
+}
+
+std::optional<NotePath> openPath(AppModel& model)
+{
+    const auto& state = model.openNote().state();
+    if (state.kind() != OpenNote::State::Kind::open)
+        return std::nullopt;
+    return state.path();
+}
+
+// The model's own policy, with no window: nobody asks it to open the selection.
+TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AppModel&)> arrange;
+        std::optional<NotePath> open;
+    };
+    const std::vector<Case> cases = {
+        {"one note selected", [](AppModel& m) { select(m, {trip}); }, trip},
+        {"another note selected", [](AppModel& m) {
+             select(m, {trip});
+             runUntil([&] { return openPath(m) == trip; });
+             select(m, {plans});
+         }, plans},
+        {"two notes selected", [](AppModel& m) {
+             select(m, {trip});
+             runUntil([&] { return openPath(m) == trip; });
+             select(m, {trip, plans});
+         }, std::nullopt},
+        {"the board shows no open note", [](AppModel& m) {
+             select(m, {trip});
+             runUntil([&] { return openPath(m) == trip; });
+             m.library().setLayout(NotesLayout::board);
+         }, std::nullopt},
+        {"back from the board", [](AppModel& m) {
+             select(m, {trip});
+             m.library().setLayout(NotesLayout::board);
+             runUntil([&] { return !m.noteTasks().showing() || m.noteTasks().showing()->isFinished(); });
+             m.library().setLayout(NotesLayout::list);
+         }, trip},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFixture f;
+        f.openProject(notes());
+        c.arrange(*f.model);
+        EXPECT_TRUE(runUntil([&] {
+            const auto& showing = f.model->noteTasks().showing();
+            return showing && showing->isFinished() && openPath(*f.model) == c.open;
+        })) << "open: " << (openPath(*f.model) ? openPath(*f.model)->filename.toStdString() : "none");
+    }
+}
+
+TEST(NoteTasks, AnotherProjectShowsItsOwnSelection)
+{
+    ModelFixture f;
+    f.openProject(notes());
+    select(*f.model, {trip});
+    ASSERT_TRUE(runUntil([&] { return openPath(*f.model) == trip; }));
+    const QPointer<NoteDocument> before(f.model->openNote().state().document());
+
+    f.openProject(notes());
+    // The new project starts with no note chosen; choosing the same path opens the new
+    // project's note, not the old document.
+    select(*f.model, {trip});
+    ASSERT_TRUE(runUntil([&] {
+        return openPath(*f.model) == trip && f.model->openNote().state().document() != before.data();
+    }));
+}
+
+// A note on disk that another program rewrites: the library sees the newer date, and the
+// open note reads its file again.
+TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trip.md"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("# Trip\n");
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-600), QFileDevice::FileModificationTime);
+    }
+    ModelFixture f;
+    finish(f.model->chooseFolder(dir.path()));
+    ASSERT_TRUE(runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
+    select(*f.model, {trip});
+    ASSERT_TRUE(runUntil([&] { return openPath(*f.model) == trip; }));
+    EXPECT_FALSE(f.model->noteTasks().reloading()) << "nothing changed yet";
+
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("# Trip\n\nWritten elsewhere.\n");
+        file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    }
+    EXPECT_TRUE(runUntil([&] {
+        const auto document = f.model->openNote().state().document();
+        return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
+    }, 10000));
+    EXPECT_TRUE(f.model->noteTasks().reloading());
+}
+
+}  // namespace noteTasksTest
