@@ -24,12 +24,14 @@ struct StyleLook {
     // Both looks at once; the other's ink, unless it is the plain text's.
     constexpr StyleLook with(const StyleLook& other) const
     {
-        return {bold || other.bold,
-                italic || other.italic,
-                struck || other.struck,
-                code || other.code,
-                headingSize || other.headingSize,
-                other.ink == InkRole::text ? ink : other.ink};
+        return {
+            bold || other.bold,
+            italic || other.italic,
+            struck || other.struck,
+            code || other.code,
+            headingSize || other.headingSize,
+            other.ink == InkRole::text ? ink : other.ink,
+        };
     }
     friend constexpr bool operator==(const StyleLook&, const StyleLook&) = default;
 };
@@ -68,7 +70,7 @@ inline constexpr std::array declarations{
 // clang-format on
 
 // The text of a quote, at every level.
-inline constexpr StyleLook quote{.ink = InkRole::secondary};
+inline constexpr StyleLook quote {.ink = InkRole::secondary};
 
 constexpr StyleLook of(Case style)
 {

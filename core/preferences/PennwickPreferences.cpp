@@ -7,9 +7,9 @@ namespace pennwick {
 PennwickPreferences PennwickPreferences::from(const StoredPreferenceRecords& r)
 {
     PennwickPreferences p;
-#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record) \
-    if (r.key)                                                       \
-        if (auto known = r.key->known())                             \
+#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record)                                                   \
+    if (r.key)                                                                                                         \
+        if (auto known = r.key->known())                                                                               \
             p.field = Type(std::move(*known));
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_READ)
 #undef PENNWICK_PREFERENCE_READ
@@ -51,7 +51,7 @@ void PennwickPreferences::setSize(TextSize size, TextArea area)
 
 QString PreferenceKeys::name(PreferenceKey key)
 {
-    static const std::array names{
+    static const std::array names {
 #define PENNWICK_PREFERENCE_NAME(key, ...) QStringLiteral("pennWick." #key),
         PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_NAME)
 #undef PENNWICK_PREFERENCE_NAME

@@ -46,18 +46,18 @@ struct PennwickPreferences {
 // What the declaration says of one setting, for code that handles any of them.
 template <PreferenceKey key>
 struct Preference;
-#define PENNWICK_PREFERENCE_TRAITS(key_, field_, Type, fallback, Record)   \
-    template <>                                                             \
-    struct Preference<PreferenceKey::key_> {                                \
-        using Value = Type;                                                 \
-        using Stored = Record;                                              \
-        static constexpr auto field = &PennwickPreferences::field_;         \
+#define PENNWICK_PREFERENCE_TRAITS(key_, field_, Type, fallback, Record)                                               \
+    template <>                                                                                                        \
+    struct Preference<PreferenceKey::key_> {                                                                           \
+        using Value = Type;                                                                                            \
+        using Stored = Record;                                                                                         \
+        static constexpr auto field = &PennwickPreferences::field_;                                                    \
     };
 PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_TRAITS)
 #undef PENNWICK_PREFERENCE_TRAITS
 
 namespace PreferenceKeys {
-inline constexpr std::array allCases{
+inline constexpr std::array allCases {
 #define PENNWICK_PREFERENCE_CASE(key, ...) PreferenceKey::key,
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CASE)
 #undef PENNWICK_PREFERENCE_CASE

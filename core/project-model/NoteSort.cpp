@@ -176,7 +176,7 @@ std::optional<NoteSort> StoredNoteSort::known() const
     const auto d = NoteSort::Directions::fromRaw(direction);
     if (!k || !d)
         return std::nullopt;
-    return NoteSort{*k, *d};
+    return NoteSort {*k, *d};
 }
 
 QJsonObject StoredNoteSort::toJson() const

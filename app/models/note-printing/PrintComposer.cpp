@@ -233,9 +233,9 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
         startParagraph(style);
         appendMarker(block);
         const StyleLook look = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
-        QFont heading = look.headingSize
-                            ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()), printedSize, note_.face))
-                            : body_;
+        QFont heading = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
+                                                                              printedSize, note_.face))
+                                         : body_;
         if (look.bold)
             heading.setBold(true);
         if (look.italic)

@@ -32,7 +32,7 @@ void Preferences::observeAll()
 void Preferences::reload()
 {
     StoredPreferenceRecords records;
-#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record) \
+#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record)                                                   \
     records.key = sync_->value<Record>(PreferenceKeys::name(PreferenceKey::key));
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_READ)
 #undef PENNWICK_PREFERENCE_READ
@@ -44,8 +44,8 @@ void Preferences::setValues(const PennwickPreferences& next)
     if (next == values_)
         return;
     const PennwickPreferences previous = std::exchange(values_, next);
-#define PENNWICK_PREFERENCE_CHANGE(key, field, ...) \
-    if (previous.field != next.field)               \
+#define PENNWICK_PREFERENCE_CHANGE(key, field, ...)                                                                    \
+    if (previous.field != next.field)                                                                                  \
         emit key##Changed();
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CHANGE)
 #undef PENNWICK_PREFERENCE_CHANGE

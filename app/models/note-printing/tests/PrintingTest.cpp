@@ -2,9 +2,9 @@
 
 #include "app/models/note-printing/NotePrinting.h"
 #include "app/models/note-printing/PrintComposer.h"
+#include "testing/EveryMarkdownStyle.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtApplication.h"
-#include "testing/EveryMarkdownStyle.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -148,10 +148,10 @@ TEST(Printing, EveryStyle)
     guiApplication();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Styles.pdf"));
-    const PrintedNote note{QStringLiteral("Styles"),
-                           MarkdownBlock::blocks(pennwick::testing::everyMarkdownStyle(), FolderPath::root()),
-                           {},
-                           NoteFont::system};
+    const PrintedNote note {QStringLiteral("Styles"),
+                            MarkdownBlock::blocks(pennwick::testing::everyMarkdownStyle(), FolderPath::root()),
+                            {},
+                            NoteFont::system};
     ASSERT_TRUE(NotePrinting::exportPdf(note, path));
     EXPECT_NE(find(words(path), QStringLiteral("struck")), nullptr);
     if (const QString shots = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !shots.isEmpty())

@@ -208,9 +208,9 @@ TEST_F(PreferencesTest, EachSettingKeepsItsStoredKeyRecordAndSignal)
     written.sort();
     EXPECT_EQ(written, keys);
     // The order of the writes, one signal each.
-    EXPECT_EQ(signalled, (QStringList{"openingLayout", "folderTextSize", "noteListTextSize", "boardTextSize",
-                                      "noteTextSize", "excerptLines", "dailyFolder", "editingFont", "readingFont",
-                                      "newNoteStart", "noteSort"}));
+    EXPECT_EQ(signalled,
+              (QStringList {"openingLayout", "folderTextSize", "noteListTextSize", "boardTextSize", "noteTextSize",
+                            "excerptLines", "dailyFolder", "editingFont", "readingFont", "newNoteStart", "noteSort"}));
 }
 
 TEST_F(PreferencesTest, ThisComputerOnlyNeverTouchesTheSharedStoreOrTheAccount)

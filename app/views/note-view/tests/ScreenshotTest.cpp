@@ -45,7 +45,7 @@ struct ShownNote {
         document.setPlainText(text);
         editor = std::make_unique<LiveEditor>(&view, &document, editortest::bodyFont(), std::make_shared<NoteImages>(),
                                               decoder.decoder());
-        editor->setPictureSource(FolderPath{}, WikiTargets::empty());
+        editor->setPictureSource(FolderPath {}, WikiTargets::empty());
         view.show();
         QTextCursor caret(&document);
         caret.setPosition(int(caretAt));
