@@ -7,28 +7,12 @@ namespace pennwick {
 PennwickPreferences PennwickPreferences::from(const StoredPreferenceRecords& r)
 {
     PennwickPreferences p;
-    if (r.openingLayout)
-        p.openingLayout = r.openingLayout->notesLayout();
-    if (r.folderTextSize)
-        p.folders = r.folderTextSize->textSize();
-    if (r.noteListTextSize)
-        p.notes = r.noteListTextSize->textSize();
-    if (r.boardTextSize)
-        p.board = r.boardTextSize->textSize();
-    if (r.noteTextSize)
-        p.note = r.noteTextSize->textSize();
-    if (r.excerptLines)
-        p.excerptLines = r.excerptLines->excerptLines();
-    if (r.dailyFolder)
-        p.dailyFolder = r.dailyFolder->folderPath();
-    if (r.editingFont)
-        p.editingFont = r.editingFont->noteFont().value_or(p.editingFont);
-    if (r.readingFont)
-        p.readingFont = r.readingFont->noteFont().value_or(p.readingFont);
-    if (r.newNoteStart)
-        p.newNoteStart = r.newNoteStart->noteStart();
-    if (r.noteSort)
-        p.noteSort = r.noteSort->noteSort();
+#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record)                                                   \
+    if (r.key)                                                                                                         \
+        if (auto known = r.key->known())                                                                               \
+            p.field = Type(std::move(*known));
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_READ)
+#undef PENNWICK_PREFERENCE_READ
     return p;
 }
 
@@ -67,13 +51,12 @@ void PennwickPreferences::setSize(TextSize size, TextArea area)
 
 QString PreferenceKeys::name(PreferenceKey key)
 {
-    static const std::array<QString, 11> names{
-        QStringLiteral("openingLayout"), QStringLiteral("folderTextSize"), QStringLiteral("noteListTextSize"),
-        QStringLiteral("boardTextSize"), QStringLiteral("noteTextSize"),   QStringLiteral("excerptLines"),
-        QStringLiteral("dailyFolder"),   QStringLiteral("editingFont"),    QStringLiteral("readingFont"),
-        QStringLiteral("newNoteStart"),  QStringLiteral("noteSort"),
+    static const std::array names {
+#define PENNWICK_PREFERENCE_NAME(key, ...) QStringLiteral("pennWick." #key),
+        PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_NAME)
+#undef PENNWICK_PREFERENCE_NAME
     };
-    return QStringLiteral("pennWick.") + names[static_cast<std::size_t>(key)];
+    return names[static_cast<std::size_t>(key)];
 }
 
 PreferenceKey PreferenceKeys::textSizeKey(TextArea area) { return static_cast<PreferenceKey>(static_cast<int>(area) + 1); }

@@ -1,29 +1,34 @@
 #pragma once
 
+#include "core/preferences/PreferenceList.h"
 #include "core/preferences/PreferenceValues.h"
-#include "core/preferences/StoredPreferences.h"
-#include "core/project-model/NoteSort.h"
-#include "core/project-model/NotesLayout.h"
-#include "core/project-model/Paths.h"
 
+#include <QSet>
+
+#include <array>
 #include <optional>
 
 namespace pennwick {
 
+// The settings by name, in the order they are read, observed and listed.
+enum class PreferenceKey {
+#define PENNWICK_PREFERENCE_KEY(key, ...) key,
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_KEY)
+#undef PENNWICK_PREFERENCE_KEY
+};
+
+// Each setting's record as read, absent when missing or unreadable.
+struct StoredPreferenceRecords {
+#define PENNWICK_PREFERENCE_RECORD(key, field, Type, fallback, Record) std::optional<Record> key;
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_RECORD)
+#undef PENNWICK_PREFERENCE_RECORD
+};
+
 // Every setting at once, as the views read them.
 struct PennwickPreferences {
-    NotesLayout openingLayout = NotesLayout::list;
-    TextSize folders = TextSize::medium;
-    TextSize notes = TextSize::medium;
-    TextSize board = TextSize::medium;
-    TextSize note = TextSize::medium;
-    ExcerptLines excerptLines = ExcerptLines::two;
-    // None until chosen; the root is the project folder itself.
-    std::optional<FolderPath> dailyFolder;
-    NoteFont editingFont = NoteFont::monospaced;
-    NoteFont readingFont = NoteFont::system;
-    NoteStart newNoteStart = NoteStart::title;
-    NoteSort noteSort = NoteSort::standard();
+#define PENNWICK_PREFERENCE_FIELD(key, field, Type, fallback, Record) Type field = fallback;
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_FIELD)
+#undef PENNWICK_PREFERENCE_FIELD
 
     static PennwickPreferences defaults() { return {}; }
 
@@ -38,27 +43,24 @@ struct PennwickPreferences {
     friend bool operator==(const PennwickPreferences&, const PennwickPreferences&) = default;
 };
 
-// The settings by name, in the order they are read, observed and listed.
-enum class PreferenceKey {
-    openingLayout,
-    folderTextSize,
-    noteListTextSize,
-    boardTextSize,
-    noteTextSize,
-    excerptLines,
-    dailyFolder,
-    editingFont,
-    readingFont,
-    newNoteStart,
-    noteSort,
-};
+// What the declaration says of one setting, for code that handles any of them.
+template <PreferenceKey key>
+struct Preference;
+#define PENNWICK_PREFERENCE_TRAITS(key_, field_, Type, fallback, Record)                                               \
+    template <>                                                                                                        \
+    struct Preference<PreferenceKey::key_> {                                                                           \
+        using Value = Type;                                                                                            \
+        using Stored = Record;                                                                                         \
+        static constexpr auto field = &PennwickPreferences::field_;                                                    \
+    };
+PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_TRAITS)
+#undef PENNWICK_PREFERENCE_TRAITS
 
 namespace PreferenceKeys {
-inline constexpr std::array<PreferenceKey, 11> allCases{
-    PreferenceKey::openingLayout, PreferenceKey::folderTextSize, PreferenceKey::noteListTextSize,
-    PreferenceKey::boardTextSize, PreferenceKey::noteTextSize,   PreferenceKey::excerptLines,
-    PreferenceKey::dailyFolder,   PreferenceKey::editingFont,    PreferenceKey::readingFont,
-    PreferenceKey::newNoteStart,  PreferenceKey::noteSort,
+inline constexpr std::array allCases {
+#define PENNWICK_PREFERENCE_CASE(key, ...) PreferenceKey::key,
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CASE)
+#undef PENNWICK_PREFERENCE_CASE
 };
 // "pennWick." and the setting, such as "pennWick.noteSort".
 QString name(PreferenceKey key);

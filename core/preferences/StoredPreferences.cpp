@@ -47,7 +47,12 @@ QJsonObject rawJson(std::int64_t version, const QString& key, const QString& raw
 
 }  // namespace
 
-TextSize StoredTextSize::textSize() const { return version == currentVersion ? size : TextSize::medium; }
+TextSize StoredTextSize::textSize() const { return known().value_or(TextSize::medium); }
+
+std::optional<TextSize> StoredTextSize::known() const
+{
+    return version == currentVersion ? std::optional(size) : std::nullopt;
+}
 
 QJsonObject StoredTextSize::toJson() const { return rawJson(version, QStringLiteral("size"), TextSizes::raw(size)); }
 
@@ -56,10 +61,11 @@ Decoded<StoredTextSize> StoredTextSize::fromJson(const QJsonValue& v)
     return decodeRaw<StoredTextSize>(v, QStringLiteral("size"), &TextSizes::fromRaw);
 }
 
-ExcerptLines StoredExcerptLines::excerptLines() const
+ExcerptLines StoredExcerptLines::excerptLines() const { return known().value_or(ExcerptLineCounts::standard); }
+
+std::optional<ExcerptLines> StoredExcerptLines::known() const
 {
-    const auto known = ExcerptLineCounts::fromRaw(lines);
-    return version == currentVersion && known ? *known : ExcerptLineCounts::standard;
+    return version == currentVersion ? ExcerptLineCounts::fromRaw(lines) : std::nullopt;
 }
 
 QJsonObject StoredExcerptLines::toJson() const
@@ -132,7 +138,12 @@ Decoded<StoredNoteFont> StoredNoteFont::fromJson(const QJsonValue& v)
     return decodeRaw<StoredNoteFont>(v, QStringLiteral("font"), &NoteFonts::fromRaw);
 }
 
-NoteStart StoredNoteStart::noteStart() const { return version == currentVersion ? start : NoteStart::title; }
+NoteStart StoredNoteStart::noteStart() const { return known().value_or(NoteStart::title); }
+
+std::optional<NoteStart> StoredNoteStart::known() const
+{
+    return version == currentVersion ? std::optional(start) : std::nullopt;
+}
 
 QJsonObject StoredNoteStart::toJson() const { return rawJson(version, QStringLiteral("start"), NoteStarts::raw(start)); }
 

@@ -14,7 +14,8 @@
 
 // The settings as they are stored: each a small JSON object with a format version
 // beside its value. A record of the wrong shape does not decode at all; one of another
-// version decodes, and its look-up then answers the setting's default.
+// version decodes, and its look-up then answers the setting's default. `known()` is the
+// value of a record of the current version that holds a value this version knows.
 namespace pennwick {
 
 struct StoredTextSize {
@@ -24,6 +25,7 @@ struct StoredTextSize {
 
     static StoredTextSize make(TextSize size) { return {currentVersion, size}; }
     TextSize textSize() const;  // medium unless of the current version
+    std::optional<TextSize> known() const;
 
     QJsonObject toJson() const;
     // "version" an integer and "size" one of the raw texts.
@@ -38,6 +40,7 @@ struct StoredExcerptLines {
 
     static StoredExcerptLines make(ExcerptLines lines) { return {currentVersion, ExcerptLineCounts::raw(lines)}; }
     ExcerptLines excerptLines() const;  // two unless of the current version and 0 to 3
+    std::optional<ExcerptLines> known() const;
 
     QJsonObject toJson() const;
     static Decoded<StoredExcerptLines> fromJson(const QJsonValue& v);
@@ -54,6 +57,7 @@ struct StoredDailyFolder {
     // folder may have; none otherwise, not even the part before a bad name. The names
     // may come from another computer, and they become a path here.
     std::optional<FolderPath> folderPath() const;
+    std::optional<FolderPath> known() const { return folderPath(); }
 
     QJsonObject toJson() const;
     // "components" an array of texts.
@@ -68,6 +72,7 @@ struct StoredNoteFont {
 
     static StoredNoteFont make(NoteFont font) { return {currentVersion, font}; }
     std::optional<NoteFont> noteFont() const;  // none unless of the current version
+    std::optional<NoteFont> known() const { return noteFont(); }
 
     QJsonObject toJson() const;
     static Decoded<StoredNoteFont> fromJson(const QJsonValue& v);
@@ -81,25 +86,11 @@ struct StoredNoteStart {
 
     static StoredNoteStart make(NoteStart start) { return {currentVersion, start}; }
     NoteStart noteStart() const;  // title unless of the current version
+    std::optional<NoteStart> known() const;
 
     QJsonObject toJson() const;
     static Decoded<StoredNoteStart> fromJson(const QJsonValue& v);
     friend bool operator==(const StoredNoteStart&, const StoredNoteStart&) = default;
-};
-
-// The eleven records as read, each absent when missing or unreadable.
-struct StoredPreferenceRecords {
-    std::optional<StoredNotesLayout> openingLayout;
-    std::optional<StoredTextSize> folderTextSize;
-    std::optional<StoredTextSize> noteListTextSize;
-    std::optional<StoredTextSize> boardTextSize;
-    std::optional<StoredTextSize> noteTextSize;
-    std::optional<StoredExcerptLines> excerptLines;
-    std::optional<StoredDailyFolder> dailyFolder;
-    std::optional<StoredNoteFont> editingFont;
-    std::optional<StoredNoteFont> readingFont;
-    std::optional<StoredNoteStart> newNoteStart;
-    std::optional<StoredNoteSort> noteSort;
 };
 
 }  // namespace pennwick

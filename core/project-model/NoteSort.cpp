@@ -161,20 +161,22 @@ std::size_t NoteSort::hash() const
     return h.result();
 }
 
-StoredNoteSort StoredNoteSort::from(const NoteSort& sort)
+StoredNoteSort StoredNoteSort::make(const NoteSort& sort)
 {
     return {currentVersion, NoteSort::Keys::raw(sort.key), NoteSort::Directions::raw(sort.direction)};
 }
 
-NoteSort StoredNoteSort::noteSort() const
+NoteSort StoredNoteSort::noteSort() const { return known().value_or(NoteSort::standard()); }
+
+std::optional<NoteSort> StoredNoteSort::known() const
 {
     if (version != currentVersion)
-        return NoteSort::standard();
+        return std::nullopt;
     const auto k = NoteSort::Keys::fromRaw(key);
     const auto d = NoteSort::Directions::fromRaw(direction);
     if (!k || !d)
-        return NoteSort::standard();
-    return {*k, *d};
+        return std::nullopt;
+    return NoteSort {*k, *d};
 }
 
 QJsonObject StoredNoteSort::toJson() const

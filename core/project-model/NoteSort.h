@@ -65,8 +65,10 @@ struct StoredNoteSort {
     QString key;
     QString direction;
 
-    static StoredNoteSort from(const NoteSort& sort);
+    static StoredNoteSort make(const NoteSort& sort);
     NoteSort noteSort() const;
+    // The sort of a current record with a known key and direction; none otherwise.
+    std::optional<NoteSort> known() const;
 
     QJsonObject toJson() const;
     // All three keys are required, "version" a whole number and the others texts;

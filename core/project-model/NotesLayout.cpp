@@ -26,9 +26,11 @@ StoredNotesLayout StoredNotesLayout::make(NotesLayout layout)
     return StoredNotesLayout{currentVersion, NotesLayouts::rawValue(layout)};
 }
 
-NotesLayout StoredNotesLayout::notesLayout() const
+NotesLayout StoredNotesLayout::notesLayout() const { return known().value_or(NotesLayout::list); }
+
+std::optional<NotesLayout> StoredNotesLayout::known() const
 {
-    return version == currentVersion && layout == u"board" ? NotesLayout::board : NotesLayout::list;
+    return version == currentVersion ? NotesLayouts::fromRaw(layout) : std::nullopt;
 }
 
 QJsonObject StoredNotesLayout::toJson() const

@@ -32,6 +32,8 @@ struct StoredNotesLayout {
     static StoredNotesLayout make(NotesLayout layout);
     // The board only for a version-1 record holding exactly "board"; the list otherwise.
     NotesLayout notesLayout() const;
+    // The layout of a version-1 record holding exactly "list" or "board"; none otherwise.
+    std::optional<NotesLayout> known() const;
 
     QJsonObject toJson() const;
     // {"version": 1, "layout": "board"}, the keys in this order.

@@ -3,6 +3,7 @@
 #include "app/models/browsing/FontRoles.h"
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/ReadingSpacing.h"
+#include "core/markdown/StyleLooks.h"
 #include "core/note-session/NoteMeasures.h"
 
 #include <QCoreApplication>
@@ -181,20 +182,26 @@ QTextBlockFormat PrintComposer::paragraphStyle(const MarkdownBlock& block, doubl
     return format;
 }
 
+QColor PrintComposer::Colors::of(InkRole ink, const QColor& text)
+{
+    // Paper has no link colour: a link prints underlined instead, in the colour around it.
+    return ink == InkRole::secondary ? secondary() : text;
+}
+
 void PrintComposer::appendInline(const AttributedText& text, const QFont& font, const QColor& color)
 {
     for (const AttributedText::Run& run : text.runs()) {
-        const InlineIntents intents = run.attributes.intents;
-        QFont runFont = intents.contains(InlineIntent::code) ? code_ : font;
-        if (intents.contains(InlineIntent::stronglyEmphasized))
+        const StyleLook look = StyleLooks::of(run.attributes);
+        QFont runFont = look.code ? code_ : font;
+        if (look.bold)
             runFont.setBold(true);
-        if (intents.contains(InlineIntent::emphasized))
+        if (look.italic)
             runFont.setItalic(true);
         QTextCharFormat format;
         format.setFont(runFont);
-        format.setForeground(color);
-        format.setFontStrikeOut(intents.contains(InlineIntent::strikethrough));
-        format.setFontUnderline(run.attributes.link.has_value());
+        format.setForeground(Colors::of(look.ink, color));
+        format.setFontStrikeOut(look.struck);
+        format.setFontUnderline(look.ink == InkRole::link);
         cursor_.insertText(printedCharacters(text.string().mid(run.start, run.length())), format);
     }
 }
@@ -218,17 +225,24 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
     } else {
         syncQuotes(block.quoteLevel);
     }
-    const QColor color = block.quoteLevel > 0 ? Colors::secondary() : Colors::text();
+    const QColor color = Colors::of(block.quoteLevel > 0 ? StyleLooks::quote.ink : InkRole::text, Colors::text());
     double spacing = 0;
     const QTextBlockFormat style = paragraphStyle(block, &spacing);
     switch (kind) {
-    case MarkdownBlock::Kind::Case::heading:
+    case MarkdownBlock::Kind::Case::heading: {
         startParagraph(style);
         appendMarker(block);
-        appendInline(block.text,
-                     RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()), printedSize, note_.face)),
-                     color);
+        const StyleLook look = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+        QFont heading = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
+                                                                              printedSize, note_.face))
+                                         : body_;
+        if (look.bold)
+            heading.setBold(true);
+        if (look.italic)
+            heading.setItalic(true);
+        appendInline(block.text, heading, color);
         return;
+    }
     case MarkdownBlock::Kind::Case::paragraph:
         startParagraph(style);
         appendMarker(block);

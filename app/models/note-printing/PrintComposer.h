@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/note-printing/PrintedNote.h"
+#include "core/markdown/StyleLooks.h"
 
 #include <QColor>
 #include <QFont>
@@ -26,6 +27,8 @@ public:
         static QColor secondary();  // grey, white 0.4
         static QColor rule();       // grey, white 0.7
         static QColor fill();       // grey, white 0.94
+        // A style's ink on paper, beside the text's colour.
+        static QColor of(InkRole ink, const QColor& text);
     };
 
 private:

@@ -31,20 +31,11 @@ void Preferences::observeAll()
 
 void Preferences::reload()
 {
-    const auto& s = *sync_;
-    const auto read = [&s]<typename Record>(PreferenceKey key) { return s.value<Record>(PreferenceKeys::name(key)); };
     StoredPreferenceRecords records;
-    records.openingLayout = read.operator()<StoredNotesLayout>(PreferenceKey::openingLayout);
-    records.folderTextSize = read.operator()<StoredTextSize>(PreferenceKey::folderTextSize);
-    records.noteListTextSize = read.operator()<StoredTextSize>(PreferenceKey::noteListTextSize);
-    records.boardTextSize = read.operator()<StoredTextSize>(PreferenceKey::boardTextSize);
-    records.noteTextSize = read.operator()<StoredTextSize>(PreferenceKey::noteTextSize);
-    records.excerptLines = read.operator()<StoredExcerptLines>(PreferenceKey::excerptLines);
-    records.dailyFolder = read.operator()<StoredDailyFolder>(PreferenceKey::dailyFolder);
-    records.editingFont = read.operator()<StoredNoteFont>(PreferenceKey::editingFont);
-    records.readingFont = read.operator()<StoredNoteFont>(PreferenceKey::readingFont);
-    records.newNoteStart = read.operator()<StoredNoteStart>(PreferenceKey::newNoteStart);
-    records.noteSort = read.operator()<StoredNoteSort>(PreferenceKey::noteSort);
+#define PENNWICK_PREFERENCE_READ(key, field, Type, fallback, Record)                                                   \
+    records.key = sync_->value<Record>(PreferenceKeys::name(PreferenceKey::key));
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_READ)
+#undef PENNWICK_PREFERENCE_READ
     setValues(PennwickPreferences::from(records));
 }
 
@@ -53,22 +44,11 @@ void Preferences::setValues(const PennwickPreferences& next)
     if (next == values_)
         return;
     const PennwickPreferences previous = std::exchange(values_, next);
-    const std::pair<bool, void (Preferences::*)()> changes[] = {
-        {previous.openingLayout != next.openingLayout, &Preferences::openingLayoutChanged},
-        {previous.folders != next.folders, &Preferences::folderTextSizeChanged},
-        {previous.notes != next.notes, &Preferences::noteListTextSizeChanged},
-        {previous.board != next.board, &Preferences::boardTextSizeChanged},
-        {previous.note != next.note, &Preferences::noteTextSizeChanged},
-        {previous.excerptLines != next.excerptLines, &Preferences::excerptLinesChanged},
-        {previous.dailyFolder != next.dailyFolder, &Preferences::dailyFolderChanged},
-        {previous.editingFont != next.editingFont, &Preferences::editingFontChanged},
-        {previous.readingFont != next.readingFont, &Preferences::readingFontChanged},
-        {previous.newNoteStart != next.newNoteStart, &Preferences::newNoteStartChanged},
-        {previous.noteSort != next.noteSort, &Preferences::noteSortChanged},
-    };
-    for (const auto& [changed, signal] : changes)
-        if (changed)
-            emit(this->*signal)();
+#define PENNWICK_PREFERENCE_CHANGE(key, field, ...)                                                                    \
+    if (previous.field != next.field)                                                                                  \
+        emit key##Changed();
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CHANGE)
+#undef PENNWICK_PREFERENCE_CHANGE
     emit valuesChanged();
 }
 
@@ -82,16 +62,7 @@ void Preferences::remakeSync()
     reload();
 }
 
-template <typename Record>
-void Preferences::write(const Record& record, PreferenceKey key)
-{
-    if (sync_->issue() == PreferenceCloudIssue::accountChanged)
-        remakeSync();
-    sync_->set(record, PreferenceKeys::name(key));
-    reload();
-}
-
-void Preferences::setOpeningLayout(NotesLayout layout) { write(StoredNotesLayout::make(layout), PreferenceKey::openingLayout); }
+void Preferences::setOpeningLayout(NotesLayout layout) { set<PreferenceKey::openingLayout>(layout); }
 
 void Preferences::setTextSize(TextSize size, TextArea area)
 {
@@ -100,16 +71,13 @@ void Preferences::setTextSize(TextSize size, TextArea area)
 
 void Preferences::setFont(NoteFont font, NoteMode mode) { write(StoredNoteFont::make(font), PreferenceKeys::fontKey(mode)); }
 
-void Preferences::setNoteSort(const NoteSort& sort) { write(StoredNoteSort::from(sort), PreferenceKey::noteSort); }
+void Preferences::setNoteSort(const NoteSort& sort) { set<PreferenceKey::noteSort>(sort); }
 
-void Preferences::setExcerptLines(ExcerptLines lines) { write(StoredExcerptLines::make(lines), PreferenceKey::excerptLines); }
+void Preferences::setExcerptLines(ExcerptLines lines) { set<PreferenceKey::excerptLines>(lines); }
 
-void Preferences::setDailyFolder(const FolderPath& folder)
-{
-    write(StoredDailyFolder::make(folder), PreferenceKey::dailyFolder);
-}
+void Preferences::setDailyFolder(const FolderPath& folder) { set<PreferenceKey::dailyFolder>(folder); }
 
-void Preferences::setNewNoteStart(NoteStart start) { write(StoredNoteStart::make(start), PreferenceKey::newNoteStart); }
+void Preferences::setNewNoteStart(NoteStart start) { set<PreferenceKey::newNoteStart>(start); }
 
 }  // namespace pennwick
 

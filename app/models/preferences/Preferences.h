@@ -28,7 +28,7 @@ public:
     const PennwickPreferences& values() const { return values_; }
     PreferenceSync& sync() const { return *sync_; }
 
-    // Reads all eleven records again.
+    // Reads every setting's record again.
     void reload();
     // A new sync, then a reload.
     void remakeSync();
@@ -41,19 +41,18 @@ public:
     void setExcerptLines(ExcerptLines lines);
     void setDailyFolder(const FolderPath& folder);
     void setNewNoteStart(NoteStart start);
+    // Any setting: its record made from `value`, written through the sync and read back.
+    template <PreferenceKey key, typename T>
+    void set(const T& value)
+    {
+        write(Preference<key>::Stored::make(value), key);
+    }
 
 signals:
-    void openingLayoutChanged();
-    void folderTextSizeChanged();
-    void noteListTextSizeChanged();
-    void boardTextSizeChanged();
-    void noteTextSizeChanged();
-    void excerptLinesChanged();
-    void dailyFolderChanged();
-    void editingFontChanged();
-    void readingFontChanged();
-    void newNoteStartChanged();
-    void noteSortChanged();
+    // One signal per setting, `<key>Changed()`, as the setting list declares them.
+#define PENNWICK_PREFERENCE_SIGNAL(key, ...) void key##Changed();
+    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_SIGNAL)
+#undef PENNWICK_PREFERENCE_SIGNAL
     void valuesChanged();
 
 private:
@@ -66,5 +65,14 @@ private:
     PennwickPreferences values_;
     PreferenceSync* sync_ = nullptr;  // a child; a replaced one is let go of later
 };
+
+template <typename Record>
+void Preferences::write(const Record& record, PreferenceKey key)
+{
+    if (sync_->issue() == PreferenceCloudIssue::accountChanged)
+        remakeSync();
+    sync_->set(record, PreferenceKeys::name(key));
+    reload();
+}
 
 }  // namespace pennwick

@@ -12,7 +12,7 @@ namespace pennwick {
 // defaults (the screenshot mode).
 enum class PreferencesReach { shared, thisComputerOnly };
 
-// A new sync of the eleven settings for the reach, over `defaults`. Staying on this
+// A new sync of every setting for the reach, over `defaults`. Staying on this
 // computer, it never reads or writes `store` or any account entry, and its writer is
 // "this-mac".
 std::unique_ptr<PreferenceSync> makePreferenceSync(PreferencesReach reach, DefaultsStore& defaults,

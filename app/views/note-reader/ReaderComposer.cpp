@@ -2,6 +2,7 @@
 
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/ReadingSpacing.h"
+#include "core/markdown/StyleLooks.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -85,8 +86,13 @@ public:
             QTextBlockFormat format = blockFormat(mark.spaceAbove, mark.indent);
             format.setHeadingLevel(int(*block.kind.headingLevel()) + 1);
             QTextCharFormat base = textFormat(block.quoteLevel);
-            base.setFont(headingFont(style_, int(*block.kind.headingLevel())));
-            base.setFontWeight(QFont::Bold);
+            const StyleLook heading = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+            if (heading.headingSize)
+                base.setFont(headingFont(style_, int(*block.kind.headingLevel())));
+            if (heading.bold)
+                base.setFontWeight(QFont::Bold);
+            if (heading.italic)
+                base.setFontItalic(true);
             next(format, base);
             insertInline(cursor_, block.text, base);
             mark.kind = ReaderMark::Kind::text;
@@ -180,8 +186,21 @@ private:
     {
         QTextCharFormat f;
         f.setFont(body_);
-        f.setForeground(quoteLevel > 0 ? style_.colours.secondary : style_.colours.text);
+        f.setForeground(colour(quoteLevel > 0 ? StyleLooks::quote.ink : InkRole::text));
         return f;
+    }
+
+    const QColor& colour(InkRole ink) const
+    {
+        switch (ink) {
+        case InkRole::text:
+            break;
+        case InkRole::secondary:
+            return style_.colours.secondary;
+        case InkRole::link:
+            return style_.colours.link;
+        }
+        return style_.colours.text;
     }
 
     // Starts the piece's block: the document's first block or a new one.
@@ -208,8 +227,9 @@ private:
             if (run.attributes.link) {
                 f.setAnchor(true);
                 f.setAnchorHref(MarkdownParser::url(*run.attributes.link).toString(QUrl::FullyEncoded));
-                f.setForeground(style_.colours.link);
             }
+            if (const StyleLook look = StyleLooks::of(run.attributes); look.ink != InkRole::text)
+                f.setForeground(colour(look.ink));
             const QStringView characters = QStringView(text.string()).sliced(run.start, run.length());
             cursor.insertText(cell ? Reading::cellText(characters) : oneBlock(characters.toString()), f);
         }

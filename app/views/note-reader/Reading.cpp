@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "core/markdown/CodeFence.h"
+#include "core/markdown/StyleLooks.h"
 
 #include <QFontMetricsF>
 
@@ -33,16 +34,17 @@ Reading::TableFonts Reading::TableFonts::of(TextSize size, NoteFont font)
 
 QFont Reading::runFont(const QFont& text, const QFont& code, InlineIntents intents)
 {
+    const StyleLook look = StyleLooks::of(intents);
     QFont font = text;
-    if (intents.contains(InlineIntent::code)) {
+    if (look.code) {
         font = code;
         font.setWeight(text.weight());
     }
-    if (intents.contains(InlineIntent::stronglyEmphasized))
+    if (look.bold)
         font.setWeight(QFont::Bold);
-    if (intents.contains(InlineIntent::emphasized))
+    if (look.italic)
         font.setItalic(true);
-    if (intents.contains(InlineIntent::strikethrough))
+    if (look.struck)
         font.setStrikeOut(true);
     return font;
 }

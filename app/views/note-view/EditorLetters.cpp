@@ -23,6 +23,27 @@ void setSize(QFont& font, double size, bool pixels)
 
 }  // namespace
 
+std::uint8_t LetterTraits::with(std::uint8_t traits, const StyleLook& look, int headingLevel)
+{
+    if (look.headingSize)
+        traits = std::uint8_t((traits & ~headingMask) | (headingLevel & headingMask));
+    else if (look.bold)
+        traits |= bold;
+    if (look.italic)
+        traits |= italic;
+    if (look.code)
+        traits |= code;
+    return traits;
+}
+
+StyleLook LetterTraits::look(std::uint8_t traits)
+{
+    StyleLook look;
+    if ((traits & headingMask) != 0)
+        look = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+    return look.with({.bold = (traits & bold) != 0, .italic = (traits & italic) != 0, .code = (traits & code) != 0});
+}
+
 EditorLetters::EditorLetters(QFont body) : body_(std::move(body)), hidden_(body_)
 {
     // 0.01 pt is the size at which a run's advance rounds to nothing while its characters
@@ -40,21 +61,20 @@ const QFont& EditorLetters::letter(std::uint8_t traits)
     QFont font = body_;
     const bool pixels = body_.pixelSize() > 0;
     const int level = traits & LetterTraits::headingMask;
-    if (level >= 1 && level <= 6) {
+    const StyleLook look = LetterTraits::look(traits);
+    if (look.headingSize && level >= 1 && level <= 6)
         setSize(font, NoteMeasures::headingSize(level, sizeOf(body_)), pixels);
-        font.setWeight(QFont::Bold);
-    }
-    if (traits & LetterTraits::code) {
+    if (look.code) {
         const double size = sizeOf(font);
         const bool bold = font.bold();
         font = CodeFont::font();
         setSize(font, size, pixels);
         font.setBold(bold);
     }
-    if (traits & LetterTraits::strong)
+    if (look.bold)
         font.setWeight(QFont::Bold);
     // Where the face has no italic, fontconfig slants the upright one.
-    if (traits & LetterTraits::emphasis)
+    if (look.italic)
         font.setItalic(true);
     made_[traits] = font;
     return *made_[traits];

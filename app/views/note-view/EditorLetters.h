@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/markdown/StyleLooks.h"
+
 #include <QFont>
 
 #include <array>
@@ -8,14 +10,20 @@
 
 namespace pennwick {
 
-// How one UTF-16 unit is set: bits 0 to 2 the heading level (0 none, 1 to 6), then strong,
-// emphasis and code.
+// How one UTF-16 unit is set: bits 0 to 2 the heading level (0 none, 1 to 6), whose look
+// is the heading style's, then the bold, italic and code of the other styles' looks.
 namespace LetterTraits {
 inline constexpr std::uint8_t headingMask = 7;
-inline constexpr std::uint8_t strong = 8;
-inline constexpr std::uint8_t emphasis = 16;
+inline constexpr std::uint8_t bold = 8;
+inline constexpr std::uint8_t italic = 16;
 inline constexpr std::uint8_t code = 32;
 inline constexpr std::uint8_t all = 63;
+
+// The bits of a style's look over a unit set as `traits`: a heading's level replaces any
+// other level, the rest adds to what is there.
+std::uint8_t with(std::uint8_t traits, const StyleLook& look, int headingLevel = 0);
+// The look the bits stand for.
+StyleLook look(std::uint8_t traits);
 }  // namespace LetterTraits
 
 // The fonts of the editor's letters for one body font (its size and face), made once per

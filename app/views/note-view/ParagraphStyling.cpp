@@ -2,6 +2,7 @@
 
 #include "core/markdown/InlineStyles.h"
 #include "core/markdown/PictureLine.h"
+#include "core/markdown/StyleLooks.h"
 
 #include <algorithm>
 
@@ -19,6 +20,19 @@ struct UnitLook {
     bool hidden = false;
     friend bool operator==(const UnitLook&, const UnitLook&) = default;
 };
+
+Ink inkOf(InkRole role)
+{
+    switch (role) {
+    case InkRole::text:
+        return Ink::base;
+    case InkRole::secondary:
+        return Ink::secondary;
+    case InkRole::link:
+        return Ink::link;
+    }
+    return Ink::base;
+}
 
 void fill(std::vector<UnitLook>& units, UnitRange r, auto&& apply)
 {
@@ -89,45 +103,24 @@ StyledParagraph styleParagraph(const ParagraphInput& in, EditorLetters& letters,
     std::vector<UnitLook> units(std::size_t(in.text.size()));
     if (shape.quoteLevel > 0)
         for (UnitLook& u : units)
-            u.ink = Ink::secondary;
+            u.ink = inkOf(StyleLooks::quote.ink);
 
+    // Markup shows in its own ink over any other style's; it is laid on last.
     std::vector<UnitRange> secondary;
-    using Case = MarkdownStyle::Kind::Case;
     for (const MarkdownStyle& s : styles) {
         if (s.range.isEmpty())
             continue;
-        switch (s.kind.kind()) {
-        case Case::heading: {
-            const auto level = std::uint8_t(HeadingLevels::raw(*s.kind.headingLevel()));
-            fill(units, s.range, [&](UnitLook& u) { u.traits = std::uint8_t((u.traits & ~LetterTraits::headingMask) | level); });
-            break;
-        }
-        case Case::strong:
-            fill(units, s.range, [](UnitLook& u) { u.traits |= LetterTraits::strong; });
-            break;
-        case Case::emphasis:
-            fill(units, s.range, [](UnitLook& u) { u.traits |= LetterTraits::emphasis; });
-            break;
-        case Case::strikethrough:
-            fill(units, s.range, [](UnitLook& u) { u.strike = true; });
-            break;
-        case Case::code:
-        case Case::codeBlock:
-        case Case::tableRow:
-            fill(units, s.range, [](UnitLook& u) { u.traits |= LetterTraits::code; });
-            break;
-        case Case::linkText:
-            fill(units, s.range, [](UnitLook& u) { u.ink = Ink::link; });
-            break;
-        case Case::link:
-        case Case::wikiLink:
-            break;
-        case Case::taskBox:
-        case Case::linkAddress:
-        case Case::mark:
+        const StyleLook look = StyleLooks::of(s.kind.kind());
+        if (look.ink == InkRole::secondary)
             secondary.push_back(s.range);
-            break;
-        }
+        const int level = s.kind.headingLevel() ? int(HeadingLevels::raw(*s.kind.headingLevel())) : 0;
+        fill(units, s.range, [&](UnitLook& u) {
+            u.traits = LetterTraits::with(u.traits, look, level);
+            if (look.struck)
+                u.strike = true;
+            if (look.ink == InkRole::link)
+                u.ink = Ink::link;
+        });
     }
 
     const LineDisplay display(in.text, styles, in.selection);

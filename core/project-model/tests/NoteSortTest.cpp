@@ -180,7 +180,7 @@ TEST(StoredNoteSort, RoundTripsEverySort)
     for (Key key : NoteSort::Keys::allCases) {
         for (Direction direction : NoteSort::Directions::allCases) {
             const NoteSort sort{key, direction};
-            const StoredNoteSort stored = StoredNoteSort::from(sort);
+            const StoredNoteSort stored = StoredNoteSort::make(sort);
             const QJsonObject json = stored.toJson();
             EXPECT_EQ(json.size(), 3);
             EXPECT_EQ(json.value(u"version"_qs), QJsonValue(1));

@@ -2,6 +2,7 @@
 
 #include "app/models/note-printing/NotePrinting.h"
 #include "app/models/note-printing/PrintComposer.h"
+#include "testing/EveryMarkdownStyle.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtApplication.h"
 
@@ -140,6 +141,21 @@ TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
     EXPECT_NEAR(open->xMin, 56 + 24, 1.5);
     const Word* box = find(all, QString::fromUtf16(u"\u2610"));
     EXPECT_NEAR(box->xMax, 56 + 16, 1.5);
+}
+
+TEST(Printing, EveryStyle)
+{
+    guiApplication();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Styles.pdf"));
+    const PrintedNote note {QStringLiteral("Styles"),
+                            MarkdownBlock::blocks(pennwick::testing::everyMarkdownStyle(), FolderPath::root()),
+                            {},
+                            NoteFont::system};
+    ASSERT_TRUE(NotePrinting::exportPdf(note, path));
+    EXPECT_NE(find(words(path), QStringLiteral("struck")), nullptr);
+    if (const QString shots = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !shots.isEmpty())
+        QFile::copy(path, QDir(shots).filePath(QStringLiteral("printed-styles.pdf")));
 }
 
 TEST(Printing, EachLineIsOnExactlyOnePageInsideItsMargins)

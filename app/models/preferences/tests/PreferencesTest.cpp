@@ -155,6 +155,64 @@ TEST_F(PreferencesTest, EachMalformedRecordFallsBackOnItsOwnField)
     EXPECT_EQ(preferences.values().folders, TextSize::small);
 }
 
+TEST_F(PreferencesTest, EachSettingKeepsItsStoredKeyRecordAndSignal)
+{
+    MemoryDefaultsStore defaults;
+    NoCloudStore store;
+    NoAccount identity;
+    Preferences preferences(PreferencesReach::thisComputerOnly, defaults, store, identity);
+    QStringList signalled;
+    const std::pair<const char*, void (Preferences::*)()> changes[] = {
+        {"openingLayout", &Preferences::openingLayoutChanged},
+        {"folderTextSize", &Preferences::folderTextSizeChanged},
+        {"noteListTextSize", &Preferences::noteListTextSizeChanged},
+        {"boardTextSize", &Preferences::boardTextSizeChanged},
+        {"noteTextSize", &Preferences::noteTextSizeChanged},
+        {"excerptLines", &Preferences::excerptLinesChanged},
+        {"dailyFolder", &Preferences::dailyFolderChanged},
+        {"editingFont", &Preferences::editingFontChanged},
+        {"readingFont", &Preferences::readingFontChanged},
+        {"newNoteStart", &Preferences::newNoteStartChanged},
+        {"noteSort", &Preferences::noteSortChanged},
+    };
+    for (const auto& [name, signal] : changes)
+        QObject::connect(&preferences, signal, [&signalled, name] { signalled.append(name); });
+    writeAll(preferences, changedEverywhere());
+
+    // The settings files of earlier versions hold exactly these records under these keys.
+    const std::pair<const char*, const char*> stored[] = {
+        {"openingLayout", R"({"layout":"board","version":1})"},
+        {"folderTextSize", R"({"size":"small","version":1})"},
+        {"noteListTextSize", R"({"size":"large","version":1})"},
+        {"boardTextSize", R"({"size":"extraLarge","version":1})"},
+        {"noteTextSize", R"({"size":"large","version":1})"},
+        {"excerptLines", R"({"lines":0,"version":1})"},
+        {"dailyFolder", R"({"components":["Journal","Daily"],"version":1})"},
+        {"editingFont", R"({"font":"serif","version":1})"},
+        {"readingFont", R"({"font":"rounded","version":1})"},
+        {"newNoteStart", R"({"start":"text","version":1})"},
+        {"noteSort", R"({"direction":"ascending","key":"name","version":1})"},
+    };
+    QStringList keys;
+    for (const auto& [name, payload] : stored) {
+        const QString key = "syncedPreference.v1.pennWick." + QString::fromUtf8(name);
+        keys.append(key);
+        const auto bytes = defaults.data(key);
+        ASSERT_TRUE(bytes) << name;
+        const auto record = PreferenceRecord::decode(*bytes);
+        ASSERT_TRUE(record && record->payload()) << name;
+        EXPECT_EQ(*record->payload(), QByteArray(payload)) << name;
+    }
+    keys.sort();
+    QStringList written = defaults.keys();
+    written.sort();
+    EXPECT_EQ(written, keys);
+    // The order of the writes, one signal each.
+    EXPECT_EQ(signalled,
+              (QStringList {"openingLayout", "folderTextSize", "noteListTextSize", "boardTextSize", "noteTextSize",
+                            "excerptLines", "dailyFolder", "editingFont", "readingFont", "newNoteStart", "noteSort"}));
+}
+
 TEST_F(PreferencesTest, ThisComputerOnlyNeverTouchesTheSharedStoreOrTheAccount)
 {
     SimulatedCloud cloud;

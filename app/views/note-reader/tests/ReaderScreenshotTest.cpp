@@ -2,6 +2,7 @@
 // set, the picture is saved there to be looked at.
 
 #include "app/views/note-reader/tests/ReaderTesting.h"
+#include "testing/EveryMarkdownStyle.h"
 
 #include <QDir>
 #include <QLinearGradient>
@@ -81,6 +82,17 @@ TEST(ReaderScreenshot, EveryKindOfBlock)
     EXPECT_FALSE(shot.isNull());
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
         shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader.png")));
+}
+
+TEST(ReaderScreenshot, EveryStyle)
+{
+    readertest::Reader r(pennwick::testing::everyMarkdownStyle());
+    r.reader->resize(640, 1100);
+    ASSERT_TRUE(r.settle());
+    const QImage shot = r.reader->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-styles.png")));
 }
 
 TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)

@@ -4,6 +4,7 @@
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
+#include "testing/EveryMarkdownStyle.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -34,29 +35,40 @@ const QString fixture = QStringLiteral(
     "![A picture](Attachments/Picture.png)\n"
     "After the picture.");
 
+// A note in the live editor, shown offscreen with the caret at `caretAt`.
+struct ShownNote {
+    ShownNote(const QString& text, qsizetype caretAt, QSize size)
+    {
+        editortest::application();
+        view.resize(size);
+        note = NoteDocument::fromText(text);
+        note->textDocument()->setDefaultFont(editortest::bodyFont());
+        editor = std::make_unique<LiveEditor>(&view, note.get(), editortest::bodyFont(), std::make_shared<NoteImages>(),
+                                              decoder.decoder());
+        editor->setPictureSource(FolderPath {}, WikiTargets::empty());
+        view.show();
+        QTextCursor caret(note->textDocument());
+        caret.setPosition(int(caretAt));
+        view.setTextCursor(caret);
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            editor->pictures()->settle();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QTextEdit view;
+    decltype(NoteDocument::fromText(QString())) note;
+    editortest::FakeDecoder decoder;
+    std::unique_ptr<LiveEditor> editor;
+};
+
 TEST(EditorScreenshot, FixtureNote)
 {
-    editortest::application();
-    QTextEdit view;
-    view.resize(640, 820);
-    auto note = NoteDocument::fromText(fixture);
-    QTextDocument& document = *note->textDocument();
-    document.setDefaultFont(editortest::bodyFont());
-    editortest::FakeDecoder decoder;
-    auto images = std::make_shared<NoteImages>();
-    LiveEditor editor(&view, note.get(), editortest::bodyFont(), images, decoder.decoder());
-    editor.setPictureSource(FolderPath{}, WikiTargets::empty());
-    view.show();
-
-    QTextCursor caret(&document);
-    caret.setPosition(fixture.indexOf(u"caret sits") + 4);
-    view.setTextCursor(caret);
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        editor.pictures()->settle();
-    }
-    QCoreApplication::processEvents();
-
+    ShownNote shown(fixture, fixture.indexOf(u"caret sits") + 4, QSize(640, 820));
+    QTextEdit& view = shown.view;
+    QTextDocument& document = *shown.note->textDocument();
+    LiveEditor& editor = *shown.editor;
     const QImage shot = view.grab().toImage();
     if (const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !dir.isEmpty())
         shot.save(QDir(dir).filePath(u"editor-fixture.png"_qs));
@@ -69,6 +81,17 @@ TEST(EditorScreenshot, FixtureNote)
                           + view.viewport()->pos();
     const QColor pixel = shot.pixelColor(inside);
     EXPECT_GT(pixel.blue() + pixel.red(), 150) << "no picture at its place";
+}
+
+// Every style once, the caret on the last line so every other line shows as read.
+TEST(EditorScreenshot, EveryStyle)
+{
+    const QString note = pennwick::testing::everyMarkdownStyle();
+    ShownNote shown(note, note.indexOf(u"The caret waits"), QSize(640, 900));
+    const QImage shot = shown.view.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(QDir(dir).filePath(u"editor-styles.png"_qs));
 }
 
 }  // namespace
