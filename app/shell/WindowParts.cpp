@@ -8,7 +8,6 @@
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/models/organizer/MenuRules.h"
-#include "app/models/project-folder/ProjectFolder.h"
 
 #include <QMenu>
 #include <QPointer>
@@ -39,9 +38,9 @@ private:
 // sample project has no picture files.
 PictureDecoder decoderFor(const std::shared_ptr<FolderPort>& port)
 {
-    std::weak_ptr<ProjectFolder> folder = std::dynamic_pointer_cast<ProjectFolder>(port);
-    return [folder](const ImageFile& file, int pixels) -> DecodedPicture {
-        const auto open = folder.lock();
+    std::weak_ptr<const ThumbnailSource> source = port ? port->thumbnailSource() : nullptr;
+    return [source](const ImageFile& file, int pixels) -> DecodedPicture {
+        const auto open = source.lock();
         if (!open)
             return {{}, DecodedPicture::Failure::missing};
         const ImageThumbnail thumbnail = open->decodeThumbnail(file, pixels);

@@ -16,8 +16,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
       search_(new Search(this)),
       preferences_(new Preferences(environment_.reach, *environment_.defaults, *environment_.sharedStore,
                                    *environment_.identity, this)),
-      libraryFacts_(*library_),
-      check_(*project_, libraryFacts_, *writes_)
+      check_(*project_, *library_, *writes_)
 {
     if (!environment_.opener)
         environment_.opener = std::make_shared<DiskFolderOpener>();

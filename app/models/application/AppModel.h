@@ -2,7 +2,6 @@
 
 #include "app/models/application/CommandStates.h"
 #include "app/models/application/FolderOpener.h"
-#include "app/models/application/LibraryFactsOf.h"
 #include "app/models/application/NotePrinter.h"
 #include "app/models/application/PictureStore.h"
 #include "app/models/browsing/Library.h"
@@ -173,7 +172,6 @@ private:
     FolderWrites* writes_;
     Search* search_;
     Preferences* preferences_;
-    LibraryFactsOf libraryFacts_;
     WriteCheck check_;
     OrganizerUndo* organizer_ = nullptr;
     AddUndo addUndo_;

@@ -3,6 +3,7 @@
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "testing/QtEvents.h"
+#include "testing/QtApplication.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,7 +15,7 @@ using namespace pennwick;
 namespace {
 
 struct Shown {
-    bool started = (editortest::application(), true);
+    bool started = (pennwick::testing::application<QApplication>(), true);
     QTextEdit view;
     QTextDocument document;
     std::unique_ptr<LiveEditor> editor;
@@ -23,7 +24,7 @@ struct Shown {
     explicit Shown(const QString& text, std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>(),
                    QSize pane = {640, 600}, QSize pictures = {400, 200})
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         view.resize(pane);
         document.setDefaultFont(editortest::bodyFont());
         document.setPlainText(text);
@@ -190,7 +191,7 @@ namespace {
 
 TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     QTextEdit view;
     QTextDocument document;
     document.setPlainText(u"# Title\n[a](b.md)\n- [ ] task"_qs);

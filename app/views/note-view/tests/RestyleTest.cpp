@@ -1,5 +1,6 @@
 #include "app/views/note-view/MarkdownStyler.h"
 #include "app/views/note-view/tests/EditorTesting.h"
+#include "testing/QtApplication.h"
 
 #include <QTextCursor>
 
@@ -18,7 +19,7 @@ struct Styled {
 
     explicit Styled(const QString& text)
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         document.setPlainText(text);
         document.setModified(false);
         styler.attach(&document, editortest::bodyFont());

@@ -4,6 +4,7 @@
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
+#include "testing/QtApplication.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -36,7 +37,7 @@ const QString fixture = QStringLiteral(
 
 TEST(EditorScreenshot, FixtureNote)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     QTextEdit view;
     view.resize(640, 820);
     QTextDocument document;
