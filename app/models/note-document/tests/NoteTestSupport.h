@@ -3,7 +3,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 #include "testing/AwaitTask.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 
 #include <qcoro/qcorotask.h>

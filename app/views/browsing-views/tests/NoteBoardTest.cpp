@@ -17,7 +17,6 @@
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 namespace noteBoardTest {
 

@@ -12,7 +12,6 @@
 #include <QPainter>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace noteCardTest {
 

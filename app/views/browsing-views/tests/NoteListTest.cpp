@@ -20,7 +20,6 @@
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 namespace noteListTest {
 
@@ -227,7 +226,6 @@ namespace noteListLeftOutTest {
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 // Two files whose names differ only in normalization are one note here: the list says
 // which one it does not show, and stops saying so once that file is gone.

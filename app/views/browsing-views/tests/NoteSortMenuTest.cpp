@@ -13,7 +13,6 @@
 #include <QTimer>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace noteSortMenuTest {
 

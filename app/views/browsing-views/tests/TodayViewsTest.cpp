@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace todayViewsTest {
 

@@ -261,8 +261,7 @@ TEST(NoteDetail, ARequestWaitsUntilThePaneCanCarryItOutThenIsDoneOnce)
     p.open();  // not shown yet: the text cannot take the focus
     p.request = EditorRequest::focus(plans, NoteStart::text);
     p.pane->refresh();
-    // Long past what any asking again would have waited.
-    pennwick::testing::waitUntil([] { return false; }, 1200);
+    pennwick::testing::settle();
     EXPECT_TRUE(p.done.empty());
     EXPECT_TRUE(log.messages(AppLog::Category::app).empty()) << "a waiting request is no error";
 
