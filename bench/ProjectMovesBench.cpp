@@ -15,7 +15,6 @@
 // change notices have been applied.
 #include "app/models/browsing/Library.h"
 #include "app/models/note-document/OpenNote.h"
-#include "app/models/organizer/LibraryWriteFacts.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-folder/ProjectFolder.h"
@@ -155,11 +154,10 @@ struct Window {
     Preferences preferences{PreferencesReach::shared, defaults, store, identity};
     Project project;
     Library library;
-    LibraryWriteFacts facts{library};
     OpenNote openNote;
     FolderWrites writes;
     Search search;
-    WriteCheck check{project, facts, writes};
+    WriteCheck check{project, library, writes};
     Organizer organizer{project, library, openNote, writes, preferences, search, check};
     std::shared_ptr<ProjectFolder> disk;
     int round = 0;  // even: the plan has its first name and the collection lies at the top

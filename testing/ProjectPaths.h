@@ -10,11 +10,22 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace pennwick::testpaths {
 
 inline FolderPath folder(const QString& path)
 {
     return FolderPath(path.isEmpty() ? QStringList() : path.split(u'/'));
+}
+
+// A folder by its names, outermost first: folder({"Trips", "Lisbon"}).
+inline FolderPath folder(std::initializer_list<const char*> names)
+{
+    QStringList components;
+    for (const char* name : names)
+        components.append(QString::fromUtf8(name));
+    return FolderPath(components);
 }
 
 inline NotePath note(const QString& path)

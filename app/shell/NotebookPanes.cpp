@@ -27,9 +27,9 @@ namespace {
 // sample project has no picture files.
 PictureDecoder decoderFor(const std::shared_ptr<FolderPort>& port)
 {
-    std::weak_ptr<ProjectFolder> folder = std::dynamic_pointer_cast<ProjectFolder>(port);
-    return [folder](const ImageFile& file, int pixels) -> DecodedPicture {
-        const auto open = folder.lock();
+    std::weak_ptr<const ThumbnailSource> source = port ? port->thumbnailSource() : nullptr;
+    return [source](const ImageFile& file, int pixels) -> DecodedPicture {
+        const auto open = source.lock();
         if (!open)
             return {{}, DecodedPicture::Failure::missing};
         const ImageThumbnail thumbnail = open->decodeThumbnail(file, pixels);

@@ -22,8 +22,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
       search_(new Search(this)),
       preferences_(new Preferences(environment_.reach, *environment_.defaults, *environment_.sharedStore,
                                    *environment_.identity, this)),
-      libraryFacts_(*library_),
-      check_(*project_, libraryFacts_, *writes_),
+      check_(*project_, *library_, *writes_),
       undo_(std::make_unique<WindowUndo>()),
       organizer_(std::make_unique<Organizer>(*project_, *library_, *openNote_, *writes_, *preferences_, *search_, check_)),
       clock_(std::make_unique<MidnightClock>())

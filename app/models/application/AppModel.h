@@ -2,7 +2,6 @@
 
 #include "app/models/application/CommandStates.h"
 #include "app/models/application/FolderOpener.h"
-#include "app/models/application/LibraryFactsOf.h"
 #include "app/models/application/NotePrinter.h"
 #include "app/models/application/PictureStore.h"
 #include "app/models/browsing/Library.h"
@@ -185,7 +184,6 @@ private:
     FolderWrites* writes_;
     Search* search_;
     Preferences* preferences_;
-    LibraryFactsOf libraryFacts_;
     WriteCheck check_;
     // Made after the models above and gone before them, the last first.
     std::unique_ptr<WindowUndo> undo_;

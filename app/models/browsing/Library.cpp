@@ -23,29 +23,6 @@ bool readsTrash(const LibraryEvent& event)
     return false;
 }
 
-// Adds the notes an event touches; false when it reaches beyond single notes.
-bool collectTouched(const LibraryEvent& event, std::vector<NotePath>& notes)
-{
-    switch (event.kind()) {
-    case LibraryEvent::Kind::noteRead:
-        notes.push_back(event.entry().path);
-        return true;
-    case LibraryEvent::Kind::noteGone:
-        notes.push_back(event.notePath());
-        return true;
-    case LibraryEvent::Kind::imageRead:
-    case LibraryEvent::Kind::imageGone:
-        return true;
-    case LibraryEvent::Kind::batch:
-        for (const auto& inner : event.events())
-            if (!collectTouched(inner, notes))
-                return false;
-        return true;
-    default:
-        return false;
-    }
-}
-
 }  // namespace
 
 Library::Library(QObject* parent) : QObject(parent) {}
@@ -61,7 +38,7 @@ void Library::begin(std::shared_ptr<FolderPort> port)
 
     if (!(state_ == LibraryState::initial())) {
         state_ = LibraryState::initial();
-        emit stateChanged();
+        emit stateChanged(LibraryChange::whole());
     }
     storeTrash(TrashState{});
     storeOverview(FolderOverview::empty());
@@ -105,11 +82,7 @@ void Library::apply(const LibraryEvent& event)
         return;
 
     if (stateChanged) {
-        std::vector<NotePath> touched;
-        if (collectTouched(event, touched))
-            touched_ = std::move(touched);
-        emit this->stateChanged();
-        touched_.reset();
+        emit this->stateChanged(LibraryChange::of(event));
         if (targets.update(wikiTargets_, state_)) {
             AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
             emit wikiTargetsChanged();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/browsing/LibraryChange.h"
 #include "app/models/project-folder/FolderPort.h"
 #include "app/models/project-models/LibraryFacts.h"
 #include "core/markdown/WikiTargets.h"
@@ -71,13 +72,8 @@ public:
     // The note's entry in the project, else in the trash.
     std::optional<NoteEntry> entry(const NotePath& path) const;
 
-    // While `stateChanged` is being sent: the notes whose entries the change may have
-    // touched, when it touched nothing but single notes (and pictures). None at any other
-    // time, and for a change that reached further (a folder, the phase, a new project).
-    const std::optional<std::vector<NotePath>>& touchedNotes() const { return touched_; }
-
 signals:
-    void stateChanged();
+    void stateChanged(const pennwick::LibraryChange& change);
     void trashChanged();
     void overviewChanged();
     void wikiTargetsChanged();
@@ -100,7 +96,6 @@ private:
     Selection selection_{FolderSelection::folder(FolderPath::root())};
     NotesLayout layout_ = NotesLayout::list;
     std::optional<AwaitedWrite> awaiting_;
-    std::optional<std::vector<NotePath>> touched_;
 
     // Each begin opens a new subscription; a delivery tagged with an older one is dropped.
     std::uint64_t subscription_ = 0;

@@ -28,8 +28,8 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         const std::size_t position = shown_.rows().offset() + *edit.to;
         heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
     });
-    connect(&shown_, &ShownNotes::listingChanged, this, [this] {
-        if (shown_.edits() && !stale_) {
+    connect(&shown_, &ShownNotes::listingChanged, this, [this](const std::optional<std::vector<ListingEdit>>& edits) {
+        if (edits && !stale_) {
             if (shown_.listing().today)
                 heights_.front() = estimatedHeight(shown_.rows()[0]);
             columns_ = BoardColumns::distributing(heights_, grid_);

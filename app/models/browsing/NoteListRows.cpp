@@ -27,9 +27,9 @@ NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListMo
     connect(&shown_, &ShownNotes::rowsReplaced, this, &NoteListRows::endResetModel);
     connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);
     connect(&shown_, &ShownNotes::rowEdited, this, &NoteListRows::endEdit);
-    connect(&shown_, &ShownNotes::listingChanged, this, [this] {
+    connect(&shown_, &ShownNotes::listingChanged, this, [this](const std::optional<std::vector<ListingEdit>>& edits) {
         // Today's row keeps its place through edits; its note may have changed.
-        if (shown_.edits() && shown_.listing().today)
+        if (edits && shown_.listing().today)
             emit dataChanged(index(0), index(0));
     });
     // A place is drawn from the search and the project's name, which the rows do not hold.

@@ -84,16 +84,14 @@ void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingE
         rows_.reset(listing_);
         emit rowsReplaced();
     }
-    edits_ = std::move(edits);
-    emit listingChanged();
-    edits_.reset();
+    emit listingChanged(edits);
 }
 
-void ShownNotes::takeStateChange()
+void ShownNotes::takeStateChange(const LibraryChange& change)
 {
     // Everything else the listing is made of sends its own signal and is made anew
     // there, so the listing in hand was made from the state before this change.
-    const std::optional<std::vector<NotePath>>& touched = library_.touchedNotes();
+    const std::optional<std::vector<NotePath>>& touched = change.notes();
     if (!touched || !editInPlace(*touched))
         rebuild();
 }

@@ -37,10 +37,6 @@ public:
     // The listing's rows, today's row first: what the list and the board show, held once
     // for both.
     const ShownRows& rows() const { return rows_; }
-    // While `listingChanged` is being sent: the note edits that led from the previous
-    // listing to this one, in order, its today row keeping its identity and its message
-    // unchanged. None when the listing was made anew.
-    const std::optional<std::vector<ListingEdit>>& edits() const { return edits_; }
     const TodaysNote& todaysNote() const { return today_; }
     const QString& projectName() const { return projectName_; }
     void setProjectName(QString name);
@@ -61,7 +57,10 @@ public:
     Preferences& preferences() const { return preferences_; }
 
 signals:
-    void listingChanged();
+    // `edits` are the note edits that led from the previous listing to this one, in
+    // order, its today row keeping its identity and its message unchanged; none when the
+    // listing was made anew.
+    void listingChanged(const std::optional<std::vector<pennwick::ListingEdit>>& edits);
     // Around a listing made anew: the rows are replaced between the two.
     void rowsAboutToBeReplaced();
     void rowsReplaced();
@@ -73,7 +72,7 @@ signals:
 
 private:
     void rebuild();
-    void takeStateChange();
+    void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
     void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
 
@@ -87,7 +86,6 @@ private:
     TodaysNote today_;
     NoteListing listing_;
     ShownRows rows_;
-    std::optional<std::vector<ListingEdit>> edits_;
 };
 
 }  // namespace pennwick

@@ -4,4 +4,6 @@ namespace pennwick {
 
 FolderPort::~FolderPort() = default;
 
+ThumbnailSource::~ThumbnailSource() = default;
+
 }  // namespace pennwick

@@ -3,6 +3,7 @@
 #include "app/models/project-folder/ImageThumbnail.h"
 #include "app/models/project-folder/NewImage.h"
 #include "app/models/project-folder/NoteSource.h"
+#include "app/models/project-folder/ThumbnailSource.h"
 #include "core/organizing/LinkRewriting.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/LibraryEvent.h"
@@ -21,6 +22,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,6 +98,9 @@ public:
     // The picture decoded for showing `pixels` wide. Never fails; several decode at once,
     // also while the folder writes.
     virtual QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) = 0;
+    // The same pictures for a decoder on a thread of its own, alive as long as the port is;
+    // none for a port that holds no picture files.
+    virtual std::shared_ptr<const ThumbnailSource> thumbnailSource() { return nullptr; }
 
     // Stores the picture beside the note; the path to write into the note's Markdown.
     virtual PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) = 0;

@@ -35,7 +35,9 @@ struct ListenerLink;
 // then the tree is read and sent in paced batches, then each batch of changes is turned
 // into work and the resulting events are sent. The listener registry is guarded by a
 // lock; streams are finished and events yielded only after it is released.
-class ProjectFolder final : public FolderPort, public std::enable_shared_from_this<ProjectFolder> {
+class ProjectFolder final : public FolderPort,
+                            public ThumbnailSource,
+                            public std::enable_shared_from_this<ProjectFolder> {
 public:
     using Opening = Expected<std::shared_ptr<ProjectFolder>, LibraryFailure>;
     struct OpenedBookmark {
@@ -91,9 +93,8 @@ public:
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override;
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
     std::optional<FailedWrite> takeLinksLeft() override;
-    // What thumbnail() hands back, decoded on the calling thread: for views that decode on
-    // a worker of their own.
-    ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const;
+    std::shared_ptr<const ThumbnailSource> thumbnailSource() override { return shared_from_this(); }
+    ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const override;
 
     // The note's whole content replaced at once, keeping its label, creation date, mode
     // and other attributes; on failure the note stays as it was. On the executor.

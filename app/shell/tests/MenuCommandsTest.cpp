@@ -109,7 +109,7 @@ TEST(MenuCommands, EachItemIsEnabledByItsRule)
         EXPECT_EQ(m.commands.findMenu()->isEnabled(), c.findMenu);
         EXPECT_EQ(m.commands.sortMenu()->isEnabled(), c.sortMenu);
         m.gate.open();
-        runUntil([&] { return !m.model->writes().current(); });
+        waitUntil([&] { return !m.model->writes().current(); });
     }
 }
 

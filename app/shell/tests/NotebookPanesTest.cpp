@@ -70,7 +70,7 @@ struct Window : WindowFixture {
     explicit Window(const QString& folder)
     {
         finish(model->chooseFolder(folder));
-        EXPECT_TRUE(runUntil([&] { return model->library().state().phase() == LibraryState::Phase::ready(); }));
+        EXPECT_TRUE(waitUntil([&] { return model->library().state().phase() == LibraryState::Phase::ready(); }));
         build();
     }
     void build()
@@ -79,7 +79,7 @@ struct Window : WindowFixture {
         window = std::make_unique<PennwickWindow>(*model, panes);
         window->mainView()->setRestoring(false);
         window->show();
-        runUntil([&] { return notebook()->isVisible(); });
+        waitUntil([&] { return notebook()->isVisible(); });
     }
     ~Window()
     {
@@ -93,14 +93,14 @@ struct Window : WindowFixture {
     }
     bool opened(const NotePath& path)
     {
-        return runUntil([&] { return model->openNote().state().isOpen(path); });
+        return waitUntil([&] { return model->openNote().state().isOpen(path); });
     }
     // Opens "Trip" and gives its text the focus; none when it does not open.
     NoteTextView* focusTrip()
     {
         model->choice().choose({ListRow::note(trip)});
         auto* detail = pane<NoteDetail>(2);
-        if (!opened(trip) || !runUntil([&] { return detail->editor() != nullptr; }))
+        if (!opened(trip) || !waitUntil([&] { return detail->editor() != nullptr; }))
             return nullptr;
         NoteTextView* view = detail->editor()->textView();
         view->setFocus();
@@ -132,12 +132,12 @@ TEST(NotebookPanes, ChoosingAFolderAndANoteOpensItInTheDetailPane)
     w.model->choice().choose({ListRow::note(plans)});
     ASSERT_TRUE(w.opened(plans));
     auto* detail = w.pane<NoteDetail>(2);
-    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     EXPECT_EQ(detail->titleField()->text(), QStringLiteral("Plans"));
 
     // The board shows no note; back in the list the selected one opens again.
     w.model->library().setLayout(NotesLayout::board);
-    ASSERT_TRUE(runUntil([&] { return w.model->openNote().state().kind() == OpenNote::State::Kind::none; }));
+    ASSERT_TRUE(waitUntil([&] { return w.model->openNote().state().kind() == OpenNote::State::Kind::none; }));
     w.model->library().setLayout(NotesLayout::list);
     EXPECT_TRUE(w.opened(plans));
 }
@@ -149,7 +149,7 @@ TEST(NotebookPanes, ReadModeShowsTheReader)
     ASSERT_TRUE(w.opened(trip));
     w.model->openNote().toggleMode();
     auto* detail = w.pane<NoteDetail>(2);
-    EXPECT_TRUE(runUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
 }
 
 TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
@@ -157,7 +157,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     Window w;
     finish(w.model->organizer().moveNotes({trip}, folder("Work")));
     const NotePath moved = note("Work/Trip.md");
-    ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return w.model->library().entry(moved).has_value(); }));
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
@@ -168,7 +168,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     undo->trigger();
     // The library hears of the note back in its place before the undo's write has ended,
     // and no new move starts while a write is running.
-    EXPECT_TRUE(runUntil([&] { return w.model->library().entry(trip).has_value() && w.model->check().canOrganize(); }));
+    EXPECT_TRUE(waitUntil([&] { return w.model->library().entry(trip).has_value() && w.model->check().canOrganize(); }));
     EXPECT_FALSE(w.model->library().entry(moved).has_value());
 
     commands.refreshUndo();
@@ -176,7 +176,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 
     // The shortcut works without the menu opening: a new step enables Undo at once.
     finish(w.model->organizer().moveNotes({trip}, folder("Work")));
-    ASSERT_TRUE(runUntil([&] { return w.model->library().entry(moved).has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return w.model->library().entry(moved).has_value(); }));
     EXPECT_TRUE(commands.action(C::undo)->isEnabled());
 }
 
@@ -189,7 +189,7 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     w.model->openNote().toggleMode();
     auto* detail = w.pane<NoteDetail>(2);
     NoteReader* reader = nullptr;
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         reader = qobject_cast<NoteReader*>(detail->reader());
         return reader && reader->hasReading();
     }));
@@ -203,7 +203,7 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     ASSERT_TRUE(box(0));
     QTest::mouseClick(reader->view()->viewport(), Qt::LeftButton, {}, reader->view()->taskBoxRect(*box(0)).center().toPoint());
     EXPECT_EQ(document.text(), QStringLiteral("- [x] milk\n- [x] bread\n"));
-    EXPECT_TRUE(runUntil([&] { return box(0) && box(0)->list->task->isDone; })) << "the reading shows the tick";
+    EXPECT_TRUE(waitUntil([&] { return box(0) && box(0)->list->task->isDone; })) << "the reading shows the tick";
     EXPECT_FALSE(document.canUndo()) << "not a step of the editor's own history";
     EXPECT_EQ(w.model->undo().undoName(), QStringLiteral("Check Task"));
 
@@ -213,7 +213,7 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     EXPECT_EQ(commands.action(C::undo)->text(), QStringLiteral("Undo Check Task"));
     commands.action(C::undo)->trigger();
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
-    EXPECT_TRUE(runUntil([&] { return box(0) && !box(0)->list->task->isDone; })) << "the reading shows it undone";
+    EXPECT_TRUE(waitUntil([&] { return box(0) && !box(0)->list->task->isDone; })) << "the reading shows it undone";
     EXPECT_FALSE(w.model->undo().canUndo());
 }
 
@@ -223,7 +223,7 @@ TEST(NotebookPanes, UndoInTheMenuGoesToTheFocusedTextField)
     finish(w.model->organizer().moveNotes({trip}, folder("Work")));
     QLineEdit* search = w.notebook()->searchField();
     search->setFocus();
-    ASSERT_TRUE(runUntil([&] { return search->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return search->hasFocus(); }));
     search->insert(QStringLiteral("pack"));
     w.window->commands()->action(C::undo)->trigger();
     EXPECT_EQ(search->text(), QString());
@@ -255,7 +255,7 @@ TEST(NotebookPanes, TransformationsChangeTheWordAtTheCursorAsOneStep)
 
     NoteTextView* view = w.focusTrip();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(runUntil([&] { return view->hasFocus(); }));
+    ASSERT_TRUE(waitUntil([&] { return view->hasFocus(); }));
     const QString before = view->noteDocument()->text();
     view->select({before.indexOf(u"Pack") + 2, 0});
 
@@ -274,7 +274,7 @@ TEST(NotebookPanes, RenamingTheOpenNoteKeepsItSelectedAndOpen)
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
-    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     // The list loses the old row before it gains the new one; the selection must not go
     // with it, or the note closes under the user's cursor.
     int closed = 0;
@@ -299,7 +299,7 @@ TEST(NotebookPanes, TheToolbarsEmptyTrashAsksFirst)
     Window w;
     finish(w.model->organizer().trashNow({ProjectItem::note(trip)}));
     w.model->selectFolder(FolderSelection::trash());
-    ASSERT_TRUE(runUntil([&] { return w.notebook()->emptyTrash()->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return w.notebook()->emptyTrash()->isEnabled(); }));
     w.notebook()->emptyTrash()->trigger();
     ASSERT_TRUE(w.model->organizer().question().has_value());
     EXPECT_EQ(w.model->organizer().question()->kind(), OrganizeQuestion::Kind::emptyTrash);
@@ -312,14 +312,14 @@ TEST(NotebookPanes, TheToolbarsEmptyTrashIsOffWhileTheTrashIsEmpty)
     QAction* emptyTrash = w.notebook()->emptyTrash();
     EXPECT_EQ(emptyTrash->text(), QStringLiteral("Empty Trash…"));
     w.model->selectFolder(FolderSelection::trash());
-    ASSERT_TRUE(runUntil([&] { return w.model->library().selection().folder == FolderSelection::trash(); }));
+    ASSERT_TRUE(waitUntil([&] { return w.model->library().selection().folder == FolderSelection::trash(); }));
     EXPECT_FALSE(emptyTrash->isEnabled());
 
     finish(w.model->organizer().trashNow({ProjectItem::note(trip)}));
-    EXPECT_TRUE(runUntil([&] { return emptyTrash->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return emptyTrash->isEnabled(); }));
 
     finish(w.model->organizer().emptyTrash());
-    EXPECT_TRUE(runUntil([&] { return !emptyTrash->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return !emptyTrash->isEnabled(); }));
 }
 
 TEST(NotebookPanes, TheOpenNotesTintFollowsItsNewColour)
@@ -328,15 +328,15 @@ TEST(NotebookPanes, TheOpenNotesTintFollowsItsNewColour)
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
-    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     EXPECT_FALSE(detail->tint().has_value());
 
     finish(w.model->organizer().setColor(NoteColor::green, {trip}));
-    EXPECT_TRUE(runUntil([&] { return detail->tint().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return detail->tint().has_value(); }));
     EXPECT_EQ(detail->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::green));
 
     finish(w.model->organizer().setColor(NoteColor::none, {trip}));
-    EXPECT_TRUE(runUntil([&] { return !detail->tint().has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !detail->tint().has_value(); }));
 }
 
 // Which of Cut, Copy, Paste, Delete and Select All the Edit menu offers now.
@@ -353,7 +353,7 @@ bool focus(QWidget* widget)
 {
     widget->activateWindow();
     widget->setFocus(Qt::OtherFocusReason);
-    return runUntil([&] { return widget->hasFocus(); });
+    return waitUntil([&] { return widget->hasFocus(); });
 }
 
 TEST(NotebookPanes, TheEditMenuWorksOnTheSearchField)
@@ -397,7 +397,7 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     auto* detail = w.pane<NoteDetail>(2);
-    ASSERT_TRUE(runUntil([&] { return detail->editor() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     NoteTextView* view = detail->editor()->textView();
     ASSERT_TRUE(focus(view));
     NoteDocument* document = view->noteDocument();
@@ -427,11 +427,11 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
 
     // The reader takes no changes: it copies and selects, nothing more.
     w.model->setMode(NoteMode::read);
-    ASSERT_TRUE(runUntil([&] { return detail->reader() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return detail->reader() != nullptr; }));
     auto* reader = detail->reader()->findChild<QTextEdit*>();
     ASSERT_NE(reader, nullptr);
     // As a click into the shown text gives it the focus.
-    ASSERT_TRUE(runUntil([&] { return reader->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return reader->isVisible(); }));
     ASSERT_TRUE(focus(reader));
     EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{C::selectAll});
     commands.action(C::selectAll)->trigger();
@@ -515,7 +515,7 @@ TEST(NotebookPanes, EveryWayOfClosingSavesWhatWasJustTyped)
         ASSERT_EQ(project.read(), DiskProject::trip) << "the note saves itself only after a pause";
 
         c.close(w);
-        ASSERT_TRUE(runUntil([&] { return !w.window->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return !w.window->isVisible(); }));
         EXPECT_EQ(project.read(), QByteArray(DiskProject::trip) + "Bring a map.");
     }
 }
@@ -530,7 +530,7 @@ TEST(NotebookPanes, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
 
     const auto asked = [&] { return w.window->unsavedQuestion() && w.window->unsavedQuestion()->isVisible(); };
     w.window->close();
-    ASSERT_TRUE(runUntil(asked));
+    ASSERT_TRUE(waitUntil(asked));
     QPointer<QMessageBox> question = w.window->unsavedQuestion();
     EXPECT_EQ(question->text(), QStringLiteral("“Trip” couldn’t be saved"));
     EXPECT_EQ(question->informativeText(), Quitting::questionText({trip}));
@@ -545,19 +545,19 @@ TEST(NotebookPanes, ClosingAsksWhenASaveFailsAndDropsNothingUnasked)
     QAbstractButton* back = buttonTitled(*question, Quitting::goBackTitle({trip}));
     ASSERT_NE(back, nullptr);
     back->click();
-    ASSERT_TRUE(runUntil([&] { return !question; }));
+    ASSERT_TRUE(waitUntil([&] { return !question; }));
     EXPECT_TRUE(w.window->isVisible());
     ASSERT_TRUE(w.model->openNote().state().isOpen(trip));
     EXPECT_TRUE(w.model->openNote().state().document()->text().endsWith(u"Pack light.\nBring a map."));
 
     // Asked again, the user lets them go.
     w.window->close();
-    ASSERT_TRUE(runUntil(asked));
+    ASSERT_TRUE(waitUntil(asked));
     question = w.window->unsavedQuestion();
     QAbstractButton* quit = buttonTitled(*question, Quitting::quitAnywayTitle());
     ASSERT_NE(quit, nullptr);
     quit->click();
-    ASSERT_TRUE(runUntil([&] { return !w.window->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return !w.window->isVisible(); }));
     EXPECT_EQ(project.read(), "# Trip\n\nChanged elsewhere.\n");
 }
 

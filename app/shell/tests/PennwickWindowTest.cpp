@@ -55,7 +55,7 @@ TEST(WindowPlace, TheWindowAndItsPanesComeBackAsTheyWereLeft)
         // Within the offscreen screen (800 × 600), which a restored window is kept on.
         window->setGeometry(5, 20, 790, 560);
         PlacedWindow::panes(*window).setSizes({200, 250, 328, 578});
-        ASSERT_TRUE(runUntil([&] { return PlacedWindow::panes(*window).sizes().value(0) == 200; }));
+        ASSERT_TRUE(waitUntil([&] { return PlacedWindow::panes(*window).sizes().value(0) == 200; }));
         window->close();
     }
     EXPECT_TRUE(f.defaults.data(WindowPlace::geometryKey).has_value());
@@ -63,7 +63,7 @@ TEST(WindowPlace, TheWindowAndItsPanesComeBackAsTheyWereLeft)
 
     auto again = f.make();
     again->show();
-    ASSERT_TRUE(runUntil([&] { return again->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return again->isVisible(); }));
     EXPECT_EQ(again->geometry(), QRect(5, 20, 790, 560));
     const QList<int> sizes = PlacedWindow::panes(*again).sizes();
     ASSERT_EQ(sizes.size(), 4);
@@ -84,11 +84,11 @@ TEST(WindowPlace, MovingAPaneDividerIsKeptOnceTheWindowRests)
     panes.setSizes({before[0] + 40, before[1], before[2] - 40, before[3]});
     emit panes.splitterMoved(before[0] + 40, 1);
     const QString expected = QStringLiteral("%1,%2").arg(before[0] + 40).arg(before[1]);
-    EXPECT_TRUE(runUntil([&] { return f.defaults.string(WindowPlace::paneWidthsKey) == expected; }));
+    EXPECT_TRUE(waitUntil([&] { return f.defaults.string(WindowPlace::paneWidthsKey) == expected; }));
 
     // The board hides the note list; its width is kept for the list's return.
     f.model->library().setLayout(NotesLayout::board);
-    ASSERT_TRUE(runUntil([&] { return panes.sizes().value(1) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return panes.sizes().value(1) == 0; }));
     window->place()->keep();
     EXPECT_EQ(f.defaults.string(WindowPlace::paneWidthsKey), expected);
 }
@@ -102,7 +102,7 @@ TEST(WindowPlace, UnreadableWidthsLeaveTheDefaultPanes)
         f.defaults.setData(WindowPlace::geometryKey, QByteArray("not a geometry"));
         auto window = f.make();
         window->show();
-        ASSERT_TRUE(runUntil([&] { return window->isVisible(); }));
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
         EXPECT_EQ(PlacedWindow::panes(*window).sizes().value(0), 220) << widths;
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/application/tests/AppModelHarness.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 
@@ -9,11 +10,8 @@ namespace pennwick::testing {
 // The widgets need a QApplication, made before anything asks for the GUI one.
 inline QApplication& widgetApplication()
 {
-    static int argc = 1;
-    static char name[] = "pennwick-shell-tests";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        auto* made = new QApplication(argc, argv);
+        QApplication* made = &application<QApplication>();
         QApplication::setStyle(QStringLiteral("Fusion"));
         return made;
     }();

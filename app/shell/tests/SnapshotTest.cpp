@@ -34,8 +34,8 @@ TEST(Snapshot, NoteTitlesDropEmptyPiecesAndKeepSpaces)
 
 TEST(Snapshot, SelectingByTitlesChoosesTheirFolderOrAllNotes)
 {
-    const FolderPath a = folderOf({"A"});
-    const FolderPath b = folderOf({"B"});
+    const FolderPath a = testpaths::folder({"A"});
+    const FolderPath b = testpaths::folder({"B"});
     WindowFixture f;
     f.openProject({{a, QStringLiteral("One"), QStringLiteral("1"), 1},
                    {a, QStringLiteral("Two"), QStringLiteral("2"), 2},

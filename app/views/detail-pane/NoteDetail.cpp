@@ -4,7 +4,6 @@
 #include "app/models/browsing/NoteLooks.h"
 #include "app/views/detail-pane/MessageView.h"
 #include "app/views/detail-pane/PaneMessages.h"
-#include "app/views/detail-pane/RequestLoop.h"
 #include "app/views/detail-pane/SaveNoticeView.h"
 #include "app/models/note-document/OpenNote.h"
 #include "kit/ui/SymbolView.h"
@@ -120,7 +119,6 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
     stack_->addWidget(message_);
     stack_->addWidget(notePage_);
 
-    requests_ = new RequestLoop([this] { return model_.editorRequest().has_value(); }, [this] { stepRequest(); }, this);
     if (model_.openNote) {
         connect(model_.openNote, &OpenNote::stateChanged, this, &NoteDetail::rebuild);
         connect(model_.openNote, &OpenNote::modeChanged, this, &NoteDetail::rebuild);
@@ -132,7 +130,6 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
 NoteDetail::~NoteDetail()
 {
     disconnect(qApp, nullptr, this, nullptr);
-    requests_->stop();
     clearNote();
 }
 
@@ -204,8 +201,9 @@ void NoteDetail::rebuild()
     const NoteMode mode = model_.openNote->mode();
     const bool modeChanged = mode != shownMode_ && shownDocument_ == state.document();
     const bool editable = state.document()->access() == NoteAccess::editable;
-    if (state.path() != shownPath_ || state.document() != shownDocument_ || mode != shownMode_ || !title_ ||
-        title_->isEditable() != editable)
+    const bool viewsChange = state.path() != shownPath_ || state.document() != shownDocument_ || mode != shownMode_ ||
+                             !title_ || title_->isEditable() != editable;
+    if (viewsChange)
         showNote();
     if (editor_)
         editor_->update(editorInputs());
@@ -221,13 +219,11 @@ void NoteDetail::rebuild()
                 setFocusTo(mode == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
         });
     }
+    // A waiting request is taken when it is new and whenever new views could carry it out.
     const std::optional<EditorRequest> request = model_.editorRequest();
-    if (request != lastRequest_ || modeChanged) {
+    if (request != lastRequest_ || viewsChange) {
         lastRequest_ = request;
-        if (request)
-            requests_->restart();
-        else
-            requests_->stop();
+        stepRequest();
     }
 }
 
@@ -437,6 +433,16 @@ void NoteDetail::changeEvent(QEvent* event)
     if (event->type() == QEvent::PaletteChange)
         updateTint();
     QWidget::changeEvent(event);
+    // A hidden pane or an inactive window cannot take the focus; the request that waits for
+    // it goes on once they can.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        stepRequest();
+}
+
+void NoteDetail::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    stepRequest();
 }
 
 }  // namespace pennwick

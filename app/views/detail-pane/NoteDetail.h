@@ -21,7 +21,6 @@ namespace pennwick {
 
 class MessageView;
 class OpenNote;
-class RequestLoop;
 class SaveNoticeView;
 class SymbolView;
 
@@ -52,7 +51,9 @@ struct DetailModel {
 
 // The column beside the note list: a message when no note can be shown, else the open
 // note's title, a divider and its text in the editor (or the reader), tinted with the
-// note's colour. It carries out the editor requests of the models step by step.
+// note's colour. It carries out the editor requests of the models step by step: a request
+// waits in the models until the pane's views can take its next step (a new request, new
+// views, the focus moved, the pane shown or its window activated), and is done once.
 class NoteDetail : public QWidget {
     Q_OBJECT
 public:
@@ -84,6 +85,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
@@ -111,7 +113,6 @@ private:
     QLabel* badgeText_ = nullptr;
     SaveNoticeView* notice_ = nullptr;
     QMetaObject::Connection noticeWatch_;
-    RequestLoop* requests_;
     std::optional<NoteFocus> lastFocus_;
     std::optional<EditorRequest> lastRequest_;
     NotePath shownPath_;

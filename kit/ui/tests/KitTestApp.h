@@ -4,6 +4,7 @@
 // and the Fusion style so pixels and sizes do not depend on the desktop.
 
 #include "kit/ui/ColorScheme.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -12,11 +13,8 @@ namespace pennwick::testing {
 
 inline QApplication& kitTestApp()
 {
-    static int argc = 1;
-    static char name[] = "pennwick_kit_ui_tests";
-    static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        auto* a = new QApplication(argc, argv);
+        QApplication* a = &application<QApplication>();
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setPalette(kitPalette(ColorScheme::light));
         return a;

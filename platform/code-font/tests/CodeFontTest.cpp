@@ -1,5 +1,6 @@
 #include "platform/code-font/CodeFont.h"
 #include "testing/Monospace.h"
+#include "testing/QtApplication.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -9,25 +10,16 @@
 namespace pennwick {
 namespace {
 
-QGuiApplication& guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick_code_font_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
 TEST(CodeFont, TheChosenFamilyDrawsEveryLetterAlike)
 {
-    guiApplication();
+    testing::application<QGuiApplication>();
     EXPECT_TRUE(testing::drawsMonospaced(CodeFont::font())) << CodeFont::family().toStdString();
     EXPECT_EQ(CodeFont::candidates().value(0), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 }
 
 TEST(CodeFont, AProportionalFamilyIsPassedOver)
 {
-    guiApplication();
+    testing::application<QGuiApplication>();
     const QString proportional = QStringLiteral("DejaVu Sans");
     const QString mono = QStringLiteral("DejaVu Sans Mono");
     ASSERT_TRUE(QFontDatabase::hasFamily(proportional) && QFontDatabase::hasFamily(mono));

@@ -1,7 +1,7 @@
 #include "platform/execution/AsyncTask.h"
 #include "platform/execution/RunOn.h"
 #include "platform/execution/SerialExecutor.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 namespace pennwick {
 namespace {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 class AsyncTaskTest : public ::testing::Test {
 protected:
@@ -30,7 +30,7 @@ TEST_F(AsyncTaskTest, BodyStartsAfterTheCallerHasTheHandle)
     });
     steps.push_back("handle");
     EXPECT_FALSE(task->isFinished());
-    ASSERT_TRUE(processEventsUntil([&] { return task->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return task->isFinished(); }));
     EXPECT_EQ(steps, (std::vector<std::string>{"handle", "body"}));
 }
 
@@ -52,7 +52,7 @@ TEST_F(AsyncTaskTest, AwaitingTheEndResumesAfterTheBodyOnTheAwaitingThread)
     });
     bool notified = false;
     write->whenEnded([&] { notified = true; });
-    ASSERT_TRUE(processEventsUntil([&] { return waiter->isFinished() && notified; }));
+    ASSERT_TRUE(waitUntil([&] { return waiter->isFinished() && notified; }));
     EXPECT_EQ(steps, (std::vector<std::string>{"write starts", "write ends with 42", "waiter sees the end", "again"}));
 }
 
@@ -68,10 +68,10 @@ TEST_F(AsyncTaskTest, CancellingSetsTheTokenAndTheEndStillArrives)
             return true;
         });
     });
-    ASSERT_TRUE(processEventsUntil([&] { return true; }));
+    ASSERT_TRUE(waitUntil([&] { return true; }));
     write->cancel();
     EXPECT_TRUE(write->isCancelled());
-    ASSERT_TRUE(processEventsUntil([&] { return write->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return write->isFinished(); }));
     EXPECT_TRUE(sawCancel);
 }
 
@@ -107,7 +107,7 @@ TEST_F(AsyncTaskTest, QueuedTasksRunOneAfterAnother)
 {
     Queue queue;
     queue.gate.set_value();
-    ASSERT_TRUE(processEventsUntil([&] { return queue.tasks.back()->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return queue.tasks.back()->isFinished(); }));
     EXPECT_EQ(queue.order, (std::vector<int>{0, 1, 2}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(AsyncTaskTest, CancellingTheLastQueuedTaskCancelsEveryOneBeforeIt)
     for (const auto& t : queue.tasks)
         EXPECT_TRUE(t->isCancelled());
     queue.gate.set_value();
-    ASSERT_TRUE(processEventsUntil([&] { return queue.tasks.back()->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return queue.tasks.back()->isFinished(); }));
     EXPECT_EQ(queue.order, (std::vector<int>{0}));
 }
 
@@ -126,7 +126,7 @@ TEST_F(AsyncTaskTest, ACancellationHandlerCoversItsWaitOnly)
 {
     Queue queue;
     queue.gate.set_value();
-    ASSERT_TRUE(processEventsUntil([&] { return queue.tasks.back()->isFinished(); }));
+    ASSERT_TRUE(waitUntil([&] { return queue.tasks.back()->isFinished(); }));
     queue.tasks[2]->cancel();
     EXPECT_FALSE(queue.tasks[1]->isCancelled());
 }

@@ -1,7 +1,7 @@
 #include "platform/execution/EventStream.h"
 #include "platform/execution/RunOn.h"
 #include "platform/execution/SerialExecutor.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
@@ -14,7 +14,7 @@
 namespace pennwick {
 namespace {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 class EventStreamTest : public ::testing::Test {
 protected:
@@ -40,7 +40,7 @@ TEST_F(EventStreamTest, ValuesYieldedBeforeTheConsumerWaitAndArriveInOrderThenTh
             seen.push_back(v);
         },
         [&] { ended = true; });
-    ASSERT_TRUE(processEventsUntil([&] { return ended; }));
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
@@ -101,7 +101,7 @@ TEST_F(EventStreamTest, ConsumerOnASerialExecutor)
         c.finish();
     });
     producer.join();
-    ASSERT_TRUE(processEventsUntil([&] { return ended.load(); }));
+    ASSERT_TRUE(waitUntil([&] { return ended.load(); }));
     ASSERT_EQ(seen.size(), 1000u);
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(seen[i], i);
@@ -165,7 +165,7 @@ TEST_F(EventStreamTest, EventsReachTheGuiThreadInOrderAndBeforeTheCompletionOfTh
     bool done = false;
     constexpr int writes = 300;
     auto task = writeAll(*folder, continuations, seen, writes, failed, done);
-    const bool finished = processEventsUntil([&] { return done; }, 60000);
+    const bool finished = waitUntil([&] { return done; }, 60000);
     stopWatcher = true;
     watcher.join();
     ASSERT_TRUE(finished);

@@ -1,7 +1,7 @@
 #include "platform/folder-watcher/FolderWatcher.h"
 
 #include "platform/app-log/AppLog.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 namespace pennwick {
 namespace {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 // A watcher's batches as a consumer on the GUI thread receives them.
 struct Watching {
@@ -48,7 +48,7 @@ struct Watching {
     // Waits, as a hang guard only, for an event of the path.
     bool waitFor(const QString& path, const std::function<bool(const FolderSignals&)>& test = {})
     {
-        return processEventsUntil([&] { return saw(path, test); });
+        return waitUntil([&] { return saw(path, test); });
     }
 
     QObject context;
@@ -74,7 +74,7 @@ protected:
         root = QDir(dir.path()).canonicalPath() + QStringLiteral("/project");
         ASSERT_TRUE(QDir().mkpath(root));
         // The last test's watcher may still be winding down on a busy machine.
-        testing::processEventsUntil([] { return FolderWatcher::runningCount() == 0; });
+        testing::waitUntil([] { return FolderWatcher::runningCount() == 0; });
         baseline = FolderWatcher::runningCount();
     }
     QString at(const QString& relative) const { return root + u'/' + relative; }
@@ -97,7 +97,7 @@ TEST_F(FolderWatcherTest, FileChangesArriveWithTheirKindAndWhatHappened)
     const std::size_t before = w.all().size();
     const QByteArray label = "2";
     ASSERT_EQ(::setxattr(QFile::encodeName(at(u"b.md"_qs)).constData(), "user.test", label.constData(), 1, 0), 0);
-    ASSERT_TRUE(processEventsUntil([&] { return w.all().size() > before; }));
+    ASSERT_TRUE(waitUntil([&] { return w.all().size() > before; }));
     EXPECT_EQ(w.all().back(), (FolderEvent{at(u"b.md"_qs), FolderSignals{.isFile = true}}));
     ASSERT_TRUE(QFile::remove(at(u"b.md"_qs)));
     ASSERT_TRUE(w.waitFor(at(u"b.md"_qs), [](auto f) { return f.isFile && f.isRemoved; }));
@@ -108,7 +108,7 @@ TEST_F(FolderWatcherTest, ChangesOfOneMomentTravelTogether)
     Watching w(root);
     for (int i = 0; i < 50; ++i)
         write(at(QStringLiteral("n%1.md").arg(i)), "x");
-    ASSERT_TRUE(processEventsUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         const auto events = w.all();
         return std::count_if(events.begin(), events.end(), [](auto& e) { return e.flags.isCreated; }) >= 50;
     }));
@@ -214,7 +214,7 @@ TEST_F(FolderWatcherTest, StoppingEndsTheStreamOnceAndTearsTheWatcherDown)
     EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);
     w.watcher->stop();
     w.watcher->stop();
-    ASSERT_TRUE(processEventsUntil([&] { return w.ended && FolderWatcher::runningCount() == baseline; }));
+    ASSERT_TRUE(waitUntil([&] { return w.ended && FolderWatcher::runningCount() == baseline; }));
 }
 
 TEST_F(FolderWatcherTest, DroppingTheStreamStopsTheWatcher)
@@ -223,13 +223,13 @@ TEST_F(FolderWatcherTest, DroppingTheStreamStopsTheWatcher)
         Watching w(root);
         EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);
     }
-    ASSERT_TRUE(processEventsUntil([&] { return FolderWatcher::runningCount() == baseline; }));
+    ASSERT_TRUE(waitUntil([&] { return FolderWatcher::runningCount() == baseline; }));
 }
 
 TEST_F(FolderWatcherTest, AFolderThatCannotBeWatchedEndsAtOnce)
 {
     Watching w(root + QStringLiteral("/missing"));
-    ASSERT_TRUE(processEventsUntil([&] { return w.ended; }));
+    ASSERT_TRUE(waitUntil([&] { return w.ended; }));
     EXPECT_EQ(FolderWatcher::runningCount(), baseline);
 }
 

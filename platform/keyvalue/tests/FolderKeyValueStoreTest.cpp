@@ -53,7 +53,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 TEST(FolderKeyValueStore, TwoStoresOnOneFolderSeeEachOthersWrites)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     FolderKeyValueStore mine(dir.path());
     FolderKeyValueStore theirs(dir.path());
@@ -88,7 +88,7 @@ TEST(FolderKeyValueStore, TwoStoresOnOneFolderSeeEachOthersWrites)
 
 TEST(FolderKeyValueStore, OwnWritesAreNotAnnounced)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     FolderKeyValueStore store(dir.path());
     Announcements announcements(store);
@@ -102,7 +102,7 @@ TEST(FolderKeyValueStore, OwnWritesAreNotAnnounced)
 
 TEST(FolderKeyValueStore, KeysStayInsideTheFolderAndReadsAreCapped)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     FolderKeyValueStore store(dir.path());
     for (const QString key : {"../escape", "a/b", "..", "/etc/passwd", "", "über\nkey", "account"}) {
@@ -121,7 +121,7 @@ TEST(FolderKeyValueStore, KeysStayInsideTheFolderAndReadsAreCapped)
 
 TEST(FolderAccountIdentity, TokenIsMadeOnceAndFollowsTheFolder)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     const QString folder = dir.filePath("Sync");
     FolderAccountIdentity identity(folder);
@@ -149,7 +149,7 @@ TEST(FolderAccountIdentity, TokenIsMadeOnceAndFollowsTheFolder)
 
 TEST(CloudServices, SyncFolderComesFromTheSettings)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     MemoryDefaultsStore settings;
     EXPECT_EQ(CloudServices::syncFolder(settings), std::nullopt);
@@ -176,7 +176,7 @@ namespace {
 // files elsewhere, one of them not there yet.
 TEST(SyncFolderSafety, LinksInTheSyncFolderAreNeitherFollowedNorWrittenThrough)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     const QString sync = dir.filePath("Sync");
     const QString outside = dir.filePath("outside");
@@ -216,7 +216,7 @@ TEST(SyncFolderSafety, LinksInTheSyncFolderAreNeitherFollowedNorWrittenThrough)
 // and watching never wait on them, and each is logged once by its name.
 TEST(SyncFolderSafety, PipesFoldersAndHugeFilesAreLoggedOnceAndPassedOver)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     const QString sync = dir.path();
     const QStringList pipes{sync + "/account", sync + "/xpipe.record"};
@@ -292,7 +292,7 @@ namespace {
 // with what was known, and what the folder says once it answers again arrives later.
 TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     QTemporaryDir dir;
     FolderKeyValueStore store(dir.path());
     FolderAccountIdentity identity(dir.path());

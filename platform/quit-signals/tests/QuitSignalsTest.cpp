@@ -1,5 +1,5 @@
 #include "platform/quit-signals/QuitSignals.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 namespace pennwick {
 namespace {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 TEST(QuitSignals, EachSignalReachesTheEventLoopAndTheOldHandlersComeBack)
 {
@@ -22,7 +22,7 @@ TEST(QuitSignals, EachSignalReachesTheEventLoopAndTheOldHandlersComeBack)
             ASSERT_EQ(std::raise(signal), 0);
         // Nothing happens where the signal lands; the loop tells of each one.
         EXPECT_TRUE(received.empty());
-        ASSERT_TRUE(processEventsUntil([&] { return received.size() == std::size(QuitSignals::handled); }));
+        ASSERT_TRUE(waitUntil([&] { return received.size() == std::size(QuitSignals::handled); }));
         EXPECT_EQ(received, std::vector<int>(std::begin(QuitSignals::handled), std::end(QuitSignals::handled)));
     }
     struct sigaction now = {};

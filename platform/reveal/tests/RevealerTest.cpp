@@ -1,5 +1,5 @@
 #include "platform/reveal/Revealer.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 namespace pennwick {
 namespace {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 struct RecordingService final : FileManagerService {
     bool takes = true;
@@ -158,7 +158,7 @@ TEST_F(PrivateBus, ShowItemsReachesTheFileManagerWithoutWaiting)
     revealer.reveal(items);
     EXPECT_TRUE(fileManager.calls.empty());  // asked, not yet answered: reveal did not wait
 
-    ASSERT_TRUE(processEventsUntil([&] { return !fileManager.calls.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !fileManager.calls.empty(); }));
     ASSERT_EQ(fileManager.calls[0].size(), 2);
     EXPECT_EQ(fileManager.calls[0][0].toStringList(), (QStringList{QStringLiteral("file:///n/Travel/"), QStringLiteral("file:///n/a%20b.md")}));
     EXPECT_EQ(fileManager.calls[0][1].toString(), QString());
@@ -173,7 +173,7 @@ TEST_F(PrivateBus, WithoutAFileManagerTheFolderOpens)
     FileManagerRevealer revealer(std::make_shared<FreedesktopFileManager>(*client), opener);
     revealer.reveal({QUrl::fromLocalFile(QStringLiteral("/n/Travel/Rome.md"))});
     EXPECT_TRUE(opener->opened.empty());
-    ASSERT_TRUE(processEventsUntil([&] { return !opener->opened.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.empty(); }));
     EXPECT_EQ(opener->opened, std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral("/n/Travel/"))});
 }
 
@@ -183,7 +183,7 @@ TEST(Revealer, WithoutABusTheFolderOpens)
     auto opener = std::make_shared<RecordingOpener>();
     FileManagerRevealer revealer(std::make_shared<FreedesktopFileManager>(QDBusConnection(QStringLiteral("no-such-bus"))), opener);
     revealer.reveal({QUrl::fromLocalFile(QStringLiteral("/n/Rome.md"))});
-    ASSERT_TRUE(processEventsUntil([&] { return !opener->opened.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !opener->opened.empty(); }));
     EXPECT_EQ(opener->opened, std::vector<QUrl>{QUrl::fromLocalFile(QStringLiteral("/n/"))});
 }
 

@@ -4,8 +4,11 @@
 #include "app/models/application/NoteTasks.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
+#include "testing/TestPort.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
+#include "testing/ProjectPaths.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,37 +21,10 @@
 
 namespace pennwick::testing {
 
-// One application for the whole test program: the note's text document wants a GUI one.
-// A program with widgets makes its own application first.
-inline QCoreApplication& guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick-tests";
-    static char* argv[] = {name, nullptr};
-    if (auto* existing = QCoreApplication::instance())
-        return *existing;
-    // Never destroyed: work still queued on other threads at exit must not find it gone.
-    static auto* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
-// Runs the event loop until `done` holds or two seconds passed; says which.
-inline bool runUntil(const std::function<bool()>& done, int milliseconds = 5000)
-{
-    guiApplication();
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
 // Lets everything already due run, for `milliseconds`.
 inline void runFor(int milliseconds)
 {
-    runUntil([] { return false; }, milliseconds);
+    waitUntil([] { return false; }, milliseconds);
 }
 
 // Awaits a task from a test.
@@ -58,7 +34,7 @@ T finish(QCoro::Task<T> task)
     std::optional<T> result;
     auto body = [&](QCoro::Task<T> t) -> QCoro::Task<void> { result.emplace(co_await std::move(t)); };
     auto running = body(std::move(task));
-    EXPECT_TRUE(runUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
     return std::move(*result);
 }
 
@@ -70,13 +46,13 @@ inline void finish(QCoro::Task<void> task)
         done = true;
     };
     auto running = body(std::move(task));
-    EXPECT_TRUE(runUntil([&] { return done; }));
+    EXPECT_TRUE(waitUntil([&] { return done; }));
 }
 
 inline void finish(const std::shared_ptr<AsyncTask>& task)
 {
     ASSERT_TRUE(task);
-    EXPECT_TRUE(runUntil([&] { return task->isFinished(); }));
+    EXPECT_TRUE(waitUntil([&] { return task->isFinished(); }));
 }
 
 // Pictures kept in a map, counting what was looked up and stored.
@@ -103,9 +79,9 @@ public:
 
 // A port in front of another that counts searches and decodes, and can hold a search or
 // a note's creation until the test lets it go on.
-class WatchedPort final : public FolderPort {
+class WatchedPort final : public TestPort {
 public:
-    explicit WatchedPort(std::shared_ptr<FolderPort> inner) : inner_(std::move(inner)) {}
+    explicit WatchedPort(std::shared_ptr<FolderPort> inner) : TestPort(std::move(inner)) {}
 
     std::vector<SearchQuery> searches;
     std::vector<ImageFile> decoded;
@@ -114,14 +90,13 @@ public:
     Gate* thumbnailGate = nullptr;
     int closed = 0;
 
-    QString name() const override { return inner_->name(); }
     // With `holdEvents`, a listener hears nothing: the library stays loading.
     bool holdEvents = false;
     std::vector<StreamContinuation<LibraryEvent>> held;
     EventStream<LibraryEvent> events() override
     {
         if (!holdEvents)
-            return inner_->events();
+            return TestPort::events();
         auto [stream, continuation] = EventStream<LibraryEvent>::make();
         held.push_back(continuation);
         return std::move(stream);
@@ -129,49 +104,20 @@ public:
     void close() override
     {
         ++closed;
-        inner_->close();
+        TestPort::close();
     }
-    NoteSource source(const NotePath& note) const override { return inner_->source(note); }
     PortWrite<NoteEntry> createNote(FolderPath folder, QString title, NoteNaming naming, CancelToken cancel) override
     {
         if (createGate)
             co_await createGate->wait();
-        co_return co_await inner_->createNote(std::move(folder), std::move(title), naming, cancel);
+        co_return co_await TestPort::createNote(std::move(folder), std::move(title), naming, cancel);
     }
-    PortWrite<FolderPath> createFolder(FolderPath parent, QString name, CancelToken cancel) override
-    {
-        return inner_->createFolder(std::move(parent), std::move(name), cancel);
-    }
-    PortWrite<void> relocate(std::unordered_map<ProjectItem, ProjectItem> moves,
-                             std::unordered_map<NotePath, NotePath> noteMoves, std::optional<LinkRewriting> links,
-                             CancelToken cancel) override
-    {
-        return inner_->relocate(std::move(moves), std::move(noteMoves), std::move(links), cancel);
-    }
-    PortWrite<std::vector<TrashedItem>> trash(std::vector<ProjectItem> items, CancelToken cancel) override
-    {
-        return inner_->trash(std::move(items), cancel);
-    }
-    PortWrite<void> putBack(std::vector<TrashedItem> items, CancelToken cancel) override
-    {
-        return inner_->putBack(std::move(items), cancel);
-    }
-    PortWrite<void> deleteNow(std::vector<ProjectItem> items, CancelToken cancel) override
-    {
-        return inner_->deleteNow(std::move(items), cancel);
-    }
-    PortWrite<void> emptyTrash(CancelToken cancel) override { return inner_->emptyTrash(cancel); }
-    PortWrite<void> setColor(NoteColor color, std::unordered_set<NotePath> notes, CancelToken cancel) override
-    {
-        return inner_->setColor(color, std::move(notes), cancel);
-    }
-    void reveal(std::vector<ProjectItem> items) override { inner_->reveal(std::move(items)); }
     QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath> notes, CancelToken cancel) override
     {
         searches.push_back(query);
         if (searchGate)
             co_await searchGate->wait();
-        co_return co_await inner_->search(std::move(query), std::move(notes), cancel);
+        co_return co_await TestPort::search(std::move(query), std::move(notes), cancel);
     }
     // Every picture decodes to a small square, except those named "missing".
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int) override
@@ -185,13 +131,6 @@ public:
         picture.fill(Qt::red);
         co_return ImageThumbnail::image(picture);
     }
-    PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override
-    {
-        return inner_->addImage(std::move(image), std::move(note), cancel);
-    }
-
-private:
-    std::shared_ptr<FolderPort> inner_;
 };
 
 // One note of a project in memory: its folder, title, text and age in minutes.
@@ -207,7 +146,9 @@ struct NoteSpec {
 struct ModelFixture {
     ModelFixture()
     {
-        guiApplication();
+        // The note's text document wants a GUI application; a program with widgets makes
+        // its own first.
+        application<QGuiApplication>();
         pictures = std::make_shared<MapPictures>();
         model = std::make_unique<AppModel>(AppModel::Environment{&defaults, &cloud, &account,
                                                                  PreferencesReach::thisComputerOnly, pictures, nullptr});
@@ -231,7 +172,7 @@ struct ModelFixture {
             co_await model->switchToPort(port, FolderAccess::readWrite, cancel);
         });
         finish(task);
-        EXPECT_TRUE(runUntil([&] { return model->library().state().phase() == LibraryState::Phase::ready(); }));
+        EXPECT_TRUE(waitUntil([&] { return model->library().state().phase() == LibraryState::Phase::ready(); }));
         return port;
     }
 
@@ -258,13 +199,5 @@ struct ModelFixture {
     std::shared_ptr<MapPictures> pictures;
     std::unique_ptr<AppModel> model;
 };
-
-inline FolderPath folderOf(std::initializer_list<const char*> names)
-{
-    QStringList components;
-    for (const char* n : names)
-        components.push_back(QString::fromUtf8(n));
-    return FolderPath(components);
-}
 
 }  // namespace pennwick::testing

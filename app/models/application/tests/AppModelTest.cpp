@@ -12,7 +12,7 @@ using namespace pennwick::testing;
 
 namespace appModelTest {
 
-const FolderPath ideas = folderOf({"Ideas"});
+const FolderPath ideas = testpaths::folder({"Ideas"});
 const NotePath trip(ideas, QStringLiteral("Trip.md"));
 const NotePath plan(ideas, QStringLiteral("Plan.md"));
 
@@ -24,7 +24,7 @@ std::vector<NoteSpec> twoNotes()
 
 TEST(AppModel, StartsClosedWithTheOpeningLayoutAndLogsTheLaunch)
 {
-    guiApplication();
+    application<QGuiApplication>();
     AppLog::RecordingSink log;
     MemoryDefaultsStore defaults;
     NoCloudStore cloud;
@@ -62,7 +62,7 @@ TEST(AppModel, NewNoteCreatesUntitledThenTheNextFreeName)
     EXPECT_TRUE(f.model->library().state().notes().contains(second));
     EXPECT_FALSE(f.model->writes().failure());
     // The library selects the new note once its event arrived.
-    EXPECT_TRUE(runUntil([&] { return f.model->library().selection().notes == std::unordered_set{second}; }));
+    EXPECT_TRUE(waitUntil([&] { return f.model->library().selection().notes == std::unordered_set{second}; }));
 }
 
 TEST(AppModel, NewNoteRunsOnlyWhenAWriteMayStart)
@@ -162,7 +162,7 @@ TEST(AppModel, ATrashedNotesDateComesFromTheTrash)
     const auto before = f.model->library().entry(plan)->modified;
     auto trashed = finish(port->trash({ProjectItem::note(plan)}, {}));
     ASSERT_TRUE(trashed.hasValue());
-    runUntil([&] { return !f.model->library().state().notes().contains(plan); });
+    waitUntil([&] { return !f.model->library().state().notes().contains(plan); });
     const NotePath inTrash = trashed->front().location.notePath().value_or(plan);
     ASSERT_TRUE(f.model->modifiedDate(inTrash));
     EXPECT_EQ(*f.model->modifiedDate(inTrash), before);

@@ -96,7 +96,7 @@ TEST(Opening, AChosenFolderOpensAndIsRemembered)
     const auto resolved = FolderBookmark::resolve(*stored);
     ASSERT_TRUE(resolved.hasValue());
     EXPECT_EQ(QDir(resolved->path).canonicalPath(), QDir(path).canonicalPath());
-    EXPECT_TRUE(runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
+    EXPECT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
     EXPECT_TRUE(f.model->library().entry(NotePath(FolderPath::root(), QStringLiteral("First.md"))));
 }
 
@@ -178,7 +178,7 @@ TEST(Opening, ASecondChoiceCancelsTheFirstAndWaitsForItsEnd)
     auto opener = std::make_shared<GatedOpener>();
     opener->heldPath = first;
 
-    guiApplication();
+    application<QGuiApplication>();
     MemoryDefaultsStore defaults;
     NoCloudStore cloud;
     NoAccount account;
@@ -186,7 +186,7 @@ TEST(Opening, ASecondChoiceCancelsTheFirstAndWaitsForItsEnd)
     StateLog states(model.project());
 
     auto one = model.chooseFolder(first);
-    runUntil([&] { return opener->gate.isWaitedFor(); });
+    waitUntil([&] { return opener->gate.isWaitedFor(); });
     auto two = model.chooseFolder(second);
     EXPECT_TRUE(one->isCancelled());
     runFor(50);
@@ -208,7 +208,7 @@ TEST(Opening, SwitchingSavesTheOpenNoteFirst)
     const QString second = folders.make(QStringLiteral("Second"));
     ModelFixture f;
     finish(f.model->chooseFolder(first));
-    runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); });
+    waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); });
     const NotePath note(FolderPath::root(), QStringLiteral("First.md"));
     f.model->library().select(Selection(FolderSelection::allNotes(), {note}));
     f.settle();

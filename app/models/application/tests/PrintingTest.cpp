@@ -10,8 +10,8 @@ using namespace pennwick::testing;
 namespace printingTest {
 
 const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
-const ImageFile boat(folderOf({"Attachments"}), QStringLiteral("boat.png"));
-const ImageFile missing(folderOf({"Attachments"}), QStringLiteral("missing.png"));
+const ImageFile boat(testpaths::folder({"Attachments"}), QStringLiteral("boat.png"));
+const ImageFile missing(testpaths::folder({"Attachments"}), QStringLiteral("missing.png"));
 
 std::vector<NoteSpec> notes()
 {
@@ -48,7 +48,7 @@ TEST(Printing, EachPictureIsDecodedOnceAndCached)
     f.openNote(trip);
 
     f.model->print(AppModel::PrintWay::pdf);
-    ASSERT_TRUE(runUntil([&] { return !f.model->printing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.model->printing(); }));
     ASSERT_EQ(printer->jobs.size(), 1u);
     const PrintedNote& printed = printer->jobs[0].note;
     EXPECT_EQ(printer->jobs[0].way, NotePrinter::Way::pdf);
@@ -62,7 +62,7 @@ TEST(Printing, EachPictureIsDecodedOnceAndCached)
 
     // Printing again decodes nothing that was decoded before.
     f.model->print(AppModel::PrintWay::printer);
-    ASSERT_TRUE(runUntil([&] { return !f.model->printing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.model->printing(); }));
     ASSERT_EQ(printer->jobs.size(), 2u);
     EXPECT_EQ(port->decoded, (std::vector{boat, missing, missing}));
 }
@@ -78,7 +78,7 @@ TEST(Printing, ASecondCommandWhilePreparingDoesNothing)
     const auto first = f.model->printing();
     f.model->print(AppModel::PrintWay::pdf);
     EXPECT_EQ(f.model->printing(), first);
-    ASSERT_TRUE(runUntil([&] { return !f.model->printing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.model->printing(); }));
     ASSERT_EQ(printer->jobs.size(), 1u);
     EXPECT_EQ(printer->jobs[0].way, NotePrinter::Way::printer);
 }
@@ -93,10 +93,10 @@ TEST(Printing, ChoosingAnotherNoteMeanwhilePrintsNothing)
     f.model->setPrinter(printer);
     f.openNote(trip);
     f.model->print(AppModel::PrintWay::printer);
-    ASSERT_TRUE(runUntil([&] { return gate.isWaitedFor(); }));
+    ASSERT_TRUE(waitUntil([&] { return gate.isWaitedFor(); }));
     f.openNote(NotePath(FolderPath::root(), QStringLiteral("Other.md")));
     gate.open();
-    ASSERT_TRUE(runUntil([&] { return !f.model->printing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !f.model->printing(); }));
     EXPECT_TRUE(printer->jobs.empty());
 }
 

@@ -9,8 +9,8 @@ using namespace pennwick::testing;
 
 namespace searchTest {
 
-const FolderPath ideas = folderOf({"Ideas"});
-const FolderPath work = folderOf({"Work"});
+const FolderPath ideas = testpaths::folder({"Ideas"});
+const FolderPath work = testpaths::folder({"Work"});
 const NotePath boat(ideas, QStringLiteral("Boat.md"));
 const NotePath ship(work, QStringLiteral("Ship.md"));
 
@@ -27,7 +27,7 @@ TEST(Search, ABurstOfTypingSearchesOnceAfterThePause)
     auto port = f.openProject(notes());
     for (const char* text : {"s", "sh", "shi", "ship"})
         f.model->setSearchText(QString::fromUtf8(text));
-    EXPECT_TRUE(runUntil([&] { return f.model->search().state().hits.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return f.model->search().state().hits.has_value(); }));
     ASSERT_EQ(port->searches.size(), 1u);
     EXPECT_EQ(port->searches[0], SearchQuery::parse(u"ship"));
     EXPECT_EQ(f.model->search().state().hits->notes, (std::unordered_set{boat, ship}));
@@ -40,7 +40,7 @@ TEST(Search, TheSearchWaitsForThePause)
     f.model->setSearchText(QStringLiteral("ship"));
     runFor(60);
     EXPECT_TRUE(port->searches.empty());
-    EXPECT_TRUE(runUntil([&] { return !port->searches.empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return !port->searches.empty(); }));
 }
 
 TEST(Search, HitsOfAnOlderQueryAreDropped)
@@ -50,11 +50,11 @@ TEST(Search, HitsOfAnOlderQueryAreDropped)
     Gate gate;
     port->searchGate = &gate;
     f.model->setSearchText(QStringLiteral("bottle"));
-    ASSERT_TRUE(runUntil([&] { return gate.isWaitedFor(); }));
+    ASSERT_TRUE(waitUntil([&] { return gate.isWaitedFor(); }));
     port->searchGate = nullptr;
     f.model->setSearchText(QStringLiteral("release"));
     gate.open();
-    ASSERT_TRUE(runUntil([&] { return port->searches.size() == 2 && f.model->search().state().hits; }));
+    ASSERT_TRUE(waitUntil([&] { return port->searches.size() == 2 && f.model->search().state().hits; }));
     EXPECT_EQ(f.model->search().state().query, SearchQuery::parse(u"release"));
     EXPECT_EQ(f.model->search().state().hits->notes, std::unordered_set{ship});
     runFor(30);
@@ -66,7 +66,7 @@ TEST(Search, TextThatKeepsTheWordsStartsNoSearchAndKeepsTheHits)
     ModelFixture f;
     auto port = f.openProject(notes());
     f.model->setSearchText(QStringLiteral("ship"));
-    ASSERT_TRUE(runUntil([&] { return f.model->search().state().hits.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->search().state().hits.has_value(); }));
     f.model->setSearchText(QStringLiteral("ship "));
     EXPECT_EQ(f.model->search().text(), QStringLiteral("ship "));
     runFor(200);
@@ -79,7 +79,7 @@ TEST(Search, WithoutAProjectNoSearchRuns)
     ModelFixture f;
     f.model->setSearchText(QStringLiteral("ship"));
     ASSERT_TRUE(f.model->searching());
-    EXPECT_TRUE(runUntil([&] { return f.model->searching()->isFinished(); }, 100)) << "ends at once";
+    EXPECT_TRUE(waitUntil([&] { return f.model->searching()->isFinished(); }, 100)) << "ends at once";
     EXPECT_FALSE(f.model->search().state().hits);
 }
 
@@ -171,7 +171,7 @@ TEST(Search, TheOpenNoteMatchesByItsCurrentText)
     f.openNote(plan);
     f.model->openNote().state().document()->setText(u"a ship after all");
     f.model->setSearchText(QStringLiteral("ship"));
-    ASSERT_TRUE(runUntil([&] { return f.model->search().state().hits.has_value(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->search().state().hits.has_value(); }));
     ASSERT_TRUE(f.model->search().state().openNote);
     EXPECT_EQ(f.model->search().state().openNote->path, plan);
     EXPECT_TRUE(f.model->search().state().openNote->matches);

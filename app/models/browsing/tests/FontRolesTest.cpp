@@ -1,10 +1,12 @@
 #include "app/models/browsing/FontRoles.h"
-#include "app/models/browsing/tests/GuiApp.h"
 
 #include "testing/Monospace.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 
 using namespace pennwick;
@@ -63,7 +65,7 @@ TEST(FontRoles, HeadingFactorsByZeroBasedLevel)
 
 TEST(FontRoles, RoundedFallsBackToTheSystemFontWhenNoRoundedFaceIsInstalled)
 {
-    pennwick::testing::guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     const auto none = [](const QString&) { return false; };
     EXPECT_EQ(RoleFonts::designFamily(NoteFont::rounded, none), std::nullopt);
     const RoleFont spec{16, true, NoteFont::rounded};
@@ -79,7 +81,7 @@ TEST(FontRoles, RoundedFallsBackToTheSystemFontWhenNoRoundedFaceIsInstalled)
 
 TEST(FontRoles, CodeIsMonospacedWhateverTheNoteFont)
 {
-    pennwick::testing::guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     for (NoteFont font : NoteFonts::allCases) {
         const QFont code = RoleFonts::font(RoleFonts::forRole(TextSize::medium, font, FontRole::code));
         EXPECT_TRUE(pennwick::testing::drawsMonospaced(code)) << NoteFonts::raw(font).toStdString();

@@ -1,9 +1,10 @@
 #include "app/models/browsing/Library.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "app/models/browsing/tests/ScriptedPort.h"
 #include "app/models/project-models/WriteCheck.h"
 #include "platform/app-log/AppLog.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
+#include "testing/SignalValues.h"
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,37 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
         settle();
         expectTargetsOfState(library, what);
     }
+}
+
+TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
+{
+    SignalValues<LibraryChange> changes(&library, &Library::stateChanged);
+    const auto notes = [](std::vector<NotePath> paths) { return std::optional(std::move(paths)); };
+    const NotePath budget{FolderPath({"Work"}), "Budget.md"};
+    const struct {
+        const char* what;
+        LibraryEvent event;
+        std::optional<std::vector<NotePath>> touched;  // none: beyond single notes
+    } cases[] = {
+        {"a saved note", LibraryEvent::noteRead(note(folder({"Work"}), "Plan.md", 99, "new text")), notes({plan})},
+        {"a rename", LibraryEvent::batch({LibraryEvent::noteGone(budget), LibraryEvent::noteRead(note(folder({"Work"}), "Costs.md", 5))}),
+         notes({budget, NotePath(FolderPath({"Work"}), "Costs.md")})},
+        {"a picture", LibraryEvent::imageRead(ImageFile(FolderPath(), "photo.png")), notes({})},
+        {"a folder", listing(folder({"Work", "Plans"}), {"Old"}, {}), std::nullopt},
+        {"a note beside a folder", LibraryEvent::batch({LibraryEvent::noteGone(inbox), LibraryEvent::folderGone(folder({"Work", "Plans"}))}),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        port->send(c.event);
+        settle();
+        const std::vector<LibraryChange> seen = changes.take();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].notes(), c.touched);
+    }
+
+    library.begin(nullptr);
+    EXPECT_EQ(changes.take(), std::vector<LibraryChange>{LibraryChange::whole()}) << "a new project reaches everything";
 }
 
 TEST_F(LibraryTest, AnEventThatChangesNothingTellsNobody)

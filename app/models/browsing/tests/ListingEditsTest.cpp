@@ -3,12 +3,14 @@
 // columns that follow it.
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListRows.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 #include <random>
 
@@ -50,7 +52,7 @@ struct Case {
 
 class ListingEditsTest : public ::testing::TestWithParam<Case> {
 protected:
-    QGuiApplication& app = pennwick::testing::guiApplication();
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
 };
 
 TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
@@ -76,7 +78,8 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
             board.setBoardWidth(700);
 
             int edited = 0;
-            QObject::connect(world.shown.get(), &ShownNotes::listingChanged, [&] { edited += world.shown->edits() ? 1 : 0; });
+            QObject::connect(world.shown.get(), &ShownNotes::listingChanged, 
+                             [&](const std::optional<std::vector<ListingEdit>>& edits) { edited += edits ? 1 : 0; });
             for (int step = 0; step < 120; ++step) {
                 SCOPED_TRACE(step);
                 const NotePath path = randomPath(random);

@@ -1,10 +1,12 @@
 #include "app/models/browsing/NoteBoardModel.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -15,7 +17,7 @@ constexpr auto root = &NotesWorld::root;
 
 class NoteBoardModelTest : public ::testing::Test {
 protected:
-    QGuiApplication& app = pennwick::testing::guiApplication();
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
     NotesWorld world{{NotesWorld::entry({}, "A.md", 1, "short"), NotesWorld::entry({}, "B.md", 2, "short"),
                       NotesWorld::entry({}, "C.md", 3, "short"), NotesWorld::entry({}, "D.md", 4, "short"),
                       NotesWorld::entry({}, "E.md", 5, "short")}};

@@ -1,11 +1,13 @@
 #include "app/models/browsing/NoteListChoice.h"
 #include "app/models/browsing/NoteListRows.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -14,7 +16,7 @@ namespace noteListChoiceTest {
 
 class NoteListChoiceTest : public ::testing::Test {
 protected:
-    QGuiApplication& app = pennwick::testing::guiApplication();
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
     NotesWorld world{{NotesWorld::entry({}, "Apple.md", 5, "red fruit"), NotesWorld::entry({}, "Berry.md", 10),
                       NotesWorld::entry({}, "Cherry.md", 15)},
                      {NotesWorld::entry(NotesWorld::folder({"Work"}), "Plan.md", 20)}};

@@ -1,10 +1,12 @@
 #include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/SortChoices.h"
 #include "app/models/browsing/TodayTexts.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <QGuiApplication>
 
 using namespace pennwick;
 
@@ -58,7 +60,7 @@ TEST(EveryMidnight, ADayThatStartsLaterThanMidnightStartsWhenItBegins)
 
 TEST(MidnightClock, RearmsAtTheNextLocalDayStart)
 {
-    pennwick::testing::guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     const QTimeZone zone("Europe/Berlin");
     QDateTime now = local(zone, 2024, 3, 30, 23, 0);
     MidnightClock clock([&] { return now; }, [&] { return zone; });

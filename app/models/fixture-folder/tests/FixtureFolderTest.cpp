@@ -15,12 +15,12 @@ struct EventLog {
     explicit EventLog(FolderPort& port) : stream(port.events())
     {
         stream.consume(&context, [this](LibraryEvent e) { seen.push_back(std::move(e)); });
-        EXPECT_TRUE(testing::processEventsUntil([this] { return !seen.empty(); }));
+        EXPECT_TRUE(testing::waitUntil([this] { return !seen.empty(); }));
     }
     // What arrived since the last call.
     std::vector<LibraryEvent> take()
     {
-        testing::processEventsUntil([] { return false; }, 20);
+        testing::waitUntil([] { return false; }, 20);
         std::vector<LibraryEvent> taken(seen.begin() + std::ptrdiff_t(read), seen.end());
         read = seen.size();
         return taken;
@@ -97,6 +97,7 @@ TEST_F(FixtureFolderTest, SourcesAreTextsAndThumbnailsAreNeverDecoded)
     EXPECT_EQ(port->source(two()), NoteSource::text(QStringLiteral("# Two\nsecond")));
     EXPECT_EQ(port->source(note(a(), "None.md")), NoteSource::text(QString()));
     EXPECT_EQ(await(port->thumbnail(ImageFile(a(), QStringLiteral("X.png")), 512)).kind(), ImageThumbnail::Kind::unreadable);
+    EXPECT_EQ(port->thumbnailSource(), nullptr);
     port->reveal({ProjectItem::note(one()), ProjectItem::folder(b())});
     EXPECT_EQ(port->revealedItems(), (std::vector<ProjectItem>{ProjectItem::note(one()), ProjectItem::folder(b())}));
 }

@@ -438,7 +438,7 @@ TEST_F(NoteDocumentFile, TheNoteSavesItselfAfterAPause)
     auto document = open("n.md");
     ASSERT_TRUE(document);
     type(*document, 0, "typed");
-    EXPECT_TRUE(processEventsUntil([&] { return !document->isEdited(); }, NoteDocument::autosaveDelayMs + 3000));
+    EXPECT_TRUE(waitUntil([&] { return !document->isEdited(); }, NoteDocument::autosaveDelayMs + 3000));
     EXPECT_EQ(contents(inProject("n.md")), "typed");
 }
 

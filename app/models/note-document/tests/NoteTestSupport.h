@@ -3,7 +3,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 #include "testing/AwaitTask.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 
 #include <qcoro/qcorotask.h>
@@ -15,21 +15,12 @@
 
 namespace pennwick::testing {
 
-// The text document needs a GUI application (fonts); offscreen is enough.
-inline void guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick-note-tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QGuiApplication(argc, argv);
-}
-
 class NoteFixture : public FolderFixture {
 protected:
     void SetUp() override
     {
-        guiApplication();
+        // The text document needs a GUI application (fonts); offscreen is enough.
+        application<QGuiApplication>();
         FolderFixture::SetUp();
     }
 

@@ -1,6 +1,7 @@
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "platform/app-log/AppLog.h"
+#include "testing/TestPort.h"
 
 #include <QTimer>
 
@@ -16,14 +17,12 @@ namespace {
 
 // A port that names notes as files of a folder on disk, or as text for names it holds;
 // the open note never asks it for anything else.
-class FilePort final : public FolderPort {
+class FilePort final : public TestPort {
 public:
-    explicit FilePort(QString folder) : folder_(std::move(folder)) {}
+    explicit FilePort(QString folder) : TestPort(nullptr, WriteFailure::notPermitted), folder_(std::move(folder)) {}
     std::unordered_map<NotePath, QString> texts;
 
     QString name() const override { return QStringLiteral("Files"); }
-    EventStream<LibraryEvent> events() override { return std::move(EventStream<LibraryEvent>::make().first); }
-    void close() override {}
     NoteSource source(const NotePath& note) const override
     {
         if (const auto text = texts.find(note); text != texts.end())
@@ -33,28 +32,8 @@ public:
         parts.append(note.filename);
         return NoteSource::file(QUrl::fromLocalFile(parts.join(u'/')));
     }
-    PortWrite<NoteEntry> createNote(FolderPath, QString, NoteNaming, CancelToken) override { co_return refused(); }
-    PortWrite<FolderPath> createFolder(FolderPath, QString, CancelToken) override { co_return refused(); }
-    PortWrite<void> relocate(std::unordered_map<ProjectItem, ProjectItem>, std::unordered_map<NotePath, NotePath>,
-                             std::optional<LinkRewriting>, CancelToken) override
-    {
-        co_return refused();
-    }
-    PortWrite<std::vector<TrashedItem>> trash(std::vector<ProjectItem>, CancelToken) override { co_return refused(); }
-    PortWrite<void> putBack(std::vector<TrashedItem>, CancelToken) override { co_return refused(); }
-    PortWrite<void> deleteNow(std::vector<ProjectItem>, CancelToken) override { co_return refused(); }
-    PortWrite<void> emptyTrash(CancelToken) override { co_return refused(); }
-    PortWrite<void> setColor(NoteColor, std::unordered_set<NotePath>, CancelToken) override { co_return refused(); }
-    void reveal(std::vector<ProjectItem>) override {}
-    QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath>, CancelToken) override
-    {
-        co_return SearchHits{std::move(query), {}};
-    }
-    QCoro::Task<ImageThumbnail> thumbnail(ImageFile, int) override { co_return ImageThumbnail::unreadable(); }
-    PortWrite<QString> addImage(NewImage, NotePath, CancelToken) override { co_return refused(); }
 
 private:
-    static Unexpected<WriteFailure> refused() { return Unexpected(WriteFailure::notPermitted); }
     QString folder_;
 };
 
@@ -71,7 +50,7 @@ protected:
     {
         const auto closing = model.closingTask();
         ASSERT_TRUE(closing);
-        EXPECT_TRUE(processEventsUntil([&] { return closing->isFinished(); }));
+        EXPECT_TRUE(waitUntil([&] { return closing->isFinished(); }));
     }
     void show(std::optional<NotePath> path) { awaitTask(model.show(std::move(path), port)); }
     // Saves stall on the writer until released, as a slow disk would make them.
@@ -149,7 +128,7 @@ TEST_F(OpenNoteModel, ReopeningReadsOnlyAfterTheClosingSaveEnded)
     stallSaves();
     auto away = model.show(note("b.md"), port);
     auto back = model.show(note("a.md"), port);
-    EXPECT_TRUE(processEventsUntil([&] { return model.state().isOpening(note("a.md")); }));
+    EXPECT_TRUE(waitUntil([&] { return model.state().isOpening(note("a.md")); }));
     QTimer::singleShot(50, [&] { released = true; });
     awaitTask(std::move(away));
     awaitTask(std::move(back));

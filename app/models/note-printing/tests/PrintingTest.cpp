@@ -23,15 +23,6 @@ using namespace pennwick::testpaths;
 
 namespace printingTest {
 
-QGuiApplication& guiApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick_note_printing_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
 const QString fixture = QStringLiteral("Some words before the list.\n"
                                        "\n"
                                        "- [ ] open task\n"
@@ -111,7 +102,7 @@ const Word* find(const std::vector<Word>& all, const QString& text)
 
 TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Packing list.pdf"));
     ASSERT_TRUE(NotePrinting::exportPdf(printedFixture(), path));
@@ -160,7 +151,7 @@ TEST(Printing, EveryStyle)
 
 TEST(Printing, EachLineIsOnExactlyOnePageInsideItsMargins)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     // One paragraph that runs over several pages, every word told apart.
     QStringList text;
     for (int n = 0; n < 1200; ++n)
@@ -191,7 +182,7 @@ TEST(Printing, EachLineIsOnExactlyOnePageInsideItsMargins)
 
 TEST(Printing, PicturesFitThePageAndMissingOnesPrintTheirWords)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     const double width = 483, height = 730;
     PrintedNote note = printedFixture();
     note.blocks = MarkdownBlock::blocks(u"![Tall](Tall.png)\n\n![](Gone.png)\n\n![Lost](Lost.png)", FolderPath::root());
@@ -214,7 +205,7 @@ TEST(Printing, PicturesFitThePageAndMissingOnesPrintTheirWords)
 
 TEST(Printing, WithoutPreparationTheTextPrintsUnderItsName)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     const PrintedNote note = PrintedNote::fromText(QStringLiteral("Plain"), u"# Head\n\n![Pic](a.png)");
     EXPECT_EQ(note.title, QStringLiteral("Plain"));
     EXPECT_TRUE(note.images.empty());
@@ -223,7 +214,7 @@ TEST(Printing, WithoutPreparationTheTextPrintsUnderItsName)
 
 TEST(Printing, AFailedExportLeavesNoFileAndSaysWhy)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     QTemporaryDir dir;
     const auto failed = NotePrinting::exportPdf(printedFixture(), dir.filePath(QStringLiteral("missing/x.pdf")));
     ASSERT_FALSE(failed);

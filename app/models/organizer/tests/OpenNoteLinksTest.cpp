@@ -58,7 +58,7 @@ protected:
         project.installPort(disk);
         project.setState(ProjectState::open(QStringLiteral("Notes"), FolderAccess::readWrite));
         library.begin(disk);
-        ASSERT_TRUE(processEventsUntil([&] { return check.canOrganize(); }));
+        ASSERT_TRUE(waitUntil([&] { return check.canOrganize(); }));
     }
     void showOnDisk(const NotePath& path)
     {
@@ -75,7 +75,7 @@ protected:
     void runWrite(const Organizer::Task& task)
     {
         ASSERT_TRUE(task);
-        ASSERT_TRUE(processEventsUntil([&] { return task->isFinished(); }));
+        ASSERT_TRUE(waitUntil([&] { return task->isFinished(); }));
         EXPECT_FALSE(writes.failure().has_value());
     }
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "app/models/browsing/Library.h"
-#include "app/models/browsing/tests/GuiApp.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/note-document/OpenNote.h"
-#include "app/models/organizer/LibraryWriteFacts.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "app/models/preferences/Preferences.h"
@@ -16,8 +14,9 @@
 #include "platform/keyvalue/NoCloud.h"
 #include "testing/ProjectPaths.h"
 #include "testing/ProjectPrinters.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
+#include "testing/TestPort.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,7 @@ namespace pennwick::testing {
 
 // The in-memory project behind a port that tests can watch and stall: it records each
 // relocation step, can hold a write until the test lets it go, and fails where told.
-class WatchedPort final : public FolderPort {
+class WatchedPort final : public TestPort {
 public:
     struct Step {
         std::unordered_map<ProjectItem, ProjectItem> moves;
@@ -38,7 +37,7 @@ public:
         std::optional<NotePath> openNoteAtCall;  // where the open note pointed meanwhile
     };
 
-    explicit WatchedPort(std::shared_ptr<FixtureFolder> fixture) : fixture_(std::move(fixture)) {}
+    explicit WatchedPort(std::shared_ptr<FixtureFolder> fixture) : TestPort(fixture), fixture_(std::move(fixture)) {}
 
     std::vector<Step> steps;
     std::vector<QString> imagesStored;
@@ -61,10 +60,8 @@ public:
             handle.resume();
     }
 
-    QString name() const override { return fixture_->name(); }
-    EventStream<LibraryEvent> events() override { return fixture_->events(); }
+    // The project stays open after the library lets it go.
     void close() override {}
-    NoteSource source(const NotePath& note) const override { return fixture_->source(note); }
     PortWrite<NoteEntry> createNote(FolderPath folder, QString title, NoteNaming naming, CancelToken cancel) override
     {
         co_await gate();
@@ -118,15 +115,6 @@ public:
         co_await gate();
         co_return co_await fixture_->setColor(color, std::move(notes), cancel);
     }
-    void reveal(std::vector<ProjectItem> items) override { fixture_->reveal(std::move(items)); }
-    QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath> notes, CancelToken cancel) override
-    {
-        co_return co_await fixture_->search(std::move(query), std::move(notes), cancel);
-    }
-    QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override
-    {
-        co_return co_await fixture_->thumbnail(std::move(image), pixels);
-    }
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override
     {
         co_await gate();
@@ -151,10 +139,6 @@ private:
     bool held_ = false;
     std::vector<std::coroutine_handle<>> waiting_;
 };
-
-// The application the harness makes before any model: a GUI one, unless a test program
-// of widgets chose its own.
-inline void (*makeApplication)() = [] { guiApplication(); };
 
 inline Instant fixedNow() { return Instant::fromNanoseconds(1'718'000'000'000'000'000); }
 
@@ -186,8 +170,8 @@ protected:
         project.installPort(port);
         project.setState(ProjectState::open(QStringLiteral("Notes"), access));
         library.begin(port);
-        ASSERT_TRUE(processEventsUntil([&] { return check.canOrganize() || access == FolderAccess::readOnly; }));
-        ASSERT_TRUE(processEventsUntil([&] { return library.state().phase().kind() == LibraryState::Phase::Kind::ready; }));
+        ASSERT_TRUE(waitUntil([&] { return check.canOrganize() || access == FolderAccess::readOnly; }));
+        ASSERT_TRUE(waitUntil([&] { return library.state().phase().kind() == LibraryState::Phase::Kind::ready; }));
     }
     static FixtureFolder::Note sample(const QString& folderPath, const QString& title, const QString& text = {})
     {
@@ -198,25 +182,24 @@ protected:
     void settleWrites()
     {
         // The last queued addition stays `waiting` once it has run; only its end counts.
-        processEventsUntil([&] { return !writes.current() && (!writes.waiting() || writes.waiting()->isFinished()); },
+        waitUntil([&] { return !writes.current() && (!writes.waiting() || writes.waiting()->isFinished()); },
                            5000);
-        processEventsUntil([] { return false; }, 20);
+        waitUntil([] { return false; }, 20);
     }
     bool holds(const NotePath& note) const { return library.state().notes().contains(note); }
     bool holds(const FolderPath& path) const { return library.state().folders().contains(path); }
 
-    const bool applicationMade_ = (QCoreApplication::instance() || (makeApplication(), true));
+    const bool applicationMade_ = (application(), true);
     MemoryDefaultsStore defaults;
     NoCloudStore store;
     NoAccount identity;
     Preferences preferences{PreferencesReach::shared, defaults, store, identity};
     Project project;
     Library library;
-    LibraryWriteFacts facts{library};
     OpenNote openNote;
     FolderWrites writes;
     Search search;
-    WriteCheck check{project, facts, writes};
+    WriteCheck check{project, library, writes};
     WindowUndo undo;
     Organizer organizer{project, library, openNote, writes, preferences, search, check};
     std::shared_ptr<WatchedPort> port;

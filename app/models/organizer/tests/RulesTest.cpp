@@ -106,7 +106,7 @@ TEST_F(Menus, WhileTheLibraryLoadsOnlyColourAndShowingAreOffered)
     EXPECT_TRUE(loading.color);
     EXPECT_TRUE(loading.showInFileManager);
     EXPECT_FALSE(loading.rename || loading.moveTo || loading.trash);
-    processEventsUntil([&] { return check.canOrganize(); });
+    waitUntil([&] { return check.canOrganize(); });
 }
 
 TEST_F(Menus, FolderItemsAndTheTrash)

@@ -70,7 +70,7 @@ QByteArray recordOf(const QByteArray& payload, std::uint64_t revision = 1)
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override { pennwick::testing::coreApplication(); }
+    void SetUp() override { pennwick::testing::application(); }
 };
 
 TEST_F(PreferencesTest, AllSettingsAreStoredAndReadBackAfterARestart)

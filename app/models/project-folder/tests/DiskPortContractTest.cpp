@@ -40,7 +40,7 @@ struct DiskPorts {
         if (folder)
             folder->close();
         folder.reset();
-        testing::processEventsUntil([] { return FolderWatcher::runningCount() == 0; });
+        testing::waitUntil([] { return FolderWatcher::runningCount() == 0; });
     }
 
     QTemporaryDir temporary;

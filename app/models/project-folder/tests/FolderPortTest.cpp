@@ -1,7 +1,8 @@
 #include "app/models/project-folder/FolderPort.h"
 #include "platform/execution/RunOn.h"
 #include "platform/execution/SerialExecutor.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
+#include "testing/TestPort.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,11 @@
 namespace pennwick {
 namespace folderPortTest {
 
-using testing::processEventsUntil;
+using testing::waitUntil;
 
 // A port over notes held in memory, written the way a port is meant to be: its writes run
 // on its own serial executor, broadcast their events to every listener and then return.
-class MemoryPort final : public FolderPort {
+class MemoryPort final : public testing::TestPort {
 public:
     std::unordered_set<NotePath> vanished;         // notes a write finds gone
     std::function<void(const NotePath&)> touching;  // runs on the port's thread before each note
@@ -57,8 +58,6 @@ public:
             continuation.finish();
     }
 
-    NoteSource source(const NotePath& note) const override { return NoteSource::text(note.filename); }
-
     PortWrite<void> setColor(NoteColor color, std::unordered_set<NotePath> notes, CancelToken cancel) override
     {
         co_return co_await runOn(*executor_, [&]() -> Expected<void, WriteFailure> {
@@ -80,25 +79,6 @@ public:
             return {};
         });
     }
-
-    PortWrite<NoteEntry> createNote(FolderPath, QString, NoteNaming, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    PortWrite<FolderPath> createFolder(FolderPath, QString, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    PortWrite<void> relocate(std::unordered_map<ProjectItem, ProjectItem>, std::unordered_map<NotePath, NotePath>,
-                             std::optional<LinkRewriting>, CancelToken) override
-    {
-        co_return Unexpected{WriteFailure::failed};
-    }
-    PortWrite<std::vector<TrashedItem>> trash(std::vector<ProjectItem>, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    PortWrite<void> putBack(std::vector<TrashedItem>, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    PortWrite<void> deleteNow(std::vector<ProjectItem>, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    PortWrite<void> emptyTrash(CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
-    void reveal(std::vector<ProjectItem>) override {}
-    QCoro::Task<SearchHits> search(SearchQuery query, std::unordered_set<NotePath>, CancelToken) override { co_return SearchHits{query, {}}; }
-    QCoro::Task<ImageThumbnail> thumbnail(ImageFile, int) override
-    {
-        co_return co_await runOn(concurrentExecutor(), [] { return ImageThumbnail::unreadable(); });
-    }
-    PortWrite<QString> addImage(NewImage, NotePath, CancelToken) override { co_return Unexpected{WriteFailure::failed}; }
 
 private:
     // None: nothing. One: itself. More: one batch.
@@ -152,7 +132,7 @@ protected:
             result = std::move(done);
         };
         auto task = write();
-        EXPECT_TRUE(processEventsUntil([&] { return result.has_value(); }));
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
         return result.value_or(Unexpected{WriteFailure::failed});
     }
 
@@ -205,10 +185,10 @@ TEST_F(FolderPortTest, ACancelledWriteStopsBetweenNotesAndStillEnds)
 
 TEST_F(FolderPortTest, ClosingFinishesEveryStreamAndLaterStreamsAreFinishedAtOnce)
 {
-    ASSERT_TRUE(processEventsUntil([&] { return !first.seen.empty() && !second.seen.empty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !first.seen.empty() && !second.seen.empty(); }));
     port.close();
     Listener late(port);
-    ASSERT_TRUE(processEventsUntil([&] { return first.ended && second.ended && late.ended; }));
+    ASSERT_TRUE(waitUntil([&] { return first.ended && second.ended && late.ended; }));
     EXPECT_TRUE(late.seen.empty());
     ASSERT_TRUE(setColor(NoteColor::blue, {a}));  // reaches no one
     EXPECT_EQ(first.seen, std::vector<LibraryEvent>{LibraryEvent::loaded()});

@@ -16,7 +16,8 @@
 #include "app/models/project-folder/FolderPort.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/LibraryState.h"
-#include "testing/QtApplication.h"
+#include "testing/ProjectPaths.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ struct PortSeed {
 
 namespace port_contract {
 
-inline FolderPath folder(std::initializer_list<const char*> names)
-{
-    QStringList components;
-    for (const char* n : names)
-        components.append(QString::fromUtf8(n));
-    return FolderPath(components);
-}
+using testpaths::folder;
 inline NotePath note(const FolderPath& f, const char* name) { return NotePath(f, QString::fromUtf8(name)); }
 
 // Runs a port call from a coroutine on the GUI thread, as the models do, to its end.
@@ -62,7 +57,7 @@ T await(QCoro::Task<T> task)
     auto running = body(std::move(task));
     // The coroutine writes into `result` whenever the port answers, so it is waited for
     // however long a busy machine takes; a port that never answers ends the program.
-    if (!testing::processEventsUntil([&] { return result.has_value(); }, 300'000)) {
+    if (!testing::waitUntil([&] { return result.has_value(); }, 300'000)) {
         std::fprintf(stderr, "the port never answered\n");
         std::abort();
     }
@@ -83,7 +78,7 @@ struct StateListener {
             ++received;
         });
     }
-    bool waitUntilLoaded() { return testing::processEventsUntil([this] { return loaded; }); }
+    bool waitUntilLoaded() { return testing::waitUntil([this] { return loaded; }); }
     bool holds(const NotePath& n) const { return state.notes().contains(n); }
 
     QObject context;

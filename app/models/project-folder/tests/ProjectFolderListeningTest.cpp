@@ -20,7 +20,7 @@ protected:
         write(QStringLiteral(".trash/Gone.md"), "Trashed.\n");
         write(QStringLiteral(".git/config"), "hidden");
         // Watchers of the tests before this one may still be on their way out.
-        ASSERT_TRUE(processEventsUntil([] { return FolderWatcher::runningCount() == 0; }));
+        ASSERT_TRUE(waitUntil([] { return FolderWatcher::runningCount() == 0; }));
     }
 
     const NotePath welcome{FolderPath::root(), QStringLiteral("Welcome.md")};
@@ -120,11 +120,11 @@ TEST_F(ProjectFolderListeningTest, ClosingEndsTheStreamsAndStopsTheWatchers)
     ASSERT_TRUE(first.waitForLoaded() && second.waitForLoaded());
     EXPECT_EQ(FolderWatcher::runningCount(), baseline + 2);
     project->close();
-    ASSERT_TRUE(processEventsUntil([&] { return first.ended && second.ended && FolderWatcher::runningCount() == baseline; }));
+    ASSERT_TRUE(waitUntil([&] { return first.ended && second.ended && FolderWatcher::runningCount() == baseline; }));
     EXPECT_EQ(project->listenerCount(), 0u);
 
     FolderListener late(*project);
-    ASSERT_TRUE(processEventsUntil([&] { return late.ended; }));
+    ASSERT_TRUE(waitUntil([&] { return late.ended; }));
     EXPECT_TRUE(late.seen.empty());
     EXPECT_EQ(FolderWatcher::runningCount(), baseline);
 }
@@ -139,7 +139,7 @@ TEST_F(ProjectFolderListeningTest, AListenerThatLeavesStopsItsWatcherAndTheOther
         ASSERT_TRUE(leaving.waitForLoaded());
         EXPECT_EQ(project->listenerCount(), 2u);
     }
-    ASSERT_TRUE(processEventsUntil([&] { return FolderWatcher::runningCount() == baseline + 1; }));
+    ASSERT_TRUE(waitUntil([&] { return FolderWatcher::runningCount() == baseline + 1; }));
     EXPECT_EQ(project->listenerCount(), 1u);
     write(QStringLiteral("Fresh.md"), "New.\n");
     EXPECT_TRUE(staying.waitFor(noteRead(NotePath(FolderPath::root(), QStringLiteral("Fresh.md")))));
@@ -157,7 +157,7 @@ TEST_F(ProjectFolderListeningTest, ABroadcastReachesEveryListenerAsOneEventOrOne
     project->broadcast({LibraryEvent::noteGone(welcome)});
     project->broadcast({LibraryEvent::noteGone(welcome), LibraryEvent::loaded()});
     for (FolderListener* l : {&first, &second}) {
-        ASSERT_TRUE(processEventsUntil([&] { return l->seen.size() >= 2; }));
+        ASSERT_TRUE(waitUntil([&] { return l->seen.size() >= 2; }));
         EXPECT_EQ(l->seen, (std::vector<LibraryEvent>{
                                LibraryEvent::noteGone(welcome),
                                LibraryEvent::batch({LibraryEvent::noteGone(welcome), LibraryEvent::loaded()})}));

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QImageReader>
 
+#include <thread>
+
 namespace pennwick {
 namespace projectFolderPicturesTest {
 
@@ -193,6 +195,26 @@ TEST_F(ProjectFolderPicturesTest, ThumbnailsAreUprightAndNeverFail)
         EXPECT_EQ(show(QStringLiteral("Trips/Attachments/") + QString::fromUtf8(name), 100).kind(),
                   ImageThumbnail::Kind::unreadable);
     }
+}
+
+TEST_F(ProjectFolderPicturesTest, ItsThumbnailSourceDecodesOnAnyThreadAsThePortDoes)
+{
+    write(QStringLiteral("Trips/Attachments/turned.jpg"), jpegWithOrientation(halves(400, 200), 6));
+    const std::shared_ptr<const ThumbnailSource> source = project->thumbnailSource();
+    ASSERT_TRUE(source);
+
+    const ImageFile turned(folder({"Trips", "Attachments"}), QStringLiteral("turned.jpg"));
+    const ImageFile broken(folder({"Trips", "Attachments"}), QStringLiteral("gone.png"));
+    std::optional<ImageThumbnail> decoded;
+    std::optional<ImageThumbnail> missing;
+    std::thread worker([&] {
+        decoded = source->decodeThumbnail(turned, 100);
+        missing = source->decodeThumbnail(broken, 100);
+    });
+    worker.join();
+    ASSERT_EQ(decoded->kind(), ImageThumbnail::Kind::image);
+    EXPECT_EQ(decoded->picture().size(), show(QStringLiteral("Trips/Attachments/turned.jpg"), 100).picture().size());
+    EXPECT_EQ(missing->kind(), ImageThumbnail::Kind::unreadable);
 }
 
 }  // namespace projectFolderPicturesTest

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/models/project-folder/ProjectFolder.h"
-#include "testing/QtApplication.h"
+#include "testing/ProjectPaths.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ struct FolderListener {
     // Waits for such an event; the time limit only guards against a hang.
     bool waitFor(const std::function<bool(const LibraryEvent&)>& test)
     {
-        return processEventsUntil([&] { return saw(test); });
+        return waitUntil([&] { return saw(test); });
     }
     bool waitForLoaded()
     {
@@ -79,13 +80,7 @@ inline std::function<bool(const LibraryEvent&)> folderGone(const FolderPath& fol
     return [=](const LibraryEvent& e) { return e.kind() == LibraryEvent::Kind::folderGone && e.folder() == folder; };
 }
 
-inline FolderPath folder(std::initializer_list<const char*> names)
-{
-    QStringList components;
-    for (const char* n : names)
-        components.append(QString::fromUtf8(n));
-    return FolderPath(components);
-}
+using testpaths::folder;
 
 // A project folder on disk, in a temporary folder of its own.
 class ProjectFixture : public ::testing::Test {
@@ -104,7 +99,7 @@ protected:
         for (const auto& p : opened)
             p->close();
         opened.clear();
-        EXPECT_TRUE(processEventsUntil([] { return FolderWatcher::runningCount() == 0; }));
+        EXPECT_TRUE(waitUntil([] { return FolderWatcher::runningCount() == 0; }));
     }
 
     QString at(const QString& relative) const { return root + u'/' + relative; }

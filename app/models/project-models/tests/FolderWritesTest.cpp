@@ -1,7 +1,7 @@
 #include "app/models/project-models/FolderWrites.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
 #include "platform/app-log/AppLog.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace pennwick {
 namespace folderWritesTest {
 
 using testing::Gate;
-using testing::processEventsUntil;
+using testing::waitUntil;
 using testing::SignalCount;
 
 class FolderWritesTest : public ::testing::Test {
@@ -37,7 +37,7 @@ protected:
     Gate& gate(const std::string& name) { return gates[name]; }
     bool settle(const FolderWrites::Task& task)
     {
-        return processEventsUntil([&] { return task->isFinished(); });
+        return waitUntil([&] { return task->isFinished(); });
     }
 
     FolderWrites writes;
@@ -58,7 +58,7 @@ TEST_F(FolderWritesTest, OneWriteRunsAndASecondCommandIsNotRemembered)
     ASSERT_TRUE(settle(a));
     EXPECT_EQ(writes.current(), nullptr);
     EXPECT_EQ(current.count, 2);
-    processEventsUntil([] { return false; }, 20);
+    waitUntil([] { return false; }, 20);
     EXPECT_EQ(steps, (std::vector<std::string>{"A starts", "A ends"}));
     EXPECT_FALSE(writes.failure());
 }
@@ -89,11 +89,11 @@ TEST_F(FolderWritesTest, PicturesQueuedBehindAWriteRunAfterItInTheirOrder)
         last = writes.enqueue(WriteAction::addImage, op(name), skip(name));
         EXPECT_EQ(writes.waiting(), last);
     }
-    processEventsUntil([] { return false; }, 20);
+    waitUntil([] { return false; }, 20);
     EXPECT_EQ(steps, std::vector<std::string>{"write starts"});
     gate("write").open();
     for (const char* name : {"P1", "P2", "P3"}) {
-        ASSERT_TRUE(processEventsUntil([&] { return steps.back() == std::string(name) + " starts"; }));
+        ASSERT_TRUE(waitUntil([&] { return steps.back() == std::string(name) + " starts"; }));
         gate(name).open();
     }
     ASSERT_TRUE(settle(last));
@@ -117,9 +117,9 @@ TEST_F(FolderWritesTest, APictureAddedWhileNothingRunsStartsBeforeTheQueuedOnes)
         }
     });
     gate("write").open();
-    ASSERT_TRUE(processEventsUntil([&] { return late != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return late != nullptr; }));
     EXPECT_EQ(writes.current(), late);
-    processEventsUntil([] { return false; }, 20);
+    waitUntil([] { return false; }, 20);
     gate("P2").open();
     ASSERT_TRUE(settle(queued));
     EXPECT_EQ(steps, (std::vector<std::string>{"write starts", "write ends", "P2 starts", "P2 ends", "P1 starts", "P1 ends"}));
@@ -131,7 +131,7 @@ TEST_F(FolderWritesTest, CancellingDropsTheOutcomeAndSkipsEveryQueuedPicture)
     const auto running = writes.start(WriteAction::emptyTrash, op("write", Unexpected(WriteFailure::failed)));
     const auto p1 = writes.enqueue(WriteAction::addImage, op("P1"), skip("P1"));
     const auto p2 = writes.enqueue(WriteAction::addImage, op("P2"), skip("P2"));
-    processEventsUntil([] { return false; }, 20);  // each addition waits for the one before it
+    waitUntil([] { return false; }, 20);  // each addition waits for the one before it
     EXPECT_EQ(writes.cancel(), running);
     EXPECT_TRUE(running->isCancelled() && p1->isCancelled() && p2->isCancelled());
     EXPECT_EQ(writes.current(), nullptr);

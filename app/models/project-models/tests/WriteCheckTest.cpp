@@ -1,6 +1,6 @@
 #include "app/models/project-models/WriteCheck.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
-#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ TEST(WriteCheckTest, TheRulesFollowTheProjectTheLibraryAndTheWrites)
         EXPECT_EQ(check.canAddPictures(), c.writing || c.canWrite);
         if (c.writing) {
             gate.open();
-            ASSERT_TRUE(pennwick::testing::processEventsUntil([&] { return !writes.current(); }));
+            ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !writes.current(); }));
             EXPECT_TRUE(check.canOrganize());  // as soon as the write has ended
         }
     }

@@ -1,11 +1,11 @@
 #include "app/views/browsing-views/NoteBoard.h"
 #include "app/views/browsing-views/NoteList.h"
 #include "app/views/browsing-views/NoteListMessageView.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "kit/ui/ColorScheme.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,13 @@
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 namespace browsingLooksTest {
 
 // Renders the list and the board to PNG files for a look; set PENNWICK_SHOTS to a folder.
 class BrowsingLooksTest : public ::testing::Test {
 protected:
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
     QString out = qEnvironmentVariable("PENNWICK_SHOTS");
 
     static std::vector<NoteEntry> sampleNotes(bool withToday)

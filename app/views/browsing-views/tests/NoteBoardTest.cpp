@@ -1,11 +1,11 @@
 #include "app/views/browsing-views/NoteBoard.h"
 #include "app/views/browsing-views/NoteCard.h"
 #include "app/views/browsing-views/NoteListMessageView.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 namespace noteBoardTest {
 
@@ -34,7 +33,7 @@ std::vector<NoteEntry> manyNotes(int count)
 
 class NoteBoardTest : public ::testing::Test {
 protected:
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
     NotesWorld world{manyNotes(60)};
     NoteBoardModel model{*world.shown, world.actions};
     NoteBoard board{model};
@@ -74,7 +73,7 @@ protected:
 // in the listing meanwhile is laid out when it comes on screen.
 TEST(HiddenNoteBoard, LaysOutTheListingAtHandWhenShown)
 {
-    widgetsApplication();
+    pennwick::testing::application<QApplication>();
     NotesWorld world{manyNotes(60)};
     NoteBoardModel model{*world.shown, world.actions};
     NoteBoard board{model};

@@ -1,9 +1,9 @@
 #include "app/views/browsing-views/NoteCard.h"
 #include "app/views/browsing-views/NoteListMessageView.h"
 #include "app/views/browsing-views/NotePlace.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "app/models/browsing/FontRoles.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +12,12 @@
 #include <QPainter>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace noteCardTest {
 
 class NoteCardTest : public ::testing::Test {
 protected:
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
 
     static NoteEntry note(const QString& file, NotePreview preview, NoteColor color = NoteColor::none)
     {

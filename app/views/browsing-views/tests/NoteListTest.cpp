@@ -1,13 +1,13 @@
 #include "app/views/browsing-views/NoteList.h"
 #include "app/views/browsing-views/NoteListMessageView.h"
 #include "app/views/browsing-views/NoteRowDelegate.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "app/models/browsing/NoteListChoice.h"
 #include "app/models/browsing/FontRoles.h"
 #include "app/models/browsing/NoteListRows.h"
 #include "app/models/browsing/tests/NotesWorld.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,6 @@
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 namespace noteListTest {
 
@@ -28,7 +27,7 @@ constexpr auto root = &NotesWorld::root;
 
 class NoteListTest : public ::testing::Test {
 protected:
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
     NotesWorld world{{NotesWorld::entry({}, "Apple.md", 5, "red fruit", NoteColor::red),
                       NotesWorld::entry({}, "Berry.md", 10, "small"), NotesWorld::entry({}, "Cherry.md", 15)}};
     NoteListChoice choice{*world.shown, world.actions};
@@ -227,13 +226,12 @@ namespace noteListLeftOutTest {
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
-using pennwick::testing::widgetsApplication;
 
 // Two files whose names differ only in normalization are one note here: the list says
 // which one it does not show, and stops saying so once that file is gone.
 TEST(NoteListLeftOut, TheListNamesTheFileItDoesNotShowAndWhy)
 {
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
     (void)app;
     const QString composed = QStringLiteral("Caf\u00e9.md");
     const QString decomposed = QStringLiteral("Cafe\u0301.md");
@@ -268,7 +266,7 @@ TEST(NoteListLeftOut, TheListNamesTheFileItDoesNotShowAndWhy)
 
 TEST(NoteListLeftOut, ANameWithBidirectionalControlsShowsThemWrittenOut)
 {
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
     (void)app;
     NotesWorld world {{NotesWorld::entry({}, QStringLiteral("rtl \u202Eevil.md"), 6)}};
     NoteListRows rows(*world.shown);

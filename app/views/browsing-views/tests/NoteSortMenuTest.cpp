@@ -1,9 +1,9 @@
 #include "app/views/browsing-views/NoteSortMenu.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "app/models/preferences/Preferences.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <QTimer>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace noteSortMenuTest {
 
@@ -37,7 +36,7 @@ protected:
         return nullptr;
     }
 
-    QApplication& app = widgetsApplication();  // before any widget of the fixture
+    QApplication& app = pennwick::testing::application<QApplication>();  // before any widget of the fixture
     MemoryDefaultsStore defaults;
     NoCloudStore store;
     NoAccount identity;

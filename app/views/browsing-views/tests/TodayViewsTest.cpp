@@ -1,6 +1,6 @@
 #include "app/views/browsing-views/TodayViews.h"
-#include "app/views/browsing-views/tests/WidgetsApp.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,12 @@
 #include <QVBoxLayout>
 
 using namespace pennwick;
-using pennwick::testing::widgetsApplication;
 
 namespace todayViewsTest {
 
 class TodayViewsTest : public ::testing::Test {
 protected:
-    QApplication& app = widgetsApplication();
+    QApplication& app = pennwick::testing::application<QApplication>();
 };
 
 TEST_F(TodayViewsTest, TheInvitationKeepsTheRoomOfTheExcerptLines)

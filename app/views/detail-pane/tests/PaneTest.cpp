@@ -5,7 +5,6 @@
 #include "app/views/detail-pane/MessageView.h"
 #include "app/views/detail-pane/NoteDetail.h"
 #include "app/views/detail-pane/PaneMessages.h"
-#include "app/views/detail-pane/RequestLoop.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
@@ -15,6 +14,7 @@
 #include "platform/app-log/AppLog.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtEvents.h"
+#include "testing/QtApplication.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -94,29 +94,6 @@ TEST(PaneMessages, BadgesSayWhyTheTextCannotChange)
               (PaneMessage {QStringLiteral("In the Trash. Put it back to write in it."), QStringLiteral("trash"), {}}));
 }
 
-TEST(RequestLoop, AsksTenTimesThenLogsOnce)
-{
-    editortest::application();
-    AppLog::RecordingSink log;
-    int steps = 0;
-    bool pending = true;
-    RequestLoop loop([&] { return pending; }, [&] { ++steps; });
-    loop.restart();
-    EXPECT_EQ(steps, 1) << "the first step runs at once";
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !loop.isRunning(); }, 5000));
-    EXPECT_EQ(steps, 10);
-    EXPECT_EQ(log.messages(AppLog::Category::app),
-              std::vector<QString> {QStringLiteral("cursor request unanswered after 10 asks")});
-
-    // A request that is answered stops the asking without a line.
-    steps = 0;
-    loop.restart();
-    pending = false;
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !loop.isRunning(); }, 5000));
-    EXPECT_EQ(steps, 2);
-    EXPECT_EQ(log.messages(AppLog::Category::app).size(), 1u);
-}
-
 // A pane over an open-note model, with the requests and renames it is asked for.
 struct Pane {
     std::shared_ptr<FixtureFolder> port = project();
@@ -130,7 +107,7 @@ struct Pane {
 
     Pane()
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         DetailModel model;
         model.openNote = &openNote;
         model.selectedNotes = [this] { return selected; };
@@ -277,18 +254,24 @@ TEST(NoteDetail, TheNoteClosesCleanlyWhileItsTitleOrTextHasTheFocus)
     }
 }
 
-TEST(NoteDetail, ARequestThatCannotBeCarriedOutIsLoggedOnce)
+TEST(NoteDetail, ARequestWaitsUntilThePaneCanCarryItOutThenIsDoneOnce)
 {
     AppLog::RecordingSink log;
     Pane p;
-    p.open();  // never shown: the text can never take the focus
+    p.open();  // not shown yet: the text cannot take the focus
     p.request = EditorRequest::focus(plans, NoteStart::text);
     p.pane->refresh();
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !log.messages(AppLog::Category::app).empty(); }, 3000));
-    pennwick::testing::waitUntil([] { return false; }, 300);
-    EXPECT_EQ(log.messages(AppLog::Category::app),
-              std::vector<QString> {QStringLiteral("cursor request unanswered after 10 asks")});
+    pennwick::testing::settle();
     EXPECT_TRUE(p.done.empty());
+    EXPECT_TRUE(log.messages(AppLog::Category::app).empty()) << "a waiting request is no error";
+
+    p.showOnScreen();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
+    EXPECT_TRUE(p.pane->editor()->textView()->hasFocus());
+    const QTextCursor cursor = p.pane->editor()->textView()->textCursor();
+    EXPECT_EQ(cursor.position(), p.pane->editor()->textView()->document()->characterCount() - 1);
+    pennwick::testing::settle();
+    EXPECT_EQ(p.done.size(), 1u);
 }
 
 TEST(NoteTitleField, CommitsOnceAndEscapeRestores)

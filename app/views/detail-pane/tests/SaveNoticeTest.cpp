@@ -11,6 +11,7 @@
 #include "app/models/project-folder/ProjectFolder.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtEvents.h"
+#include "testing/QtApplication.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -96,7 +97,7 @@ struct DiskPane {
 
     DiskPane()
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         write("Trip.md", "Pack the bags");
         auto opened = ProjectFolder::openNow(dir.path());
         EXPECT_TRUE(opened.hasValue());

@@ -11,6 +11,7 @@
 #include "platform/rooted-fs/RootedFolder.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -52,14 +53,14 @@ struct Harness {
 
     explicit Harness(const QString& text, EditorInputs inputs = {}, std::optional<EditorProject> project = {},
                      QSize size = {640, 480})
-        : Harness(((void)application(), NoteDocument::fromText(text)), std::move(inputs), std::move(project), size)
+        : Harness(((void)pennwick::testing::application<QApplication>(), NoteDocument::fromText(text)), std::move(inputs), std::move(project), size)
     {
     }
     // A document opened from a file.
     explicit Harness(std::unique_ptr<NoteDocument> opened, EditorInputs inputs = {},
                      std::optional<EditorProject> project = {}, QSize size = {640, 480})
     {
-        application();
+        pennwick::testing::application<QApplication>();
         document = std::move(opened);
         if (!inputs.note)
             inputs.note = testpaths::note("Notes/Today.md");

@@ -3,6 +3,7 @@
 
 #include "app/views/note-editor/TextFinder.h"
 #include "app/views/note-editor/tests/EditorHarness.h"
+#include "testing/QtApplication.h"
 
 #include <QLineEdit>
 
@@ -117,7 +118,7 @@ TEST(FindBar, TheLinkRunsFindCommandsAndPlacesTheCursor)
 
 TEST(FindBar, AReadOnlyNoteIsSearchedButNotReplaced)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     auto document = NoteDocument::fromText(QStringLiteral("cat cat"));
     document->setAccess(NoteAccess::readOnly);
     EditorLink link;
@@ -133,7 +134,7 @@ TEST(FindBar, AReadOnlyNoteIsSearchedButNotReplaced)
 
 TEST(FindBar, FindsAgainInTheNewTextDocumentOfARevert)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     editortest::NoteOnDisk file;
     file.write("A cat sat.\nThe cat ran.");
     auto opened = file.open();

@@ -2,6 +2,7 @@
 // all driven by key events on the editor offscreen.
 
 #include "app/views/note-editor/tests/EditorHarness.h"
+#include "testing/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST(InlineKeys, AReadOnlyNoteTakesNoCommand)
 {
     auto document = NoteDocument::fromText(QStringLiteral("- one"));
     document->setAccess(NoteAccess::readOnly);
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     EditorLink link;
     NoteEditor editor(document.get(), &link, {}, std::nullopt);
     editor.show();

@@ -5,6 +5,7 @@
 #include "app/views/note-editor/PastedData.h"
 #include "app/views/note-editor/tests/EditorHarness.h"
 #include "app/models/organizer/ProjectItemDrag.h"
+#include "testing/QtApplication.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -251,7 +252,7 @@ TEST(DropNotes, ADroppedNoteBecomesALinkAndFoldersAreRefused)
 
 TEST(DropNotes, AReadOnlyNoteRefusesDrops)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     auto document = NoteDocument::fromText(QStringLiteral("text"));
     document->setAccess(NoteAccess::inTrash);
     EditorLink link;

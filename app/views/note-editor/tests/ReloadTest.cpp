@@ -4,6 +4,7 @@
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "app/views/note-editor/tests/EditorHarness.h"
 #include "app/views/note-view/NoteLayout.h"
+#include "testing/QtApplication.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -19,7 +20,7 @@ class ReloadPlace : public pennwick::testing::NoteFixture {
 protected:
     void SetUp() override
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         NoteFixture::SetUp();
     }
 };
@@ -61,7 +62,7 @@ TEST_F(ReloadPlace, TheCursorAndTheViewStayWithTheTextThroughAReload)
         EXPECT_EQ(h.selection(), (text::TextRange{caret + c.above.size(), 0}));
         EXPECT_EQ(h.text().mid(h.selection().location - 8, 8), QStringLiteral("line 150"));
         // The new text is measured as it goes; the top line stays the same meanwhile.
-        EXPECT_TRUE(pennwick::testing::processEventsUntil([&] { return topLine(h) == QStringLiteral("line 140"); },
+        EXPECT_TRUE(pennwick::testing::waitUntil([&] { return topLine(h) == QStringLiteral("line 140"); },
                                                           3000))
             << topLine(h).toStdString();
     }

@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "app/views/note-editor/tests/EditorHarness.h"
+#include "testing/QtApplication.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -30,7 +31,7 @@ TEST(EditorRevert, TheTextReadAgainKeepsTheEditorsFont)
     };
     for (const Case& c : {Case{TextSize::medium, NoteFont::monospaced}, Case{TextSize::large, NoteFont::serif}}) {
         SCOPED_TRACE(int(c.font));
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         editortest::NoteOnDisk file;
         file.write("Plain words before.\n");
         auto opened = file.open();

@@ -4,6 +4,7 @@
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "testing/Monospace.h"
+#include "testing/QtApplication.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -18,7 +19,7 @@ namespace {
 
 ComposedReading composed(const QString& text)
 {
-    readertest::application();
+    pennwick::testing::application<QApplication>();
     ReaderStyle style;
     style.colours = EditorColours::from(QPalette());
     return ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, style.size, style.face), style);

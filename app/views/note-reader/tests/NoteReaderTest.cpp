@@ -1,6 +1,7 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
 #include "app/views/note-reader/tests/ReaderTesting.h"
+#include "testing/QtApplication.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -134,7 +135,7 @@ TEST(NoteReader, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForAWhile)
 
 TEST(CopyFeedback, StaysUntilTheTimeAfterTheLatestCopy)
 {
-    readertest::application();
+    pennwick::testing::application<QApplication>();
     CopyFeedback feedback(150);
     EXPECT_FALSE(feedback.showsCopied());
     feedback.copied();
@@ -229,7 +230,7 @@ TEST(NoteReader, GoesAwayWhileShowingPictures)
 
 TEST(NoteReader, NeverLoadsAResourceItDidNotAddItself)
 {
-    readertest::application();
+    pennwick::testing::application<QApplication>();
     ReaderView view;
     EXPECT_FALSE(view.loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(QDir::rootPath())).isValid());
 }

@@ -7,6 +7,7 @@
 #include "app/views/note-view/NoteImages.h"
 #include "app/models/project-models/Project.h"
 #include "testing/QtEvents.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 
@@ -14,21 +15,9 @@
 
 namespace pennwick::readertest {
 
-inline QApplication& application()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    static int argc = 1;
-    static char name[] = "pennwick-tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: the pointing device of mouse events must not outlive what it needs.
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
 // A project in memory with a picture cache that pictures can be put in.
 struct PictureProject {
-    bool started = (application(), true);
+    bool started = (pennwick::testing::application<QApplication>(), true);
     std::shared_ptr<NoteImages> images = std::make_shared<NoteImages>();
     Project project;
 
@@ -53,7 +42,7 @@ struct Reader {
 
     explicit Reader(QStringView text, Project* project = nullptr, std::shared_ptr<NoteImages> images = nullptr)
     {
-        application();
+        pennwick::testing::application<QApplication>();
         document = NoteDocument::fromText(text);
         reader = std::make_unique<NoteReader>(document.get(), project, std::move(images));
         reader->resize(640, 900);

@@ -3,6 +3,7 @@
 #include "app/models/browsing/FontRoles.h"
 #include "app/views/note-reader/Reading.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
+#include "testing/QtApplication.h"
 
 #include <QFontMetricsF>
 
@@ -24,7 +25,7 @@ QString table(int rows, const QString& header = QStringLiteral("| Name | Amount 
 
 Reading read(const QString& text, TextSize size = TextSize::medium, NoteFont font = NoteFont::system)
 {
-    readertest::application();
+    pennwick::testing::application<QApplication>();
     return Reading::make(text, FolderPath{}, nullptr, size, font);
 }
 

@@ -4,6 +4,7 @@
 #include "app/views/note-view/LiveEditor.h"
 #include "app/views/note-view/NoteImages.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <QApplication>
 #include <QFont>
@@ -14,16 +15,6 @@
 #include <memory>
 
 namespace pennwick::editortest {
-
-// Widgets need an application; it lives until the process ends, as Qt's globals do.
-inline QApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "pennwick_note_view_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
 
 inline QFont bodyFont()
 {

@@ -3,6 +3,7 @@
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "testing/QtEvents.h"
+#include "testing/QtApplication.h"
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,7 +15,7 @@ using namespace pennwick;
 namespace {
 
 struct Shown {
-    bool started = (editortest::application(), true);
+    bool started = (pennwick::testing::application<QApplication>(), true);
     QTextEdit view;
     std::unique_ptr<NoteDocument> note;
     QTextDocument& document;
@@ -190,7 +191,7 @@ namespace {
 
 TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     QTextEdit view;
     auto note = NoteDocument::fromText(u"# Title\n[a](b.md)\n- [ ] task"_qs);
     QTextDocument& document = *note->textDocument();

@@ -2,6 +2,7 @@
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "app/models/project-models/Project.h"
+#include "testing/QtApplication.h"
 
 #include <QTextBlock>
 
@@ -62,7 +63,7 @@ TEST(NoteImages, APictureTooBigForTheCacheIsMadeSmaller)
 }
 
 struct ShownPicture {
-    bool started = (editortest::application(), true);
+    bool started = (pennwick::testing::application<QApplication>(), true);
     QTextEdit view;
     std::unique_ptr<NoteDocument> note;
     QTextDocument& document;

@@ -1,5 +1,6 @@
 #include "app/views/note-view/MarkdownStyler.h"
 #include "app/views/note-view/tests/EditorTesting.h"
+#include "testing/QtApplication.h"
 
 #include <QTextCursor>
 
@@ -13,7 +14,7 @@ namespace {
 // A styled document without a view: every block styled once, so that what an edit marks
 // for styling again shows as blocks that are no longer current.
 struct Styled {
-    bool started = (editortest::application(), true);
+    bool started = (pennwick::testing::application<QApplication>(), true);
     std::unique_ptr<NoteDocument> note;
     QTextDocument& document;
     MarkdownStyler styler;

@@ -5,6 +5,7 @@
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "testing/EveryMarkdownStyle.h"
+#include "testing/QtApplication.h"
 
 #include <QDir>
 #include <QScrollBar>
@@ -39,7 +40,7 @@ const QString fixture = QStringLiteral(
 struct ShownNote {
     ShownNote(const QString& text, qsizetype caretAt, QSize size)
     {
-        editortest::application();
+        pennwick::testing::application<QApplication>();
         view.resize(size);
         note = NoteDocument::fromText(text);
         note->textDocument()->setDefaultFont(editortest::bodyFont());

@@ -2,6 +2,7 @@
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "core/note-session/NoteMeasures.h"
 #include "testing/Monospace.h"
+#include "testing/QtApplication.h"
 
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ QTextCharFormat formatAt(const StyledParagraph& styled, int offset)
 
 StyledParagraph style(const QString& line, std::vector<UnitRange> selection = {}, LineContext context = {})
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     EditorLetters letters(editortest::bodyFont());
     ParagraphInput input;
     input.text = line;
@@ -171,7 +172,7 @@ TEST(ParagraphStyling, ShapesOfQuotesAndCode)
 
 TEST(ParagraphStyling, PictureLinesOnlyWithAFolder)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     EditorLetters letters(editortest::bodyFont());
     ParagraphInput input;
     const QString line = u"![Alt](Attachments/A1.png)"_qs;
@@ -206,7 +207,7 @@ TEST(ParagraphStyling, SelectionInParagraph)
 
 TEST(EditorLetters, KeepTheBodysUnitForHeadingsAndCode)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     QFont points = editortest::bodyFont();
     points.setPointSizeF(12);
     QFont pixels = editortest::bodyFont();

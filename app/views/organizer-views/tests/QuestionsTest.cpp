@@ -3,6 +3,7 @@
 #include "app/views/organizer-views/OrganizeMenus.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/views/organizer-views/tests/ViewHarness.h"
+#include "testing/QtApplication.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +26,7 @@ void pressKey(QWidget& widget, int key)
 
 TEST(NameSheet, StartsFromTheWholeNameSelectedAndHandsOverWhatWasTyped)
 {
-    widgetsApplication();
+    pennwick::testing::application<QApplication>();
     QStringList answers;
     int cancels = 0;
     NameSheet sheet("Rename Note", "Rename", "Trip", [&](const QString& name) { answers << name; }, [&] { ++cancels; });
@@ -49,7 +50,7 @@ TEST(NameSheet, StartsFromTheWholeNameSelectedAndHandsOverWhatWasTyped)
 
 TEST(DailyFolderSheet, ChoosesANameAndAPlace)
 {
-    widgetsApplication();
+    pennwick::testing::application<QApplication>();
     std::vector<std::pair<QString, FolderPath>> answers;
     int cancels = 0;
     DailyFolderSheet sheet(

@@ -5,6 +5,7 @@
 #include "kit/ui/ControlRows.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoCloud.h"
+#include "testing/QtApplication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,17 +30,9 @@ DailyFolderChoices openProject(bool available = true)
             }};
 }
 
-void widgetApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick_preferences_view_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
-
 class PreferencesViewTest : public ::testing::Test {
 protected:
-    PreferencesViewTest() { widgetApplication(); }
+    PreferencesViewTest() { pennwick::testing::application<QApplication>(); }
 
     MemoryDefaultsStore defaults;
     NoCloudStore store;

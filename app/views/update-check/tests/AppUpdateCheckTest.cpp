@@ -7,9 +7,9 @@
 #include "kit/updates/tests/LoopbackServer.h"
 
 #include "testing/LeakSuppressions.h"
+#include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -54,14 +54,6 @@ struct Clock {
 void becomeActive(Qt::ApplicationState state = Qt::ApplicationActive)
 {
     emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(state);
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    QDeadlineTimer deadline(20s);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
 }
 
 // The window's column as the shell builds it: the offer's place above the main view.
@@ -172,7 +164,7 @@ TEST(AppUpdateCheckTest, AnOfferFromTheSiteShowsAboveTheMainViewUntilSetAside)
         Window window(updates);
         EXPECT_EQ(window.slot->card(), nullptr);
         updates.start();
-        ASSERT_TRUE(waitFor([&] { return window.slot->card() != nullptr; }));
+        ASSERT_TRUE(testing::waitUntil([&] { return window.slot->card() != nullptr; }, 20000));
         ASSERT_EQ(site.requests().size(), 1);
         EXPECT_EQ(site.requests()[0].target, QByteArray("/downloads/versions.json"));
         window.root.resize(720, 460);
@@ -210,14 +202,14 @@ TEST(AppUpdateCheckTest, AnOfferFromTheSiteShowsAboveTheMainViewUntilSetAside)
         AppUpdateCheck updates({settings, QString("1.2"), false, siteFeed(), clock.function()});
         Window window(updates);
         updates.start();
-        ASSERT_TRUE(waitFor([&] { return site.requests().size() == 2 && !static_cast<UpdateChecker*>(updates.notifier())->isChecking(); }));
+        ASSERT_TRUE(testing::waitUntil([&] { return site.requests().size() == 2 && !static_cast<UpdateChecker*>(updates.notifier())->isChecking(); }, 20000));
         EXPECT_EQ(window.slot->card(), nullptr);
 
         // A newer release is offered again.
         site.script({{200, "OK", {}, R"({"format": 1, "apps": {"pennwick": "1.3.1"}})"}});
         clock.now = Instant::fromSeconds(kStart.nanoseconds / 1'000'000'000 + 30 * kDay);
         becomeActive();
-        ASSERT_TRUE(waitFor([&] { return window.slot->card() != nullptr; }));
+        ASSERT_TRUE(testing::waitUntil([&] { return window.slot->card() != nullptr; }, 20000));
         EXPECT_EQ(window.slot->card()->update().version, QString("1.3.1"));
     }
 }

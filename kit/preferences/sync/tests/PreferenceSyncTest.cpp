@@ -84,7 +84,7 @@ public:
 
 class PreferenceSyncTest : public ::testing::Test {
 protected:
-    void SetUp() override { pennwick::testing::coreApplication(); }
+    void SetUp() override { pennwick::testing::application(); }
     SimulatedCloud cloud;
 };
 

@@ -43,7 +43,7 @@ TEST(UbiquitousPreferenceStorage, ReasonsAndKeysOfAnAnnouncement)
 
 TEST(UbiquitousPreferenceStorage, AnnouncementsReachTheHandlerLaterAndOnlyWhileItLives)
 {
-    pennwick::testing::coreApplication();
+    pennwick::testing::application();
     SimulatedCloud cloud;
     auto& device = cloud.addDevice("x");
     auto storage = std::make_unique<UbiquitousPreferenceStorage>(device);

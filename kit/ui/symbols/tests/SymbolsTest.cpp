@@ -2,6 +2,7 @@
 
 #include "testing/LeakSuppressions.h"
 #include "testing/QtPrinters.h"
+#include "testing/QtApplication.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,12 +17,7 @@ class SymbolsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QGuiApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "symbols_tests";
-            static char* argv[] = {name, nullptr};
-            static QGuiApplication app(argc, argv);
-        }
+        testing::application<QGuiApplication>();
     }
 
     static int inkedPixels(QStringView name)
