@@ -187,7 +187,7 @@ struct ModelFixture {
     // Waits until the open note has caught up with the selection.
     void settle()
     {
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(waitUntil([&] {
             const auto& showing = model->noteTasks().showing();
             return !showing || showing->isFinished();
         }));

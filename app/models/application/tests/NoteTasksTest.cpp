@@ -49,23 +49,23 @@ TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
         {"one note selected", [](AppModel& m) { select(m, {trip}); }, trip},
         {"another note selected", [](AppModel& m) {
              select(m, {trip});
-             runUntil([&] { return openPath(m) == trip; });
+             waitUntil([&] { return openPath(m) == trip; });
              select(m, {plans});
          }, plans},
         {"two notes selected", [](AppModel& m) {
              select(m, {trip});
-             runUntil([&] { return openPath(m) == trip; });
+             waitUntil([&] { return openPath(m) == trip; });
              select(m, {trip, plans});
          }, std::nullopt},
         {"the board shows no open note", [](AppModel& m) {
              select(m, {trip});
-             runUntil([&] { return openPath(m) == trip; });
+             waitUntil([&] { return openPath(m) == trip; });
              m.library().setLayout(NotesLayout::board);
          }, std::nullopt},
         {"back from the board", [](AppModel& m) {
              select(m, {trip});
              m.library().setLayout(NotesLayout::board);
-             runUntil([&] { return !m.noteTasks().showing() || m.noteTasks().showing()->isFinished(); });
+             waitUntil([&] { return !m.noteTasks().showing() || m.noteTasks().showing()->isFinished(); });
              m.library().setLayout(NotesLayout::list);
          }, trip},
     };
@@ -74,7 +74,7 @@ TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
         ModelFixture f;
         f.openProject(notes());
         c.arrange(*f.model);
-        EXPECT_TRUE(runUntil([&] {
+        EXPECT_TRUE(waitUntil([&] {
             const auto& showing = f.model->noteTasks().showing();
             return showing && showing->isFinished() && openPath(*f.model) == c.open;
         })) << "open: " << (openPath(*f.model) ? openPath(*f.model)->filename.toStdString() : "none");
@@ -86,14 +86,14 @@ TEST(NoteTasks, AnotherProjectShowsItsOwnSelection)
     ModelFixture f;
     f.openProject(notes());
     select(*f.model, {trip});
-    ASSERT_TRUE(runUntil([&] { return openPath(*f.model) == trip; }));
+    ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
     const QPointer<NoteDocument> before(f.model->openNote().state().document());
 
     f.openProject(notes());
     // The new project starts with no note chosen; choosing the same path opens the new
     // project's note, not the old document.
     select(*f.model, {trip});
-    ASSERT_TRUE(runUntil([&] {
+    ASSERT_TRUE(waitUntil([&] {
         return openPath(*f.model) == trip && f.model->openNote().state().document() != before.data();
     }));
 }
@@ -112,9 +112,9 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
     }
     ModelFixture f;
     finish(f.model->chooseFolder(dir.path()));
-    ASSERT_TRUE(runUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
+    ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
     select(*f.model, {trip});
-    ASSERT_TRUE(runUntil([&] { return openPath(*f.model) == trip; }));
+    ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
     EXPECT_FALSE(f.model->noteTasks().reloading()) << "nothing changed yet";
 
     {
@@ -123,7 +123,7 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
         file.write("# Trip\n\nWritten elsewhere.\n");
         file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
     }
-    EXPECT_TRUE(runUntil([&] {
+    EXPECT_TRUE(waitUntil([&] {
         const auto document = f.model->openNote().state().document();
         return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
     }, 10000));

@@ -136,7 +136,7 @@ TEST(Printing, ThePdfStartsAtTheMarginWithTheTitleAndItsMarkers)
 
 TEST(Printing, EveryStyle)
 {
-    guiApplication();
+    pennwick::testing::application<QGuiApplication>();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Styles.pdf"));
     const PrintedNote note {QStringLiteral("Styles"),

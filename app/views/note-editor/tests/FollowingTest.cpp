@@ -19,7 +19,7 @@ QByteArray contents(const editortest::NoteOnDisk& disk)
 
 TEST(NoteFollowing, ChangesMadeAfterTheEditorWentReachTheFile)
 {
-    editortest::application();
+    pennwick::testing::application<QApplication>();
     editortest::NoteOnDisk disk;
     disk.write("- [ ] task\r\nbody\r\n");
     Harness h(disk.open());
