@@ -26,8 +26,6 @@ AssembledWindow::AssembledWindow(AppModel::Environment environment, AppUpdateChe
     WindowParts& parts = *parts_;
     AppModel& model = *model_;
     parts.attach(window_.get());
-    window_->mainView()->setOrganizer(&parts);
-    window_->commands()->setOrganizer(&parts);
     window_->commands()->setWindowUndo(&parts.undo());
     window_->commands()->setNoteItems([&parts, &model](QMenu& menu) {
         const auto& selected = model.library().selection().notes;

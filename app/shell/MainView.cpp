@@ -36,12 +36,6 @@ MainView::MainView(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     showState();
 }
 
-void MainView::setOrganizer(OrganizerCommands* organizer)
-{
-    notebook_->setOrganizer(organizer);
-    notebook_->refresh();
-}
-
 QWidget* MainView::currentScreen() const
 {
     return screens_->currentWidget();

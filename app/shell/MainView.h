@@ -14,7 +14,6 @@ namespace pennwick {
 class AppModel;
 class Notebook;
 class NoProjectView;
-class OrganizerCommands;
 class ProjectFailureView;
 
 // The window's content, chosen by the project's state: the notebook of an open project,
@@ -26,7 +25,6 @@ class MainView final : public QWidget {
 public:
     MainView(AppModel& model, const NotebookPanes& panes, QWidget* parent = nullptr);
 
-    void setOrganizer(OrganizerCommands* organizer);
     // Whether the last folder reopens when the view is first shown; not when the
     // application was given a folder, or draws a screenshot.
     void setRestoring(bool restoring) { restored_ = !restoring; }

@@ -13,7 +13,6 @@ class QToolButton;
 namespace pennwick {
 
 class AppModel;
-class OrganizerCommands;
 class KeyboardPaths;
 class ToolbarKeys;
 
@@ -26,8 +25,6 @@ public:
     // The keyboard's paths go first: they watch the toolbar and the focus, which change
     // while the children go.
     ~Notebook() override;
-
-    void setOrganizer(OrganizerCommands* organizer);
 
     QToolBar* toolbar() const { return toolbar_; }
     QLineEdit* searchField() const { return search_; }
@@ -42,8 +39,6 @@ public:
     QSplitter* panes() const { return splitter_; }
     QWidget* pane(int index) const;
 
-    void refresh();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -55,7 +50,6 @@ private:
     void followSearch();
 
     AppModel& model_;
-    OrganizerCommands* organizer_ = nullptr;
     QToolBar* toolbar_;
     QSplitter* splitter_;
     QWidget* sidebar_;

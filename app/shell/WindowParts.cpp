@@ -73,6 +73,7 @@ WindowParts::WindowParts(AppModel& model, std::shared_ptr<NoteImages> images, QO
     board_ = std::make_unique<NoteBoardModel>(*shown_, *this);
     noteTasks_ = std::make_unique<NoteTasks>(model_);
     connect(&model_.project(), &Project::stateChanged, this, &WindowParts::followProject);
+    bindCommands();
 }
 
 WindowParts::~WindowParts()
@@ -238,9 +239,23 @@ void WindowParts::openTodaysNote(const QDateTime& now)
         organizer_.openTodaysNote(*instant);
 }
 
-void WindowParts::askNewFolder() { organizer_.askNewFolder(); }
-
-void WindowParts::askEmptyTrash() { organizer_.askEmptyTrash(); }
+void WindowParts::bindCommands()
+{
+    using Rule = CommandRegistry::Rule;
+    CommandRegistry& commands = model_.commands();
+    commands.bind(CommandId::todaysNote, this,
+                  Rule{[this] { openTodaysNote(QDateTime::currentDateTime()); },
+                       [this] {
+                           return model_.check().canCreateNote() &&
+                                  model_.library().state().phase() == LibraryState::Phase::ready();
+                       }});
+    commands.bind(CommandId::newFolder, this,
+                  Rule{[this] { organizer_.askNewFolder(); }, [this] { return model_.check().canCreateNote(); }});
+    commands.bind(CommandId::emptyTrash, this,
+                  Rule{[this] { organizer_.askEmptyTrash(); }, [this] {
+                           return model_.library().selection().folder == FolderSelection::trash() && canEmptyTrash();
+                       }});
+}
 
 bool WindowParts::canEmptyTrash() const
 {

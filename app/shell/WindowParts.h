@@ -12,7 +12,6 @@
 #include "app/models/organizer/WindowUndo.h"
 #include "app/shell/NoteTasks.h"
 #include "app/shell/NotebookPanes.h"
-#include "app/shell/OrganizerCommands.h"
 
 #include <QObject>
 #include <QPoint>
@@ -32,7 +31,7 @@ class OrganizeQuestions;
 // listing the list and the board share, the open note following the selection, and the
 // panes made over them. It lives as long as the model; every window made over it shows
 // the same parts.
-class WindowParts final : public QObject, public OrganizerCommands, public NoteActions, public OrganizerUndo {
+class WindowParts final : public QObject, public NoteActions, public OrganizerUndo {
     Q_OBJECT
 public:
     WindowParts(AppModel& model, std::shared_ptr<NoteImages> images, QObject* parent = nullptr);
@@ -58,11 +57,10 @@ public:
     DetailModel detailModel();
     QString projectName() const;
 
-    // OrganizerCommands and NoteActions.
+    // Whether emptying the Trash may start: something in it, and writing possible.
+    bool canEmptyTrash() const;
+    // NoteActions.
     void openTodaysNote(const QDateTime& now) override;
-    void askNewFolder() override;
-    void askEmptyTrash() override;
-    bool canEmptyTrash() const override;
     bool canOrganize() const override;
     void askToRename(const NotePath& note) override;
     void deleteNotes(const std::vector<NotePath>& notes) override;
@@ -77,6 +75,7 @@ private:
     QWidget* makeReader(NoteDocument* document, QWidget* parent);
     void showNoteMenu(const std::vector<NotePath>& notes, QPoint globalPosition);
     void followProject();
+    void bindCommands();
 
     AppModel& model_;
     std::shared_ptr<NoteImages> images_;

@@ -17,12 +17,13 @@ AppModel::AppModel(Environment environment, QObject* parent)
       preferences_(new Preferences(environment_.reach, *environment_.defaults, *environment_.sharedStore,
                                    *environment_.identity, this)),
       libraryFacts_(*library_),
-      check_(*project_, libraryFacts_, *writes_)
+      check_(*project_, libraryFacts_, *writes_),
+      commands_(new CommandRegistry(this))
 {
     if (!environment_.opener)
         environment_.opener = std::make_shared<DiskFolderOpener>();
     library_->setLayout(preferences_->values().openingLayout);
-    observeCommands();
+    bindCommands();
     AppLog::app(AppLog::Level::notice, QStringLiteral("launch"));
 }
 
@@ -37,31 +38,6 @@ AppModel::~AppModel()
     // threads next look.
     if (const auto& port = project_->port())
         port->close();
-}
-
-void AppModel::observeCommands()
-{
-    const auto changed = [this] { emit commandsChanged(); };
-    connect(project_, &Project::stateChanged, this, changed);
-    connect(writes_, &FolderWrites::currentChanged, this, changed);
-    connect(library_, &Library::stateChanged, this, changed);
-    connect(library_, &Library::selectionChanged, this, changed);
-    connect(library_, &Library::layoutChanged, this, changed);
-    connect(openNote_, &OpenNote::stateChanged, this, changed);
-    connect(openNote_, &OpenNote::modeChanged, this, changed);
-}
-
-CommandStates AppModel::commandStates() const
-{
-    CommandStates states;
-    states.projectOpen = check_.projectState().kind() == ProjectState::Kind::open;
-    states.searchAll = states.projectOpen && project_->port();
-    states.noteOpen = openPath().has_value();
-    states.editText = canEditText();
-    states.create = check_.canCreateNote();
-    states.todaysNote = states.create && library_->state().phase() == LibraryState::Phase::ready();
-    states.trashSelected = library_->selection().folder == FolderSelection::trash();
-    return states;
 }
 
 void AppModel::setChoosingFolder(bool choosing)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/models/application/CommandStates.h"
 #include "app/models/application/FolderOpener.h"
 #include "app/models/application/LibraryFactsOf.h"
 #include "app/models/application/NotePrinter.h"
 #include "app/models/application/PictureStore.h"
 #include "app/models/browsing/Library.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/FolderWrites.h"
@@ -93,9 +93,8 @@ public:
     LinkOpening followLink(const QUrl& url, const FolderPath& folder);
     void setMode(NoteMode mode);
     bool canWrite() const { return check_.canWrite(); }
-    // The commands the menus and the toolbar offer now; commandsChanged tells when
-    // they may have changed.
-    CommandStates commandStates() const;
+    // The window's commands; the model runs and enables those that are its own.
+    CommandRegistry& commands() { return *commands_; }
     // Creates "Untitled" (or the next free name) in the selected folder; none when no
     // write may start now.
     std::shared_ptr<AsyncTask> newNote();
@@ -158,10 +157,9 @@ signals:
     void pendingFindChanged();
     void openingChanged();
     void printingChanged();
-    void commandsChanged();
 
 private:
-    void observeCommands();
+    void bindCommands();
     QCoro::Task<bool> switchPort(std::shared_ptr<FolderPort> port, QString name, FolderAccess access, CancelToken cancel);
     void restartSearch();
     std::optional<NotePath> openPath() const;
@@ -175,6 +173,7 @@ private:
     Preferences* preferences_;
     LibraryFactsOf libraryFacts_;
     WriteCheck check_;
+    CommandRegistry* commands_;
     OrganizerUndo* organizer_ = nullptr;
     AddUndo addUndo_;
     std::shared_ptr<NotePrinter> printer_;

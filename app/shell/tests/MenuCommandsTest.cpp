@@ -1,4 +1,6 @@
 #include "app/shell/MenuCommands.h"
+#include "app/shell/WindowParts.h"
+#include "app/views/note-view/NoteImages.h"
 #include "app/shell/tests/ShellHarness.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
@@ -23,10 +25,11 @@ std::vector<NoteSpec> notes()
     return {{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n"), 1}};
 }
 
-// The menus of a window over the fixture's model.
+// The menus of a window over the fixture's model, with the organizer's commands.
 struct Menus : WindowFixture {
-    Menus() : commands(*model, *window.menuBar(), window) {}
+    Menus() : parts(*model, std::make_shared<NoteImages>()), commands(*model, *window.menuBar(), window) {}
     bool enabled(C command) const { return commands.action(command)->isEnabled(); }
+    WindowParts parts;
     QMainWindow window;
     MenuCommands commands;
     Gate gate;

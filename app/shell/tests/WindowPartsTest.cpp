@@ -77,8 +77,6 @@ struct Window : WindowFixture {
         panes = parts->panes();
         window = std::make_unique<PennwickWindow>(*model, panes);
         parts->attach(window.get());
-        window->mainView()->setOrganizer(parts.get());
-        window->commands()->setOrganizer(parts.get());
         window->commands()->setWindowUndo(&parts->undo());
         window->mainView()->setRestoring(false);
         window->show();
@@ -166,7 +164,7 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
-    commands.refreshUndo();
+    w.model->commands().refresh();
     QAction* undo = commands.action(C::undo);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo ") + Organizer::moveActionName());
@@ -176,7 +174,7 @@ TEST(WindowParts, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     EXPECT_TRUE(runUntil([&] { return w.model->library().entry(trip).has_value() && w.model->check().canOrganize(); }));
     EXPECT_FALSE(w.model->library().entry(moved).has_value());
 
-    commands.refreshUndo();
+    w.model->commands().refresh();
     EXPECT_FALSE(commands.action(C::undo)->isEnabled());
 
     // The shortcut works without the menu opening: a new step enables Undo at once.
@@ -214,7 +212,7 @@ TEST(WindowParts, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
-    commands.refreshUndo();
+    w.model->commands().refresh();
     EXPECT_EQ(commands.action(C::undo)->text(), QStringLiteral("Undo Check Task"));
     commands.action(C::undo)->trigger();
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
