@@ -93,6 +93,9 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
         connect(commands_.action(command), &QAction::changed, this, &MenuCommands::refreshMenus);
     for (QMenu* menu : {file, edit, format, view})
         connect(menu, &QMenu::aboutToShow, &commands_, qOverload<>(&CommandRegistry::refresh));
+    // The widget that has the focus changes also while no window of the program is the
+    // desktop's active one; the items follow it all the same.
+    connect(qApp, &QApplication::focusChanged, &commands_, qOverload<>(&CommandRegistry::refresh));
     refreshMenus();
 }
 
