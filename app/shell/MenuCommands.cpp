@@ -1,19 +1,20 @@
 #include "app/shell/MenuCommands.h"
 
 #include "app/models/application/AppModel.h"
-#include "app/views/browsing-views/NoteSortMenu.h"
-#include "app/views/note-editor/NoteTextView.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
 #include "app/shell/NoteMenus.h"
+#include "app/views/browsing-views/NoteSortMenu.h"
+#include "app/views/note-editor/NoteTextView.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -22,137 +23,102 @@ namespace pennwick {
 
 namespace {
 
-// The Edit menu's items on the focused text field, in their order, with their keys.
+using C = CommandId;
+using Rule = CommandRegistry::Rule;
+
+// The Edit menu's items on the focused text field, in their order.
 struct FieldItem {
-    MenuCommands::Command command;
+    C command;
     FieldEdits::Edit edit;
-    QKeySequence::StandardKey keys;
 };
 constexpr FieldItem fieldItems[] = {
-    {MenuCommands::Command::cut, FieldEdits::Edit::cut, QKeySequence::Cut},
-    {MenuCommands::Command::copy, FieldEdits::Edit::copy, QKeySequence::Copy},
-    {MenuCommands::Command::paste, FieldEdits::Edit::paste, QKeySequence::Paste},
-    {MenuCommands::Command::deleteSelection, FieldEdits::Edit::erase, QKeySequence::Delete},
-    {MenuCommands::Command::selectAll, FieldEdits::Edit::selectAll, QKeySequence::SelectAll},
+    {C::cut, FieldEdits::Edit::cut},
+    {C::copy, FieldEdits::Edit::copy},
+    {C::paste, FieldEdits::Edit::paste},
+    {C::deleteSelection, FieldEdits::Edit::erase},
+    {C::selectAll, FieldEdits::Edit::selectAll},
 };
 
 }  // namespace
 
 MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent)
-    : QObject(parent), model_(model), window_(window)
+    : QObject(parent), model_(model), commands_(model.commands()), window_(window)
 {
-    using C = Command;
-
     QMenu* file = bar.addMenu(tr("&File"));
-    connect(add(file, C::newNote, tr("New Note"), QKeySequence(Qt::CTRL | Qt::Key_N)), &QAction::triggered, this,
-            [this] { model_.organizer().newNote(); });
-    connect(add(file, C::todaysNote, tr("Today’s Note"), QKeySequence(Qt::CTRL | Qt::Key_T)), &QAction::triggered,
-            this, [this] { model_.openTodaysNote(QDateTime::currentDateTime()); });
-    connect(add(file, C::newFolder, tr("New Folder…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)),
-            &QAction::triggered, this, [this] { model_.organizer().askNewFolder(); });
-    connect(add(file, C::openFolder, tr("Open Folder…"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
-            this, [this] { model_.setChoosingFolder(true); });
+    for (C command : {C::newNote, C::todaysNote, C::newFolder, C::openFolder})
+        add(file, command);
     // The selected notes' organizing and Trash items, filled each time the menu opens.
     file->addSeparator();
     noteItemsEnd_ = file->addSeparator();
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillNoteItems(*file); });
-    connect(add(file, C::print, tr("Print…"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
-            [this] { model_.print(AppModel::PrintWay::printer); });
-    connect(add(file, C::exportPdf, tr("Export as PDF…"), QKeySequence()), &QAction::triggered, this,
-            [this] { model_.print(AppModel::PrintWay::pdf); });
+    add(file, C::print);
+    add(file, C::exportPdf);
     file->addSeparator();
-    QAction* quit = add(file, C::quit, tr("Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QAction* quit = add(file, C::quit);
     quit->setMenuRole(QAction::QuitRole);
-    // Quitting is the program's, not the window's: it works from the preferences window too.
-    quit->setShortcutContext(Qt::ApplicationShortcut);
-    connect(quit, &QAction::triggered, this, [this] { window_.close(); });
+    commands_.bind(C::quit, this, Rule{[this] { window_.close(); }});
 
     QMenu* edit = bar.addMenu(tr("&Edit"));
-    connect(add(edit, C::undo, tr("Undo"), QKeySequence::Undo), &QAction::triggered, this, [this] { undoOrRedo(true); });
-    connect(add(edit, C::redo, tr("Redo"), QKeySequence::Redo), &QAction::triggered, this, [this] { undoOrRedo(false); });
-    connect(edit, &QMenu::aboutToShow, this, &MenuCommands::refreshUndo);
-    // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps
-    // and the focus as they change.
-    connect(&model_.undo(), &WindowUndo::changed, this, &MenuCommands::refreshUndo);
-    connect(qApp, &QApplication::focusChanged, this, &MenuCommands::refreshUndo);
+    add(edit, C::undo);
+    add(edit, C::redo);
+    bindUndo();
+    // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps.
+    connect(&model.undo(), &WindowUndo::changed, this, [this] { commands_.refresh({C::undo, C::redo}); });
     addFieldEdits(*edit);
     edit->addSeparator();
-    connect(add(edit, C::searchAll, tr("Search All Notes"), QKeySequence(Qt::CTRL | Qt::Key_K)), &QAction::triggered,
-            this, [this] { model_.focusSearch(); });
+    add(edit, C::searchAll);
     findMenu_ = edit->addMenu(tr("Find"));
-    const std::pair<C, FindAction> finds[] = {{C::find, FindAction::show},
-                                              {C::findAndReplace, FindAction::showReplace},
-                                              {C::findNext, FindAction::next},
-                                              {C::findPrevious, FindAction::previous}};
-    const QString findTitles[] = {tr("Find…"), tr("Find and Replace…"), tr("Find Next"), tr("Find Previous")};
-    const QKeySequence findKeys[] = {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F),
-                                     QKeySequence(Qt::CTRL | Qt::Key_G), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G)};
-    for (std::size_t i = 0; i < std::size(finds); ++i) {
-        const FindAction findAction = finds[i].second;
-        connect(add(findMenu_, finds[i].first, findTitles[i], findKeys[i]), &QAction::triggered, this,
-                [this, findAction] { model_.find(findAction); });
-    }
+    for (C command : {C::find, C::findAndReplace, C::findNext, C::findPrevious})
+        add(findMenu_, command);
     addTextServices(*edit);
     edit->addSeparator();
-    QAction* preferences = add(edit, C::preferences, tr("Preferences…"), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    QAction* preferences = add(edit, C::preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
-    connect(preferences, &QAction::triggered, this, &MenuCommands::preferencesRequested);
+    commands_.bind(C::preferences, this, Rule{[this] { emit preferencesRequested(); }});
 
     QMenu* format = bar.addMenu(tr("F&ormat"));
-    connect(add(format, C::bold, tr("Bold"), QKeySequence(Qt::CTRL | Qt::Key_B)), &QAction::triggered, this,
-            [this] { sendToFocus("toggleStrong"); });
-    connect(add(format, C::italic, tr("Italic"), QKeySequence(Qt::CTRL | Qt::Key_I)), &QAction::triggered, this,
-            [this] { sendToFocus("toggleEmphasis"); });
+    add(format, C::bold);
+    add(format, C::italic);
 
     QMenu* view = bar.addMenu(tr("&View"));
     auto* layouts = new QActionGroup(this);
-    for (auto [command, title, key, layout] :
-         {std::tuple{C::asList, tr("as List"), Qt::Key_1, NotesLayout::list},
-          std::tuple{C::asBoard, tr("as Board"), Qt::Key_2, NotesLayout::board}}) {
-        QAction* toggle = add(view, command, title, QKeySequence(Qt::CTRL | key));
-        toggle->setCheckable(true);
-        layouts->addAction(toggle);
-        // Choosing the item that is on already changes nothing.
-        connect(toggle, &QAction::triggered, this, [this, layout = layout] { model_.library().setLayout(layout); });
-    }
+    for (C command : {C::asList, C::asBoard})
+        layouts->addAction(add(view, command));
     sortMenu_ = view->addMenu(tr("Sort By"));
-    connect(sortMenu_, &QMenu::aboutToShow, this, [this] {
+    connect(sortMenu_, &QMenu::aboutToShow, this, [this, &model] {
         sortMenu_->clear();
-        fillSortChoices(*sortMenu_, model_.preferences());
+        fillSortChoices(*sortMenu_, model.preferences());
     });
     view->addSeparator();
-    connect(add(view, C::toggleMode, tr("Read Note"), QKeySequence(Qt::CTRL | Qt::Key_E)), &QAction::triggered, this,
-            [this] {
-                if (model_.commandStates().noteOpen)
-                    model_.openNote().toggleMode();
-            });
+    add(view, C::toggleMode);
     view->addSeparator();
 
+    // A submenu is as available as the items it holds.
+    for (C command : {C::find, C::upperCase, C::asList})
+        connect(commands_.action(command), &QAction::changed, this, &MenuCommands::refreshMenus);
     for (QMenu* menu : {file, edit, format, view})
-        connect(menu, &QMenu::aboutToShow, this, &MenuCommands::refresh);
-    connect(&model_, &AppModel::commandsChanged, this, &MenuCommands::refresh);
-    refresh();
-    refreshUndo();
+        connect(menu, &QMenu::aboutToShow, &commands_, qOverload<>(&CommandRegistry::refresh));
+    // The widget that has the focus changes also while no window of the program is the
+    // desktop's active one; the items follow it all the same.
+    connect(qApp, &QApplication::focusChanged, &commands_, qOverload<>(&CommandRegistry::refresh));
+    refreshMenus();
 }
 
-QAction* MenuCommands::add(QMenu* menu, Command command, const QString& title, const QKeySequence& shortcut)
+QAction* MenuCommands::action(Command command) const { return commands_.action(command); }
+
+QAction* MenuCommands::add(QMenu* menu, Command command)
 {
-    auto* action = menu->addAction(title);
-    action->setShortcut(shortcut);
-    // The menus belong to the window, whatever widget has the focus in it.
-    action->setShortcutContext(Qt::WindowShortcut);
-    actions_[command] = action;
-    return action;
+    QAction* item = commands_.action(command);
+    menu->addAction(item);
+    return item;
 }
 
-void MenuCommands::sendToFocus(const char* method)
+void MenuCommands::refreshMenus()
 {
-    // The first responder's own handling: the focused widget does it when it can.
-    // A focused widget without the command lets it pass, as a responder chain would.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus && window_.isAncestorOf(focus) &&
-        focus->metaObject()->indexOfMethod(QByteArray(method).append("()").constData()) >= 0)
-        QMetaObject::invokeMethod(focus, method);
+    findMenu_->setEnabled(commands_.action(C::find)->isEnabled());
+    for (QMenu* menu : textServices_)
+        menu->setEnabled(commands_.action(C::upperCase)->isEnabled());
+    sortMenu_->setEnabled(commands_.action(C::asList)->isEnabled());
 }
 
 void MenuCommands::addTextServices(QMenu& edit)
@@ -170,12 +136,8 @@ void MenuCommands::addTextServices(QMenu& edit)
     QMenu* substitutions = edit.addMenu(tr("Substitutions"));
     unavailable(substitutions, tr("Show Substitutions"));
     QMenu* transformations = edit.addMenu(tr("Transformations"));
-    connect(add(transformations, Command::upperCase, tr("Make Upper Case"), {}), &QAction::triggered, this,
-            [this] { sendToFocus("uppercaseWord"); });
-    connect(add(transformations, Command::lowerCase, tr("Make Lower Case"), {}), &QAction::triggered, this,
-            [this] { sendToFocus("lowercaseWord"); });
-    connect(add(transformations, Command::capitalize, tr("Capitalize"), {}), &QAction::triggered, this,
-            [this] { sendToFocus("capitalizeWord"); });
+    for (C command : {C::upperCase, C::lowerCase, C::capitalize})
+        add(transformations, command);
     QMenu* speech = edit.addMenu(tr("Speech"));
     unavailable(speech, tr("Start Speaking"));
     unavailable(speech, tr("Stop Speaking"));
@@ -185,17 +147,20 @@ void MenuCommands::addTextServices(QMenu& edit)
 void MenuCommands::addFieldEdits(QMenu& edit)
 {
     edit.addSeparator();
-    const QString titles[] = {tr("Cut"), tr("Copy"), tr("Paste"), tr("Delete"), tr("Select All")};
-    for (std::size_t i = 0; i < std::size(fieldItems); ++i) {
-        const FieldItem item = fieldItems[i];
-        QAction* action = add(&edit, item.command, titles[i], QKeySequence(item.keys));
-        // Every binding of the desktop (Shift+Delete cuts as well as Ctrl+X).
-        action->setShortcuts(item.keys);
-        connect(action, &QAction::triggered, this, [this, item] {
-            if (QWidget* field = focusedField())
-                FieldEdits::perform(field, item.edit);
-            refreshFieldEdits();
-        });
+    for (const FieldItem& item : fieldItems) {
+        add(&edit, item.command);
+        const auto allowed = [this, item] {
+            if (item.edit == FieldEdits::Edit::paste)
+                return pasteAllowed_;
+            QWidget* field = focusedField();
+            return field && FieldEdits::allows(field, item.edit);
+        };
+        commands_.bind(item.command, this, Rule{[this, item] {
+                                                    if (QWidget* field = focusedField())
+                                                        FieldEdits::perform(field, item.edit);
+                                                    refreshFieldEdits();
+                                                },
+                                                allowed});
     }
     const auto reread = [this] { refreshFieldEdits(); };
     connect(&edit, &QMenu::aboutToShow, this, reread);
@@ -247,12 +212,26 @@ void MenuCommands::followFocusedField()
 
 void MenuCommands::refreshFieldEdits(bool withPaste)
 {
-    QWidget* field = focusedField();
-    for (const FieldItem& item : fieldItems) {
-        if (item.edit == FieldEdits::Edit::paste && !withPaste)
-            continue;
-        actions_.at(item.command)->setEnabled(field && FieldEdits::allows(field, item.edit));
+    if (withPaste) {
+        QWidget* field = focusedField();
+        pasteAllowed_ = field && FieldEdits::allows(field, FieldEdits::Edit::paste);
     }
+    commands_.refresh({C::cut, C::copy, C::paste, C::deleteSelection, C::selectAll});
+}
+
+void MenuCommands::bindUndo()
+{
+    // A text field keeps its own history; the window's undo (moves, renames, the Trash)
+    // answers everywhere else. The note's editor answers for itself while it has the focus.
+    const auto windowCanUndo = [this] { return model_.undo().canUndo(); };
+    commands_.bind(C::undo, this,
+                   Rule{[this] { undoOrRedo(true); },
+                        [this, windowCanUndo] { return focusedText() || windowCanUndo(); }, nullptr,
+                        [this, windowCanUndo] {
+                            return !focusedText() && windowCanUndo() ? tr("Undo %1").arg(model_.undo().undoName())
+                                                                     : tr("Undo");
+                        }});
+    commands_.bind(C::redo, this, Rule{[this] { undoOrRedo(false); }, [this] { return focusedText() != nullptr; }});
 }
 
 QWidget* MenuCommands::focusedText() const
@@ -272,14 +251,10 @@ QWidget* MenuCommands::focusedText() const
 
 void MenuCommands::undoOrRedo(bool undo)
 {
-    // A text field keeps its own history; the window's undo (moves, renames, the Trash)
-    // answers everywhere else. Each is called directly: a key event sent to the focus
-    // would come back to this command through its own shortcut wherever the focus does
-    // not take the key.
+    // Each is called directly: a key event sent to the focus would come back to this
+    // command through its own shortcut wherever the focus does not take the key.
     if (QWidget* text = focusedText()) {
-        if (auto* note = qobject_cast<NoteTextView*>(text))
-            undo ? note->undoStep() : note->redoStep();
-        else if (auto* line = qobject_cast<QLineEdit*>(text))
+        if (auto* line = qobject_cast<QLineEdit*>(text))
             undo ? line->undo() : line->redo();
         else if (auto* edit = qobject_cast<QTextEdit*>(text))
             undo ? edit->undo() : edit->redo();
@@ -289,22 +264,6 @@ void MenuCommands::undoOrRedo(bool undo)
     }
     if (undo && model_.undo().canUndo())
         model_.undo().undo();
-}
-
-void MenuCommands::refreshUndo()
-{
-    QAction* undo = actions_.at(Command::undo);
-    QAction* redo = actions_.at(Command::redo);
-    if (focusedText()) {
-        undo->setText(tr("Undo"));
-        undo->setEnabled(true);
-        redo->setEnabled(true);
-        return;
-    }
-    const bool can = model_.undo().canUndo();
-    undo->setText(can ? tr("Undo %1").arg(model_.undo().undoName()) : tr("Undo"));
-    undo->setEnabled(can);
-    redo->setEnabled(false);
 }
 
 void MenuCommands::fillNoteItems(QMenu& file)
@@ -330,38 +289,6 @@ void MenuCommands::fillNoteItems(QMenu& file)
         file.insertAction(noteItemsEnd_, item);
         noteItems_.emplace_back(item);
     }
-}
-
-void MenuCommands::refresh()
-{
-    using C = Command;
-    const CommandStates states = model_.commandStates();
-    const auto enable = [this](C command, bool on) { actions_.at(command)->setEnabled(on); };
-    enable(C::newNote, states.create);
-    enable(C::todaysNote, states.todaysNote);
-    enable(C::newFolder, states.create);
-    enable(C::print, states.noteOpen);
-    enable(C::exportPdf, states.noteOpen);
-    enable(C::searchAll, states.searchAll);
-    findMenu_->setEnabled(states.noteOpen);
-    for (QMenu* menu : textServices_)
-        menu->setEnabled(states.noteOpen);
-    for (C transformation : {C::upperCase, C::lowerCase, C::capitalize})
-        enable(transformation, states.noteOpen);
-    for (C find : {C::find, C::findAndReplace, C::findNext, C::findPrevious})
-        enable(find, states.noteOpen);
-    enable(C::bold, states.editText);
-    enable(C::italic, states.editText);
-    enable(C::asList, states.projectOpen);
-    enable(C::asBoard, states.projectOpen);
-    sortMenu_->setEnabled(states.projectOpen);
-    enable(C::toggleMode, states.noteOpen);
-
-    const NotesLayout layout = model_.library().layout();
-    actions_.at(C::asList)->setChecked(layout == NotesLayout::list);
-    actions_.at(C::asBoard)->setChecked(layout == NotesLayout::board);
-    actions_.at(C::toggleMode)
-        ->setText(model_.openNote().mode() == NoteMode::read ? tr("Edit Note") : tr("Read Note"));
 }
 
 }  // namespace pennwick

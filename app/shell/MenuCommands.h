@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QKeySequence>
+#include "app/models/commands/CommandId.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 #include <vector>
-
-#include <map>
 
 class QAction;
 class QMenu;
@@ -17,56 +16,24 @@ class QWidget;
 namespace pennwick {
 
 class AppModel;
+class CommandRegistry;
 
-// The window's menus. Every item's enabling is read from the model whenever the model
-// may have changed, and again when a menu opens; no item keeps a state of its own.
+// The window's menus, laid out from the model's command items. The window's own commands
+// are bound here: Undo and Redo where no editor answers, the Edit menu's clipboard items
+// on the focused text field, Quit and Preferences.
 class MenuCommands final : public QObject {
     Q_OBJECT
 public:
-    enum class Command {
-        newNote,
-        todaysNote,
-        newFolder,
-        openFolder,
-        print,
-        exportPdf,
-        quit,
-        undo,
-        redo,
-        cut,
-        copy,
-        paste,
-        deleteSelection,
-        selectAll,
-        preferences,
-        searchAll,
-        find,
-        findAndReplace,
-        findNext,
-        findPrevious,
-        upperCase,
-        lowerCase,
-        capitalize,
-        bold,
-        italic,
-        asList,
-        asBoard,
-        toggleMode,
-    };
+    using Command = CommandId;
 
-    // `window` receives the text commands its focused widget understands.
     MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent = nullptr);
 
-    QAction* action(Command command) const { return actions_.at(command); }
+    QAction* action(Command command) const;
     QMenu* findMenu() const { return findMenu_; }
     // Spelling and Grammar, Substitutions, Transformations and Speech.
     const std::vector<QMenu*>& textServices() const { return textServices_; }
     QMenu* sortMenu() const { return sortMenu_; }
-    // The Undo and Redo items as the focus and the window's undo are now.
-    void refreshUndo();
 
-    // Reads every item's enabling and titles again.
-    void refresh();
     // Cut, Copy, Paste, Delete and Select All as the focused text field allows them now;
     // Paste only when `withPaste`, as it asks the clipboard.
     void refreshFieldEdits(bool withPaste = true);
@@ -75,8 +42,8 @@ signals:
     void preferencesRequested();
 
 private:
-    QAction* add(QMenu* menu, Command command, const QString& title, const QKeySequence& shortcut);
-    void sendToFocus(const char* method);
+    QAction* add(QMenu* menu, Command command);
+    void bindUndo();
     QWidget* focusedText() const;
     void undoOrRedo(bool undo);
     void fillNoteItems(QMenu& file);
@@ -84,17 +51,19 @@ private:
     void addFieldEdits(QMenu& edit);
     QWidget* focusedField() const;
     void followFocusedField();
+    void refreshMenus();
 
     AppModel& model_;
+    CommandRegistry& commands_;
     QWidget& window_;
     QAction* noteItemsEnd_ = nullptr;
     std::vector<QPointer<QAction>> noteItems_;
     std::vector<QMenu*> textServices_;
-    std::map<Command, QAction*> actions_;
     QMenu* findMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;
     QPointer<QWidget> followedField_;
     std::vector<QMetaObject::Connection> fieldChanges_;
+    bool pasteAllowed_ = false;
 };
 
 }  // namespace pennwick

@@ -2,6 +2,7 @@
 
 #include "app/models/application/AppModel.h"
 #include "app/models/organizer/Organizer.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/shell/KeyboardPaths.h"
 #include "app/shell/ShellTexts.h"
@@ -67,39 +68,38 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     toolbar_->setIconSize(QSize(18, 18));
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
+    CommandRegistry& commands = model_.commands();
     auto* layouts = new QActionGroup(this);
     list_ = addButton(tr("List"), QStringLiteral("list.bullet"), tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
     board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"),
                        tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
-    for (QAction* toggle : {list_, board_}) {
+    // A pressed toggle stays pressed: each pair acts as a two-part control.
+    for (auto [toggle, command] : {std::pair{list_, CommandId::asList}, std::pair{board_, CommandId::asBoard}}) {
         toggle->setCheckable(true);
         layouts->addAction(toggle);
+        commands.mirror(command, toggle);
     }
-    // A pressed toggle stays pressed: each pair acts as a two-part control.
-    connect(list_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::list); });
-    connect(board_, &QAction::triggered, this, [this] { model_.library().setLayout(NotesLayout::board); });
     auto* sortMenu = new NoteSortMenu(model_.preferences(), toolbar_);
     toolbar_->addWidget(sortMenu);
     toolbar_->addWidget(spacer(toolbar_, 12));
     today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"));
-    connect(today_, &QAction::triggered, this, [this] { model_.openTodaysNote(QDateTime::currentDateTime()); });
+    commands.mirror(CommandId::todaysNote, today_);
     newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"));
-    connect(newNote_, &QAction::triggered, this, [this] { model_.organizer().newNote(); });
+    commands.mirror(CommandId::newNote, newNote_);
     toolbar_->addWidget(spacer(toolbar_, 12));
     emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
-    connect(emptyTrash_, &QAction::triggered, this, [this] { model_.organizer().askEmptyTrash(); });
+    commands.mirror(CommandId::emptyTrash, emptyTrash_);
     toolbar_->addWidget(spacer(toolbar_, 0));
 
     auto* modes = new QActionGroup(this);
     edit_ = addButton(tr("Edit"), QStringLiteral("character.cursor.ibeam"),
                       tr("Write in the note, or read it formatted (Ctrl+E)"));
     read_ = addButton(tr("Read"), QStringLiteral("book"), tr("Write in the note, or read it formatted (Ctrl+E)"));
-    for (QAction* toggle : {edit_, read_}) {
+    for (auto [toggle, command] : {std::pair{edit_, CommandId::editMode}, std::pair{read_, CommandId::readMode}}) {
         toggle->setCheckable(true);
         modes->addAction(toggle);
+        commands.mirror(command, toggle);
     }
-    connect(edit_, &QAction::triggered, this, [this] { model_.setMode(NoteMode::edit); });
-    connect(read_, &QAction::triggered, this, [this] { model_.setMode(NoteMode::read); });
     modeSeparator_ = toolbar_->addSeparator();
 
     search_ = new QLineEdit(toolbar_);
@@ -132,6 +132,8 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     for (QWidget* button : buttons)
         new FocusFrame(button);
     toolbarKeys_ = new ToolbarKeys(std::move(buttons), toolbar_);
+    for (QAction* action : {list_, board_, today_, newNote_, emptyTrash_, edit_, read_})
+        connect(action, &QAction::enabledChanged, toolbarKeys_, &ToolbarKeys::refresh);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
@@ -158,10 +160,8 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     splitter_->setSizes({220, 300, 504, 804});
     layout->addWidget(splitter_, 1);
 
-    connect(&model_, &AppModel::commandsChanged, this, &Notebook::refresh);
-    // Empty Trash follows what the Trash holds.
-    connect(&model_.library(), &Library::trashChanged, this, &Notebook::refresh);
-    refresh();
+    connect(&model_.library(), &Library::layoutChanged, this, &Notebook::showLayout);
+    showLayout();
     keyboardPaths_ = new KeyboardPaths(model_, *this);
 }
 
@@ -205,22 +205,6 @@ void Notebook::showLayout()
     read_->setVisible(!board);
     modeSeparator_->setVisible(!board);
     toolbarKeys_->refresh();
-}
-
-void Notebook::refresh()
-{
-    const CommandStates states = model_.commandStates();
-    const NotesLayout layout = model_.library().layout();
-    list_->setChecked(layout == NotesLayout::list);
-    board_->setChecked(layout == NotesLayout::board);
-    today_->setEnabled(states.todaysNote);
-    newNote_->setEnabled(states.create);
-    emptyTrash_->setEnabled(states.trashSelected && model_.organizer().canEmptyTrash());
-    edit_->setEnabled(states.noteOpen);
-    read_->setEnabled(states.noteOpen);
-    edit_->setChecked(model_.openNote().mode() == NoteMode::edit);
-    read_->setChecked(model_.openNote().mode() == NoteMode::read);
-    showLayout();
 }
 
 }  // namespace pennwick

@@ -39,8 +39,6 @@ public:
     QSplitter* panes() const { return splitter_; }
     QWidget* pane(int index) const;
 
-    void refresh();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -23,6 +23,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
       preferences_(new Preferences(environment_.reach, *environment_.defaults, *environment_.sharedStore,
                                    *environment_.identity, this)),
       check_(*project_, *library_, *writes_),
+      commands_(new CommandRegistry(this)),
       undo_(std::make_unique<WindowUndo>()),
       organizer_(std::make_unique<Organizer>(*project_, *library_, *openNote_, *writes_, *preferences_, *search_, check_)),
       clock_(std::make_unique<MidnightClock>())
@@ -36,7 +37,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
     board_ = std::make_unique<NoteBoardModel>(*shown_, *this);
     connect(project_, &Project::stateChanged, this, [this] { shown_->setProjectName(projectName()); });
     noteTasks_ = std::make_unique<NoteTasks>(*library_, *project_, *openNote_);
-    observeCommands();
+    bindCommands();
     AppLog::app(AppLog::Level::notice, QStringLiteral("launch"));
 }
 
@@ -53,31 +54,6 @@ AppModel::~AppModel()
     // threads next look.
     if (const auto& port = project_->port())
         port->close();
-}
-
-void AppModel::observeCommands()
-{
-    const auto changed = [this] { emit commandsChanged(); };
-    connect(project_, &Project::stateChanged, this, changed);
-    connect(writes_, &FolderWrites::currentChanged, this, changed);
-    connect(library_, &Library::stateChanged, this, changed);
-    connect(library_, &Library::selectionChanged, this, changed);
-    connect(library_, &Library::layoutChanged, this, changed);
-    connect(openNote_, &OpenNote::stateChanged, this, changed);
-    connect(openNote_, &OpenNote::modeChanged, this, changed);
-}
-
-CommandStates AppModel::commandStates() const
-{
-    CommandStates states;
-    states.projectOpen = check_.projectState().kind() == ProjectState::Kind::open;
-    states.searchAll = states.projectOpen && project_->port();
-    states.noteOpen = openPath().has_value();
-    states.editText = canEditText();
-    states.create = check_.canCreateNote();
-    states.todaysNote = states.create && library_->state().phase() == LibraryState::Phase::ready();
-    states.trashSelected = library_->selection().folder == FolderSelection::trash();
-    return states;
 }
 
 void AppModel::setChoosingFolder(bool choosing)

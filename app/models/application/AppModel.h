@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/models/application/CommandStates.h"
 #include "app/models/application/FolderOpener.h"
 #include "app/models/application/NotePrinter.h"
 #include "app/models/application/PictureStore.h"
 #include "app/models/browsing/Library.h"
 #include "app/models/browsing/NoteActions.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/FolderWrites.h"
@@ -103,9 +103,8 @@ public:
     LinkOpening followLink(const QUrl& url, const FolderPath& folder);
     void setMode(NoteMode mode);
     bool canWrite() const { return check_.canWrite(); }
-    // The commands the menus and the toolbar offer now; commandsChanged tells when
-    // they may have changed.
-    CommandStates commandStates() const;
+    // The window's commands; the model runs and enables those that are its own.
+    CommandRegistry& commands() { return *commands_; }
 
     // NoteActions, as the list and the board ask them of the organizer.
     bool canOrganize() const override { return check_.canOrganize(); }
@@ -168,10 +167,9 @@ signals:
     void pendingFindChanged();
     void openingChanged();
     void printingChanged();
-    void commandsChanged();
 
 private:
-    void observeCommands();
+    void bindCommands();
     QCoro::Task<bool> switchPort(std::shared_ptr<FolderPort> port, QString name, FolderAccess access, CancelToken cancel);
     void restartSearch();
     std::optional<NotePath> openPath() const;
@@ -185,6 +183,7 @@ private:
     Search* search_;
     Preferences* preferences_;
     WriteCheck check_;
+    CommandRegistry* commands_;
     // Made after the models above and gone before them, the last first.
     std::unique_ptr<WindowUndo> undo_;
     std::unique_ptr<Organizer> organizer_;

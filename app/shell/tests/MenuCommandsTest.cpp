@@ -1,5 +1,6 @@
 #include "app/models/organizer/Organizer.h"
 #include "app/shell/MenuCommands.h"
+#include "app/views/note-view/NoteImages.h"
 #include "app/shell/tests/ShellHarness.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
@@ -24,7 +25,7 @@ std::vector<NoteSpec> notes()
     return {{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n"), 1}};
 }
 
-// The menus of a window over the fixture's model.
+// The menus of a window over the fixture's model, with the organizer's commands.
 struct Menus : WindowFixture {
     Menus() : commands(*model, *window.menuBar(), window) {}
     bool enabled(C command) const { return commands.action(command)->isEnabled(); }

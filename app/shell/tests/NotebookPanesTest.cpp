@@ -161,7 +161,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
-    commands.refreshUndo();
+    w.model->commands().refresh();
     QAction* undo = commands.action(C::undo);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_EQ(undo->text(), QStringLiteral("Undo ") + Organizer::moveActionName());
@@ -171,7 +171,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     EXPECT_TRUE(waitUntil([&] { return w.model->library().entry(trip).has_value() && w.model->check().canOrganize(); }));
     EXPECT_FALSE(w.model->library().entry(moved).has_value());
 
-    commands.refreshUndo();
+    w.model->commands().refresh();
     EXPECT_FALSE(commands.action(C::undo)->isEnabled());
 
     // The shortcut works without the menu opening: a new step enables Undo at once.
@@ -209,7 +209,7 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
 
     w.pane<NoteList>(1)->setFocus();
     MenuCommands& commands = *w.window->commands();
-    commands.refreshUndo();
+    w.model->commands().refresh();
     EXPECT_EQ(commands.action(C::undo)->text(), QStringLiteral("Undo Check Task"));
     commands.action(C::undo)->trigger();
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));

@@ -1,5 +1,7 @@
 #include "app/views/note-editor/NoteEditor.h"
 
+#include "app/models/commands/CommandRegistry.h"
+
 #include "app/models/browsing/FontRoles.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/EditorLink.h"
@@ -8,6 +10,7 @@
 #include "app/views/note-view/NoteImages.h"
 #include "platform/app-log/AppLog.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QVBoxLayout>
@@ -57,10 +60,12 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
     update(inputs_);
     applyAccess();
 
-    connect(view_, &NoteTextView::findRequested, this, [this](qint64 raw) {
-        if (const auto action = FindActions::fromRaw(raw))
-            find(*action);
-    });
+    // The find commands run in this note's find bar while the focus is in the editor.
+    for (auto [command, action] :
+         {std::pair{CommandId::find, FindAction::show}, std::pair{CommandId::findAndReplace, FindAction::showReplace},
+          std::pair{CommandId::findNext, FindAction::next}, std::pair{CommandId::findPrevious, FindAction::previous}})
+        connect(CommandRegistry::contextAction(command, this), &QAction::triggered, this,
+                [this, action = action] { find(action); });
     connect(view_, &NoteTextView::linkClicked, this, [this](const QUrl& url) { linkClicked(url); });
     connect(document, &NoteDocument::textDocumentReplaced, this, [this](QTextDocument*, const TextSplice& splice) {
         // A revert brought a new text document: the look goes onto it, and the reader stays

@@ -1,5 +1,8 @@
 #include "app/views/note-editor/NoteTextView.h"
 
+#include "app/models/commands/CommandRegistry.h"
+#include "app/models/commands/CommandTable.h"
+
 #include "app/models/note-document/LineEnds.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/models/note-document/NoteUndo.h"
@@ -57,6 +60,7 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setAccessibleName(tr("Note Text"));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { QObject::disconnect(keepPlace_); });
+    addCommands();
 }
 
 NoteTextView::~NoteTextView()
@@ -77,6 +81,7 @@ void NoteTextView::setNoteDocument(NoteDocument* document)
         // Told once the whole text is in place, the new text document of a revert included.
         reloads_ = connect(document, &NoteDocument::reloadsChanged, this, &NoteTextView::noteChanged);
     }
+    enableCommands();
 }
 
 void NoteTextView::setFollow(Follow follow)
@@ -356,28 +361,64 @@ void NoteTextView::redoStep()
         }
 }
 
+namespace {
+
+// The commands this view answers for, and what each runs.
+constexpr std::pair<CommandId, void (NoteTextView::*)()> textCommands[] = {
+    {CommandId::undo, &NoteTextView::undoStep},         {CommandId::redo, &NoteTextView::redoStep},
+    {CommandId::bold, &NoteTextView::toggleStrong},     {CommandId::italic, &NoteTextView::toggleEmphasis},
+    {CommandId::upperCase, &NoteTextView::uppercaseWord}, {CommandId::lowerCase, &NoteTextView::lowercaseWord},
+    {CommandId::capitalize, &NoteTextView::capitalizeWord},
+};
+
+bool isTextCommandKey(const QKeyEvent& event)
+{
+    const QKeySequence key(event.keyCombination());
+    return std::any_of(std::begin(textCommands), std::end(textCommands),
+                       [&key](const auto& command) { return CommandTable::of(command.first).keys.contains(key); });
+}
+
+}  // namespace
+
+void NoteTextView::addCommands()
+{
+    for (const auto& [id, run] : textCommands) {
+        QAction* command = CommandRegistry::contextAction(id, this);
+        connect(command, &QAction::triggered, this, run);
+        commands_.push_back(command);
+    }
+    enableCommands();
+}
+
+void NoteTextView::enableCommands()
+{
+    // A view that takes no typing leaves Undo to the window's undo.
+    for (QAction* command : commands_)
+        command->setEnabled(document_ && !isReadOnly());
+}
+
+bool NoteTextView::event(QEvent* event)
+{
+    if (event->type() == QEvent::ReadOnlyChange)
+        enableCommands();
+    // Qt's text edit claims Undo and Redo before any shortcut sees them; the window's
+    // items run them here instead.
+    if (event->type() == QEvent::ShortcutOverride && isTextCommandKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
 void NoteTextView::keyPressEvent(QKeyEvent* event)
 {
     QObject::disconnect(keepPlace_);
-    static const std::pair<QKeySequence::StandardKey, FindAction> findKeys[] = {
-        {QKeySequence::Find, FindAction::show},
-        {QKeySequence::FindNext, FindAction::next},
-        {QKeySequence::FindPrevious, FindAction::previous},
-        {QKeySequence::Replace, FindAction::showReplace},
-    };
-    for (const auto& [key, action] : findKeys)
-        if (event->matches(key)) {
-            emit findRequested(FindActions::raw(action));
-            return;
-        }
-    if (event->matches(QKeySequence::Undo))
-        return undoStep();
-    if (event->matches(QKeySequence::Redo))
-        return redoStep();
-    if (event->matches(QKeySequence::Bold))
-        return toggleStrong();
-    if (event->matches(QKeySequence::Italic))
-        return toggleEmphasis();
+    // The key of a command of this view that no item took (the command is off) does
+    // nothing here either: the text document keeps no undo steps of its own.
+    if (isTextCommandKey(*event)) {
+        event->ignore();
+        return;
+    }
 
     // Tab types into the note, so Ctrl+Tab and Ctrl+Shift+Tab are the way out of it.
     if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&

@@ -29,6 +29,8 @@ class NoteLayout;
 // were pasted, even when the user typed on meanwhile; dropped notes become links; a click
 // ticks a task box or puts the cursor beside a picture; Ctrl-click follows a link;
 // Return, Tab and Shift-Tab continue and indent lists; Bold and Italic wrap the selection.
+// Undo, Redo, Bold, Italic and the case changes are the window's commands, which this
+// view answers while it has the focus and takes typing; their keys are the window's.
 // Every such change is one undo step of the note document, under its own name.
 class NoteTextView : public QTextEdit {
     Q_OBJECT
@@ -72,7 +74,7 @@ public:
     bool applyChange(const TextChange& change, const QString& name, std::optional<QStringView> expected = {});
     void select(text::TextRange range);
 
-public slots:
+    // The text commands, which the window's items run while the view has the focus.
     void toggleStrong();
     void toggleEmphasis();
     // The Edit menu's transformations of the selection, or of the word at the cursor.
@@ -88,8 +90,6 @@ signals:
     // The note's characters changed, however: edited, or replaced as a whole (a revert,
     // which may bring a new text document).
     void noteChanged();
-    // A find key was pressed in the text: the raw FindAction.
-    void findRequested(qint64 action);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -97,6 +97,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -107,6 +108,8 @@ private:
         text::TextRange range;
     };
 
+    void addCommands();
+    void enableCommands();
     bool isComposing() const;
     NoteLayout* noteLayout() const;
     QPointF documentPoint(const QPointF& viewportPoint) const;
@@ -125,6 +128,7 @@ private:
     std::optional<QUrl> linkAt(const QPointF& viewportPoint, int* index) const;
 
     QPointer<NoteDocument> document_;
+    std::vector<QAction*> commands_;
     MarkdownStyler* styler_ = nullptr;
     AddImages addImages_;
     std::optional<NotePath> note_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/EditorLink.h"
 #include "app/views/note-editor/FindBar.h"
@@ -45,10 +46,12 @@ struct NoteOnDisk {
     }
 };
 
-// One note open in an editor on screen (offscreen), with the text view focused.
+// One note open in an editor on screen (offscreen), with the text view focused; the
+// window's command keys reach it as they do in the program's window.
 struct Harness {
     std::unique_ptr<NoteDocument> document;
     EditorLink link;
+    std::unique_ptr<CommandRegistry> commands;
     std::unique_ptr<NoteEditor> editor;
 
     explicit Harness(const QString& text, EditorInputs inputs = {}, std::optional<EditorProject> project = {},
@@ -64,12 +67,16 @@ struct Harness {
         document = std::move(opened);
         if (!inputs.note)
             inputs.note = testpaths::note("Notes/Today.md");
+        commands = std::make_unique<CommandRegistry>();
         editor = std::make_unique<NoteEditor>(document.get(), &link, std::move(inputs), std::move(project));
+        for (QAction* item : commands->actions())
+            editor->addAction(item);
         editor->resize(size);
         editor->show();
         view().setFocus();
         QApplication::setActiveWindow(editor.get());
         settle();
+        commands->refresh();
     }
 
     NoteTextView& view() const { return *editor->textView(); }

@@ -85,6 +85,8 @@ TEST(FindBar, ShowsStepsAndReplaces)
     EXPECT_EQ(h.text(), QStringLiteral("A dog sat.\nThe dog ran.\nNo dog.\ndog!"));
     EXPECT_EQ(h.document->undoName(), QStringLiteral("Replace All"));
     EXPECT_EQ(bar.countText(), QStringLiteral("No matches"));
+    // Back in the text, its Undo takes the replacements back.
+    h.view().setFocus();
     h.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(h.text(), QStringLiteral("A cat sat.\nThe dog ran.\nNo dog.\nCat!"));
 

@@ -1,0 +1,147 @@
+#include "app/models/commands/CommandRegistry.h"
+
+#include "app/models/commands/CommandTable.h"
+
+#include <QAction>
+#include <QGuiApplication>
+
+namespace pennwick {
+
+namespace {
+
+// Marks an action as its context's own for a command.
+const char* const contextProperty = "pennwickCommand";
+
+}  // namespace
+
+CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent)
+{
+    for (const CommandDeclaration& command : CommandTable::all()) {
+        auto* item = new QAction(command.title(), this);
+        item->setShortcuts(command.keys);
+        // The menus belong to the window, whatever widget has the focus in it.
+        item->setShortcutContext(command.everyWindow ? Qt::ApplicationShortcut : Qt::WindowShortcut);
+        item->setCheckable(command.checkable);
+        const CommandId id = command.id;
+        connect(item, &QAction::triggered, this, [this, id] { run(id); });
+        items_[id] = item;
+    }
+    // Which context answers follows the focus.
+    connect(qGuiApp, &QGuiApplication::focusObjectChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+CommandRegistry::~CommandRegistry()
+{
+    for (const QMetaObject::Connection& connection : watched_)
+        disconnect(connection);
+}
+
+std::vector<QAction*> CommandRegistry::actions() const
+{
+    std::vector<QAction*> all;
+    for (const auto& [id, item] : items_)
+        all.push_back(item);
+    return all;
+}
+
+void CommandRegistry::bind(CommandId id, const QObject* owner, Rule rule)
+{
+    rules_[id] = Binding{owner, std::move(rule)};
+    refresh({id});
+}
+
+QAction* CommandRegistry::contextAction(CommandId id, QObject* context)
+{
+    auto* action = new QAction(CommandTable::of(id).title(), context);
+    action->setProperty(contextProperty, int(id));
+    return action;
+}
+
+const CommandRegistry::Rule* CommandRegistry::ruleOf(CommandId id) const
+{
+    const auto found = rules_.find(id);
+    if (found == rules_.end() || !found->second.owner)
+        return nullptr;
+    return &found->second.rule;
+}
+
+std::map<CommandId, QAction*> CommandRegistry::focusedContexts() const
+{
+    std::map<CommandId, QAction*> contexts;
+    for (QObject* context = qGuiApp->focusObject(); context; context = context->parent()) {
+        for (QAction* action : context->findChildren<QAction*>(Qt::FindDirectChildrenOnly)) {
+            const QVariant id = action->property(contextProperty);
+            // The innermost context's action comes first and stays.
+            if (id.isValid() && action->isEnabled())
+                contexts.emplace(CommandId(id.toInt()), action);
+        }
+    }
+    return contexts;
+}
+
+void CommandRegistry::run(CommandId id)
+{
+    const auto contexts = focusedContexts();
+    if (const auto context = contexts.find(id); context != contexts.end()) {
+        context->second->trigger();
+    } else if (const Rule* rule = ruleOf(id); rule && rule->run && (!rule->enabled || rule->enabled())) {
+        rule->run();
+    }
+    refresh({id});
+}
+
+void CommandRegistry::refresh()
+{
+    std::vector<CommandId> ids;
+    for (const auto& [id, item] : items_)
+        ids.push_back(id);
+    refreshItems(ids);
+    watchContexts();
+}
+
+void CommandRegistry::refresh(std::initializer_list<CommandId> ids) { refreshItems(ids); }
+
+void CommandRegistry::refreshItems(const std::vector<CommandId>& ids)
+{
+    const auto contexts = focusedContexts();
+    for (CommandId id : ids) {
+        QAction* item = items_.at(id);
+        const Rule* rule = ruleOf(id);
+        const bool inContext = contexts.contains(id);
+        item->setEnabled(inContext || (rule && (!rule->enabled || rule->enabled())));
+        item->setText(!inContext && rule && rule->title ? rule->title() : CommandTable::of(id).title());
+        if (item->isCheckable())
+            item->setChecked(rule && rule->checked && rule->checked());
+    }
+}
+
+void CommandRegistry::watchContexts()
+{
+    // A context that disables its action hands the item back to the window's rule, and
+    // one that enables it again takes it over.
+    for (const QMetaObject::Connection& connection : watched_)
+        disconnect(connection);
+    watched_.clear();
+    for (QObject* context = qGuiApp->focusObject(); context; context = context->parent())
+        for (QAction* action : context->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            if (action->property(contextProperty).isValid())
+                watched_.push_back(connect(action, &QAction::enabledChanged, this, [this] { refresh(); }));
+}
+
+void CommandRegistry::mirror(CommandId id, QAction* button)
+{
+    QAction* item = items_.at(id);
+    const auto follow = [item, button] {
+        button->setEnabled(item->isEnabled());
+        if (button->isCheckable())
+            button->setChecked(item->isChecked());
+    };
+    connect(item, &QAction::changed, button, follow);
+    connect(button, &QAction::triggered, this, [this, id] { run(id); });
+    follow();
+}
+
+}  // namespace pennwick
+
+#include "moc_CommandRegistry.cpp"

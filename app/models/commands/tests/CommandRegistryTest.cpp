@@ -1,0 +1,165 @@
+#include "app/models/commands/CommandRegistry.h"
+#include "app/models/commands/CommandTable.h"
+#include "testing/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+
+using namespace pennwick;
+using C = CommandId;
+using Rule = CommandRegistry::Rule;
+
+namespace commandRegistryTest {
+
+QGuiApplication& gui()
+{
+    static int argc = 1;
+    static char name[] = "pennwick-tests";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+// A window whose focus is on whichever object a test names, as a widget's would be.
+class FocusWindow final : public QWindow {
+public:
+    QObject* focusObject() const override { return focus_ ? focus_ : const_cast<FocusWindow*>(this); }
+    void focusOn(QObject* focus)
+    {
+        focus_ = focus;
+        emit focusObjectChanged(focusObject());
+    }
+
+private:
+    QObject* focus_ = nullptr;
+};
+
+// An active window with two places for the focus; the editor, a context inside the
+// window, answers Bold for itself.
+struct Window {
+    Window()
+    {
+        gui();
+        bold = CommandRegistry::contextAction(C::bold, &editor);
+        QObject::connect(bold, &QAction::triggered, [this] { ++editorBolds; });
+        inner.setParent(&editor);
+        window.show();
+        window.requestActivate();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QAction* item(C id) const { return commands.action(id); }
+
+    CommandRegistry commands;
+    FocusWindow window;
+    QObject editor;
+    QObject inner;  // inside the editor
+    QObject other;
+    QAction* bold = nullptr;
+    int editorBolds = 0;
+};
+
+TEST(CommandTable, NamesEveryCommandOnceInItsOrder)
+{
+    gui();  // the desktop's keys come from its theme
+    const auto all = CommandTable::all();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_EQ(std::size_t(all[i].id), i);
+    EXPECT_EQ(CommandTable::of(C::emptyTrash).id, C::emptyTrash);
+    // The desktop's own find keys work beside those the menu shows.
+    EXPECT_EQ(CommandTable::of(C::findAndReplace).keys.first().toString(), QStringLiteral("Ctrl+Alt+F"));
+    EXPECT_TRUE(CommandTable::of(C::findAndReplace).keys.contains(QKeySequence(QKeySequence::Replace)));
+}
+
+TEST(CommandRegistry, ItemsHaveTheTablesTextAndKeys)
+{
+    Window w;
+    EXPECT_EQ(w.item(C::newFolder)->text(), QStringLiteral("New Folder…"));
+    EXPECT_EQ(w.item(C::newFolder)->shortcut().toString(), QStringLiteral("Ctrl+Shift+N"));
+    EXPECT_EQ(w.item(C::quit)->shortcutContext(), Qt::ApplicationShortcut);
+    EXPECT_EQ(w.item(C::bold)->shortcutContext(), Qt::WindowShortcut);
+    EXPECT_TRUE(w.item(C::asList)->isCheckable());
+}
+
+TEST(CommandRegistry, TheWindowsRuleEnablesRunsAndNamesItsItem)
+{
+    Window w;
+    EXPECT_FALSE(w.item(C::newNote)->isEnabled()) << "no one runs it yet";
+    bool allowed = false;
+    int runs = 0;
+    {
+        QObject owner;
+        w.commands.bind(C::newNote, &owner,
+                        Rule{[&] { ++runs; }, [&] { return allowed; }, nullptr, [] { return QStringLiteral("Make"); }});
+        EXPECT_FALSE(w.item(C::newNote)->isEnabled());
+        w.item(C::newNote)->trigger();
+        EXPECT_EQ(runs, 0) << "a rule that says no keeps its command from running";
+        allowed = true;
+        w.commands.refresh();
+        EXPECT_TRUE(w.item(C::newNote)->isEnabled());
+        EXPECT_EQ(w.item(C::newNote)->text(), QStringLiteral("Make"));
+        w.item(C::newNote)->trigger();
+        EXPECT_EQ(runs, 1);
+    }
+    w.commands.refresh();
+    EXPECT_FALSE(w.item(C::newNote)->isEnabled()) << "the rule went with its owner";
+    EXPECT_EQ(w.item(C::newNote)->text(), QStringLiteral("New Note"));
+}
+
+TEST(CommandRegistry, TheFocusedContextAnswersBeforeTheWindow)
+{
+    Window w;
+    int windowBolds = 0;
+    bool windowAllows = false;
+    QObject owner;
+    w.commands.bind(C::bold, &owner, Rule{[&] { ++windowBolds; }, [&] { return windowAllows; }});
+
+    w.window.focusOn(&w.inner);
+    EXPECT_TRUE(w.item(C::bold)->isEnabled()) << "the context holding the focus answers";
+    w.item(C::bold)->trigger();
+    EXPECT_EQ(w.editorBolds, 1);
+    EXPECT_EQ(windowBolds, 0);
+
+    // A context that turns its command off hands it back to the window's rule.
+    w.bold->setEnabled(false);
+    EXPECT_FALSE(w.item(C::bold)->isEnabled());
+    windowAllows = true;
+    w.commands.refresh();
+    w.item(C::bold)->trigger();
+    EXPECT_EQ(windowBolds, 1);
+    w.bold->setEnabled(true);
+    EXPECT_TRUE(w.item(C::bold)->isEnabled());
+
+    // Outside the context, the window's rule answers.
+    w.window.focusOn(&w.other);
+    w.item(C::bold)->trigger();
+    EXPECT_EQ(w.editorBolds, 1);
+    EXPECT_EQ(windowBolds, 2);
+}
+
+TEST(CommandRegistry, AMirrorShowsAndRunsItsCommand)
+{
+    Window w;
+    bool list = true;
+    int runs = 0;
+    QObject owner;
+    w.commands.bind(C::asBoard, &owner, Rule{[&] {
+                                                 ++runs;
+                                                 list = false;
+                                             },
+                                             [] { return true; }, [&] { return !list; }});
+    QAction button(QStringLiteral("Board"));
+    button.setCheckable(true);
+    w.commands.mirror(C::asBoard, &button);
+    EXPECT_TRUE(button.isEnabled());
+    EXPECT_FALSE(button.isChecked());
+    button.trigger();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(button.isChecked());
+    EXPECT_TRUE(w.item(C::asBoard)->isChecked());
+}
+
+}  // namespace commandRegistryTest
