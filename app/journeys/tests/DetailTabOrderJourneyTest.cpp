@@ -66,6 +66,10 @@ TEST(DetailTabOrderJourney, TabFromTheListReachesTheTitleRightBeforeTheText)
         }
         QWidget* note = j.textView() ? static_cast<QWidget*>(j.textView()) : j.reader()->view();
         ASSERT_NE(note, nullptr);
+        // A new mode hands the focus to its text once that text is on screen, which for the
+        // reading view is when its first screen is composed: the Tabs start after that.
+        if (c.modeChanges > 0)
+            Journey::waitFor([&] { return j.focus() == note; }, 3000);
         const std::vector<QWidget*> reached = tabFromTheListToTheNote(j, note);
         ASSERT_EQ(j.focus(), note);
         ASSERT_GE(reached.size(), 2u);
