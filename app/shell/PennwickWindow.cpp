@@ -104,7 +104,7 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     model_.setPrinter(std::make_shared<DialogPrinter>(this));
     commands_ = new MenuCommands(model_, *menuBar(), *this, this);
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
-    quitting_ = new Quitting(model_.openNote(), model_.library(), this);
+    quitting_ = new Quitting(model_.openNote(), model_.library(), model_.writes(), this);
     connect(quitting_, &Quitting::readyToQuit, this, &QWidget::close);
     connect(quitting_, &Quitting::saveFailed, this, &PennwickWindow::askAboutUnsaved);
     // The window shrinks only down to what its content needs.

@@ -2,30 +2,55 @@
 
 #include "app/models/browsing/Library.h"
 #include "app/models/note-document/OpenNote.h"
+#include "app/models/project-models/FolderWrites.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
 namespace pennwick {
 
-Quitting::Quitting(OpenNote& openNote, Library& library, QObject* parent)
-    : QObject(parent), openNote_(openNote), library_(library)
+namespace {
+
+// The write running or queued behind it, if one has not ended yet.
+std::shared_ptr<AsyncTask> unfinishedWrite(const FolderWrites& writes)
+{
+    for (const auto& task : {writes.current(), writes.waiting()})
+        if (task && !task->isFinished())
+            return task;
+    return nullptr;
+}
+
+}  // namespace
+
+Quitting::Quitting(OpenNote& openNote, Library& library, FolderWrites& writes, QObject* parent)
+    : QObject(parent), openNote_(openNote), library_(library), writes_(writes)
 {
 }
 
 bool Quitting::mayQuit()
 {
-    if (letGo_ || (!saving_ && failed_.empty() && !openNote_.hasUnsavedEdits()))
+    if (letGo_ && !unfinishedWrite(writes_))
+        return true;
+    if (!saving_ && failed_.empty() && !unfinishedWrite(writes_) && !openNote_.hasUnsavedEdits())
         return true;
     if (saving_ || !failed_.empty())
-        return false;  // the saves run, or their question waits for its answer
-    saving_ = AsyncTask::start([self = QPointer<Quitting>(this), &openNote = openNote_](CancelToken) -> QCoro::Task<void> {
-        std::vector<NotePath> failed = co_await openNote.saveAll();
+        return false;  // the wait and saves run, or their question waits for its answer
+    saving_ = AsyncTask::start([self = QPointer<Quitting>(this), &openNote = openNote_,
+                                &writes = writes_](CancelToken) -> QCoro::Task<void> {
+        // A move or rename stopped halfway would leave links pointing nowhere, and a
+        // picture on its way into a note would be lost: the running write ends first,
+        // as does one started while the notes were saved.
+        std::vector<NotePath> failed;
+        do {
+            while (const auto write = unfinishedWrite(writes))
+                co_await write->ended();
+            failed = co_await openNote.saveAll();
+        } while (unfinishedWrite(writes));
         if (!self)
             co_return;
         self->saving_.reset();
         self->failed_ = std::move(failed);
-        if (self->failed_.empty())
+        if (self->failed_.empty() || self->letGo_)
             emit self->readyToQuit();
         else
             emit self->saveFailed();

@@ -11,21 +11,24 @@
 
 namespace pennwick {
 
+class FolderWrites;
 class Library;
 class OpenNote;
 
-// The end of the program: before the window closes every note's edits reach the disk.
-// Quitting, closing the window and a termination signal all ask mayQuit(); while edits
-// wait it saves them all and tells when the window may close, or which notes could not
-// be saved, so the user decides: back to the notes, or quit without those edits. Nothing
+// The end of the program: before the window closes the write the user started ends and
+// every note's edits reach the disk. Quitting, closing the window and a termination
+// signal all ask mayQuit(); while a write runs or edits wait it lets the write finish,
+// saves the notes and tells when the window may close, or which notes could not be
+// saved, so the user decides: back to the notes, or quit without those edits. Nothing
 // is dropped without that answer. GUI thread only.
 class Quitting final : public QObject {
     Q_OBJECT
 public:
-    Quitting(OpenNote& openNote, Library& library, QObject* parent = nullptr);
+    Quitting(OpenNote& openNote, Library& library, FolderWrites& writes, QObject* parent = nullptr);
 
-    // True when nothing is left to save, or the user chose to let the unsaved edits go.
-    // Otherwise the saves start (once) and readyToQuit or saveFailed tells how they went.
+    // True when no write runs and nothing is left to save, or the user chose to let the
+    // unsaved edits go. Otherwise the wait and the saves start (once) and readyToQuit or
+    // saveFailed tells how they went.
     bool mayQuit();
     bool isSaving() const { return saving_ != nullptr; }
     // The notes whose edits could not be saved, while the question about them is open.
@@ -49,6 +52,7 @@ signals:
 private:
     OpenNote& openNote_;
     Library& library_;
+    FolderWrites& writes_;
     std::shared_ptr<AsyncTask> saving_;
     std::vector<NotePath> failed_;
     bool letGo_ = false;
