@@ -91,11 +91,29 @@ PrintComposer::PrintComposer(const PrintedNote& note, double pageWidth, double p
 
 void PrintComposer::startParagraph(const QTextBlockFormat& format)
 {
-    if (first_)
+    if (first_ && above_) {
+        // Qt lays out the first block after a table without its top margin, which would
+        // set the line on the box's edge: the space goes under the box instead.
+        QTextTableFormat box = above_->format();
+        box.setBottomMargin(std::max(box.bottomMargin(), format.topMargin()));
+        above_->setFormat(box);
+        QTextBlockFormat own = format;
+        own.setTopMargin(0);
+        cursor_.setBlockFormat(own);
+    } else if (first_) {
         cursor_.setBlockFormat(format);
-    else
+    } else {
         cursor_.insertBlock(format, QTextCharFormat());
+    }
     first_ = false;
+    above_ = nullptr;
+}
+
+void PrintComposer::continueAfter(QTextTable* box)
+{
+    cursor_ = after(box);
+    first_ = true;
+    above_ = box;
 }
 
 QTextCursor PrintComposer::boxAt(QTextCursor& at, const QTextFrameFormat&, double spacingBefore, const QColor& fill,
@@ -136,7 +154,7 @@ void PrintComposer::appendTitle()
     format.setFont(roleFont(NoteFont::system, FontRole::title));
     format.setForeground(Colors::text());
     inside.insertText(note_.title, format);
-    cursor_ = after(table);
+    continueAfter(table);
 }
 
 void PrintComposer::closeQuotes()
@@ -144,8 +162,7 @@ void PrintComposer::closeQuotes()
     while (!quotes_.empty()) {
         QTextTable* table = quotes_.back().currentTable();
         quotes_.pop_back();
-        cursor_ = after(table);
-        first_ = true;
+        continueAfter(table);
     }
 }
 
@@ -154,8 +171,7 @@ void PrintComposer::syncQuotes(std::int64_t level)
     while (std::int64_t(quotes_.size()) > level) {
         QTextTable* table = quotes_.back().currentTable();
         quotes_.pop_back();
-        cursor_ = after(table);
-        first_ = true;
+        continueAfter(table);
     }
     while (std::int64_t(quotes_.size()) < level) {
         // A quote box: a bar at the left, the paragraphs of its level inside.
@@ -164,6 +180,7 @@ void PrintComposer::syncQuotes(std::int64_t level)
         cursor_ = boxAt(cursor_, {}, 0, QColor(), 0, ReadingSpacing::quoteBarWidth, 0);
         quotes_.push_back(cursor_);
         first_ = true;
+        above_ = nullptr;
     }
 }
 
@@ -276,8 +293,7 @@ void PrintComposer::appendCode(const MarkdownBlock& block, double spacingBefore)
     format.setFont(code_);
     format.setForeground(Colors::text());
     inside.insertText(printedCharacters(characters), format);
-    cursor_ = after(inside.currentTable());
-    first_ = true;
+    continueAfter(inside.currentTable());
 }
 
 void PrintComposer::appendRule(double spacingBefore)
@@ -291,8 +307,7 @@ void PrintComposer::appendRule(double spacingBefore)
     format.setFont(tiny);
     format.setForeground(Colors::text());
     inside.insertText(QStringLiteral(" "), format);
-    cursor_ = after(inside.currentTable());
-    first_ = true;
+    continueAfter(inside.currentTable());
 }
 
 void PrintComposer::appendTable(const MarkdownTable& table, double spacingBefore)
@@ -335,8 +350,7 @@ void PrintComposer::appendTable(const MarkdownTable& table, double spacingBefore
                 appendInline(cells[std::size_t(c)], r == 0 ? headline : body_, Colors::text());
         }
     }
-    cursor_ = after(grid);
-    first_ = true;
+    continueAfter(grid);
 }
 
 void PrintComposer::appendProperties(const std::vector<NoteProperty>& properties, double spacingBefore)
@@ -366,8 +380,7 @@ void PrintComposer::appendProperties(const std::vector<NoteProperty>& properties
             cell.firstCursorPosition().insertText(c == 0 ? property.name : property.value, format);
         }
     }
-    cursor_ = after(outer);
-    first_ = true;
+    continueAfter(outer);
 }
 
 void PrintComposer::appendPicture(const MarkdownBlock& block, const MarkdownImage& image)

@@ -40,6 +40,8 @@ private:
     void closeQuotes();
     // Where the next paragraph goes: a fresh block after the last frame or paragraph.
     void startParagraph(const QTextBlockFormat& format);
+    // Moves the cursor under `box`, where the next block starts.
+    void continueAfter(QTextTable* box);
     void appendInline(const AttributedText& text, const QFont& font, const QColor& color);
     void appendMarker(const MarkdownBlock& block);
     void appendCode(const MarkdownBlock& block, double spacingBefore);
@@ -58,6 +60,8 @@ private:
     QFont body_;
     QFont code_;
     bool first_ = true;
+    // The box the cursor's block follows, while nothing has been written after it.
+    QTextTable* above_ = nullptr;
     // The cell of each open quote level, outermost first; paragraphs of that level go in.
     std::vector<QTextCursor> quotes_;
     int pictures_ = 0;

@@ -149,6 +149,42 @@ TEST(Printing, EveryStyle)
         QFile::copy(path, QDir(shots).filePath(QStringLiteral("printed-styles.pdf")));
 }
 
+// A paragraph after a rule, a code box or a table keeps the paragraph's space above it, as
+// one after a paragraph does; the line would otherwise sit on the rule.
+TEST(Printing, AParagraphAfterABoxKeepsItsSpaceAbove)
+{
+    pennwick::testing::application<QGuiApplication>();
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        double gapAbove;  // between the box's last word, or its bottom edge, and "after"
+    };
+    // Points: a paragraph's space above, and a code box's padding under its text.
+    const double paragraph = 12;
+    const Case cases[] = {
+        {"after a paragraph", u"before\n\nafter", paragraph},
+        {"after a code box", u"```\nbefore\n```\n\nafter", paragraph + 8},
+        {"after a table", u"| before |\n| --- |\n| one |\n\nafter", paragraph},
+        // Above and under the rule: the space of a paragraph each.
+        {"after a rule", u"before\n\n---\n\nafter", 2 * paragraph},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Gaps.pdf"));
+        const PrintedNote note {QStringLiteral("Gaps"), MarkdownBlock::blocks(QString::fromUtf16(c.text), FolderPath::root()),
+                                {}, NoteFont::system};
+        ASSERT_TRUE(NotePrinting::exportPdf(note, path));
+        const std::vector<Word> all = words(path);
+        const Word* after = find(all, QStringLiteral("after"));
+        const Word* last = find(all, QStringLiteral("one"));
+        if (!last)
+            last = find(all, QStringLiteral("before"));
+        ASSERT_TRUE(after && last);
+        EXPECT_GE(after->yMin - last->yMax, c.gapAbove - 1);
+    }
+}
+
 TEST(Printing, EachLineIsOnExactlyOnePageInsideItsMargins)
 {
     pennwick::testing::application<QGuiApplication>();
