@@ -33,6 +33,8 @@ struct MarkdownStyle {
             link,
             wikiLink,
             mark,
+            // The last style, for checks that every style is declared.
+            last = mark,
         };
 
         static constexpr Kind heading(HeadingLevel level) { return {Case::heading, std::uint8_t(level)}; }

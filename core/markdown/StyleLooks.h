@@ -69,6 +69,21 @@ inline constexpr std::array declarations{
 };
 // clang-format on
 
+// A style added without its look, or declared twice, stops the build here rather than
+// showing as plain text on one surface.
+constexpr bool declaresEveryStyleOnce()
+{
+    for (int style = 0; style <= int(Case::last); ++style) {
+        int found = 0;
+        for (const StyleDeclaration& d : declarations)
+            found += int(d.style) == style ? 1 : 0;
+        if (found != 1)
+            return false;
+    }
+    return declarations.size() == std::size_t(Case::last) + 1;
+}
+static_assert(declaresEveryStyleOnce(), "every Markdown style needs exactly one declaration of its look");
+
 // The text of a quote, at every level.
 inline constexpr StyleLook quote {.ink = InkRole::secondary};
 
