@@ -1,7 +1,8 @@
 // The reading view of a note against cmark-gfm's own parse and HTML render of the same
 // note, in the same run. The reader is measured as the window uses it, from asking for
-// the reading until the first screen is painted, then until the whole note is shown, with
-// the longest stall of the GUI thread meanwhile (a 1 ms heartbeat timer). The default run
+// the reading until the first screen is painted, then until the whole note is shown and
+// laid out to its last line, with the longest stall of the GUI thread meanwhile (a 1 ms
+// heartbeat timer). The default run
 // uses a 1 MB note; PENNWICK_READER_BENCH=large adds the 5 MB one.
 
 #include "app/models/note-document/NoteDocument.h"
@@ -12,6 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmark-gfm-core-extensions.h>
@@ -84,6 +88,12 @@ double longestStallUntil(const std::function<bool()>& done)
     return longest;
 }
 
+bool laidOutToTheEnd(const NoteReader& reader)
+{
+    const QTextBlock last = reader.view()->document()->lastBlock();
+    return last.isValid() && last.layout() && last.layout()->lineCount() > 0;
+}
+
 void ReaderShown(benchmark::State& state, qsizetype size)
 {
     readerApplication();
@@ -95,9 +105,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         reader.show();
         // Every piece of the note has its mark once the whole note is shown.
         const std::size_t wholeMarks =
-            ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system),
-                                    ReaderStyle{})
-                .marks.size();
+            Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system).pieces.size();
         QElapsedTimer timer;
         timer.start();
         double firstScreen = 0;
@@ -108,7 +116,10 @@ void ReaderShown(benchmark::State& state, qsizetype size)
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
                 painted = true;
             }
-            return painted && reader.view()->reading().marks.size() >= wholeMarks;
+            // Shown means laid out to its end too: the scroll bar knows the note's length
+            // and the last line can be scrolled to. A layout the text view leaves for later
+            // runs on this thread as well, and its stalls count.
+            return painted && reader.view()->reading().marks.size() >= wholeMarks && laidOutToTheEnd(reader);
         });
         reader.view()->viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;

@@ -12,6 +12,7 @@
 #include "app/views/update-check/AppUpdateCheck.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/ColorScheme.h"
+#include "kit/ui/FirstPaint.h"
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
@@ -104,10 +105,6 @@ int main(int argc, char** argv)
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::received, &window, &QWidget::close);
 
-    // The update check asks at launch and whenever the application becomes active; the
-    // screenshot mode makes none.
-    assembled.updates().start();
-
     int status = 0;
     Snapshot::Surfaces surfaces;
     surfaces.panes = panes;
@@ -124,8 +121,15 @@ int main(int argc, char** argv)
                              [](const QString&) {}, [] {});
     };
     const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
-    if (!renders)
+    // The update check asks at launch and whenever the application becomes active; the
+    // screenshot mode makes none. The network it needs waits until the window is on screen.
+    if (renders) {
+        assembled.updates().start();
+    } else {
+        FirstPaint::exitIfAsked(&window);
+        FirstPaint::after(&window, [&assembled] { assembled.updates().start(); });
         window.show();
+    }
     auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {
         return Snapshot::run(model, surfaces, arguments, [&status](int code) {
             status = code;

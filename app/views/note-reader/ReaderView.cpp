@@ -72,6 +72,14 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
     setMouseTracking(true);
     connect(this, &QTextBrowser::anchorClicked, this, &ReaderView::linkClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeControls(); });
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { pendingScroll_ = -1; });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (pendingScroll_ < 0)
+            return;
+        verticalScrollBar()->setValue(std::min(pendingScroll_, maximum));
+        if (maximum >= pendingScroll_)
+            pendingScroll_ = -1;
+    });
 }
 
 ReaderView::~ReaderView()
@@ -93,7 +101,7 @@ QVariant ReaderView::loadResource(int, const QUrl&)
 
 void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
 {
-    const int scrolled = verticalScrollBar()->value();
+    const int scrolled = std::max(verticalScrollBar()->value(), pendingScroll_);
     ComposedReading old = std::move(reading_);
     reading_ = std::move(reading);
     style_ = style;
@@ -123,8 +131,26 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
         }
     }
     verticalScrollBar()->setValue(scrolled);
+    pendingScroll_ = reading_.firstScreens && verticalScrollBar()->value() < scrolled ? scrolled : -1;
     placeControls();
     viewport()->update();
+}
+
+void ReaderView::keepPieces(std::size_t count, std::int64_t tasks)
+{
+    for (std::size_t i = count; i < reading_.marks.size(); ++i)
+        looks_.erase(reading_.marks[i].id);
+    ReaderComposer::keep(reading_, count);
+    reading_.tasks = tasks;
+}
+
+void ReaderView::extendReading(const Reading& whole, std::size_t to)
+{
+    ReaderComposer::append(reading_, whole, to, style_);
+    if (reading_.marks.size() >= whole.pieces.size()) {
+        reading_.firstScreens = false;
+        pendingScroll_ = -1;
+    }
 }
 
 void ReaderView::setTasksEnabled(bool enabled)
@@ -235,15 +261,27 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
         return out;
     const double top = offset().y();
     const double bottom = top + viewport()->height() + lookAhead;
-    // Marks run down the column in order. The block at the top is found by the layout,
-    // which lays the column out only down to it, then the marks by their blocks: a search
-    // by their places would lay out a long note at once.
-    const int at = document()->documentLayout()->hitTest(QPointF(margin, top), Qt::FuzzyHit);
-    const int topBlock = at < 0 ? 0 : document()->findBlock(at).blockNumber();
-    auto first = std::partition_point(marks.begin(), marks.end(),
-                                      [&](const ReaderMark& m) { return m.lastBlock < topBlock; });
-    while (first != marks.begin() && markRect(*std::prev(first)).bottom() + boxPadding >= top)
-        --first;
+    // Marks run down the column in order, and the layout has placed those of a first part
+    // of it: the first mark on screen is searched for by place among those. Asking for the
+    // place of a mark further down would lay the column out down to it at once, and the
+    // layout's own hit test walks the column from its start.
+    const auto placed = std::partition_point(marks.begin(), marks.end(), [&](const ReaderMark& m) {
+        const QTextBlock block = document()->findBlockByNumber(m.lastBlock);
+        return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
+    });
+    auto first = std::partition_point(marks.begin(), placed, [&](const ReaderMark& m) {
+        return markRect(m).bottom() + boxPadding < top;
+    });
+    if (first == placed && placed != marks.end()) {
+        // Scrolled below what is placed: the layout finds the block at the top, laying the
+        // column out only down to it, and the marks are found by their blocks.
+        const int at = document()->documentLayout()->hitTest(QPointF(margin, top), Qt::FuzzyHit);
+        const int topBlock = at < 0 ? 0 : document()->findBlock(at).blockNumber();
+        first = std::partition_point(marks.begin(), marks.end(),
+                                     [&](const ReaderMark& m) { return m.lastBlock < topBlock; });
+        while (first != marks.begin() && markRect(*std::prev(first)).bottom() + boxPadding >= top)
+            --first;
+    }
     for (auto it = first; it != marks.end(); ++it) {
         const QRectF rect = markRect(*it);
         if (rect.top() - boxPadding > bottom)

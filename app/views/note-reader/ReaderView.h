@@ -25,6 +25,11 @@ public:
 
     // Shows a new reading in place of the old one, keeping the scroll position.
     void showReading(ComposedReading reading, const ReaderStyle& style);
+    // Takes the rest of a long note whose first screens are on screen: keeps the first
+    // `count` pieces, which the whole note shows the same, and then adds the whole's pieces
+    // after them, up to `to` at each call, in place.
+    void keepPieces(std::size_t count, std::int64_t tasks);
+    void extendReading(const Reading& whole, std::size_t to);
     const ComposedReading& reading() const { return reading_; }
     const ReaderStyle& readerStyle() const { return style_; }
 
@@ -79,6 +84,9 @@ private:
 
     ComposedReading reading_;
     ReaderStyle style_;
+    // Where the reading was scrolled to before a shorter first part of it replaced it: it
+    // goes back there once the rest is long enough, unless the reader scrolls first.
+    int pendingScroll_ = -1;
     bool tasksEnabled_ = false;
     std::unordered_map<ReadingPiece::ID, PictureBlock::Look> looks_;
     std::unordered_map<ReadingPiece::ID, CopyFeedback*> feedback_;

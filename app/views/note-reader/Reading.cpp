@@ -90,6 +90,13 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
     return reading;
 }
 
+std::size_t Reading::sharedPieces(const Reading& a, const Reading& b)
+{
+    const auto [end, other] = std::mismatch(a.pieces.begin(), a.pieces.end(), b.pieces.begin(), b.pieces.end());
+    (void)other;
+    return std::size_t(end - a.pieces.begin());
+}
+
 qsizetype Reading::headEnd(QStringView text, qsizetype atLeast)
 {
     if (text.size() <= atLeast)

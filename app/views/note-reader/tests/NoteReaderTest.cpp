@@ -9,7 +9,12 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -282,7 +287,7 @@ TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
 
 namespace {
 
-TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndLaysOutOnlyWhatIsOnScreen)
+TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
@@ -290,20 +295,97 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndLaysOutOnlyWhatIsOnScreen)
     text += u"- [ ] the last task\n"_qs;
     Reader r(text);
     std::vector<std::size_t> shown;
-    std::vector<bool> middleLaidOut;
+    bool middleLaidOut = true;
     QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
         const ComposedReading& reading = r.reader->view()->reading();
+        if (shown.empty()) {
+            const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
+            middleLaidOut = r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0;
+        }
         shown.push_back(reading.marks.size());
-        const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
-        middleLaidOut.push_back(r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0);
     });
+    // What the reader holds each time the event loop comes round.
+    std::set<std::size_t> between;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] { between.insert(r.reader->view()->reading().marks.size()); });
+    beat.start(0);
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !shown.empty() && shown.back() == 3001; }));
-    // The first screens came on their own, read as the whole note reads them.
+    // The first screens came on their own, read as the whole note reads them, and putting
+    // them on screen laid out what is on screen, not the middle of them.
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_LT(shown.front(), 1000u);
-    // Putting a reading on screen lays out what is on screen, not the middle of the note.
-    EXPECT_EQ(middleLaidOut, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(middleLaidOut);
+    // The rest came in several slices, the event loop running between them.
+    EXPECT_GE(std::count_if(between.begin(), between.end(),
+                            [&](std::size_t n) { return n > shown.front() && n < 3001; }),
+              2);
     EXPECT_EQ(r.reader->view()->reading().tasks, 1);
+    // Laid out to its last line, with nothing left for later.
+    EXPECT_GT(r.reader->view()->document()->lastBlock().layout()->lineCount(), 0);
+}
+
+// Notes whose first screens end where reading them alone reads them differently: inside a
+// loose list, inside a long table, before the link definitions they use.
+TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
+{
+    const auto paragraphs = [](int count) {
+        QString s = u"---\ntitle: Long\n---\n\n"_qs;
+        for (int i = 0; i < count; ++i)
+            s += u"Paragraph "_qs + QString::number(i) + u" with *a few* words and a [link][far].\n\n"_qs;
+        return s;
+    };
+    QString list = paragraphs(300);
+    for (int i = 0; i < 400; ++i)
+        list += u"- item "_qs + QString::number(i) + u"\n\n"_qs;
+    QString table = paragraphs(300) + u"| a | b |\n| :-- | --: |\n"_qs;
+    for (int i = 0; i < 900; ++i)
+        table += u"| cell "_qs + QString::number(i) + u" | "_qs + QString::number(i * 7) + u" |\n"_qs;
+    table += u"\nAfter the table.\n"_qs;
+    const QString links = paragraphs(900) + u"[far]: https://example.com/far\n"_qs;
+    for (const QString& text : {list, table, links}) {
+        Reader r(text);
+        const Reading whole = Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system);
+        const std::size_t wholeMarks = whole.pieces.size();
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+            return r.reader->view()->reading().marks.size() == wholeMarks && !r.reader->view()->reading().firstScreens;
+        }));
+        const ComposedReading atOnce = ReaderComposer::compose(whole, r.reader->view()->readerStyle());
+        const ComposedReading& sliced = r.reader->view()->reading();
+        const QString slicedHtml = sliced.document->toHtml();
+        const QString atOnceHtml = atOnce.document->toHtml();
+        const auto differ = std::mismatch(slicedHtml.begin(), slicedHtml.end(), atOnceHtml.begin(), atOnceHtml.end());
+        const qsizetype at = differ.first - slicedHtml.begin();
+        EXPECT_EQ(slicedHtml.mid(at - 200, 400).toStdString(), atOnceHtml.mid(at - 200, 400).toStdString());
+        for (std::size_t i = 0; i < wholeMarks; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(sliced.marks[i].id, atOnce.marks[i].id);
+            EXPECT_EQ(sliced.marks[i].firstBlock, atOnce.marks[i].firstBlock);
+            EXPECT_EQ(sliced.marks[i].lastBlock, atOnce.marks[i].lastBlock);
+            EXPECT_EQ(sliced.marks[i].kind, atOnce.marks[i].kind);
+        }
+        EXPECT_EQ(sliced.tasks, atOnce.tasks);
+    }
+}
+
+// Read again from its first screens (another size, the note reloaded), a long note comes
+// back to where it was scrolled once the rest is there.
+TEST(NoteReader, ALongNoteReadAgainKeepsItsScrollPosition)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    Reader r(text);
+    const auto whole = [&] {
+        return r.reader->view()->reading().marks.size() == 3000 && !r.reader->view()->reading().firstScreens;
+    };
+    ASSERT_TRUE(pennwick::testing::waitUntil(whole));
+    QScrollBar* bar = r.reader->view()->verticalScrollBar();
+    const int deep = bar->maximum() * 3 / 4;
+    bar->setValue(deep);
+    r.reader->setFolder(FolderPath{{QStringLiteral("Elsewhere")}});
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
+    ASSERT_TRUE(pennwick::testing::waitUntil(whole));
+    EXPECT_EQ(bar->value(), deep);
 }
 
 }  // namespace
