@@ -6,26 +6,34 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <vector>
 
 namespace pennwick::FirstPaint {
 
 namespace {
 
-// Watches the whole application: a window covered by its children may itself never be
-// sent a paint event, while its children are, in the same pass.
+// One per window, watching the whole application: a window covered by its children may
+// itself never be sent a paint event, while its children are, in the same pass.
 class PaintWatch final : public QObject {
 public:
-    PaintWatch(QWidget* window, std::function<void()> then)
-        : QObject(QCoreApplication::instance()), window_(window), then_(std::move(then))
+    static PaintWatch& of(QWidget* window)
     {
-        QCoreApplication::instance()->installEventFilter(this);
+        for (QObject* child : QCoreApplication::instance()->children())
+            if (auto* watch = dynamic_cast<PaintWatch*>(child); watch && watch->window_ == window && !watch->fired_)
+                return *watch;
+        return *new PaintWatch(window);
     }
+
+    void add(std::function<void()> then) { then_.push_back(std::move(then)); }
+    void exitFirst() { exits_ = true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::Paint || fired_)
             return false;
         if (!window_) {
+            fired_ = true;
+            QCoreApplication::instance()->removeEventFilter(this);
             deleteLater();
             return false;
         }
@@ -36,16 +44,26 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         // Queued, so that the whole pass is drawn and on screen first.
         QMetaObject::invokeMethod(this, [this] {
+            // The measure of startup ends here, before any work that waited for the picture.
+            if (exits_)
+                std::_Exit(0);
             if (window_)
-                then_();
+                for (const auto& then : then_)
+                    then();
             deleteLater();
         }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    explicit PaintWatch(QWidget* window) : QObject(QCoreApplication::instance()), window_(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
     QPointer<QWidget> window_;
-    std::function<void()> then_;
+    std::vector<std::function<void()>> then_;
+    bool exits_ = false;
     bool fired_ = false;
 };
 
@@ -53,14 +71,13 @@ private:
 
 void after(QWidget* window, std::function<void()> then)
 {
-    new PaintWatch(window, std::move(then));
+    PaintWatch::of(window).add(std::move(then));
 }
 
 void exitIfAsked(QWidget* window)
 {
-    if (qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-        return;
-    after(window, [] { std::_Exit(0); });
+    if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
+        PaintWatch::of(window).exitFirst();
 }
 
 } // namespace pennwick::FirstPaint

@@ -14,8 +14,9 @@ namespace pennwick::FirstPaint {
 void after(QWidget* window, std::function<void()> then);
 
 // With PENNWICK_EXIT_AT_FIRST_PAINT set, ends the process right after `window` first
-// painted, without the work of closing: how the time to the first picture is measured
-// from outside, the same way for every program that calls this.
+// painted, before anything `after` waits for and without the work of closing: how the
+// time to the first picture is measured from outside, the same way for every program that
+// calls this.
 void exitIfAsked(QWidget* window);
 
 } // namespace pennwick::FirstPaint
