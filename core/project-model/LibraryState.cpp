@@ -129,6 +129,7 @@ bool operator==(const LibraryState& a, const LibraryState& b)
 bool LibraryState::apply(const LibraryEvent& event)
 {
     Flags flags;
+    touched_.clear();
     applyEvent(event, flags);
     if (flags.treeChanged)
         refresh(shapes_.at(FolderPath::root()));
@@ -324,8 +325,10 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
             removeFolder(child, flags, true);
     }
     if (auto own = notesIn_.find(folder); own != notesIn_.end()) {
-        for (const NotePath& path : own->second)
+        for (const NotePath& path : own->second) {
             notes_.erase(path);
+            touched_.push_back(path);
+        }
         notesIn_.erase(own);
         counts_.reset();
     }
@@ -370,10 +373,12 @@ void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
             return;
         // Already listed under its folder.
         it->second = entry;
+        touched_.push_back(entry.path);
         flags.changed = true;
         return;
     }
     counts_.reset();
+    touched_.push_back(entry.path);
     const FolderPath& folder = entry.path.folder;
     auto own = notesIn_.find(folder);
     if (own == notesIn_.end()) {
@@ -394,6 +399,7 @@ void LibraryState::removeNote(const NotePath& path, Flags& flags)
         return;
     notes_.erase(it);
     counts_.reset();
+    touched_.push_back(path);
     if (auto own = notesIn_.find(path.folder); own != notesIn_.end()) {
         own->second.erase(path);
         if (own->second.empty()) {

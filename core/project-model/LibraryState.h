@@ -76,6 +76,10 @@ public:
 
     // Reduces one event into the state; whether anything changed.
     bool apply(const LibraryEvent& event);
+    // The notes whose entries the last `apply` put, changed or took away, whatever the
+    // event was: a listing of many folders names only the notes it moved. A note may
+    // come more than once.
+    const std::vector<NotePath>& touchedNotes() const { return touched_; }
 
     // The folder's direct children, ordered by name the way the file manager orders them.
     std::vector<FolderPath> subfolders(const FolderPath& of) const;
@@ -160,6 +164,7 @@ private:
     FolderIndex<FolderPath> foldersIn_;
     std::unordered_map<FolderPath, Shape> shapes_;
     mutable std::shared_ptr<const NoteCounts> counts_;
+    std::vector<NotePath> touched_;
     QString locale_;
 };
 

@@ -82,7 +82,7 @@ void Library::apply(const LibraryEvent& event)
         return;
 
     if (stateChanged) {
-        emit this->stateChanged(LibraryChange::of(event));
+        emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
         if (targets.update(wikiTargets_, state_)) {
             AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
             emit wikiTargetsChanged();

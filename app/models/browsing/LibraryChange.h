@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/project-model/LibraryEvent.h"
 #include "core/project-model/Paths.h"
 
 #include <optional>
@@ -8,18 +7,19 @@
 
 namespace pennwick {
 
-// How far one change of the library's state reached: single notes (and pictures), named
-// here so that a listing can move just their rows, or further (a folder, the phase, a
-// new project), when whoever shows the state takes it anew.
+// How far one change of the library's state reached: the notes whose entries came, went
+// or changed, named here so that a listing can move just their rows; or anything (a new
+// project), when whoever shows the state takes it anew. Folders, the phase and the rest
+// of the state are not named: whoever shows them looks again.
 class LibraryChange {
 public:
     // A change that may have touched anything.
     static LibraryChange whole() { return LibraryChange(std::nullopt); }
-    // What applying the event reached.
-    static LibraryChange of(const LibraryEvent& event);
+    // A change whose notes were these (a note may come more than once).
+    static LibraryChange touching(std::vector<NotePath> notes) { return LibraryChange(std::move(notes)); }
 
-    // The notes whose entries the change may have touched, when it touched nothing but
-    // single notes; none for a change that reached further.
+    // The notes whose entries the change may have touched; none for a change that may
+    // have touched anything.
     const std::optional<std::vector<NotePath>>& notes() const { return notes_; }
 
     bool operator==(const LibraryChange&) const = default;

@@ -90,7 +90,9 @@ void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingE
 void ShownNotes::takeStateChange(const LibraryChange& change)
 {
     // Everything else the listing is made of sends its own signal and is made anew
-    // there, so the listing in hand was made from the state before this change.
+    // there, so the listing in hand was made from the state before this change. What
+    // else of the state the listing shows (today's row, the message, the names left
+    // out) is looked at again there, and the listing made anew when it differs.
     const std::optional<std::vector<NotePath>>& touched = change.notes();
     if (!touched || !editInPlace(*touched))
         rebuild();
@@ -106,6 +108,10 @@ std::optional<ListRow> rowOf(const std::optional<TodayRow>& today)
         return ListRow::note(entry->path);
     return ListRow::start();
 }
+
+// Beyond this many notes in one change, moving their rows one by one costs more than
+// giving the listing anew.
+constexpr std::size_t fewNotes = 16;
 
 bool lists(const FolderSelection& selected, const LibraryState& state, const NotePath& note)
 {
@@ -123,8 +129,8 @@ bool lists(const FolderSelection& selected, const LibraryState& state, const Not
 
 }  // namespace
 
-// The notes of a folder or of all notes, outside a search, follow single notes: each
-// touched note leaves its row and comes back at its sorted place. The sort ends in the
+// The notes of a folder or of all notes, outside a search, follow the notes a change
+// touched: each leaves its row and comes back at its sorted place. The sort ends in the
 // path's order, so that place is the one sorting the whole would give it.
 bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
 {
@@ -153,11 +159,58 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
 
     // Borrowed for the edits and handed back when nothing changed.
     listing.notes = std::move(listing_.notes);
-    std::vector<ListingEdit> edits;
     std::unordered_set<NotePath> seen;
-    for (const NotePath& note : touched) {
-        if (!seen.insert(note).second)
-            continue;
+    std::vector<NotePath> unique;
+    for (const NotePath& note : touched)
+        if (seen.insert(note).second)
+            unique.push_back(note);
+    if (unique.size() > fewNotes) {
+        // Many notes at once (a folder read while the project opens): their rows are
+        // taken out and the rest merged with them in one pass, and the listing is given
+        // anew, rather than each note costing a pass over the whole listing.
+        std::vector<NoteEntry>& notes = listing.notes;
+        const std::size_t offset = rows_.offset();
+        std::vector<char> leaving(notes.size(), 0);
+        std::vector<NoteEntry> coming;
+        for (const NotePath& note : unique) {
+            const NoteEntry* was = nullptr;
+            if (note != apart)
+                if (const std::optional<int> row = rows_.positionOf(ListRow::note(note));
+                    row && std::size_t(*row) >= offset) {
+                    was = &notes[std::size_t(*row) - offset];
+                }
+            const NoteEntry* now = note != apart && lists(selected, state, note) ? &state.notes().at(note) : nullptr;
+            if (was && now && *was == *now)
+                continue;
+            if (was)
+                leaving[std::size_t(was - notes.data())] = 1;
+            if (now)
+                coming.push_back(*now);
+        }
+        if (coming.empty() && std::find(leaving.begin(), leaving.end(), 1) == leaving.end() &&
+            listing.today == listing_.today) {
+            listing_.notes = std::move(notes);
+            return true;
+        }
+        coming = sort.sorted(std::move(coming), locale);
+        std::vector<NoteEntry> merged;
+        merged.reserve(notes.size() + coming.size());
+        auto next = coming.begin();
+        for (std::size_t i = 0; i < notes.size(); ++i) {
+            if (leaving[i])
+                continue;
+            for (; next != coming.end() && sort.areInIncreasingOrder(*next, notes[i], locale); ++next)
+                merged.push_back(std::move(*next));
+            merged.push_back(std::move(notes[i]));
+        }
+        merged.insert(merged.end(), std::make_move_iterator(next), std::make_move_iterator(coming.end()));
+        notes = std::move(merged);
+        publish(std::move(listing), std::nullopt);
+        return true;
+    }
+
+    std::vector<ListingEdit> edits;
+    for (const NotePath& note : unique) {
         std::vector<NoteEntry>& notes = listing.notes;
         const auto was = std::find_if(notes.begin(), notes.end(), [&](const NoteEntry& e) { return e.path == note; });
         const NoteEntry* now = nullptr;

@@ -256,20 +256,26 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
 TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
 {
     SignalValues<LibraryChange> changes(&library, &Library::stateChanged);
-    const auto notes = [](std::vector<NotePath> paths) { return std::optional(std::move(paths)); };
+    using Paths = std::unordered_set<NotePath>;
     const NotePath budget{FolderPath({"Work"}), "Budget.md"};
+    const NotePath costs{FolderPath({"Work"}), "Costs.md"};
+    const NotePath q1{folder({"Work", "Plans"}), "Q1.md"};
     const struct {
         const char* what;
         LibraryEvent event;
-        std::optional<std::vector<NotePath>> touched;  // none: beyond single notes
+        Paths touched;  // the notes whose entries came, went or changed
     } cases[] = {
-        {"a saved note", LibraryEvent::noteRead(note(folder({"Work"}), "Plan.md", 99, "new text")), notes({plan})},
+        {"a saved note", LibraryEvent::noteRead(note(folder({"Work"}), "Plan.md", 99, "new text")), {plan}},
         {"a rename", LibraryEvent::batch({LibraryEvent::noteGone(budget), LibraryEvent::noteRead(note(folder({"Work"}), "Costs.md", 5))}),
-         notes({budget, NotePath(FolderPath({"Work"}), "Costs.md")})},
-        {"a picture", LibraryEvent::imageRead(ImageFile(FolderPath(), "photo.png")), notes({})},
-        {"a folder", listing(folder({"Work", "Plans"}), {"Old"}, {}), std::nullopt},
+         {budget, costs}},
+        {"a picture", LibraryEvent::imageRead(ImageFile(FolderPath(), "photo.png")), {}},
+        {"a folder without notes", listing(folder({"Work", "Plans"}), {"Old"}, {}), {}},
+        {"a folder with a new note", listing(folder({"Work", "Plans"}), {"Old"}, {note(folder({"Work", "Plans"}), "Q1.md", 7)}),
+         {q1}},
         {"a note beside a folder", LibraryEvent::batch({LibraryEvent::noteGone(inbox), LibraryEvent::folderGone(folder({"Work", "Plans"}))}),
-         std::nullopt},
+         {inbox, q1}},
+        {"the project folder read without its subfolder", listing(FolderPath::root(), {}, {note({}, "Inbox.md", 10)}),
+         {inbox, plan, costs}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -277,7 +283,8 @@ TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
         settle();
         const std::vector<LibraryChange> seen = changes.take();
         ASSERT_EQ(seen.size(), 1u);
-        EXPECT_EQ(seen[0].notes(), c.touched);
+        ASSERT_TRUE(seen[0].notes());
+        EXPECT_EQ(Paths(seen[0].notes()->begin(), seen[0].notes()->end()), c.touched);
     }
 
     library.begin(nullptr);

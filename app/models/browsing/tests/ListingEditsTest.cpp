@@ -1,5 +1,5 @@
-// A listing kept up to date note by note must be the listing made anew, in every sort,
-// with and without today's row; and so must the list's rows and the board's cards and
+// A listing kept up to date note by note, or by merging many notes at once, must be the
+// listing made anew after every kind of change, in every sort, with and without today's row; and so must the list's rows and the board's cards and
 // columns that follow it.
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListRows.h"
@@ -83,7 +83,7 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
             for (int step = 0; step < 120; ++step) {
                 SCOPED_TRACE(step);
                 const NotePath path = randomPath(random);
-                switch (random() % 5) {
+                switch (random() % 9) {
                 case 0:
                     world.library.apply(LibraryEvent::noteGone(path));
                     break;
@@ -93,6 +93,31 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
                         {LibraryEvent::noteGone(path), LibraryEvent::noteRead(randomEntry(random, to))}));
                     break;
                 }
+                case 2: {  // many notes at once, as the watcher or an opening project sends them
+                    std::vector<LibraryEvent> events;
+                    for (int n = 0; n < 30; ++n) {
+                        const NotePath each = randomPath(random);
+                        events.push_back(random() % 4 == 0 ? LibraryEvent::noteGone(each)
+                                                           : LibraryEvent::noteRead(randomEntry(random, each)));
+                    }
+                    world.library.apply(LibraryEvent::batch(std::move(events)));
+                    break;
+                }
+                case 3: {  // a folder read anew: some notes kept, changed, new or gone
+                    const FolderPath folder = random() % 2 == 0 ? work() : FolderPath::root();
+                    FolderContents contents;
+                    if (folder.isRoot() && random() % 4 != 0)
+                        contents.folders.append(QStringLiteral("Work"));
+                    const int count = int(random() % 24);
+                    for (int n = 0; n < count; ++n)
+                        contents.notes.push_back(randomEntry(
+                            random, NotePath(folder, names[qsizetype(random() % std::uint32_t(names.size()))] + QStringLiteral(".md"))));
+                    world.library.apply(LibraryEvent::folderRead(folder, std::move(contents)));
+                    break;
+                }
+                case 4:
+                    world.library.apply(LibraryEvent::folderGone(work()));
+                    break;
                 default:
                     world.library.apply(LibraryEvent::noteRead(randomEntry(random, path)));
                 }
