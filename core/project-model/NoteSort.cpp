@@ -124,28 +124,32 @@ bool NoteSort::areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, cons
 
 std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QString& locale) const
 {
-    // Sorting by name compares titles some twenty times each: the titles and their
-    // collation keys are made once and keys compared as bytes. The other keys compare
-    // titles only on a tie, so their titles are made only then.
-    std::vector<QString> titles;
+    // Sorting by name compares titles some twenty times each: their collation keys are
+    // made once and compared as bytes. The other keys compare titles only on a tie, so a
+    // title is made the first time a tie needs it, and kept.
+    std::vector<QString> titles(entries.size());
+    std::vector<char> made(entries.size(), 0);
+    const auto title = [&](size_t i) -> const QString& {
+        if (!made[i]) {
+            titles[i] = entries[i].path.title();
+            made[i] = 1;
+        }
+        return titles[i];
+    };
     std::vector<QByteArray> keys;
     if (key == Key::name) {
-        titles.reserve(entries.size());
         keys.reserve(entries.size());
-        for (const NoteEntry& e : entries) {
-            titles.push_back(e.path.title());
-            keys.push_back(text::localizedSortKey(titles.back(), locale));
-        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            keys.push_back(text::localizedSortKey(title(i), locale));
     }
     std::vector<size_t> order(entries.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
         return precedes(*this, entries[i], entries[j], [&] {
-            if (keys.empty())
-                return text::localizedStandardCompare(entries[i].path.title(), entries[j].path.title(), locale);
-            if (const int byKey = keys[i].compare(keys[j]); byKey != 0)
-                return byKey;
-            return text::localizedStandardCompare(titles[i], titles[j], locale);
+            if (!keys.empty())
+                if (const int byKey = keys[i].compare(keys[j]); byKey != 0)
+                    return byKey;
+            return text::localizedStandardCompare(title(i), title(j), locale);
         });
     });
     std::vector<NoteEntry> result;
