@@ -284,6 +284,37 @@ FileResult<FileContents> RootedFolder::read(const RootedPath& path, qint64 cap) 
     return FileContents{std::move(*bytes), *facts};
 }
 
+FileResult<QByteArray> RootedFolder::readBytes(const RootedPath& path, qint64 cap) const
+{
+    if (path.isRoot())
+        return invalidName(Op::reading, path);
+    const auto components = path.encoded();
+    if (!components)
+        return invalidName(Op::reading, path);
+    if (const int e = fault(FileStep::open, path))
+        return failure(e, Op::reading, path);
+    // Without waiting: opening a pipe for reading would block until a writer came.
+    const Descriptor fd(openBeneath(*components, O_RDONLY | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd.isOpen())
+        return failure(errno, Op::reading, path);
+    struct stat s {};
+    if (::fstat(fd.get(), &s) != 0)
+        return failure(errno, Op::reading, path);
+    if (!S_ISREG(s.st_mode))
+        return failure(S_ISDIR(s.st_mode) ? EISDIR : EINVAL, Op::reading, path);
+    if (s.st_size > cap)
+        return failure(EFBIG, Op::reading, path);
+    if (const int e = fault(FileStep::read, path))
+        return failure(e, Op::reading, path);
+    // One byte beyond the cap tells a file that grew since it was measured.
+    auto bytes = filecalls::readUpTo(fd.get(), cap < std::numeric_limits<qint64>::max() ? cap + 1 : cap);
+    if (!bytes)
+        return failure(errno, Op::reading, path);
+    if (bytes->size() > cap)
+        return failure(EFBIG, Op::reading, path);
+    return std::move(*bytes);
+}
+
 FileResult<Descriptor> RootedFolder::openForReading(const RootedPath& path) const
 {
     auto parent = openParent(path, Op::reading);

@@ -58,6 +58,10 @@ public:
     class ListedFolder;
     FileResult<ListedFolder> listFolder(const RootedPath& folder) const;
     FileResult<FileContents> read(const RootedPath& path, qint64 cap) const;
+    // The bytes alone, refused alike, with no more calls than the reading needs: opened in
+    // one call from the project folder (never through a link), measured, read, closed. For
+    // reading every note of a project, as a search does.
+    FileResult<QByteArray> readBytes(const RootedPath& path, qint64 cap) const;
     FileResult<QByteArray> readPrefix(const RootedPath& path, qsizetype length) const;
     // A regular file opened for reading, for a reader that takes only what it needs.
     FileResult<Descriptor> openForReading(const RootedPath& path) const;

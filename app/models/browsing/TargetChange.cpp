@@ -79,10 +79,14 @@ bool TargetChange::update(WikiTargets& targets, const LibraryState& after) const
                     changed = targets.addImage(image) || changed;
         });
     }
+    // A note there before and after (saved, its links rewritten) changes no target, and
+    // is not looked up in them: a rename rewrites a thousand notes at once.
     for (const auto& [path, was] : notes_)
-        changed = (after.notes().contains(path) ? targets.addNote(path) : targets.removeNote(path)) || changed;
+        if (const bool is = after.notes().contains(path); is != was)
+            changed = (is ? targets.addNote(path) : targets.removeNote(path)) || changed;
     for (const auto& [image, was] : images_)
-        changed = (after.images().contains(image) ? targets.addImage(image) : targets.removeImage(image)) || changed;
+        if (const bool is = after.images().contains(image); is != was)
+            changed = (is ? targets.addImage(image) : targets.removeImage(image)) || changed;
     return changed;
 }
 

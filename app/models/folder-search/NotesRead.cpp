@@ -21,8 +21,8 @@ std::unordered_set<NotePath> notesPassing(const RootedFolder& root, std::vector<
                 components << note.filename;
                 // The read refuses links, pipes and devices without waiting, and anything
                 // above the size limit before a byte is read.
-                const auto contents = root.read(RootedPath(std::move(components)), NoteText::maximumSize);
-                passes[i] = contents && test(note, contents->bytes) ? 1 : 0;
+                const auto bytes = root.readBytes(RootedPath(std::move(components)), NoteText::maximumSize);
+                passes[i] = bytes && test(note, *bytes) ? 1 : 0;
             }
         },
         cancel);

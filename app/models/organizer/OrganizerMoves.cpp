@@ -4,6 +4,7 @@
 #include "core/organizing/Organizing.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/execution/DestroyedOnPool.h"
 #include "platform/execution/Executor.h"
 #include "platform/execution/RunOn.h"
 
@@ -49,24 +50,31 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         if (!saved || held)
             skipping.insert(*opened);
     }
-    // The plan's sets of the project's notes and names are made off the GUI thread: with
-    // tens of thousands of notes they take several frames. The targets are made again
-    // from the same notes and pictures the library's are made from.
-    std::vector<NotePath> paths;
-    paths.reserve(library_.state().notes().size());
+    // The plan's sets of the project's notes and names are made off the GUI thread, and
+    // freed there however this ends: with tens of thousands of notes either takes several
+    // frames. The targets are made again from the same notes and pictures the library's
+    // are made from.
+    struct Plan {
+        std::vector<NotePath> paths;
+        std::unordered_set<ImageFile> images;
+        std::optional<LinkRewriting> links;
+        std::optional<LinkRewriting> portLinks;
+    };
+    const DestroyedOnPool<Plan> plan;
+    plan->paths.reserve(library_.state().notes().size());
     for (const auto& [path, entry] : library_.state().notes())
-        paths.push_back(path);
-    const std::unordered_set<ImageFile> images = library_.state().images();
-    std::optional<LinkRewriting> planned;
-    std::optional<LinkRewriting> portLinks;
+        plan->paths.push_back(path);
+    plan->images = library_.state().images();
     co_await runOn(concurrentExecutor(), [&] {
-        planned.emplace(relocation, WikiTargets(paths, images), LinkRewriting::NoteSet(paths.begin(), paths.end()),
-                        std::move(skipping), std::move(unindexed));
-        portLinks = planned;
+        const std::vector<NotePath>& paths = plan->paths;
+        plan->links.emplace(relocation, WikiTargets(paths, plan->images),
+                            LinkRewriting::NoteSet(paths.begin(), paths.end()), std::move(skipping),
+                            std::move(unindexed));
+        plan->portLinks = plan->links;
     });
     if (!self || cancel.isCancelled())
         co_return Outcome();
-    const LinkRewriting& links = *planned;
+    const LinkRewriting& links = *plan->links;
 
     const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
     library_.expect(awaited);
@@ -82,7 +90,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         // Links are rewritten once, after every file has reached its place.
         std::optional<LinkRewriting> stepLinks;
         if (index + 1 == steps.size())
-            stepLinks = std::move(portLinks);
+            stepLinks = std::move(plan->portLinks);
         // The editor keeps its document while the file moves under it.
         if (step.openNote)
             openNote_.noteMoved(step.openNote->from, step.openNote->to);

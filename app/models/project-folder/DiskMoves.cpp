@@ -9,6 +9,7 @@
 #include "platform/coordination/FileCoordination.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pennwick {
 
@@ -307,6 +308,7 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
 {
     const LinkRewriting::Rewriter rewriter = links.rewriter();
     std::int64_t count = 0;
+    int unannounced = 0;
     for (const NoteMove& move : list) {
         if (disk_.isCancelled())
             break;
@@ -337,6 +339,10 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
         if (*changed) {
             ++count;
             events.push_back(disk_.noteEvent(move.to));
+            if (++unannounced == rewritesPerNotice) {
+                disk_.broadcast(std::exchange(events, {}));
+                unannounced = 0;
+            }
         }
     }
     return count;

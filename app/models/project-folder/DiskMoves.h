@@ -44,6 +44,11 @@ public:
     // failed even when tried again; at their places after the move.
     const std::vector<NotePath>& linksLeft() const { return left_; }
 
+    // Rewritten notes are announced this many at a time, the first of them with what
+    // moved: the library takes each notice on the GUI thread, which a thousand rewritten
+    // notes at once would hold for several frames.
+    static constexpr int rewritesPerNotice = 64;
+
 private:
     // Whether every move was tried (false when cancelled), or the first move's failure.
     Expected<bool, PlatformError> moveItems(const std::vector<std::pair<ProjectItem, ProjectItem>>& pairs,
@@ -51,6 +56,7 @@ private:
                                            std::unordered_set<ProjectItem>& unmoved) const;
     // Where no index answered: the notes whose bytes name something that moves.
     std::unordered_set<NotePath> scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const;
+    // `events` goes out with the first notice; what is left of it afterwards still has to.
     std::int64_t rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
                               std::vector<LibraryEvent>& events);
     // Whether the note changed; fails only when writing it failed.

@@ -34,6 +34,8 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
         auto done = moving.relocate(moves, noteMoves, links);
         if (links)
             keepLinksLeft(links->relocation().action(), moving.linksLeft());
+        // Freed here, not where the caller resumes: the plan holds every note's path twice.
+        links.reset();
         return done;
     });
 }

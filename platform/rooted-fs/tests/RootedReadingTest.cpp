@@ -42,6 +42,9 @@ TEST_F(RootedReading, PathsThatCouldLeaveTheFolderAreRefused)
             const auto read = folder->read(c.path, 1000);
             ASSERT_FALSE(read.hasValue());
             EXPECT_EQ(read.error().code, c.reading);
+            const auto bytes = folder->readBytes(c.path, 1000);
+            ASSERT_FALSE(bytes.hasValue());
+            EXPECT_EQ(bytes.error().code, c.reading);
             const auto opened = folder->openForReading(c.path);
             ASSERT_FALSE(opened.hasValue());
             EXPECT_EQ(opened.error().code, c.reading);
@@ -70,6 +73,7 @@ TEST_F(RootedReading, APipeNamedLikeANoteIsRefusedAtOnce)
     ASSERT_FALSE(read.hasValue());
     EXPECT_EQ(read.error().code, Code::fileReadUnknown);
     EXPECT_FALSE(root->readPrefix(at({"x.md"}), 4096).hasValue());
+    EXPECT_EQ(root->readBytes(at({"x.md"}), 1 << 20).error().code, Code::fileReadUnknown);
     EXPECT_FALSE(root->openForReading(at({"x.md"})).hasValue());
     EXPECT_FALSE(root->replaceFile(at({"x.md"}), "text").hasValue());
     const auto facts = root->facts(at({"x.md"}));
@@ -90,7 +94,10 @@ TEST_F(RootedReading, ReadsAreCappedBeforeAnyByteIsRead)
     const auto tooLarge = root->read(at({"n.md"}), 9);
     ASSERT_FALSE(tooLarge.hasValue());
     EXPECT_EQ(tooLarge.error().code, Code::fileReadTooLarge);  // refused by size, before the read
+    EXPECT_EQ(root->readBytes(at({"n.md"}), 9).error().code, Code::fileReadTooLarge);
     root->setFaults(nullptr);
+    EXPECT_EQ(*root->readBytes(at({"n.md"}), 10), "0123456789");
+    EXPECT_EQ(root->readBytes(at({"gone.md"}), 10).error().code, Code::fileReadNoSuchFile);
 
     EXPECT_EQ(*root->readPrefix(at({"n.md"}), 4), "0123");
     EXPECT_EQ(*root->readPrefix(at({"n.md"}), 4096), "0123456789");

@@ -369,6 +369,28 @@ TEST_F(DiskMovesTest, AMovedFolderIsGoneThenReadShallowestFirst)
     EXPECT_EQ(contents(u"Archive/Projects/Sub/Deeper/Deep.md"_qs), "deep");
 }
 
+TEST_F(DiskMovesTest, ManyRewrittenNotesAreAnnouncedAFewAtATimeTheFirstWithTheMove)
+{
+    constexpr int linking = 2 * DiskMoves::rewritesPerNotice + 22;
+    QStringList notes{u"Plan.md"_qs};
+    write(u"Plan.md"_qs, "plan");
+    for (int n = 0; n < linking; ++n) {
+        notes << QStringLiteral("Notes/Note %1.md").arg(n);
+        write(notes.back(), "See [the plan](../Plan.md) and [[Plan]].\n");
+    }
+    const Relocation relocation = renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}});
+    ASSERT_TRUE(relocate(relocation, rewriting(relocation, notes)));
+
+    EXPECT_EQ(contents(u"Notes/Note 0.md"_qs), "See [the plan](../Roadmap.md) and [[Roadmap]].\n");
+    EXPECT_EQ(contents(QStringLiteral("Notes/Note %1.md").arg(linking - 1)),
+              "See [the plan](../Roadmap.md) and [[Roadmap]].\n");
+    const QStringList sent = described();
+    EXPECT_EQ(sent.mid(0, 2), (QStringList{u"noteGone Plan.md"_qs, u"noteRead Roadmap.md"_qs}));
+    EXPECT_EQ(sent.size(), 2 + linking);
+    const std::size_t per = DiskMoves::rewritesPerNotice;
+    EXPECT_EQ(noticeEnds, (std::vector<std::size_t>{2 + per, 2 + 2 * per, std::size_t(2 + linking)}));
+}
+
 TEST_F(DiskMovesTest, ACancelledMoveStopsQuietlyWithoutRewritingLinks)
 {
     write(u"Plan.md"_qs, "plan");

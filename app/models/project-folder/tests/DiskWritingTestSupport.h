@@ -36,6 +36,7 @@ protected:
                                      ++broadcasts;
                                      for (LibraryEvent& e : events)
                                          flatten(std::move(e));
+                                     noticeEnds.push_back(this->events.size());
                                  }});
     }
 
@@ -100,6 +101,7 @@ protected:
     std::optional<DiskWriting> disk;
     std::vector<LibraryEvent> events;
     int broadcasts = 0;
+    std::vector<std::size_t> noticeEnds;  // how many events had been sent after each broadcast
     AppLog::RecordingSink log;
 
 private:
