@@ -1,5 +1,6 @@
 #include "app/shell/AssembledWindow.h"
 
+#include "app/shell/DialogPrinter.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/SharedPictures.h"
 #include "kit/ui/UpdateCardSlot.h"
@@ -10,6 +11,8 @@ AssembledWindow::AssembledWindow(AppModel::Environment environment, AppUpdateChe
     : pictures_(std::make_shared<SharedPictures>())
 {
     environment.pictures = pictures_;
+    // The model prints over the window made after it.
+    environment.printer = std::make_shared<DialogPrinter>([this] { return window_.get(); });
     model_ = std::make_unique<AppModel>(std::move(environment));
     panes_ = notebookPanes(pictures_->images());
     updates_ = std::make_unique<AppUpdateCheck>(std::move(updates));

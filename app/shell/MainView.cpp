@@ -4,7 +4,8 @@
 #include "app/models/error-texts/ErrorTexts.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/ShellTexts.h"
-#include "app/shell/StartScreens.h"
+#include "app/shell/NoProjectView.h"
+#include "app/shell/ProjectFailureView.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

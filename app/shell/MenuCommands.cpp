@@ -2,6 +2,7 @@
 
 #include "app/models/application/AppModel.h"
 #include "app/models/commands/CommandRegistry.h"
+#include "app/models/commands/CommandTable.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
@@ -44,59 +45,44 @@ constexpr FieldItem fieldItems[] = {
 MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent)
     : QObject(parent), model_(model), commands_(model.commands()), window_(window)
 {
-    QMenu* file = bar.addMenu(tr("&File"));
-    for (C command : {C::newNote, C::todaysNote, C::newFolder, C::openFolder})
-        add(file, command);
+    layOut(bar);
+    QMenu* file = menus_.at(MenuId::file);
     // The selected notes' organizing and Trash items, filled each time the menu opens.
-    file->addSeparator();
-    noteItemsEnd_ = file->addSeparator();
+    noteItemsEnd_ = sectionEnds_.at({MenuId::file, 1});
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillNoteItems(*file); });
-    add(file, C::print);
-    add(file, C::exportPdf);
-    file->addSeparator();
-    QAction* quit = add(file, C::quit);
-    quit->setMenuRole(QAction::QuitRole);
+    action(C::quit)->setMenuRole(QAction::QuitRole);
     commands_.bind(C::quit, this, Rule{[this] { window_.close(); }});
 
-    QMenu* edit = bar.addMenu(tr("&Edit"));
-    add(edit, C::undo);
-    add(edit, C::redo);
+    QMenu* edit = menus_.at(MenuId::edit);
     bindUndo();
     // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps.
     connect(&model.undo(), &WindowUndo::changed, this, [this] { commands_.refresh({C::undo, C::redo}); });
-    addFieldEdits(*edit);
-    edit->addSeparator();
-    add(edit, C::searchAll);
-    findMenu_ = edit->addMenu(tr("Find"));
-    for (C command : {C::find, C::findAndReplace, C::findNext, C::findPrevious})
-        add(findMenu_, command);
-    addTextServices(*edit);
-    edit->addSeparator();
-    QAction* preferences = add(edit, C::preferences);
-    preferences->setMenuRole(QAction::PreferencesRole);
+    bindFieldEdits(*edit);
+    findMenu_ = submenus_.at(QStringLiteral("Find"));
+    // Spelling and Grammar, Substitutions and Speech: this desktop has no such panels for
+    // an application to open, so their items are there, as people look for them, but
+    // bound to nothing and never enabled.
+    for (const QString& title : {QStringLiteral("Spelling and Grammar"), QStringLiteral("Substitutions"),
+                                 QStringLiteral("Transformations"), QStringLiteral("Speech")})
+        textServices_.push_back(submenus_.at(title));
+    action(C::preferences)->setMenuRole(QAction::PreferencesRole);
     commands_.bind(C::preferences, this, Rule{[this] { emit preferencesRequested(); }});
 
-    QMenu* format = bar.addMenu(tr("F&ormat"));
-    add(format, C::bold);
-    add(format, C::italic);
-
-    QMenu* view = bar.addMenu(tr("&View"));
+    QMenu* view = menus_.at(MenuId::view);
     auto* layouts = new QActionGroup(this);
     for (C command : {C::asList, C::asBoard})
-        layouts->addAction(add(view, command));
-    sortMenu_ = view->addMenu(tr("Sort By"));
+        layouts->addAction(action(command));
+    sortMenu_ = new QMenu(tr("Sort By"), view);
+    view->insertMenu(sectionEnds_.at({MenuId::view, 0}), sortMenu_);
     connect(sortMenu_, &QMenu::aboutToShow, this, [this, &model] {
         sortMenu_->clear();
         fillSortChoices(*sortMenu_, model.preferences());
     });
-    view->addSeparator();
-    add(view, C::toggleMode);
-    view->addSeparator();
 
     // A submenu is as available as the items it holds.
     for (C command : {C::find, C::upperCase, C::asList})
         connect(commands_.action(command), &QAction::changed, this, &MenuCommands::refreshMenus);
-    for (QMenu* menu : {file, edit, format, view})
+    for (const auto& [id, menu] : menus_)
         connect(menu, &QMenu::aboutToShow, &commands_, qOverload<>(&CommandRegistry::refresh));
     // The widget that has the focus changes also while no window of the program is the
     // desktop's active one; the items follow it all the same.
@@ -104,14 +90,31 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     refreshMenus();
 }
 
-QAction* MenuCommands::action(Command command) const { return commands_.action(command); }
-
-QAction* MenuCommands::add(QMenu* menu, Command command)
+void MenuCommands::layOut(QMenuBar& bar)
 {
-    QAction* item = commands_.action(command);
-    menu->addAction(item);
-    return item;
+    for (const MenuDeclaration& declared : CommandTable::menus()) {
+        QMenu* menu = bar.addMenu(declared.shownTitle());
+        menus_[declared.id] = menu;
+        for (int section = 0; section < declared.sections; ++section) {
+            for (const CommandDeclaration& command : CommandTable::all()) {
+                if (command.place.menu != declared.id || command.place.section != section)
+                    continue;
+                QMenu* into = menu;
+                if (command.place.submenu) {
+                    QMenu*& submenu = submenus_[QString::fromUtf8(command.place.submenu)];
+                    if (!submenu)
+                        submenu = menu->addMenu(CommandTable::submenuTitle(command.place.submenu));
+                    into = submenu;
+                }
+                into->addAction(commands_.action(command.id));
+            }
+            if (section + 1 < declared.sections)
+                sectionEnds_[{declared.id, section}] = menu->addSeparator();
+        }
+    }
 }
+
+QAction* MenuCommands::action(Command command) const { return commands_.action(command); }
 
 void MenuCommands::refreshMenus()
 {
@@ -121,34 +124,9 @@ void MenuCommands::refreshMenus()
     sortMenu_->setEnabled(commands_.action(C::asList)->isEnabled());
 }
 
-void MenuCommands::addTextServices(QMenu& edit)
+void MenuCommands::bindFieldEdits(QMenu& edit)
 {
-    // This desktop has no spelling, substitution or speech panels for an application to
-    // open: those items are there, as people look for them, but never enabled.
-    const auto unavailable = [](QMenu* menu, const QString& title, const QKeySequence& keys = {}) {
-        QAction* action = menu->addAction(title);
-        action->setShortcut(keys);
-        action->setEnabled(false);
-    };
-    QMenu* spelling = edit.addMenu(tr("Spelling and Grammar"));
-    unavailable(spelling, tr("Show Spelling and Grammar"), QKeySequence(Qt::CTRL | Qt::Key_Colon));
-    unavailable(spelling, tr("Check Document Now"), QKeySequence(Qt::CTRL | Qt::Key_Semicolon));
-    QMenu* substitutions = edit.addMenu(tr("Substitutions"));
-    unavailable(substitutions, tr("Show Substitutions"));
-    QMenu* transformations = edit.addMenu(tr("Transformations"));
-    for (C command : {C::upperCase, C::lowerCase, C::capitalize})
-        add(transformations, command);
-    QMenu* speech = edit.addMenu(tr("Speech"));
-    unavailable(speech, tr("Start Speaking"));
-    unavailable(speech, tr("Stop Speaking"));
-    textServices_ = {spelling, substitutions, transformations, speech};
-}
-
-void MenuCommands::addFieldEdits(QMenu& edit)
-{
-    edit.addSeparator();
     for (const FieldItem& item : fieldItems) {
-        add(&edit, item.command);
         const auto allowed = [this, item] {
             if (item.edit == FieldEdits::Edit::paste)
                 return pasteAllowed_;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "app/models/commands/CommandId.h"
+#include "app/models/commands/CommandTable.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -18,7 +21,7 @@ namespace pennwick {
 class AppModel;
 class CommandRegistry;
 
-// The window's menus, laid out from the model's command items. The window's own commands
+// The window's menus, laid out from the command table with the model's command items. The window's own commands
 // are bound here: Undo and Redo where no editor answers, the Edit menu's clipboard items
 // on the focused text field, Quit and Preferences.
 class MenuCommands final : public QObject {
@@ -42,13 +45,13 @@ signals:
     void preferencesRequested();
 
 private:
-    QAction* add(QMenu* menu, Command command);
+    // The menu bar as the command table declares it.
+    void layOut(QMenuBar& bar);
     void bindUndo();
     QWidget* focusedText() const;
     void undoOrRedo(bool undo);
     void fillNoteItems(QMenu& file);
-    void addTextServices(QMenu& edit);
-    void addFieldEdits(QMenu& edit);
+    void bindFieldEdits(QMenu& edit);
     QWidget* focusedField() const;
     void followFocusedField();
     void refreshMenus();
@@ -56,6 +59,10 @@ private:
     AppModel& model_;
     CommandRegistry& commands_;
     QWidget& window_;
+    std::map<MenuId, QMenu*> menus_;
+    std::map<QString, QMenu*> submenus_;
+    // The separator after each section of a menu but its last.
+    std::map<std::pair<MenuId, int>, QAction*> sectionEnds_;
     QAction* noteItemsEnd_ = nullptr;
     std::vector<QPointer<QAction>> noteItems_;
     std::vector<QMenu*> textServices_;

@@ -58,10 +58,7 @@ QWidget* makeSidebar(AppModel& model, const std::shared_ptr<std::unordered_set<F
                      QWidget* parent)
 {
     auto* sidebar = new FolderSidebar({model.organizer(), model.library(), model.project(), model.check()},
-                                      model.search(), parent);
-    sidebar->setOpenFolders(openFolders.get());
-    // The sidebar keeps the set alive for as long as it looks at it.
-    QObject::connect(sidebar, &QObject::destroyed, [openFolders] {});
+                                      model.search(), openFolders, parent);
     sidebar->setProjectName(projectNameOf(model));
     sidebar->setTextSize(model.preferences().values().folders);
     QObject::connect(sidebar, &FolderSidebar::folderChosen, &model, &AppModel::selectFolder);

@@ -2,7 +2,6 @@
 
 #include "app/models/application/AppModel.h"
 #include "app/models/application/Quitting.h"
-#include "app/views/detail-pane/PrintCommands.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/MainView.h"
@@ -30,22 +29,6 @@ CorvaloBrand pennwickBrand()
 }
 
 namespace {
-
-// Printing and PDF export ask their questions over the window.
-class DialogPrinter final : public NotePrinter {
-public:
-    explicit DialogPrinter(QWidget* window) : window_(window) {}
-    void print(NoteDocument&, const PrintedNote& note, Way way) override
-    {
-        if (way == Way::printer)
-            PrintCommands::print(note, window_);
-        else
-            PrintCommands::exportPdf(note, window_);
-    }
-
-private:
-    QPointer<QWidget> window_;
-};
 
 Instant nowInstant() { return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant()); }
 
@@ -101,7 +84,6 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     };
     nameQuestions();
     connect(&model_.project(), &Project::stateChanged, questions_, nameQuestions);
-    model_.setPrinter(std::make_shared<DialogPrinter>(this));
     commands_ = new MenuCommands(model_, *menuBar(), *this, this);
     connect(commands_, &MenuCommands::preferencesRequested, this, &PennwickWindow::showPreferences);
     quitting_ = new Quitting(model_.openNote(), model_.library(), model_.writes(), this);

@@ -250,22 +250,25 @@ bool eachScalarIsAGrapheme(QStringView s)
 
 qsizetype graphemeCount(QStringView s)
 {
-    if (s.isEmpty())
-        return 0;
-    if (eachScalarIsAGrapheme(s)) {
-        qsizetype count = 0;
-        for (qsizetype i = 0; i < s.size(); ++count) {
-            int units = 1;
-            scalarAt(s, i, &units);
-            i += units;
-        }
-        return count;
-    }
-    // One finder for the whole text: each one reads all of it when made.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
+    // Scalars that stand alone are counted as they come; from the last of them before the
+    // first one that may join, the segmenter takes the rest. Every rule that joins looks
+    // back no further than that scalar, so the rest is segmented as in the whole text.
     qsizetype count = 0;
-    while (finder.toNextBoundary() > 0)
-        ++count;
+    qsizetype previous = 0;
+    for (qsizetype i = 0; i < s.size(); ++count) {
+        int units = 1;
+        if (!standsAlone(scalarAt(s, i, &units))) {
+            const qsizetype from = count > 0 ? previous : i;
+            count = count > 0 ? count - 1 : 0;
+            const QStringView rest = s.mid(from);
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, rest.data(), rest.size());
+            while (finder.toNextBoundary() > 0)
+                ++count;
+            return count;
+        }
+        previous = i;
+        i += units;
+    }
     return count;
 }
 

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-class QSettings;
-
 namespace pennwick {
 
 // The few typed entries the update checker keeps in the user's settings. A read of an
@@ -20,21 +18,6 @@ public:
     virtual void setDate(const QString& key, Instant value) = 0;
     virtual void setText(const QString& key, const QString& value) = 0;
     virtual void remove(const QString& key) = 0;
-};
-
-// Over an application's QSettings, which must outlive it.
-class SettingsUpdateDefaults final : public UpdateDefaults {
-public:
-    explicit SettingsUpdateDefaults(QSettings& settings) : settings_(settings) {}
-
-    std::optional<Instant> date(const QString& key) const override;
-    std::optional<QString> text(const QString& key) const override;
-    void setDate(const QString& key, Instant value) override;
-    void setText(const QString& key, const QString& value) override;
-    void remove(const QString& key) override;
-
-private:
-    QSettings& settings_;
 };
 
 }  // namespace pennwick

@@ -401,6 +401,26 @@ bool isTemporaryName(QByteArrayView name)
     return true;
 }
 
+namespace {
+
+// A save then goes on without knowing whether another program still writes into the old
+// file; each reason is said once, not at every save.
+void tellLeaseRefused(int error)
+{
+    static std::mutex lock;
+    static std::set<int> said;
+    {
+        const std::lock_guard guard(lock);
+        if (!said.insert(error).second)
+            return;
+    }
+    AppLog::app(AppLog::Level::error,
+                AppLog::format(u"no read lease on a replaced file, its writers not awaited: %{public}s (errno %d)",
+                               {QString::fromLocal8Bit(std::strerror(error)), error}));
+}
+
+}  // namespace
+
 bool awaitNoWriters(int fd, std::chrono::milliseconds patience)
 {
     // Only a file nobody can open by name any more: a lease on it cannot be broken by a
@@ -416,8 +436,11 @@ bool awaitNoWriters(int fd, std::chrono::milliseconds patience)
             ::fcntl(fd, F_SETLEASE, F_UNLCK);
             return true;
         }
-        if (errno != EAGAIN || std::chrono::steady_clock::now() >= until)
+        const int error = errno;
+        if (error != EAGAIN || std::chrono::steady_clock::now() >= until) {
+            tellLeaseRefused(error);
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

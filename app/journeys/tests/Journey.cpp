@@ -66,7 +66,7 @@ Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize)
     updates.settingsPath = dir_.filePath(QStringLiteral("updates.conf"));
     updates.version = std::nullopt;
     assembled_ = std::make_unique<AssembledWindow>(
-        AppModel::Environment{&defaults_, &cloud_, &account_, PreferencesReach::thisComputerOnly, nullptr, nullptr},
+        AppModel::Environment{&defaults_, &cloud_, &account_, PreferencesReach::thisComputerOnly, nullptr, nullptr, nullptr},
         std::move(updates));
 
     // As the program starts with a folder on its command line.

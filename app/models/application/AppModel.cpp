@@ -1,5 +1,6 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/application/DiskFolderOpener.h"
 #include "app/models/application/NoteTasks.h"
 #include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/NoteBoardModel.h"

@@ -59,6 +59,8 @@ public:
         std::shared_ptr<PictureStore> pictures;
         // Opens folders and makes bookmarks; none uses the project folder on disk.
         std::shared_ptr<FolderOpener> opener;
+        // Who lays a prepared note out on paper or in a PDF file; none prints nothing.
+        std::shared_ptr<NotePrinter> printer;
     };
 
     // The key under which the last chosen folder's bookmark is kept.
@@ -154,8 +156,6 @@ public:
 
     // --- printing ---
 
-    // Who lays a prepared note out on paper or in a PDF file.
-    void setPrinter(std::shared_ptr<NotePrinter> printer) { printer_ = std::move(printer); }
     void print(PrintWay way);
     const std::shared_ptr<AsyncTask>& printing() const { return printing_; }
     // The open note parsed for reading, with its pictures decoded once each; none when the
@@ -192,7 +192,6 @@ private:
     std::unique_ptr<NoteListChoice> choice_;
     std::unique_ptr<NoteBoardModel> board_;
     std::unique_ptr<NoteTasks> noteTasks_;
-    std::shared_ptr<NotePrinter> printer_;
 
     bool isChoosingFolder_ = false;
     std::optional<EditorRequest::PendingFind> pendingFind_;

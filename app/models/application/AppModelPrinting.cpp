@@ -14,8 +14,8 @@ void AppModel::print(PrintWay way)
         auto printed = co_await makePrintedNote(cancel);
         if (cancel.isCancelled())
             co_return;
-        if (printed && printer_)
-            printer_->print(*openNote_->state().document(), *printed, way);
+        if (printed && environment_.printer)
+            environment_.printer->print(*openNote_->state().document(), *printed, way);
         printing_.reset();
         emit printingChanged();
     });

@@ -23,12 +23,4 @@ public:
     virtual QCoro::Task<Expected<QByteArray, QString>> bookmark(std::shared_ptr<ProjectFolder> folder) = 0;
 };
 
-// The folders of this computer's file system.
-class DiskFolderOpener final : public FolderOpener {
-public:
-    QCoro::Task<ProjectFolder::Opening> open(QString path) override;
-    QCoro::Task<ProjectFolder::BookmarkOpening> openBookmark(QByteArray bytes) override;
-    QCoro::Task<Expected<QByteArray, QString>> bookmark(std::shared_ptr<ProjectFolder> folder) override;
-};
-
 }  // namespace pennwick

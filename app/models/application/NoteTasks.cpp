@@ -91,16 +91,19 @@ void NoteTasks::follow()
         // program's change to it: the date the library has now is then not the one read.
         const std::optional<Instant> read = shown ? openNoteModified(*shown) : std::nullopt;
         if (read && modifiedKey_ && *read != *modifiedKey_)
-            reloading_ = AsyncTask::start(
-                [openNote = QPointer<OpenNote>(&openNote_)](CancelToken token) { return reloadOpenNote(openNote, token); });
+            startReload();
         return;
     }
     const std::optional<Instant> now = modified(shown);
     if (now == modifiedKey_)
         return;
     modifiedKey_ = now;
-    if (!now)
-        return;
+    if (now)
+        startReload();
+}
+
+void NoteTasks::startReload()
+{
     if (reloading_)
         reloading_->cancel();
     reloading_ = AsyncTask::start(

@@ -30,6 +30,8 @@ public:
 
 private:
     void follow();
+    // Asks the open note to read its file again, instead of a reload still running.
+    void startReload();
     std::optional<Instant> modified(const std::optional<NotePath>& note) const;
     // What the open note's document last read or wrote, when `note` is the open note.
     std::optional<Instant> openNoteModified(const NotePath& note) const;

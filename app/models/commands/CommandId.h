@@ -18,15 +18,21 @@ enum class CommandId {
     paste,
     deleteSelection,
     selectAll,
-    preferences,
     searchAll,
     find,
     findAndReplace,
     findNext,
     findPrevious,
+    // The desktop's text services: offered where people look for them, never enabled.
+    showSpelling,
+    checkDocument,
+    showSubstitutions,
     upperCase,
     lowerCase,
     capitalize,
+    startSpeaking,
+    stopSpeaking,
+    preferences,
     bold,
     italic,
     asList,
@@ -36,6 +42,15 @@ enum class CommandId {
     editMode,
     readMode,
     emptyTrash,
+    // The context menus' own, on the notes or the folder the menu is for.
+    newFolderIn,
+    renameItem,
+    colorNotes,
+    moveItems,
+    showInFileManager,
+    moveToTrash,
+    putBack,
+    deleteImmediately,
 };
 
 }  // namespace pennwick

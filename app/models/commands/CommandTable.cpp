@@ -23,44 +23,70 @@ QList<QKeySequence> withDesktop(const QKeySequence& first, QKeySequence::Standar
 std::vector<CommandDeclaration> makeTable()
 {
     using C = CommandId;
-    // Ordered as CommandId, which of() relies on.
+    using M = MenuId;
+    const char* const find = QT_TRANSLATE_NOOP("Commands", "Find");
+    const char* const spelling = QT_TRANSLATE_NOOP("Commands", "Spelling and Grammar");
+    const char* const substitutions = QT_TRANSLATE_NOOP("Commands", "Substitutions");
+    const char* const transformations = QT_TRANSLATE_NOOP("Commands", "Transformations");
+    const char* const speech = QT_TRANSLATE_NOOP("Commands", "Speech");
+    // Ordered as CommandId, which of() relies on. The File menu's section 1 holds the
+    // selected notes' items; the View menu's section 0 ends with Sort By.
     return {
-        {C::newNote, QT_TRANSLATE_NOOP("Commands", "New Note"), {ctrl(Qt::Key_N)}},
-        {C::todaysNote, QT_TRANSLATE_NOOP("Commands", "Today’s Note"), {ctrl(Qt::Key_T)}},
-        {C::newFolder, QT_TRANSLATE_NOOP("Commands", "New Folder…"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}},
-        {C::openFolder, QT_TRANSLATE_NOOP("Commands", "Open Folder…"), {ctrl(Qt::Key_O)}},
-        {C::print, QT_TRANSLATE_NOOP("Commands", "Print…"), {ctrl(Qt::Key_P)}},
-        {C::exportPdf, QT_TRANSLATE_NOOP("Commands", "Export as PDF…"), {}},
-        {C::quit, QT_TRANSLATE_NOOP("Commands", "Quit"), {ctrl(Qt::Key_Q)}, false, true},
-        {C::undo, QT_TRANSLATE_NOOP("Commands", "Undo"), QKeySequence::keyBindings(QKeySequence::Undo)},
+        {C::newNote, QT_TRANSLATE_NOOP("Commands", "New Note"), {M::file, 0}, {ctrl(Qt::Key_N)}},
+        {C::todaysNote, QT_TRANSLATE_NOOP("Commands", "Today’s Note"), {M::file, 0}, {ctrl(Qt::Key_T)}},
+        {C::newFolder, QT_TRANSLATE_NOOP("Commands", "New Folder…"), {M::file, 0},
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)}},
+        {C::openFolder, QT_TRANSLATE_NOOP("Commands", "Open Folder…"), {M::file, 0}, {ctrl(Qt::Key_O)}},
+        {C::print, QT_TRANSLATE_NOOP("Commands", "Print…"), {M::file, 2}, {ctrl(Qt::Key_P)}},
+        {C::exportPdf, QT_TRANSLATE_NOOP("Commands", "Export as PDF…"), {M::file, 2}, {}},
+        {C::quit, QT_TRANSLATE_NOOP("Commands", "Quit"), {M::file, 3}, {ctrl(Qt::Key_Q)}, false, true},
+        {C::undo, QT_TRANSLATE_NOOP("Commands", "Undo"), {M::edit, 0}, QKeySequence::keyBindings(QKeySequence::Undo)},
         // Ctrl+Shift+Z and Ctrl+Y alike.
-        {C::redo, QT_TRANSLATE_NOOP("Commands", "Redo"), QKeySequence::keyBindings(QKeySequence::Redo)},
+        {C::redo, QT_TRANSLATE_NOOP("Commands", "Redo"), {M::edit, 0}, QKeySequence::keyBindings(QKeySequence::Redo)},
         // Every binding of the desktop: Shift+Delete cuts as well as Ctrl+X.
-        {C::cut, QT_TRANSLATE_NOOP("Commands", "Cut"), QKeySequence::keyBindings(QKeySequence::Cut)},
-        {C::copy, QT_TRANSLATE_NOOP("Commands", "Copy"), QKeySequence::keyBindings(QKeySequence::Copy)},
-        {C::paste, QT_TRANSLATE_NOOP("Commands", "Paste"), QKeySequence::keyBindings(QKeySequence::Paste)},
-        {C::deleteSelection, QT_TRANSLATE_NOOP("Commands", "Delete"), QKeySequence::keyBindings(QKeySequence::Delete)},
-        {C::selectAll, QT_TRANSLATE_NOOP("Commands", "Select All"), QKeySequence::keyBindings(QKeySequence::SelectAll)},
-        {C::preferences, QT_TRANSLATE_NOOP("Commands", "Preferences…"), {ctrl(Qt::Key_Comma)}},
-        {C::searchAll, QT_TRANSLATE_NOOP("Commands", "Search All Notes"), {ctrl(Qt::Key_K)}},
-        {C::find, QT_TRANSLATE_NOOP("Commands", "Find…"), {ctrl(Qt::Key_F)}},
+        {C::cut, QT_TRANSLATE_NOOP("Commands", "Cut"), {M::edit, 1}, QKeySequence::keyBindings(QKeySequence::Cut)},
+        {C::copy, QT_TRANSLATE_NOOP("Commands", "Copy"), {M::edit, 1}, QKeySequence::keyBindings(QKeySequence::Copy)},
+        {C::paste, QT_TRANSLATE_NOOP("Commands", "Paste"), {M::edit, 1}, QKeySequence::keyBindings(QKeySequence::Paste)},
+        {C::deleteSelection, QT_TRANSLATE_NOOP("Commands", "Delete"), {M::edit, 1},
+         QKeySequence::keyBindings(QKeySequence::Delete)},
+        {C::selectAll, QT_TRANSLATE_NOOP("Commands", "Select All"), {M::edit, 1},
+         QKeySequence::keyBindings(QKeySequence::SelectAll)},
+        {C::searchAll, QT_TRANSLATE_NOOP("Commands", "Search All Notes"), {M::edit, 2}, {ctrl(Qt::Key_K)}},
+        {C::find, QT_TRANSLATE_NOOP("Commands", "Find…"), {M::edit, 2, find}, {ctrl(Qt::Key_F)}},
         // The desktop's own find keys (Ctrl+H, F3) work beside the ones the menu shows.
-        {C::findAndReplace, QT_TRANSLATE_NOOP("Commands", "Find and Replace…"),
+        {C::findAndReplace, QT_TRANSLATE_NOOP("Commands", "Find and Replace…"), {M::edit, 2, find},
          withDesktop(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), QKeySequence::Replace)},
-        {C::findNext, QT_TRANSLATE_NOOP("Commands", "Find Next"), withDesktop(ctrl(Qt::Key_G), QKeySequence::FindNext)},
-        {C::findPrevious, QT_TRANSLATE_NOOP("Commands", "Find Previous"),
+        {C::findNext, QT_TRANSLATE_NOOP("Commands", "Find Next"), {M::edit, 2, find},
+         withDesktop(ctrl(Qt::Key_G), QKeySequence::FindNext)},
+        {C::findPrevious, QT_TRANSLATE_NOOP("Commands", "Find Previous"), {M::edit, 2, find},
          withDesktop(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), QKeySequence::FindPrevious)},
-        {C::upperCase, QT_TRANSLATE_NOOP("Commands", "Make Upper Case"), {}},
-        {C::lowerCase, QT_TRANSLATE_NOOP("Commands", "Make Lower Case"), {}},
-        {C::capitalize, QT_TRANSLATE_NOOP("Commands", "Capitalize"), {}},
-        {C::bold, QT_TRANSLATE_NOOP("Commands", "Bold"), {ctrl(Qt::Key_B)}},
-        {C::italic, QT_TRANSLATE_NOOP("Commands", "Italic"), {ctrl(Qt::Key_I)}},
-        {C::asList, QT_TRANSLATE_NOOP("Commands", "as List"), {ctrl(Qt::Key_1)}, true},
-        {C::asBoard, QT_TRANSLATE_NOOP("Commands", "as Board"), {ctrl(Qt::Key_2)}, true},
-        {C::toggleMode, QT_TRANSLATE_NOOP("Commands", "Read Note"), {ctrl(Qt::Key_E)}},
-        {C::editMode, QT_TRANSLATE_NOOP("Commands", "Edit"), {}, true},
-        {C::readMode, QT_TRANSLATE_NOOP("Commands", "Read"), {}, true},
-        {C::emptyTrash, QT_TRANSLATE_NOOP("Commands", "Empty Trash…"), {}},
+        {C::showSpelling, QT_TRANSLATE_NOOP("Commands", "Show Spelling and Grammar"), {M::edit, 2, spelling},
+         {QKeySequence(Qt::CTRL | Qt::Key_Colon)}},
+        {C::checkDocument, QT_TRANSLATE_NOOP("Commands", "Check Document Now"), {M::edit, 2, spelling},
+         {QKeySequence(Qt::CTRL | Qt::Key_Semicolon)}},
+        {C::showSubstitutions, QT_TRANSLATE_NOOP("Commands", "Show Substitutions"), {M::edit, 2, substitutions}, {}},
+        {C::upperCase, QT_TRANSLATE_NOOP("Commands", "Make Upper Case"), {M::edit, 2, transformations}, {}},
+        {C::lowerCase, QT_TRANSLATE_NOOP("Commands", "Make Lower Case"), {M::edit, 2, transformations}, {}},
+        {C::capitalize, QT_TRANSLATE_NOOP("Commands", "Capitalize"), {M::edit, 2, transformations}, {}},
+        {C::startSpeaking, QT_TRANSLATE_NOOP("Commands", "Start Speaking"), {M::edit, 2, speech}, {}},
+        {C::stopSpeaking, QT_TRANSLATE_NOOP("Commands", "Stop Speaking"), {M::edit, 2, speech}, {}},
+        {C::preferences, QT_TRANSLATE_NOOP("Commands", "Preferences…"), {M::edit, 3}, {ctrl(Qt::Key_Comma)}},
+        {C::bold, QT_TRANSLATE_NOOP("Commands", "Bold"), {M::format, 0}, {ctrl(Qt::Key_B)}},
+        {C::italic, QT_TRANSLATE_NOOP("Commands", "Italic"), {M::format, 0}, {ctrl(Qt::Key_I)}},
+        {C::asList, QT_TRANSLATE_NOOP("Commands", "as List"), {M::view, 0}, {ctrl(Qt::Key_1)}, true},
+        {C::asBoard, QT_TRANSLATE_NOOP("Commands", "as Board"), {M::view, 0}, {ctrl(Qt::Key_2)}, true},
+        {C::toggleMode, QT_TRANSLATE_NOOP("Commands", "Read Note"), {M::view, 1}, {ctrl(Qt::Key_E)}},
+        {C::editMode, QT_TRANSLATE_NOOP("Commands", "Edit"), {}, {}, true},
+        {C::readMode, QT_TRANSLATE_NOOP("Commands", "Read"), {}, {}, true},
+        {C::emptyTrash, QT_TRANSLATE_NOOP("Commands", "Empty Trash…"), {}, {}},
+        {C::newFolderIn, QT_TRANSLATE_NOOP("Commands", "New Folder…"), {}, {}},
+        {C::renameItem, QT_TRANSLATE_NOOP("Commands", "Rename…"), {}, {}},
+        {C::colorNotes, QT_TRANSLATE_NOOP("Commands", "Color"), {}, {}},
+        {C::moveItems, QT_TRANSLATE_NOOP("Commands", "Move To"), {}, {}},
+        {C::showInFileManager, QT_TRANSLATE_NOOP("Commands", "Show in File Manager"), {}, {}},
+        {C::moveToTrash, QT_TRANSLATE_NOOP("Commands", "Move to Trash"), {}, {}},
+        {C::putBack, QT_TRANSLATE_NOOP("Commands", "Put Back"), {}, {}},
+        {C::deleteImmediately, QT_TRANSLATE_NOOP("Commands", "Delete Immediately…"), {}, {}},
     };
 }
 
@@ -75,5 +101,21 @@ std::span<const CommandDeclaration> CommandTable::all()
 }
 
 const CommandDeclaration& CommandTable::of(CommandId id) { return all()[std::size_t(id)]; }
+
+std::span<const MenuDeclaration> CommandTable::menus()
+{
+    // The View menu ends with a separator of its own, after its last section.
+    static const MenuDeclaration menus[] = {
+        {MenuId::file, QT_TRANSLATE_NOOP("Commands", "&File"), 4},
+        {MenuId::edit, QT_TRANSLATE_NOOP("Commands", "&Edit"), 4},
+        {MenuId::format, QT_TRANSLATE_NOOP("Commands", "F&ormat"), 1},
+        {MenuId::view, QT_TRANSLATE_NOOP("Commands", "&View"), 3},
+    };
+    return menus;
+}
+
+QString CommandTable::submenuTitle(const char* submenu) { return QCoreApplication::translate("Commands", submenu); }
+
+QString MenuDeclaration::shownTitle() const { return QCoreApplication::translate("Commands", title); }
 
 }  // namespace pennwick

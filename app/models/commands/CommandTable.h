@@ -10,11 +10,33 @@
 
 namespace pennwick {
 
-// What every command is called and the keys that run it: the one place a shortcut is
-// given. The first key is the one the menus show.
+// The menus of the menu bar, in their order.
+enum class MenuId { none, file, edit, format, view };
+
+// Where a command shows in the menu bar. A menu's items stand in the table's order,
+// grouped by section (parted by separators, in the order of their numbers, an empty one
+// leaving room for the items the window fills in when the menu opens); a section may
+// hold submenus, each made where its first item stands.
+struct MenuPlace {
+    MenuId menu = MenuId::none;
+    int section = 0;
+    const char* submenu = nullptr;  // untranslated, in the context "Commands"
+};
+
+// A menu of the menu bar: its title and how many sections it parts.
+struct MenuDeclaration {
+    MenuId id;
+    const char* title;  // untranslated, in the context "Commands"
+    int sections;
+    QString shownTitle() const;
+};
+
+// What every command is called, where the menus show it and the keys that run it: the
+// one place a shortcut is given. The first key is the one the menus show.
 struct CommandDeclaration {
     CommandId id;
     const char* text;  // untranslated; see title()
+    MenuPlace place;
     QList<QKeySequence> keys;
     bool checkable = false;
     // Keys that work in every window of the program, not only the one with the item.
@@ -26,6 +48,9 @@ struct CommandDeclaration {
 namespace CommandTable {
 std::span<const CommandDeclaration> all();
 const CommandDeclaration& of(CommandId id);
+std::span<const MenuDeclaration> menus();
+// A submenu's title as the menus show it.
+QString submenuTitle(const char* submenu);
 }  // namespace CommandTable
 
 }  // namespace pennwick

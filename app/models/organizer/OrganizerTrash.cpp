@@ -1,6 +1,6 @@
 #include "app/models/organizer/Organizer.h"
 
-#include "app/models/organizer/MenuRules.h"
+#include "app/models/organizer/ItemCommands.h"
 
 #include "core/organizing/Organizing.h"
 #include "core/organizing/ProjectTrash.h"
@@ -70,7 +70,7 @@ void Organizer::deleteNotes(const std::unordered_set<NotePath>& notes)
 
 bool Organizer::canEmptyTrash() const
 {
-    return MenuRules::canEmptyTrash(MenuConditions::read(check_, project_), library_.trash());
+    return ItemCommands::trashMayBeEmptied(check_, library_.trash());
 }
 
 Organizer::Task Organizer::trashNow(const std::vector<ProjectItem>& items)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/preferences/sync/PreferenceStorage.h"
+#include "kit/preferences/sync/PreferenceCloudStorage.h"
 
 namespace pennwick {
 

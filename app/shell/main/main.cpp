@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     AssembledWindow assembled(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
                                                     snapshot ? PreferencesReach::thisComputerOnly
                                                              : PreferencesReach::shared,
-                                                    nullptr, nullptr},
+                                                    nullptr, nullptr, nullptr},
                               AppUpdateCheck::launchOptions());
     AppModel& model = assembled.model();
     PennwickWindow& window = assembled.window();

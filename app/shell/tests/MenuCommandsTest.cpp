@@ -170,6 +170,67 @@ TEST(MenuCommands, FindItemsAskTheEditorOfTheOpenNote)
     EXPECT_EQ(m.model->pendingFind()->note, trip);
 }
 
+// Every item of a menu with its keys, submenus indented, "-" for a separator.
+QStringList layoutOf(QMenu& menu, const QString& indent = {})
+{
+    QStringList lines;
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator()) {
+            lines << indent + u'-';
+            continue;
+        }
+        const QString keys = action->shortcut().toString();
+        lines << indent + action->text() + (keys.isEmpty() ? QString() : QStringLiteral(" [") + keys + u']');
+        if (action->menu() && action->menu()->parent() == &menu)
+            lines << layoutOf(*action->menu(), indent + QStringLiteral("  "));
+    }
+    return lines;
+}
+
+TEST(MenuCommands, TheMenuBarHoldsEveryItemInItsPlace)
+{
+    Menus m;
+    m.openProject(notes());
+    m.model->library().select(Selection::withNote(FolderSelection::folder(FolderPath::root()), trip));
+    QStringList menus;
+    QStringList items;
+    for (QAction* top : m.window.menuBar()->actions()) {
+        menus << top->text();
+        emit top->menu()->aboutToShow();
+        items << top->text().remove(u'&') << layoutOf(*top->menu(), QStringLiteral("  "));
+        if (const QString shots = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !shots.isEmpty())
+            top->menu()->grab().save(shots + QStringLiteral("/menu-") + top->text().remove(u'&') + QStringLiteral(".png"));
+    }
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "F&ormat", "&View"}));
+    // Redo shows the desktop's first binding: Ctrl+Shift+Z or Ctrl+Y.
+    const QString redo = QKeySequence::keyBindings(QKeySequence::Redo).first().toString();
+    const QStringList expected = {
+        "File",
+        "  New Note [Ctrl+N]", "  Today’s Note [Ctrl+T]", "  New Folder… [Ctrl+Shift+N]", "  Open Folder… [Ctrl+O]",
+        "  -",
+        "  Rename…", "  Color", "    No color", "    Gray", "    Green", "    Purple", "    Blue", "    Yellow",
+        "    Red", "    Orange", "  Move To", "    Notes", "  -", "  Show in File Manager", "  -", "  Move to Trash",
+        "  -",
+        "  Print… [Ctrl+P]", "  Export as PDF…", "  -", "  Quit [Ctrl+Q]",
+        "Edit",
+        "  Undo [Ctrl+Z]", "  Redo [" + redo + "]", "  -",
+        "  Cut [Ctrl+X]", "  Copy [Ctrl+C]", "  Paste [Ctrl+V]", "  Delete [Del]", "  Select All [Ctrl+A]", "  -",
+        "  Search All Notes [Ctrl+K]",
+        "  Find", "    Find… [Ctrl+F]", "    Find and Replace… [Ctrl+Alt+F]", "    Find Next [Ctrl+G]",
+        "    Find Previous [Ctrl+Shift+G]",
+        "  Spelling and Grammar", "    Show Spelling and Grammar [Ctrl+:]", "    Check Document Now [Ctrl+;]",
+        "  Substitutions", "    Show Substitutions",
+        "  Transformations", "    Make Upper Case", "    Make Lower Case", "    Capitalize",
+        "  Speech", "    Start Speaking", "    Stop Speaking",
+        "  -", "  Preferences… [Ctrl+,]",
+        "Format",
+        "  Bold [Ctrl+B]", "  Italic [Ctrl+I]",
+        "View",
+        "  as List [Ctrl+1]", "  as Board [Ctrl+2]", "  Sort By", "  -", "  Read Note [Ctrl+E]", "  -",
+    };
+    EXPECT_EQ(items, expected);
+}
+
 TEST(MenuCommands, OpenFolderAsksForThePicker)
 {
     Menus m;

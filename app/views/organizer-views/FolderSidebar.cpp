@@ -47,8 +47,12 @@ SidebarWidths SidebarWidths::forSize(TextSize size)
     return SidebarWidths{widthOf(45 * scale(size)), widthOf(55 * scale(size)), kMaximumWidth};
 }
 
-FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, QWidget* parent)
-    : QTreeView(parent), context_(context), search_(search), model_(context.library, context.organizer, context.check)
+FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, OpenFolders openFolders, QWidget* parent)
+    : QTreeView(parent),
+      context_(context),
+      search_(search),
+      model_(context.library, context.organizer, context.check),
+      openFolders_(openFolders ? std::move(openFolders) : std::make_shared<std::unordered_set<FolderPath>>())
 {
     setModel(&model_);
     setItemDelegate(&delegate_);
@@ -105,12 +109,6 @@ void FolderSidebar::setTextSize(TextSize size)
     delegate_.setTextSize(size);
     scheduleDelayedItemsLayout();
     updateGeometry();
-}
-
-void FolderSidebar::setOpenFolders(std::unordered_set<FolderPath>* folders)
-{
-    openFolders_ = folders ? folders : &ownFolders_;
-    restoreExpansion();
 }
 
 QSize FolderSidebar::sizeHint() const

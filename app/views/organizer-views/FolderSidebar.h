@@ -10,6 +10,8 @@
 
 #include <QTreeView>
 
+#include <memory>
+
 #include <unordered_set>
 
 namespace pennwick {
@@ -30,12 +32,14 @@ struct SidebarWidths {
 class FolderSidebar final : public QTreeView {
     Q_OBJECT
 public:
-    FolderSidebar(const OrganizeContext& context, Search& search, QWidget* parent = nullptr);
+    // The expanded folders are kept in `openFolders`, which the window keeps so that they
+    // outlive a rebuilt sidebar; none keeps them only while the sidebar lives.
+    using OpenFolders = std::shared_ptr<std::unordered_set<FolderPath>>;
+    FolderSidebar(const OrganizeContext& context, Search& search, OpenFolders openFolders = nullptr,
+                  QWidget* parent = nullptr);
 
     void setProjectName(const QString& name);
     void setTextSize(TextSize size);
-    // The expanded folders, kept by the window so they outlive a rebuilt sidebar.
-    void setOpenFolders(std::unordered_set<FolderPath>* folders);
 
     FolderTreeModel& folderModel() { return model_; }
 
@@ -73,8 +77,7 @@ private:
     SidebarDelegate delegate_;
     QString projectName_;
     TextSize size_ = TextSize::medium;
-    std::unordered_set<FolderPath> ownFolders_;
-    std::unordered_set<FolderPath>* openFolders_ = &ownFolders_;
+    OpenFolders openFolders_;
     bool syncing_ = false;
 };
 

@@ -1,8 +1,8 @@
 #include "app/views/organizer-views/OrganizeMenus.h"
 
 #include "app/models/browsing/NoteLooks.h"
-#include "app/models/organizer/MenuRules.h"
-#include "core/organizing/ProjectTrash.h"
+#include "app/models/commands/CommandTable.h"
+#include "app/models/organizer/ItemCommands.h"
 #include "core/text/Text.h"
 #include "kit/ui/symbols/Symbols.h"
 
@@ -11,25 +11,12 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include <algorithm>
 
 namespace pennwick {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("OrganizeMenus", text); }
-
 // Menu texts are set as they are: an ampersand in a folder's name is no shortcut.
 QString plain(QString text) { return text.replace(u'&', QStringLiteral("&&")); }
-
-std::vector<ProjectItem> noteItems(const std::unordered_set<NotePath>& notes)
-{
-    std::vector<NotePath> sorted(notes.begin(), notes.end());
-    std::sort(sorted.begin(), sorted.end());
-    std::vector<ProjectItem> items;
-    for (NotePath& note : sorted)
-        items.push_back(ProjectItem::note(std::move(note)));
-    return items;
-}
 
 QAction* addItem(QMenu& menu, const QString& text, bool enabled, std::function<void()> act)
 {
@@ -39,7 +26,16 @@ QAction* addItem(QMenu& menu, const QString& text, bool enabled, std::function<v
     return action;
 }
 
-MenuConditions now(const OrganizeContext& context) { return MenuConditions::read(context.check, context.project); }
+ItemCommands commandsOf(const OrganizeContext& context)
+{
+    return ItemCommands(context.organizer, context.library, context.project, context.check);
+}
+
+QAction* addCommand(QMenu& menu, const ItemCommands& commands, CommandId command, const ItemSubject& subject)
+{
+    return addItem(menu, CommandTable::of(command).title(), commands.enabled(command, subject),
+                   [commands, command, subject] { commands.run(command, subject); });
+}
 
 void addLevel(QMenu& menu, const std::vector<FolderNode>& nodes,
               const std::function<bool(const FolderPath&)>& isAvailable,
@@ -60,14 +56,17 @@ void addLevel(QMenu& menu, const std::vector<FolderNode>& nodes,
 }
 
 // "Move To", filled only when it is enabled.
-void addMoveTo(QMenu& menu, const OrganizeContext& context, bool enabled, const QString& projectName,
-               const std::function<bool(const FolderPath&)>& isAvailable,
-               const std::function<void(const FolderPath&)>& choose)
+void addMoveTo(QMenu& menu, const OrganizeContext& context, const ItemCommands& commands, const ItemSubject& subject,
+               const QString& projectName)
 {
-    QMenu* moveTo = menu.addMenu(tr("Move To"));
+    const bool enabled = commands.enabled(CommandId::moveItems, subject);
+    QMenu* moveTo = menu.addMenu(CommandTable::of(CommandId::moveItems).title());
     moveTo->setEnabled(enabled);
     if (enabled)
-        OrganizeMenus::fillFolderChoices(*moveTo, context.library.overview().tree(), projectName, isAvailable, choose);
+        OrganizeMenus::fillFolderChoices(
+            *moveTo, context.library.overview().tree(), projectName,
+            [commands, subject](const FolderPath& target) { return commands.mayMoveInto(subject, target); },
+            [commands, subject](const FolderPath& target) { commands.moveInto(subject, target); });
 }
 
 QIcon colourDot(NoteColor color)
@@ -85,18 +84,32 @@ QIcon colourDot(NoteColor color)
     return QIcon(pixmap);
 }
 
-void addColourMenu(QMenu& menu, const OrganizeContext& context, const std::unordered_set<NotePath>& notes,
-                   const NoteMenuRules& rules)
+void addColourMenu(QMenu& menu, const ItemCommands& commands, const ItemSubject& subject)
 {
-    QMenu* colours = menu.addMenu(tr("Color"));
-    colours->setEnabled(rules.color);
+    QMenu* colours = menu.addMenu(CommandTable::of(CommandId::colorNotes).title());
+    colours->setEnabled(commands.enabled(CommandId::colorNotes, subject));
+    const std::optional<NoteColor> checked = commands.checkedColor(subject);
     for (NoteColor color : NoteColors::allCases()) {
-        QAction* action = addItem(*colours, NoteColorLooks::label(color), true, [context, color, notes] {
-            context.organizer.setColor(color, notes);
-        });
+        QAction* action = addItem(*colours, NoteColorLooks::label(color), true,
+                                  [commands, subject, color] { commands.setColor(subject, color); });
         action->setCheckable(true);
-        action->setChecked(rules.checkedColor == color);
+        action->setChecked(checked == color);
         action->setIcon(colourDot(color));
+    }
+}
+
+void fillItemMenu(QMenu& menu, const OrganizeContext& context, const ItemSubject& subject, const QString& projectName)
+{
+    const ItemCommands commands = commandsOf(context);
+    for (const std::optional<CommandId>& item : commands.items(subject)) {
+        if (!item)
+            menu.addSeparator();
+        else if (*item == CommandId::colorNotes)
+            addColourMenu(menu, commands, subject);
+        else if (*item == CommandId::moveItems)
+            addMoveTo(menu, context, commands, subject, projectName);
+        else
+            addCommand(menu, commands, *item, subject);
     }
 }
 
@@ -116,65 +129,18 @@ void OrganizeMenus::fillFolderChoices(QMenu& menu, const std::vector<FolderNode>
 void OrganizeMenus::fillNoteMenu(QMenu& menu, const OrganizeContext& context, const std::unordered_set<NotePath>& notes,
                                  const QString& projectName)
 {
-    const NoteMenuRules rules = NoteMenuRules::of(notes, now(context), context.library.state());
-    if (rules.inTrash) {
-        addItem(menu, tr("Put Back"), rules.putBack, [context, notes] {
-            const auto items = ProjectTrash::itemsToPutBack(notes, context.library.trash());
-            if (!items.empty())
-                context.organizer.putBack(items);
-        });
-        addItem(menu, tr("Delete Immediately…"), rules.deleteNow,
-                [context, notes] { context.organizer.askDeleteNow(notes); });
-        return;
-    }
-    addItem(menu, tr("Rename…"), rules.rename, [context, notes] {
-        if (notes.size() != 1)
-            return;
-        const ProjectItem item = ProjectItem::note(*notes.begin());
-        if (item.isOrganizable() && context.check.canOrganize())
-            context.organizer.setQuestion(OrganizeQuestion::rename(item));
-    });
-    addColourMenu(menu, context, notes, rules);
-    const LibraryState& state = context.library.state();
-    addMoveTo(
-        menu, context, rules.moveTo, projectName,
-        [&state, notes](const FolderPath& target) { return MenuRules::notesMayMoveInto(notes, target, state); },
-        [context, notes](const FolderPath& target) { context.organizer.moveNotes(notes, target); });
-    menu.addSeparator();
-    addItem(menu, tr("Show in File Manager"), rules.showInFileManager,
-            [context, notes] { context.organizer.reveal(noteItems(notes)); });
-    menu.addSeparator();
-    addItem(menu, tr("Move to Trash"), rules.trash, [context, notes] { context.organizer.trash(noteItems(notes)); });
+    fillItemMenu(menu, context, ItemSubject::ofNotes(notes), projectName);
 }
 
 void OrganizeMenus::fillFolderMenu(QMenu& menu, const OrganizeContext& context, const FolderPath& folder,
                                    const QString& projectName)
 {
-    const FolderMenuRules rules = FolderMenuRules::of(folder, now(context));
-    const ProjectItem item = ProjectItem::folder(folder);
-    addItem(menu, tr("New Folder…"), rules.newFolder, [context, folder] {
-        if (context.check.canWrite())
-            context.organizer.setQuestion(OrganizeQuestion::newFolder(folder));
-    });
-    addItem(menu, tr("Rename…"), rules.rename, [context, item] {
-        if (item.isOrganizable() && context.check.canOrganize())
-            context.organizer.setQuestion(OrganizeQuestion::rename(item));
-    });
-    const LibraryState& state = context.library.state();
-    addMoveTo(
-        menu, context, rules.moveTo, projectName,
-        [&state, folder](const FolderPath& target) { return MenuRules::folderMayMoveInto(folder, target, state); },
-        [context, folder](const FolderPath& target) { context.organizer.moveFolder(folder, target); });
-    menu.addSeparator();
-    addItem(menu, tr("Show in File Manager"), rules.showInFileManager, [context, item] { context.organizer.reveal({item}); });
-    menu.addSeparator();
-    addItem(menu, tr("Move to Trash"), rules.trash, [context, item] { context.organizer.trash({item}); });
+    fillItemMenu(menu, context, ItemSubject::ofFolder(folder), projectName);
 }
 
 QAction* OrganizeMenus::addEmptyTrash(QMenu& menu, const OrganizeContext& context)
 {
-    QAction* action = addItem(menu, tr("Empty Trash…"), MenuRules::canEmptyTrash(now(context), context.library.trash()),
-                              [context] { context.organizer.askEmptyTrash(); });
+    QAction* action = addCommand(menu, commandsOf(context), CommandId::emptyTrash, {});
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

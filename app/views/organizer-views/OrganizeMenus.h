@@ -23,8 +23,8 @@ struct OrganizeContext {
 };
 
 // The context menus of notes (list and board) and folders (sidebar), filled when they
-// open. Each item is enabled by the organize rules of that moment and checks them again
-// when chosen; names from disk are shown as they are.
+// open with the organize commands (ItemCommands): each item is enabled by its rule at that
+// moment and looks at it again when chosen; names from disk are shown as they are.
 namespace OrganizeMenus {
 
 // Notes all in the Trash get Put Back and Delete Immediately…; others the organize items.

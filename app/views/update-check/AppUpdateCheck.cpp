@@ -4,7 +4,7 @@
 #include "kit/ui/UpdateCardSlot.h"
 #include "kit/updates/SiteUpdateFeed.h"
 #include "kit/updates/UpdateChecker.h"
-#include "kit/updates/UpdateDefaults.h"
+#include "kit/updates/SettingsUpdateDefaults.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 
 #include <QCoreApplication>

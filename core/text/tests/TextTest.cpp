@@ -95,6 +95,9 @@ TEST(Graphemes, TheShortcutAgreesWithSegmenting)
         QStringLiteral("\u0915\u094D\u0937 \u0E01\u0E33 \u0627\u0644\u0639"),  // Devanagari, Thai, Arabic
         QStringLiteral("a\r\nb\rc\n\u0600d \u0301x"),                          // CR LF, a prepended sign, a lone mark
         QString(QChar(0xD800)) + QStringLiteral("a") + QChar(0xDC00),             // lone surrogates
+        // Joining scalars after a run that stands alone.
+        QString::fromUcs4(U"ab 👨‍👩 ć क्ष 🇩🇪"),
+        QStringLiteral("é"),
     };
     for (const QString& t : texts) {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);

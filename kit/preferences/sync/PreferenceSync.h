@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kit/preferences/core/PreferenceRecord.h"
+#include "kit/preferences/sync/PreferenceAccountIdentity.h"
+#include "kit/preferences/sync/PreferenceCloudStorage.h"
 #include "kit/preferences/sync/PreferenceStorage.h"
 #include "platform/defaults/DefaultsStore.h"
 #include "platform/keyvalue/KeyValueStore.h"

@@ -1,4 +1,5 @@
 #include "kit/ui/LoginItem.h"
+#include "kit/ui/XdgAutostartService.h"
 #include "kit/ui/tests/FakeLoginItemService.h"
 #include "kit/ui/tests/KitTestApp.h"
 

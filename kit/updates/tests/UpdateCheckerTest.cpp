@@ -1,4 +1,5 @@
 #include "kit/updates/UpdateChecker.h"
+#include "kit/updates/SettingsUpdateDefaults.h"
 #include "kit/updates/core/DownloadSite.h"
 #include "kit/updates/tests/QtTestApp.h"
 #include "testing/QtPrinters.h"

@@ -1,4 +1,5 @@
-#include "platform/reveal/Revealer.h"
+#include "platform/reveal/FileManagerRevealer.h"
+#include "platform/reveal/FreedesktopFileManager.h"
 #include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 

@@ -1,7 +1,9 @@
 #include "platform/rooted-fs/tests/OtherProcess.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 
+#include "platform/app-log/AppLog.h"
 #include "platform/note-label/NoteLabel.h"
+#include "platform/rooted-fs/FileCalls.h"
 #include "testing/QtPrinters.h"
 
 #include <cerrno>
@@ -237,6 +239,34 @@ TEST_F(SafeReplace, AWriteBetweenTheLastLookAndTheRenameIsPutBack)
     EXPECT_TRUE(RootedFolder::isChangedMeanwhile(replaced.error()));
     EXPECT_EQ(contents(file), "theirs\nappended meanwhile\n");
     EXPECT_TRUE(hiddenNames().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// While another program still holds the replaced file open for writing, no read lease is
+// granted: the wait gives up after its patience and says why, once however often it
+// gives up.
+TEST_F(SafeReplace, ARefusedLeaseIsLoggedOnceWithItsReason)
+{
+    const QByteArray file = inProject("n.md");
+    write(file, "old");
+    const int said = inAnotherProcess([&file] {
+        AppLog::RecordingSink log;
+        const int reader = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+        const int writer = ::open(file.constData(), O_WRONLY | O_CLOEXEC);
+        if (reader < 0 || writer < 0 || ::unlink(file.constData()) != 0)
+            return 2;
+        for (int i = 0; i < 2; ++i)
+            if (filecalls::awaitNoWriters(reader, std::chrono::milliseconds(5)))
+                return 3;
+        const auto messages = log.messages(AppLog::Category::app);
+        if (messages.size() != 1)
+            return 4;
+        return messages.front().contains(QStringLiteral("errno %1").arg(EAGAIN)) ? 0 : 5;
+    });
+    EXPECT_EQ(said, 0) << "2: no setup; 3: a lease despite a writer; 4: not logged once; 5: no errno";
 }
 
 }  // namespace

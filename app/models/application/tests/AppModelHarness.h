@@ -144,14 +144,15 @@ struct NoteSpec {
 
 // A window's model over memory, and what it is made of.
 struct ModelFixture {
-    ModelFixture()
+    explicit ModelFixture(std::shared_ptr<NotePrinter> printer = nullptr)
     {
         // The note's text document wants a GUI application; a program with widgets makes
         // its own first.
         application<QGuiApplication>();
         pictures = std::make_shared<MapPictures>();
         model = std::make_unique<AppModel>(AppModel::Environment{&defaults, &cloud, &account,
-                                                                 PreferencesReach::thisComputerOnly, pictures, nullptr});
+                                                                 PreferencesReach::thisComputerOnly, pictures, nullptr,
+                                                                 std::move(printer)});
     }
     ~ModelFixture()
     {

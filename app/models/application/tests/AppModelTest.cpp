@@ -31,10 +31,10 @@ TEST(AppModel, StartsClosedWithTheOpeningLayoutAndLogsTheLaunch)
     NoAccount account;
     {
         // The opening layout is a stored setting: a model made before sets it.
-        AppModel first(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, {}});
+        AppModel first(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, {}, {}});
         first.preferences().setOpeningLayout(NotesLayout::board);
     }
-    AppModel model(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, {}});
+    AppModel model(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, {}, {}});
     EXPECT_EQ(model.project().state(), ProjectState::closed());
     EXPECT_FALSE(model.project().port());
     EXPECT_EQ(model.library().layout(), NotesLayout::board);

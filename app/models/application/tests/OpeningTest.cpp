@@ -1,4 +1,5 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/application/DiskFolderOpener.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
@@ -182,7 +183,7 @@ TEST(Opening, ASecondChoiceCancelsTheFirstAndWaitsForItsEnd)
     MemoryDefaultsStore defaults;
     NoCloudStore cloud;
     NoAccount account;
-    AppModel model(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, opener});
+    AppModel model(AppModel::Environment{&defaults, &cloud, &account, PreferencesReach::thisComputerOnly, {}, opener, {}});
     StateLog states(model.project());
 
     auto one = model.chooseFolder(first);

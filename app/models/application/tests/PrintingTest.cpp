@@ -40,10 +40,9 @@ std::size_t imageBlocks(const PrintedNote& note)
 
 TEST(Printing, EachPictureIsDecodedOnceAndCached)
 {
-    ModelFixture f;
-    auto port = f.openProject(notes());
     auto printer = std::make_shared<Printer>();
-    f.model->setPrinter(printer);
+    ModelFixture f(printer);
+    auto port = f.openProject(notes());
     f.model->preferences().setFont(NoteFont::serif, NoteMode::read);
     f.openNote(trip);
 
@@ -69,10 +68,9 @@ TEST(Printing, EachPictureIsDecodedOnceAndCached)
 
 TEST(Printing, ASecondCommandWhilePreparingDoesNothing)
 {
-    ModelFixture f;
-    f.openProject(notes());
     auto printer = std::make_shared<Printer>();
-    f.model->setPrinter(printer);
+    ModelFixture f(printer);
+    f.openProject(notes());
     f.openNote(trip);
     f.model->print(AppModel::PrintWay::printer);
     const auto first = f.model->printing();
@@ -85,12 +83,11 @@ TEST(Printing, ASecondCommandWhilePreparingDoesNothing)
 
 TEST(Printing, ChoosingAnotherNoteMeanwhilePrintsNothing)
 {
-    ModelFixture f;
+    auto printer = std::make_shared<Printer>();
+    ModelFixture f(printer);
     auto port = f.openProject(notes());
     Gate gate;
     port->thumbnailGate = &gate;
-    auto printer = std::make_shared<Printer>();
-    f.model->setPrinter(printer);
     f.openNote(trip);
     f.model->print(AppModel::PrintWay::printer);
     ASSERT_TRUE(waitUntil([&] { return gate.isWaitedFor(); }));

@@ -1,6 +1,8 @@
-#include "app/models/organizer/MenuRules.h"
+#include "app/models/organizer/ItemCommands.h"
 #include "app/models/organizer/QuestionTexts.h"
 #include "app/models/organizer/tests/OrganizerHarness.h"
+
+#include <algorithm>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -56,6 +58,32 @@ TEST(QuestionTexts, TitleTheConfirmationsByWhatTheyConcern)
     EXPECT_EQ(QuestionTexts::deletionAction(del(DeletionQuestion::notes(3))), "Delete Immediately");
 }
 
+// What a notes' menu offers, item by item: enabled or not.
+struct NoteMenuRules {
+    bool inTrash = false;  // every note in the Trash: Put Back and Delete Immediately instead
+    bool rename = false;
+    bool color = false;
+    bool moveTo = false;
+    bool showInFileManager = false;
+    bool trash = false;
+    bool putBack = false;
+    bool deleteNow = false;
+    std::optional<NoteColor> checkedColor;
+    friend bool operator==(const NoteMenuRules&, const NoteMenuRules&) = default;
+};
+
+// The same of a folder's menu.
+struct FolderMenuRules {
+    bool newFolder = false;
+    bool rename = false;
+    bool moveTo = false;
+    bool showInFileManager = false;
+    bool trash = false;
+    friend bool operator==(const FolderMenuRules&, const FolderMenuRules&) = default;
+};
+
+using C = CommandId;
+
 class Menus : public OrganizerHarness {
 protected:
     void SetUp() override
@@ -66,9 +94,28 @@ protected:
         organizer.trash({noteItem("C/Four.md")});
         settleWrites();
     }
+    ItemCommands commands() { return ItemCommands(organizer, library, project, check); }
     NoteMenuRules notes(const std::unordered_set<NotePath>& paths)
     {
-        return NoteMenuRules::of(paths, MenuConditions::read(check, project), library.state());
+        const ItemCommands c = commands();
+        const ItemSubject s = ItemSubject::ofNotes(paths);
+        const auto items = c.items(s);
+        return {std::find(items.begin(), items.end(), std::optional(C::putBack)) != items.end(),
+                c.enabled(C::renameItem, s),
+                c.enabled(C::colorNotes, s),
+                c.enabled(C::moveItems, s),
+                c.enabled(C::showInFileManager, s),
+                c.enabled(C::moveToTrash, s),
+                c.enabled(C::putBack, s),
+                c.enabled(C::deleteImmediately, s),
+                c.checkedColor(s)};
+    }
+    FolderMenuRules folderRules(const FolderPath& folder)
+    {
+        const ItemCommands c = commands();
+        const ItemSubject s = ItemSubject::ofFolder(folder);
+        return {c.enabled(C::newFolderIn, s), c.enabled(C::renameItem, s), c.enabled(C::moveItems, s),
+                c.enabled(C::showInFileManager, s), c.enabled(C::moveToTrash, s)};
     }
 };
 
@@ -111,17 +158,19 @@ TEST_F(Menus, WhileTheLibraryLoadsOnlyColourAndShowingAreOffered)
 
 TEST_F(Menus, FolderItemsAndTheTrash)
 {
-    const MenuConditions now = MenuConditions::read(check, project);
-    EXPECT_EQ(FolderMenuRules::of(folder("A"), now), (FolderMenuRules{true, true, true, true, true}));
-    EXPECT_EQ(FolderMenuRules::of(FolderPath::root(), now), (FolderMenuRules{true, false, false, true, false}));
-    EXPECT_TRUE(MenuRules::canEmptyTrash(now, library.trash()));
-    EXPECT_FALSE(MenuRules::canEmptyTrash(now, TrashState{}));
+    EXPECT_EQ(folderRules(folder("A")), (FolderMenuRules{true, true, true, true, true}));
+    EXPECT_EQ(folderRules(FolderPath::root()), (FolderMenuRules{true, false, false, true, false}));
+    EXPECT_TRUE(commands().enabled(C::emptyTrash, {}));
+    EXPECT_TRUE(ItemCommands::trashMayBeEmptied(check, library.trash()));
+    EXPECT_FALSE(ItemCommands::trashMayBeEmptied(check, TrashState{}));
+    // A folder's menu offers no notes' items, and the reverse.
+    EXPECT_FALSE(commands().enabled(C::colorNotes, ItemSubject::ofFolder(folder("A"))));
+    EXPECT_FALSE(commands().enabled(C::newFolderIn, ItemSubject::ofNotes({note("A/One.md")})));
 
     port->hold();
     organizer.setColor(NoteColor::red, {note("Inbox.md")});
-    const MenuConditions writing = MenuConditions::read(check, project);
-    EXPECT_FALSE(MenuRules::canEmptyTrash(writing, library.trash()));
-    EXPECT_EQ(FolderMenuRules::of(folder("A"), writing), (FolderMenuRules{false, false, false, true, false}));
+    EXPECT_FALSE(commands().enabled(C::emptyTrash, {}));
+    EXPECT_EQ(folderRules(folder("A")), (FolderMenuRules{false, false, false, true, false}));
     port->release();
 }
 
@@ -129,10 +178,10 @@ TEST_F(Menus, MoveToOffersOnlyTargetsThatChangeSomething)
 {
     const LibraryState& state = library.state();
     const std::unordered_set<NotePath> fromA = {note("A/One.md"), note("A/Two.md")};
-    EXPECT_FALSE(MenuRules::notesMayMoveInto(fromA, folder("A"), state));
-    EXPECT_TRUE(MenuRules::notesMayMoveInto(fromA, folder("B"), state));
-    EXPECT_TRUE(MenuRules::notesMayMoveInto(fromA, FolderPath::root(), state));
-    EXPECT_TRUE(MenuRules::notesMayMoveInto({note("A/One.md"), note("Inbox.md")}, folder("A"), state));
+    EXPECT_FALSE(ItemCommands::notesMayMoveInto(fromA, folder("A"), state));
+    EXPECT_TRUE(ItemCommands::notesMayMoveInto(fromA, folder("B"), state));
+    EXPECT_TRUE(ItemCommands::notesMayMoveInto(fromA, FolderPath::root(), state));
+    EXPECT_TRUE(ItemCommands::notesMayMoveInto({note("A/One.md"), note("Inbox.md")}, folder("A"), state));
 
     struct Case {
         const char* folder;
@@ -149,7 +198,7 @@ TEST_F(Menus, MoveToOffersOnlyTargetsThatChangeSomething)
         {"B/A", "C", true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MenuRules::folderMayMoveInto(folder(c.folder), folder(c.target), state), c.available)
+        EXPECT_EQ(ItemCommands::folderMayMoveInto(folder(c.folder), folder(c.target), state), c.available)
             << c.folder << " into " << c.target;
 }
 

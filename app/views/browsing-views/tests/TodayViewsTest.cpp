@@ -1,4 +1,5 @@
-#include "app/views/browsing-views/TodayViews.h"
+#include "app/views/browsing-views/TodayInvitation.h"
+#include "app/views/browsing-views/TodayMark.h"
 #include "testing/QtPrinters.h"
 #include "testing/QtApplication.h"
 

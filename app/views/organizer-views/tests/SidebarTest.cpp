@@ -28,7 +28,12 @@ protected:
         settleWrites();
         // A folder the library could not list.
         library.apply(LibraryEvent::folderUnreadable(folder("Recipes")));
-        sidebar = std::make_unique<FolderSidebar>(context(), search);
+        makeSidebar();
+    }
+    // A sidebar over the fixture's project, keeping its expanded folders in `open`.
+    void makeSidebar(FolderSidebar::OpenFolders open = nullptr)
+    {
+        sidebar = std::make_unique<FolderSidebar>(context(), search, std::move(open));
         sidebar->setProjectName("Notes");
         sidebar->resize(240, 320);
         QObject::connect(sidebar.get(), &FolderSidebar::folderChosen, sidebar.get(),
@@ -206,13 +211,13 @@ TEST_F(Sidebar, NotesDraggedFromTheListMoveToTheFolderTheyAreDroppedOn)
 
 TEST_F(Sidebar, ExpandedFoldersAreKeptByTheWindow)
 {
-    std::unordered_set<FolderPath> open = {folder("Work")};
-    sidebar->setOpenFolders(&open);
+    auto open = std::make_shared<std::unordered_set<FolderPath>>(std::unordered_set{folder("Work")});
+    makeSidebar(open);
     FolderTreeModel& model = sidebar->folderModel();
     EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Work")))));
     EXPECT_FALSE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Empty")))));
     sidebar->expand(model.indexOf(FolderSelection::folder(folder("Empty"))));
-    EXPECT_TRUE(open.contains(folder("Empty")));
+    EXPECT_TRUE(open->contains(folder("Empty")));
     // A new event rebuilds the rows; what was open stays open.
     organizer.createFolder("Later", FolderPath::root());
     settleWrites();
@@ -247,8 +252,7 @@ TEST(SidebarWidths, FollowTheFoldersTextSize)
 
 TEST_F(Sidebar, Screenshot)
 {
-    std::unordered_set<FolderPath> open = {folder("Work"), folder("Empty")};
-    sidebar->setOpenFolders(&open);
+    makeSidebar(std::make_shared<std::unordered_set<FolderPath>>(std::unordered_set{folder("Work"), folder("Empty")}));
     library.select(Selection(FolderSelection::folder(folder("Work"))));
     sidebar->show();
     shoot(*sidebar, "sidebar");

@@ -1,4 +1,4 @@
-#include "kit/updates/UpdateDefaults.h"
+#include "kit/updates/SettingsUpdateDefaults.h"
 
 #include <QDateTime>
 #include <QSettings>

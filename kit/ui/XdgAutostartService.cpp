@@ -1,4 +1,4 @@
-#include "kit/ui/LoginItemService.h"
+#include "kit/ui/XdgAutostartService.h"
 
 #include <QCoreApplication>
 #include <QDir>

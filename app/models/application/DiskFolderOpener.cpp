@@ -1,4 +1,4 @@
-#include "app/models/application/FolderOpener.h"
+#include "app/models/application/DiskFolderOpener.h"
 
 #include "platform/bookmark/FolderBookmark.h"
 #include "platform/execution/RunOn.h"

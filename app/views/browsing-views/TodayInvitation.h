@@ -10,15 +10,6 @@ class QLabel;
 
 namespace pennwick {
 
-// "Today" with the calendar symbol in the accent colour, in the title line of today's
-// note. Assistive technologies see one element, "Today’s note".
-class TodayMark final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit TodayMark(TextSize size, QWidget* parent = nullptr);
-};
-
 // The row or card that invites the user to start today's note. It has no action of its
 // own: the list and the board open today's note when it is chosen. The list passes its
 // excerpt lines, so the invitation keeps the room of a note row's second line.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/models/application/FolderOpener.h"
+
+namespace pennwick {
+
+// The folders of this computer's file system.
+class DiskFolderOpener final : public FolderOpener {
+public:
+    QCoro::Task<ProjectFolder::Opening> open(QString path) override;
+    QCoro::Task<ProjectFolder::BookmarkOpening> openBookmark(QByteArray bytes) override;
+    QCoro::Task<Expected<QByteArray, QString>> bookmark(std::shared_ptr<ProjectFolder> folder) override;
+};
+
+}  // namespace pennwick
