@@ -159,6 +159,16 @@ QString NoteDocument::text() const
     return text;
 }
 
+NoteDocument::Lines NoteDocument::linesAround(text::TextRange range) const
+{
+    const qsizetype from = std::clamp<qsizetype>(range.location, 0, raw_.size());
+    const qsizetype to = std::clamp<qsizetype>(range.end(), from, raw_.size());
+    const text::TextRange lines = text::paragraphRange(raw_, {from, to - from});
+    QString held = raw_.sliced(lines.location, lines.length);
+    held.replace(LineEnds::blockBreak, u'\n');
+    return {lines.location, std::move(held)};
+}
+
 QByteArray NoteDocument::Snapshot::bytes() const { return NoteText::encode(LineEnds::join(raw, ends)); }
 
 NoteDocument::Snapshot NoteDocument::snapshot() const
