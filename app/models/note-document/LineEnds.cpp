@@ -23,14 +23,18 @@ QStringView spelling(LineEnd end)
 Split split(QStringView text)
 {
     Split result;
-    result.text.reserve(text.size());
+    // Written in place: a big note is split on every open.
+    result.text.resize(text.size());
+    char16_t* out = reinterpret_cast<char16_t*>(result.text.data());
+    const char16_t* in = text.utf16();
+    qsizetype written = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = in[i];
         LineEnd end;
         switch (c) {
         case u'\n': end = LineEnd::lf; break;
         case u'\r':
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 1 < text.size() && in[i + 1] == u'\n') {
                 end = LineEnd::crlf;
                 ++i;
             } else {
@@ -40,11 +44,12 @@ Split split(QStringView text)
         case u'\u2029': end = LineEnd::paragraphSeparator; break;
         case u'\uFDD0': end = LineEnd::frameStart; break;
         case u'\uFDD1': end = LineEnd::frameEnd; break;
-        default: result.text.append(QChar(c)); continue;
+        default: out[written++] = c; continue;
         }
-        result.text.append(QChar(blockBreak));
+        out[written++] = blockBreak;
         result.ends.push_back(end);
     }
+    result.text.truncate(written);
     return result;
 }
 
