@@ -523,11 +523,14 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     NoteSaved saved;
     for (bool followed = false;;) {
         count = changeCount_;
-        const Snapshot snapshot = this->snapshot();
+        Snapshot snapshot = this->snapshot();
         const NoteLocation location = *location_;
         const std::shared_ptr<Expectation> expectation = expectation_;
         saved = co_await runOn(writer(), [&] {
             const QByteArray bytes = snapshot.bytes();
+            // While the snapshot shares the note's text, an edit has to copy all of it
+            // first; the bytes are all the write needs.
+            snapshot = {};
             std::optional<KnownVersion> expected;
             {
                 const std::lock_guard lock(expectation->lock);
