@@ -92,7 +92,7 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
     if (!decoded)
         return Unexpected(decoded.error());
     Loaded loaded;
-    loaded.split = LineEnds::split(*decoded);
+    loaded.split = LineEnds::split(std::move(*decoded));
     loaded.text = makeTextDocument(loaded.split.text);
     loaded.text->moveToThread(target);
     loaded.version = contents->version;
