@@ -21,6 +21,8 @@ TEST(TextFinder, MatchesAndSteps)
     EXPECT_EQ(matches, (std::vector<text::TextRange> {{0, 3}, {4, 3}, {8, 3}, {15, 3}}));
     EXPECT_TRUE(TextFinder::matches(text, u"").empty());
     EXPECT_EQ(TextFinder::matches(u"aaaa", u"aa").size(), 2u) << "matches never overlap";
+    EXPECT_EQ(TextFinder::matches(u"Ärger, ÄRGER und ärger; ΣΟΦΙΑ σοφια", u"ärger").size(), 3u);
+    EXPECT_EQ(TextFinder::matches(u"ΣΟΦΙΑ σοφια", u"Σοφια").size(), 2u);
 
     struct Step {
         text::TextRange selection;
