@@ -2,13 +2,14 @@
 // the detail pane builds it) against a QPlainTextEdit holding the same note, in the same
 // run: open to first paint, the longest stall while the editor settles afterwards, a
 // keystroke, Return, Return in a list item, a paste of 100 KB and its undo, scrolling a
-// page, and the GUI thread's share of an autosave. Each row reports its figures as
+// page, opening the find bar on a selected word, and the GUI thread's share of an autosave. Each row reports its figures as
 // counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
 // one, PENNWICK_EDITOR_BENCH=full also types 200 keys per place instead of 40.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/EditorLink.h"
+#include "app/views/note-editor/FindBar.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-view/LiveEditor.h"
 #include "bench/MixedNote.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -39,6 +41,8 @@ using namespace pennwick;
 
 namespace {
 
+void warmUp();
+
 QApplication& editorApplication()
 {
     // Other benchmarks of the run may have made it first.
@@ -51,6 +55,7 @@ QApplication& editorApplication()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Never destroyed: Qt's own globals may already be gone when statics are.
     static auto* app = new QApplication(argc, argv);
+    warmUp();
     return *app;
 }
 
@@ -130,6 +135,31 @@ void deliver(QWidget* to, int key, Qt::KeyboardModifiers modifiers, const QStrin
     QApplication::sendEvent(to, &release);
 }
 
+// Waits until the viewport has painted: a window shown offscreen is exposed, and painted,
+// only once the events are handled, so a repaint() right after show() paints nothing.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* viewport) { viewport->installEventFilter(this); }
+    void wait()
+    {
+        while (!painted_)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The paint goes on once this returns, within the same delivery, so the wait ends
+        // after it.
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool painted_ = false;
+};
+
 // The note as the window shows it: opened from its file and put into the editor.
 struct OwnEditor {
     QTemporaryDir dir;
@@ -145,8 +175,9 @@ struct OwnEditor {
         document = std::move(*opened);
         editor = std::make_unique<NoteEditor>(document.get(), &link, EditorInputs{}, std::nullopt);
         editor->resize(900, 700);
+        FirstPaint painted(view()->viewport());
         editor->show();
-        view()->viewport()->repaint();
+        painted.wait();
     }
     QTextEdit* view() const { return editor->textView(); }
     QTextDocument* text() const { return view()->document(); }
@@ -155,6 +186,20 @@ struct OwnEditor {
         editor->live()->layout().finishLayout();
         QCoreApplication::processEvents();
     }
+    // The window's Undo runs the note's own history through the view's command (Ctrl+Z
+    // reaches it as a shortcut, which a key sent to the view never is).
+    void undo() { editor->textView()->undoStep(); }
+    // Ctrl+F with a word selected: the find bar shows every match of it.
+    void find(const QString& word)
+    {
+        const qsizetype at = text()->toRawText().indexOf(word, text()->characterCount() / 2);
+        QTextCursor cursor(text());
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + word.size()), QTextCursor::KeepAnchor);
+        view()->setTextCursor(cursor);
+        editor->find(FindAction::show);
+    }
+    qsizetype found() const { return qsizetype(editor->findBar()->matches().size()); }
     // The GUI thread's part of a save: the call up to handing the bytes on, and the
     // longest stall until the save came back.
     std::pair<double, double> save(Heartbeat& heartbeat)
@@ -181,12 +226,26 @@ struct PlainEditor {
         editor = std::make_unique<QPlainTextEdit>();
         editor->setPlainText(QString::fromUtf8(file.readAll()));
         editor->resize(900, 700);
+        FirstPaint painted(editor->viewport());
         editor->show();
-        editor->viewport()->repaint();
+        painted.wait();
     }
     QPlainTextEdit* view() const { return editor.get(); }
     QTextDocument* text() const { return editor->document(); }
     void settle() { QCoreApplication::processEvents(); }
+    void undo() { editor->undo(); }
+    // The floor of a find bar: a field shown over the text and the next match selected.
+    void find(const QString& word)
+    {
+        field = std::make_unique<QLineEdit>(word, editor.get());
+        field->show();
+        field->setFocus();
+        editor->setTextCursor(editor->document()->find(word, editor->textCursor()));
+        foundAny = !editor->textCursor().isNull() && editor->textCursor().hasSelection();
+    }
+    qsizetype found() const { return foundAny ? 1 : 0; }
+    std::unique_ptr<QLineEdit> field;
+    bool foundAny = false;
     std::pair<double, double> save(Heartbeat&)
     {
         QElapsedTimer timer;
@@ -199,6 +258,25 @@ struct PlainEditor {
         return {call, call};
     }
 };
+
+// What a process pays once (the font database, the style, the first window's backing
+// store) is paid here, for both editors alike, rather than by whichever opens first.
+void warmUp()
+{
+    const QByteArray small = bench::mixedNote(4000).toUtf8();
+    {
+        OwnEditor own;
+        own.open(small);
+        own.find(u"emphasis"_qs);
+        QCoreApplication::processEvents();
+    }
+    {
+        PlainEditor plain;
+        plain.open(small);
+        plain.find(u"emphasis"_qs);
+        QCoreApplication::processEvents();
+    }
+}
 
 template <typename Subject>
 void scenario(benchmark::State& state, qsizetype size)
@@ -260,8 +338,21 @@ void scenario(benchmark::State& state, qsizetype size)
         subject.settle();
         caretAt(text->findBlock(text->characterCount() / 4).position());
         QApplication::clipboard()->setText(pasted);
+        const int before = text->characterCount();
         state.counters["paste_100k_ms"] = press(Qt::Key_V, Qt::ControlModifier, {});
-        state.counters["undo_paste_ms"] = press(Qt::Key_Z, Qt::ControlModifier, {});
+        const int pastedLength = text->characterCount();
+        {
+            QElapsedTimer t;
+            t.start();
+            subject.undo();
+            QCoreApplication::processEvents();
+            state.counters["undo_paste_ms"] = msSince(t);
+        }
+        // A figure of a paste or an undo that did nothing would only look fast.
+        if (pastedLength - before < pasted.size() / 2 || text->characterCount() != before) {
+            state.SkipWithError("the paste or its undo did not happen");
+            return;
+        }
 
         QScrollBar* bar = view->verticalScrollBar();
         bar->setValue(bar->maximum() / 4);
@@ -275,6 +366,19 @@ void scenario(benchmark::State& state, qsizetype size)
             scrolls.push_back(msSince(t));
         }
         state.counters["scroll_p95"] = quantile(scrolls, 0.95);
+
+        {
+            QElapsedTimer t;
+            t.start();
+            FirstPaint painted(view->viewport());
+            subject.find(u"emphasis"_qs);
+            painted.wait();
+            state.counters["find_open_ms"] = msSince(t);
+            if (subject.found() == 0) {
+                state.SkipWithError("the find found nothing");
+                return;
+            }
+        }
 
         const auto [call, stall] = subject.save(heartbeat);
         state.counters["autosave_call_ms"] = call;

@@ -101,9 +101,9 @@ QWidget* makeReader(AppModel& model, const std::shared_ptr<NoteImages>& images, 
     const FolderPath folder = path ? path->folder : FolderPath::root();
     reader->setFollow([&model, folder](const QUrl& url) { return model.followLink(url, folder); });
     QPointer<NoteDocument> guarded(document);
-    reader->setToggleTask([&model, guarded](std::int64_t number, std::int64_t tasks) {
+    reader->setToggleTask([&model, guarded](std::int64_t number, std::int64_t tasks, std::optional<qsizetype> reach) {
         if (guarded)
-            model.toggleTask(number, tasks, *guarded);
+            model.toggleTask(number, tasks, *guarded, reach);
     });
     QObject::connect(&model.library(), &Library::wikiTargetsChanged, reader, [&model, reader] {
         reader->setTargets(std::make_shared<const WikiTargets>(model.library().wikiTargets()));

@@ -30,9 +30,11 @@ std::vector<TaskBox> TaskList::boxes(QStringView text)
 }
 
 std::optional<TextChange> TaskList::toggle(qsizetype index, qsizetype expectedCount, QStringView text,
-                                           text::TextRange selection)
+                                           text::TextRange selection, std::optional<qsizetype> reach)
 {
-    const std::vector<TaskBox> found = boxes(text);
+    if (reach && (*reach < 0 || *reach > text.size()))
+        return std::nullopt;
+    const std::vector<TaskBox> found = boxes(reach ? text.first(*reach) : text);
     if (qsizetype(found.size()) != expectedCount || index < 0 || index >= expectedCount)
         return std::nullopt;
     return found[std::size_t(index)].toggled(selection);

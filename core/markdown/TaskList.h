@@ -26,8 +26,10 @@ struct TaskBox {
 namespace TaskList {
 std::vector<TaskBox> boxes(QStringView text);
 // None when the text no longer has `expectedCount` boxes or `index` is not one of them.
+// With a `reach`, the boxes are counted in the text's first `reach` units only: a view
+// that shows a long note's first screens before the rest knows the boxes of those.
 std::optional<TextChange> toggle(qsizetype index, qsizetype expectedCount, QStringView text,
-                                 text::TextRange selection);
+                                 text::TextRange selection, std::optional<qsizetype> reach = std::nullopt);
 }  // namespace TaskList
 
 }  // namespace pennwick

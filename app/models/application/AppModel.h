@@ -151,7 +151,9 @@ public:
     // A find command of the menu, for the open note.
     void find(FindAction action);
     // Ticks or unticks a task box of the reading view, as a step of the window's undo.
-    void toggleTask(qsizetype index, qsizetype count, NoteDocument& document);
+    // `count` boxes were shown, read from the note's first `reach` units (none: all of it).
+    void toggleTask(qsizetype index, qsizetype count, NoteDocument& document,
+                    std::optional<qsizetype> reach = std::nullopt);
     bool canEditText() const;
 
     // --- printing ---

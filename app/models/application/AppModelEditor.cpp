@@ -36,12 +36,12 @@ void AppModel::find(FindAction action)
         setPendingFind(EditorRequest::PendingFind{action, *path});
 }
 
-void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& document)
+void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& document, std::optional<qsizetype> reach)
 {
     if (document.access() != NoteAccess::editable || !check_.canWrite())
         return;
     const QString text = document.text();
-    const auto change = TaskList::toggle(index, count, text, text::TextRange{0, 0});
+    const auto change = TaskList::toggle(index, count, text, text::TextRange{0, 0}, reach);
     if (!change)
         return;
     const QString name = change->replacement == QStringLiteral(" ") ? QCoreApplication::translate("AppModel", "Uncheck Task")

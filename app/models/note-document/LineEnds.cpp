@@ -18,19 +18,19 @@ QStringView spelling(LineEnd end)
     }
     return u"\n";
 }
-}  // namespace
 
-Split split(QStringView text)
+// Writes `size` units of `in` to `out` with every break one U+2029, and returns how many
+// it wrote. A break never takes more units than it replaces, so `out` may be `in` itself.
+qsizetype splitInto(const char16_t* in, qsizetype size, char16_t* out, std::vector<LineEnd>& ends)
 {
-    Split result;
-    result.text.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = in[i];
         LineEnd end;
         switch (c) {
         case u'\n': end = LineEnd::lf; break;
         case u'\r':
-            if (i + 1 < text.size() && text[i + 1] == u'\n') {
+            if (i + 1 < size && in[i + 1] == u'\n') {
                 end = LineEnd::crlf;
                 ++i;
             } else {
@@ -40,11 +40,31 @@ Split split(QStringView text)
         case u'\u2029': end = LineEnd::paragraphSeparator; break;
         case u'\uFDD0': end = LineEnd::frameStart; break;
         case u'\uFDD1': end = LineEnd::frameEnd; break;
-        default: result.text.append(QChar(c)); continue;
+        default: out[written++] = c; continue;
         }
-        result.text.append(QChar(blockBreak));
-        result.ends.push_back(end);
+        out[written++] = blockBreak;
+        ends.push_back(end);
     }
+    return written;
+}
+
+}  // namespace
+
+Split split(QStringView text)
+{
+    Split result;
+    result.text.resize(text.size());
+    result.text.truncate(splitInto(text.utf16(), text.size(), reinterpret_cast<char16_t*>(result.text.data()), result.ends));
+    return result;
+}
+
+Split split(QString&& text)
+{
+    // A big note is split on every open: in its own buffer, without a second one.
+    Split result;
+    char16_t* units = reinterpret_cast<char16_t*>(text.data());
+    text.truncate(splitInto(units, text.size(), units, result.ends));
+    result.text = std::move(text);
     return result;
 }
 

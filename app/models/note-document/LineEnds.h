@@ -32,6 +32,8 @@ struct Split {
     std::vector<LineEnd> ends;
 };
 Split split(QStringView text);
+// The same, written over the text's own units.
+Split split(QString&& text);
 
 // The file's text again: each U+2029 of `text` written as the next of `ends` (LF once the
 // list runs out).

@@ -92,7 +92,7 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
     if (!decoded)
         return Unexpected(decoded.error());
     Loaded loaded;
-    loaded.split = LineEnds::split(*decoded);
+    loaded.split = LineEnds::split(std::move(*decoded));
     loaded.text = makeTextDocument(loaded.split.text);
     loaded.text->moveToThread(target);
     loaded.version = contents->version;
@@ -157,6 +157,16 @@ QString NoteDocument::text() const
     QString text = raw_;
     text.replace(LineEnds::blockBreak, u'\n');
     return text;
+}
+
+NoteDocument::Lines NoteDocument::linesAround(text::TextRange range) const
+{
+    const qsizetype from = std::clamp<qsizetype>(range.location, 0, raw_.size());
+    const qsizetype to = std::clamp<qsizetype>(range.end(), from, raw_.size());
+    const text::TextRange lines = text::paragraphRange(raw_, {from, to - from});
+    QString held = raw_.sliced(lines.location, lines.length);
+    held.replace(LineEnds::blockBreak, u'\n');
+    return {lines.location, std::move(held)};
 }
 
 QByteArray NoteDocument::Snapshot::bytes() const { return NoteText::encode(LineEnds::join(raw, ends)); }
@@ -513,11 +523,14 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     NoteSaved saved;
     for (bool followed = false;;) {
         count = changeCount_;
-        const Snapshot snapshot = this->snapshot();
+        Snapshot snapshot = this->snapshot();
         const NoteLocation location = *location_;
         const std::shared_ptr<Expectation> expectation = expectation_;
         saved = co_await runOn(writer(), [&] {
             const QByteArray bytes = snapshot.bytes();
+            // While the snapshot shares the note's text, an edit has to copy all of it
+            // first; the bytes are all the write needs.
+            snapshot = {};
             std::optional<KnownVersion> expected;
             {
                 const std::lock_guard lock(expectation->lock);

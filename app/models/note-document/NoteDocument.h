@@ -70,6 +70,13 @@ public:
     // holds it) where text() has "\n": for the styler and the rules that read a few lines
     // of a big note on every key. Valid until the next edit.
     QStringView textInBlocks() const { return raw_; }
+    // The whole lines that `range` touches, breaks as "\n" as in text(), and where they
+    // start: what a command reads of a big note rather than a copy of all of it.
+    struct Lines {
+        qsizetype start = 0;
+        QString text;
+    };
+    Lines linesAround(text::TextRange range) const;
     // The bytes a save writes now.
     QByteArray fileBytes() const;
     // The text as it is now, cheap to take on every save; its bytes are made on any

@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace pennwick {
 
@@ -100,6 +104,10 @@ FindBar::FindBar(NoteTextView* view, QWidget* parent) : QWidget(parent), view_(v
     replaceField_->installEventFilter(this);
     if (view) {
         connect(view, &QTextEdit::selectionChanged, this, &FindBar::updateCount);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (isVisible() && !matches_.empty())
+                highlight();
+        });
         connect(view, &NoteTextView::noteChanged, this, [this] {
             if (isVisible())
                 refresh();
@@ -180,10 +188,18 @@ void FindBar::highlight()
     QList<QTextEdit::ExtraSelection> marks;
     QTextCharFormat format;
     format.setBackground(QColor(255, 214, 10, 110));
-    for (const text::TextRange& m : matches_) {
+    // Only the matches on screen are marked, again as the view scrolls: the text view lays
+    // out every paragraph that holds a mark, which in a long note would be all of them.
+    const QRect area = view_->viewport()->rect();
+    const qsizetype top = view_->cursorForPosition(area.topLeft()).block().position();
+    const QTextBlock last = view_->cursorForPosition(area.bottomRight()).block();
+    const qsizetype bottom = last.position() + last.length();
+    const auto first = std::lower_bound(matches_.begin(), matches_.end(), top,
+                                        [](const text::TextRange& m, qsizetype at) { return m.end() < at; });
+    for (auto m = first; m != matches_.end() && m->location <= bottom; ++m) {
         QTextCursor cursor(view_->document());
-        cursor.setPosition(int(m.location));
-        cursor.setPosition(int(m.end()), QTextCursor::KeepAnchor);
+        cursor.setPosition(int(m->location));
+        cursor.setPosition(int(m->end()), QTextCursor::KeepAnchor);
         marks.append({cursor, format});
     }
     view_->setExtraSelections(marks);
@@ -221,7 +237,8 @@ void FindBar::replace()
     const text::TextRange selection = selectionOf(*view_);
     if (TextFinder::indexOf(matches_, selection)) {
         const QString with = replaceField_->text();
-        const QString found = view_->noteDocument()->text().mid(selection.location, selection.length);
+        QString found = view_->noteDocument()->textInBlocks().mid(selection.location, selection.length).toString();
+        found.replace(LineEnds::blockBreak, u'\n');
         view_->applyChange({selection, with, {selection.location + with.size(), 0}}, tr("Replace"), found);
     }
     findNext();

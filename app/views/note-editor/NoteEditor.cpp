@@ -34,12 +34,10 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
     : QWidget(parent), document_(document), inputs_(std::move(inputs)), project_(std::move(project))
 {
     view_ = new NoteTextView(this);
-    findBar_ = new FindBar(view_, this);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(findBar_);
-    column->addWidget(view_, 1);
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    column_->addWidget(view_, 1);
 
     if (link)
         link->setEditor(this);
@@ -130,7 +128,18 @@ void NoteEditor::applyLetters()
     live_->setLetters(body);
 }
 
-void NoteEditor::find(FindAction action) { findBar_->perform(action); }
+FindBar* NoteEditor::findBar()
+{
+    // Made on the first find: most notes open and close without one, and a big note's
+    // opening should not wait for it.
+    if (!findBar_) {
+        findBar_ = new FindBar(view_, this);
+        column_->insertWidget(0, findBar_);
+    }
+    return findBar_;
+}
+
+void NoteEditor::find(FindAction action) { findBar()->perform(action); }
 
 void NoteEditor::cursorAtEnd()
 {

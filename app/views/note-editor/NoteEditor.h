@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QWidget>
 
+class QVBoxLayout;
+
 #include <memory>
 
 namespace pennwick {
@@ -50,7 +52,7 @@ public:
     void update(EditorInputs inputs);
 
     NoteTextView* textView() const { return view_; }
-    FindBar* findBar() const { return findBar_; }
+    FindBar* findBar();
     LiveEditor* live() const { return live_.get(); }
     NoteDocument* document() const { return document_; }
 
@@ -68,7 +70,8 @@ private:
 
     NoteDocument* document_;
     NoteTextView* view_;
-    FindBar* findBar_;
+    FindBar* findBar_ = nullptr;
+    QVBoxLayout* column_;
     std::unique_ptr<LiveEditor> live_;
     EditorInputs inputs_;
     std::optional<EditorProject> project_;

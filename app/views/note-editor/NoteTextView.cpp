@@ -36,18 +36,34 @@ namespace pennwick {
 
 namespace {
 
-std::optional<QChar> unitAt(const QString& text, qsizetype index)
+// A unit of the note as text() shows it, read without copying the note.
+std::optional<QChar> unitAt(const NoteDocument& note, qsizetype index)
 {
+    const QStringView text = note.textInBlocks();
     if (index < 0 || index >= text.size())
         return std::nullopt;
-    return text[index];
+    return text[index] == QChar(LineEnds::blockBreak) ? QChar(u'\n') : text[index];
 }
 
-std::optional<char16_t> codeUnitAt(const QString& text, qsizetype index)
+std::optional<char16_t> codeUnitAt(const NoteDocument& note, qsizetype index)
 {
-    if (const auto unit = unitAt(text, index))
+    if (const auto unit = unitAt(note, index))
         return unit->unicode();
     return std::nullopt;
+}
+
+// A text command's rule run on the lines the selection touches, its change placed back
+// in the whole note: a command on a big note costs its lines, not a copy of the note.
+template <typename Rule>
+std::optional<TextChange> onSelectedLines(const NoteDocument& note, text::TextRange selection, Rule rule)
+{
+    const NoteDocument::Lines lines = note.linesAround(selection);
+    std::optional<TextChange> change = rule(QStringView(lines.text), text::TextRange{selection.location - lines.start, selection.length});
+    if (change) {
+        change->range.location += lines.start;
+        change->selection.location += lines.start;
+    }
+    return change;
 }
 
 bool isPlainKey(const QKeyEvent* event) { return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier; }
@@ -115,8 +131,6 @@ text::TextRange NoteTextView::selectedRange() const
     const QTextCursor cursor = textCursor();
     return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
 }
-
-QString NoteTextView::text() const { return document_ ? document_->text() : QString(); }
 
 void NoteTextView::select(text::TextRange range)
 {
@@ -262,9 +276,8 @@ bool NoteTextView::dropLinks(const std::vector<ProjectItem>& items, text::TextRa
     const auto links = NoteLinks::markdownLinks(items, note_->folder, note_->filename);
     if (!links)
         return false;
-    const QString all = text();
-    const QString insertion = NoteLinks::spacedInsertion(*links, codeUnitAt(all, range.location - 1),
-                                                        codeUnitAt(all, range.end()));
+    const QString insertion = NoteLinks::spacedInsertion(*links, codeUnitAt(*document_, range.location - 1),
+                                                        codeUnitAt(*document_, range.end()));
     return applyChange({range, insertion, {range.location + insertion.size(), 0}}, tr("Drop"));
 }
 
@@ -291,11 +304,11 @@ void NoteTextView::insertImageLinks(const std::vector<QString>& texts, text::Tex
 {
     if (texts.empty() || !window()->isVisible() || !document_)
         return;
-    const QString all = text();
-    const qsizetype location = std::min(range.location, all.size());
-    const text::TextRange clamped {location, std::min(range.length, all.size() - location)};
-    const QString insertion = ImageAttachment::insertion(texts, unitAt(all, clamped.location - 1),
-                                                         unitAt(all, clamped.end()));
+    const qsizetype length = document_->textInBlocks().size();
+    const qsizetype location = std::min(range.location, length);
+    const text::TextRange clamped {location, std::min(range.length, length - location)};
+    const QString insertion = ImageAttachment::insertion(texts, unitAt(*document_, clamped.location - 1),
+                                                         unitAt(*document_, clamped.end()));
     applyChange({clamped, insertion, {clamped.location + insertion.size(), 0}}, tr("Paste"));
 }
 
@@ -323,9 +336,11 @@ void NoteTextView::toggleInline(bool strong)
 {
     if (isReadOnly() || isComposing() || !document_)
         return;
-    const TextChange change = InlineWrap::toggle(strong ? InlineMark::strong : InlineMark::emphasis, text(),
-                                                 selectedRange());
-    applyChange(change, strong ? tr("Bold") : tr("Italic"));
+    const InlineMark mark = strong ? InlineMark::strong : InlineMark::emphasis;
+    const auto change = onSelectedLines(*document_, selectedRange(), [mark](QStringView lines, text::TextRange selection) {
+        return std::optional<TextChange>(InlineWrap::toggle(mark, lines, selection));
+    });
+    applyChange(*change, strong ? tr("Bold") : tr("Italic"));
 }
 
 void NoteTextView::toggleStrong() { toggleInline(true); }
@@ -335,7 +350,9 @@ void NoteTextView::changeCase(CaseChange::Kind kind, const QString& name)
 {
     if (isReadOnly() || isComposing() || !document_)
         return;
-    if (const auto change = CaseChange::apply(text(), selectedRange(), kind))
+    if (const auto change = onSelectedLines(*document_, selectedRange(), [kind](QStringView lines, text::TextRange selection) {
+            return CaseChange::apply(lines, selection, kind);
+        }))
         applyChange(*change, name);
 }
 

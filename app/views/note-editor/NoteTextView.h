@@ -114,7 +114,6 @@ private:
     NoteLayout* noteLayout() const;
     QPointF documentPoint(const QPointF& viewportPoint) const;
     text::TextRange selectedRange() const;
-    QString text() const;
     bool acceptsItems(const QMimeData& source) const;
     bool dropLinks(const std::vector<ProjectItem>& items, text::TextRange range);
     bool waitForImages(std::vector<NewImage> images, text::TextRange range);

@@ -1,5 +1,7 @@
 #include "app/views/note-editor/TextFinder.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 namespace pennwick::TextFinder {
@@ -9,8 +11,10 @@ std::vector<text::TextRange> matches(QStringView text, QStringView query)
     std::vector<text::TextRange> found;
     if (query.isEmpty())
         return found;
-    for (qsizetype at = text.indexOf(query, 0, Qt::CaseInsensitive); at >= 0;
-         at = text.indexOf(query, at + query.size(), Qt::CaseInsensitive))
+    // One skip table for the whole note: a plain search ignoring case compares every unit
+    // of a big note with the query's first.
+    const QStringMatcher matcher(query, Qt::CaseInsensitive);
+    for (qsizetype at = matcher.indexIn(text, 0); at >= 0; at = matcher.indexIn(text, at + query.size()))
         found.push_back({at, query.size()});
     return found;
 }

@@ -102,7 +102,7 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
     connect(view_, &ReaderView::linkClicked, this, &NoteReader::openLink);
     connect(view_, &ReaderView::taskClicked, this, [this](std::int64_t number) {
         if (toggleTask_)
-            toggleTask_(number, view_->reading().tasks);
+            toggleTask_(number, view_->reading().tasks, view_->reading().reach);
     });
     connect(view_, &ReaderView::viewChanged, this, &NoteReader::updatePictures);
     sliceTimer_ = new QTimer(this);
@@ -237,7 +237,9 @@ void NoteReader::load()
             return;
         }
         const Reading first = read(QStringView(text).first(head));
-        post(ReaderComposer::compose(first, style), true);
+        ComposedReading firstScreens = ReaderComposer::compose(first, style);
+        firstScreens.reach = head;
+        post(std::move(firstScreens), true);
         if (latest->load() != generation)
             return;
         auto whole = std::make_shared<const Reading>(read(text));

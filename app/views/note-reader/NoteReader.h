@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QStackedLayout;
@@ -33,7 +34,9 @@ class NoteReader final : public QWidget {
     Q_OBJECT
 public:
     using Follow = std::function<LinkOpening(const QUrl&)>;
-    using ToggleTask = std::function<void(std::int64_t number, std::int64_t tasks)>;
+    // `tasks` boxes in the reading shown, which read the note's first `reach` units (none:
+    // the whole note).
+    using ToggleTask = std::function<void(std::int64_t number, std::int64_t tasks, std::optional<qsizetype> reach)>;
 
     NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images,
                QWidget* parent = nullptr);

@@ -63,6 +63,8 @@ struct ComposedReading {
     std::unique_ptr<QTextDocument> document;
     std::vector<ReaderMark> marks;
     std::int64_t tasks = 0;
+    // The units of the note it was read from, when it reads only the note's first screens.
+    std::optional<qsizetype> reach;
     bool isEmpty = true;
     // Only the first screens of a long note, the rest to follow.
     bool firstScreens = false;

@@ -142,6 +142,8 @@ void ReaderView::keepPieces(std::size_t count, std::int64_t tasks)
         looks_.erase(reading_.marks[i].id);
     ReaderComposer::keep(reading_, count);
     reading_.tasks = tasks;
+    // The boxes counted from here on are the whole note's.
+    reading_.reach.reset();
 }
 
 void ReaderView::extendReading(const Reading& whole, std::size_t to)

@@ -18,6 +18,16 @@ namespace {
 using text::TextRange;
 
 constexpr int current = 1;  // a block's user state once styled; Qt starts blocks at -1
+constexpr int stale = 0;    // styled before, to be styled again: its formats may still be set
+constexpr int unstyled = -1;
+
+// Marks a block for styling again, keeping what tells a block ever styled from one never
+// styled, which holds no formats.
+void markForStyling(QTextBlock& b)
+{
+    if (b.userState() != unstyled)
+        b.setUserState(stale);
+}
 
 const LineLook& plainLook()
 {
@@ -73,12 +83,15 @@ void MarkdownStyler::detach()
     QObject::disconnect(changeConnection_);
     QObject::disconnect(changedConnection_);
     if (document_) {
-        // Leave the document as it would be without us: no formats, no looks.
+        // Leave the document as it would be without us: no formats, no looks. A block never
+        // styled has none, and asking for its layout would make one for each line of the note.
         for (QTextBlock b = document_->begin(); b.isValid(); b = b.next()) {
+            if (b.userState() == unstyled)
+                continue;
             if (b.layout() && !b.layout()->formats().isEmpty())
                 b.layout()->clearFormats();
             b.setUserData(nullptr);
-            b.setUserState(-1);
+            b.setUserState(unstyled);
         }
         document_->markContentsDirty(0, document_->characterCount());
     }
@@ -234,7 +247,7 @@ void MarkdownStyler::edited(qsizetype position, qsizetype removed, qsizetype add
 void MarkdownStyler::markStale(qsizetype from, qsizetype to)
 {
     for (QTextBlock b = document_->findBlock(int(from)); b.isValid(); b = b.next()) {
-        b.setUserState(-1);
+        markForStyling(b);
         if (b.position() + b.length() >= to)
             break;
     }
@@ -250,7 +263,7 @@ void MarkdownStyler::restyle(const std::vector<qsizetype>& locations)
         QTextBlock b = document_->findBlock(int(at));
         if (!b.isValid())
             continue;
-        b.setUserState(-1);
+        markForStyling(b);
         document_->markContentsDirty(b.position(), b.length());
     }
 }
@@ -260,7 +273,7 @@ void MarkdownStyler::restyleAll()
     if (!document_)
         return;
     for (QTextBlock b = document_->begin(); b.isValid(); b = b.next())
-        b.setUserState(-1);
+        markForStyling(b);
     document_->markContentsDirty(0, document_->characterCount());
 }
 

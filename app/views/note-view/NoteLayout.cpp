@@ -338,6 +338,9 @@ std::pair<qsizetype, qsizetype> NoteLayout::nearBlocks() const
 
 void NoteLayout::layoutChunk()
 {
+    // Nothing is laid out ahead of the first screen: the first paint starts the slices.
+    if (!drawn_)
+        return;
     ensureReset();
     if (unlaid_ == 0 || heights_.size() == 0)
         return;
@@ -552,6 +555,8 @@ void NoteLayout::draw(QPainter* painter, const PaintContext& context)
         p = place(p.block.next());
     }
     drawing_ = false;
+    if (!std::exchange(drawn_, true) && unlaid_ > 0)
+        idle_.start();
 }
 
 void NoteLayout::drawBlock(QPainter* painter, const PaintContext& context, const Placed& placed)

@@ -122,6 +122,7 @@ private:
     bool telling_ = false;
     bool sizeLater_ = false;
     bool drawing_ = false;
+    bool drawn_ = false;
     QTimer idle_;
     QRectF viewport_;
 };

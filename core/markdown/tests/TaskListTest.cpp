@@ -42,3 +42,23 @@ TEST(TaskList, TogglesTheBoxTheReaderCounted)
     for (const auto& c : cases)
         EXPECT_EQ(TaskList::toggle(c.index, c.count, text, selection), c.change) << c.index << " of " << c.count;
 }
+
+TEST(TaskList, TogglesABoxOfTheFirstScreensShownBeforeTheRest)
+{
+    // The reader read "- [ ] a\n- [x] b\n" (16 units) before the whole note arrived.
+    const QString text = QStringLiteral("- [ ] a\n- [x] b\n\n- [ ] c");
+    const text::TextRange selection{0, 0};
+    struct Case { qsizetype index; qsizetype count; std::optional<qsizetype> reach; std::optional<TextChange> change; };
+    const Case cases[] = {
+        {0, 2, 16, TextChange{{3, 1}, QStringLiteral("x"), selection}},
+        {1, 2, 16, TextChange{{11, 1}, QStringLiteral(" "), selection}},
+        {0, 2, std::nullopt, std::nullopt},  // the whole note holds three
+        {0, 3, 16, std::nullopt},            // the first screens no longer hold what was shown
+        {2, 2, 16, std::nullopt},
+        {0, 2, 99, std::nullopt},            // the text is shorter than what was read
+        {0, 2, -1, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TaskList::toggle(c.index, c.count, text, selection, c.reach), c.change)
+            << c.index << " of " << c.count << " in " << c.reach.value_or(-1);
+}

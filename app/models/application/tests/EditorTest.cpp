@@ -119,6 +119,20 @@ TEST(TaskBoxes, AClickIsAStepOfTheWindowsUndoUnderItsName)
     }
 }
 
+TEST(TaskBoxes, AClickOnTheFirstScreensOfALongNoteTicksItsBox)
+{
+    // The reading view shows a long note's first screens, "- [ ] milk\n" with one box, while
+    // the rest is read; a click there counts the boxes it shows, not the note's.
+    Ticking t;
+    NoteDocument& document = t.document();
+    const qsizetype firstScreens = QStringLiteral("- [ ] milk\n").size();
+    t.f.model->toggleTask(0, 1, document, firstScreens);
+    EXPECT_EQ(document.text(), QStringLiteral("- [x] milk\n- [x] bread\n"));
+    ASSERT_TRUE(t.undo().canUndo());
+    t.undo().undo();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
+}
+
 TEST(TaskBoxes, AClicksStepGoesWithItsText)
 {
     Ticking t;

@@ -556,4 +556,20 @@ TEST_F(NoteDocumentFile, ASaveWritesTheTextAsItWasWhenItStartedWhateverIsTypedMe
     EXPECT_EQ(contents(inProject("n.md")), document->fileBytes());
 }
 
+TEST(LineEnds, SplittingInTheTextsOwnUnitsGivesWhatACopyGives)
+{
+    const std::u16string texts[] = {u"", u"one", u"a\nb\r\nc\rd\u2029e\uFDD0f\uFDD1g", u"\r\n\r\n\r", u"end\r", u"\n"};
+    for (const std::u16string& units : texts) {
+        const QString text = QString::fromStdU16String(units);
+        const LineEnds::Split copied = LineEnds::split(QStringView(text));
+        QString own = text;
+        const LineEnds::Split inPlace = LineEnds::split(std::move(own));
+        EXPECT_EQ(inPlace.text, copied.text);
+        EXPECT_EQ(inPlace.ends, copied.ends);
+        EXPECT_EQ(LineEnds::join(inPlace.text, inPlace.ends), text);
+        EXPECT_EQ(text, QString::fromStdU16String(units)) << "a shared text is left as it was";
+    }
+}
+
 }  // namespace
+

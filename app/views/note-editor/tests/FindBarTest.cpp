@@ -21,6 +21,8 @@ TEST(TextFinder, MatchesAndSteps)
     EXPECT_EQ(matches, (std::vector<text::TextRange> {{0, 3}, {4, 3}, {8, 3}, {15, 3}}));
     EXPECT_TRUE(TextFinder::matches(text, u"").empty());
     EXPECT_EQ(TextFinder::matches(u"aaaa", u"aa").size(), 2u) << "matches never overlap";
+    EXPECT_EQ(TextFinder::matches(u"Ärger, ÄRGER und ärger; ΣΟΦΙΑ σοφια", u"ärger").size(), 3u);
+    EXPECT_EQ(TextFinder::matches(u"ΣΟΦΙΑ σοφια", u"Σοφια").size(), 2u);
 
     struct Step {
         text::TextRange selection;
@@ -168,6 +170,39 @@ TEST(FindBar, FindsAgainInTheNewTextDocumentOfARevert)
     h.select(0);
     h.type(QStringLiteral("cat "));
     EXPECT_EQ(bar.matches().size(), 4u);
+}
+
+TEST(FindBar, ALongNoteMarksTheMatchesOnScreenAndTheOthersAsTheyComeIntoView)
+{
+    QString text = QStringLiteral("a needle at the top\n");
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1 of hay\n").arg(i);
+    text += QStringLiteral("a needle at the end");
+    Harness h(text);
+    FindBar& bar = *h.editor->findBar();
+    h.key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(findField(h), QStringLiteral("needle"));
+    ASSERT_EQ(bar.matches().size(), 2u);
+    EXPECT_EQ(bar.countText(), QStringLiteral("1 of 2")) << "the count is the whole note's";
+    const auto marked = [&] {
+        std::vector<qsizetype> at;
+        for (const QTextEdit::ExtraSelection& mark : h.view().extraSelections())
+            at.push_back(mark.cursor.selectionStart());
+        return at;
+    };
+    EXPECT_EQ(marked(), (std::vector<qsizetype>{2})) << "the far match waits until it shows";
+
+    QScrollBar* scroll = h.view().verticalScrollBar();
+    scroll->setValue(scroll->maximum());
+    Harness::settle();
+    EXPECT_EQ(marked(), (std::vector<qsizetype>{bar.matches()[1].location}));
+
+    bar.findNext();
+    EXPECT_EQ(h.selection(), bar.matches()[1]);
+    bar.findNext();
+    EXPECT_EQ(h.selection(), bar.matches()[0]) << "past the last match the first comes again";
+    Harness::settle();
+    EXPECT_EQ(marked(), (std::vector<qsizetype>{2})) << "going to a match marks it";
 }
 
 }  // namespace findBarTest

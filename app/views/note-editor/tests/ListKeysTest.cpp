@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include <functional>
 
 using namespace pennwick;
@@ -122,6 +124,45 @@ TEST(InlineKeys, ItalicWrapsTheTrimmedSelection)
     h.key(Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(h.text(), QStringLiteral("a *word* here"));
     EXPECT_EQ(h.document->undoName(), QStringLiteral("Italic"));
+}
+
+TEST(TextCommands, EachReplacesOnlyItsOwnWordsAsOneNamedStep)
+{
+    // Lines around the selected one that a command must leave alone, a CR LF break among them.
+    const QString around = QStringLiteral("*first* line\r\nstraße here\n");
+    struct Case {
+        const char* name;
+        void (NoteTextView::*run)();
+        text::TextRange selection;  // in the line "make this bold"
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Bold", &NoteTextView::toggleStrong, {5, 4}, "make **this** bold"},
+        {"Italic", &NoteTextView::toggleEmphasis, {5, 4}, "make *this* bold"},
+        {"Make Upper Case", &NoteTextView::uppercaseWord, {6, 0}, "make THIS bold"},
+        {"Capitalize", &NoteTextView::capitalizeWord, {0, 14}, "Make This Bold"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = NoteDocument::fromText(around + QStringLiteral("make this bold\nlast *line*"));
+        Harness h(std::move(document));
+        const QString before = h.text();
+        const qsizetype line = before.indexOf(QStringLiteral("make"));
+        h.select(line + c.selection.location, c.selection.length);
+        QSignalSpy edits(h.document.get(), &NoteDocument::textEdited);
+        (h.view().*c.run)();
+        const QString after = QString(before).replace(QStringLiteral("make this bold"), QString::fromUtf8(c.line));
+        EXPECT_EQ(h.text(), after);
+        ASSERT_EQ(edits.size(), 1);
+        const qsizetype at = edits[0][0].value<qsizetype>();
+        EXPECT_GE(at, line) << "the edit starts in its own line";
+        EXPECT_LE(at + edits[0][2].value<qsizetype>(), line + qsizetype(qstrlen(c.line))) << "and ends there";
+        EXPECT_EQ(h.document->undoName(), QString::fromUtf8(c.name));
+        EXPECT_EQ(h.document->fileBytes(), (around + QStringLiteral("%1\nlast *line*").arg(QString::fromUtf8(c.line))).toUtf8());
+        h.view().undoStep();
+        EXPECT_EQ(h.text(), before) << "one step undoes it";
+        EXPECT_FALSE(h.document->canUndo());
+    }
 }
 
 TEST(InlineKeys, AReadOnlyNoteTakesNoCommand)

@@ -72,7 +72,7 @@ TEST(NoteReader, AClickOnATaskBoxAsksForItsToggleAndTheViewRebuilds)
     r.reader->setEditing(NoteEditing::editable);
     ASSERT_TRUE(r.settle());
     std::vector<std::pair<std::int64_t, std::int64_t>> toggled;
-    r.reader->setToggleTask([&](std::int64_t number, std::int64_t tasks) {
+    r.reader->setToggleTask([&](std::int64_t number, std::int64_t tasks, std::optional<qsizetype>) {
         toggled.emplace_back(number, tasks);
         r.document->setText(u"- [x] first\n- [x] second\n");
     });
@@ -92,7 +92,7 @@ TEST(NoteReader, TaskBoxesOfANoteThatCannotChangeAreDrawnButDead)
     r.reader->setEditing(NoteEditing::inTrash);
     ASSERT_TRUE(r.settle());
     int toggles = 0;
-    r.reader->setToggleTask([&](std::int64_t, std::int64_t) { ++toggles; });
+    r.reader->setToggleTask([&](std::int64_t, std::int64_t, std::optional<qsizetype>) { ++toggles; });
     const QPointF box = r.reader->view()->taskBoxRect(*r.mark(ReaderMark::Kind::text)).center();
     QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
     EXPECT_EQ(toggles, 0);
