@@ -23,8 +23,12 @@ QCoro::Task<void> showSelection(QPointer<OpenNote> openNote, QPointer<Library> l
     co_await std::move(showing);
 }
 
-QCoro::Task<void> reloadOpenNote(QPointer<OpenNote> openNote, CancelToken token)
+// A change seen while the note is still being opened may have come after its file was
+// read: the reload waits for the opening to end, then reads the file again if it changed.
+QCoro::Task<void> reloadOpenNote(QPointer<OpenNote> openNote, std::shared_ptr<AsyncTask> showing, CancelToken token)
 {
+    if (showing && !showing->isFinished())
+        co_await showing->ended();
     if (token.isCancelled() || !openNote)
         co_return;
     auto reloading = openNote->reload();
@@ -106,8 +110,9 @@ void NoteTasks::startReload()
 {
     if (reloading_)
         reloading_->cancel();
-    reloading_ = AsyncTask::start(
-        [openNote = QPointer<OpenNote>(&openNote_)](CancelToken token) { return reloadOpenNote(openNote, token); });
+    reloading_ = AsyncTask::start([openNote = QPointer<OpenNote>(&openNote_), showing = showing_](CancelToken token) {
+        return reloadOpenNote(openNote, showing, token);
+    });
 }
 
 }  // namespace pennwick
