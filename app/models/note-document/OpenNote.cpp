@@ -66,10 +66,13 @@ QCoro::Task<void> OpenNote::show(std::optional<NotePath> path, std::shared_ptr<F
     waitingForPort_.reset();
     const std::shared_ptr<AsyncTask> closing = closeDocument();
     setState(path ? State::opening(*path, NoteOpening::reading) : State::none());
+    // The model may go while the note is read, as when the window closes: what comes back
+    // after it is let go.
+    const QPointer<OpenNote> self(this);
     // Read only after every earlier closing save ended, this note's own among them.
     if (closing)
         co_await closing->ended();
-    if (!path || request != request_)
+    if (!self || !path || request != request_)
         co_return;
     if (!port) {
         // Nothing to open it from yet: the pane shows no note rather than an opening that
@@ -111,10 +114,11 @@ void OpenNote::stopOpening()
 
 QCoro::Task<void> OpenNote::openFile(NotePath path, QUrl url, quint64 request)
 {
+    const QPointer<OpenNote> self(this);
     const std::vector<std::shared_ptr<RootedFolder>> folders = folders_;
     auto location =
         co_await runOn(NoteDocument::writer(), [&] { return NoteLocation::forFile(url, path, folders); });
-    if (request != request_ || !state_.isOpening(path))
+    if (!self || request != request_ || !state_.isOpening(path))
         co_return;
     if (location && std::find(folders_.begin(), folders_.end(), location->root) == folders_.end())
         folders_.push_back(location->root);
@@ -139,7 +143,7 @@ QCoro::Task<void> OpenNote::openFile(NotePath path, QUrl url, quint64 request)
     }
 
     auto opened = co_await NoteDocument::open(std::move(*location));
-    if (request != request_ || !state_.isOpening(path))
+    if (!self || request != request_ || !state_.isOpening(path))
         co_return;  // a newer selection decides; this document goes unseen
     if (!opened) {
         logError(u"note open failed: %{public}s", opened.error());
@@ -330,11 +334,12 @@ QCoro::Task<void> OpenNote::reload()
     if (state_.kind() != State::Kind::open || !state_.document()->location())
         co_return;
     const std::shared_ptr<NoteDocument> document = state_.sharedDocument();
+    const QPointer<OpenNote> self(this);
     const NoteChange change = co_await document->checkDisk();
-    if (state_.document() != document.get() || change != NoteChange::reload)
+    if (!self || state_.document() != document.get() || change != NoteChange::reload)
         co_return;  // a conflict waits in the document for the user's answer
     const auto reverted = co_await document->revert();
-    if (reverted || state_.document() != document.get())
+    if (!self || reverted || state_.document() != document.get())
         co_return;
     logError(u"note reload failed: %{public}s", reverted.error());
     // Safe to let go: a reload happens only without unsaved edits.

@@ -87,6 +87,29 @@ TEST_F(OpenNoteModel, ShowsANoteAndThenAnotherSavingTheFirst)
     EXPECT_EQ(contents(inProject("a.md")), "alpha!");
 }
 
+// The window may close while a note is still being read: the reading ends without the
+// model it was for.
+TEST_F(OpenNoteModel, ANoteStillOpeningWhenTheModelGoesIsLetGo)
+{
+    write(inProject("a.md"), "alpha");
+    std::atomic<bool> reading{false};
+    root->setFaults([&](FileStep step, const RootedPath&) {
+        if (step == FileStep::read) {
+            reading = true;
+            while (!released.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return 0;
+    });
+    auto gone = std::make_unique<OpenNote>();
+    gone->useFolder(root);
+    auto opening = gone->show(note("a.md"), port);
+    ASSERT_TRUE(waitUntil([&] { return reading.load(); }));
+    gone.reset();
+    released = true;
+    awaitTask(std::move(opening));
+}
+
 TEST_F(OpenNoteModel, ACancelledOpeningLeavesNoTrace)
 {
     write(inProject("a.md"), "alpha");
