@@ -74,6 +74,31 @@ TEST(EditingJourney, RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
     EXPECT_FALSE(j.textView()->noteDocument()->hasConflict());
 }
 
+// Quitting right after a rename that rewrites many links: the program ends only once every
+// link follows the note, none left pointing where it was.
+TEST(EditingJourney, QuittingDuringARenameEndsWithEveryLinkRewritten)
+{
+    std::vector<ProjectFile> files = projectOfEveryKind();
+    files.push_back({QStringLiteral("Target.md"), "# Target\n"});
+    constexpr int linking = 300;
+    for (int n = 0; n < linking; ++n)
+        files.push_back({QStringLiteral("Links/Linking %1.md").arg(n), "See [the target](../Target.md).\n"});
+    Journey j(files);
+    ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral("Target.md")));
+    QLineEdit* title = j.titleField();
+    ASSERT_NE(title, nullptr);
+    title->setFocus();
+    title->selectAll();
+    j.type(QStringLiteral("Renamed"));
+    j.press(Qt::Key_Return);
+    j.quitProgram();
+    EXPECT_TRUE(j.exists(QStringLiteral("Renamed.md")));
+    for (int n = 0; n < linking; ++n) {
+        const QString file = QStringLiteral("Links/Linking %1.md").arg(n);
+        ASSERT_EQ(j.read(file), QByteArray("See [the target](../Renamed.md).\n")) << file.toStdString();
+    }
+}
+
 TEST(EditingJourney, MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
 {
     Journey j(projectOfEveryKind());
