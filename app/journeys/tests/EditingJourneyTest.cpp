@@ -38,6 +38,19 @@ namespace editingJourney {
 const QString trip = QStringLiteral("Trip.md");
 const QString plans = QStringLiteral("Work/Plans.md");
 
+// Types a new name over the open note's title and presses Return.
+bool renameInTheTitle(Journey& j, const QString& name)
+{
+    QLineEdit* title = j.titleField();
+    if (!title)
+        return false;
+    title->setFocus();
+    title->selectAll();
+    j.type(name);
+    j.press(Qt::Key_Return);
+    return true;
+}
+
 TEST(EditingJourney, TypedTextReachesTheDisk)
 {
     Journey j(projectOfEveryKind());
@@ -58,12 +71,7 @@ TEST(EditingJourney, RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
     ASSERT_TRUE(j.focusText());
     j.type(QStringLiteral(" unsaved"));
 
-    QLineEdit* title = j.titleField();
-    ASSERT_NE(title, nullptr);
-    title->setFocus();
-    title->selectAll();
-    j.type(QStringLiteral("Renamed"));
-    j.press(Qt::Key_Return);
+    ASSERT_TRUE(renameInTheTitle(j, QStringLiteral("Renamed")));
     ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral("Renamed.md")); }));
     ASSERT_TRUE(j.waitOpen(QStringLiteral("Renamed.md")));
 
@@ -85,12 +93,7 @@ TEST(EditingJourney, QuittingDuringARenameEndsWithEveryLinkRewritten)
         files.push_back({QStringLiteral("Links/Linking %1.md").arg(n), "See [the target](../Target.md).\n"});
     Journey j(files);
     ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral("Target.md")));
-    QLineEdit* title = j.titleField();
-    ASSERT_NE(title, nullptr);
-    title->setFocus();
-    title->selectAll();
-    j.type(QStringLiteral("Renamed"));
-    j.press(Qt::Key_Return);
+    ASSERT_TRUE(renameInTheTitle(j, QStringLiteral("Renamed")));
     j.quitProgram();
     EXPECT_TRUE(j.exists(QStringLiteral("Renamed.md")));
     for (int n = 0; n < linking; ++n) {
