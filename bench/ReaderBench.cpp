@@ -2,14 +2,16 @@
 // note, in the same run. The reader is measured as the window uses it, from asking for
 // the reading until the first screen is painted, then until the whole note is shown and
 // laid out to its last line, with the longest stall of the GUI thread meanwhile (a 1 ms
-// heartbeat timer). The default run
-// uses a 1 MB note; PENNWICK_READER_BENCH=large adds the 5 MB one.
+// heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
+// so that the note's wiki links are read as links. The default run uses a 1 MB note;
+// PENNWICK_READER_BENCH=large adds the 5 MB one.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderView.h"
 #include "bench/MixedNote.h"
+#include "core/markdown/WikiTargets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -98,14 +100,20 @@ void ReaderShown(benchmark::State& state, qsizetype size)
 {
     readerApplication();
     const QString text = bench::mixedNote(size);
+    // The note the mixed note's wiki link names, and another.
+    const auto targets = std::make_shared<const WikiTargets>(
+        std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md")),
+                              NotePath(FolderPath{{QStringLiteral("Notes")}}, QStringLiteral("Other note.md"))},
+        std::unordered_set<ImageFile>{});
     for (auto _ : state) {
         auto document = NoteDocument::fromText(text);
         NoteReader reader(document.get(), nullptr, nullptr);
+        reader.setTargets(targets);
         reader.resize(700, 900);
         reader.show();
         // Every piece of the note has its mark once the whole note is shown.
         const std::size_t wholeMarks =
-            Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system).pieces.size();
+            Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system).pieces.size();
         QElapsedTimer timer;
         timer.start();
         double firstScreen = 0;

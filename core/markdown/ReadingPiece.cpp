@@ -21,12 +21,19 @@ bool operator==(const TableRun& a, const TableRun& b)
 
 std::vector<ReadingPiece> ReadingPiece::pieces(const std::vector<MarkdownBlock>& blocks)
 {
+    return pieces(std::vector<MarkdownBlock>(blocks));
+}
+
+std::vector<ReadingPiece> ReadingPiece::pieces(std::vector<MarkdownBlock>&& blocks)
+{
     std::vector<ReadingPiece> pieces;
     pieces.reserve(blocks.size());
-    for (const MarkdownBlock& block : blocks) {
+    for (MarkdownBlock& block : blocks) {
         const std::shared_ptr<const MarkdownTable> table = longTable(block);
         if (!table) {
-            pieces.push_back({block, Part::block(), ID{block.id, 0}, block.spacing});
+            const ID id{block.id, 0};
+            const BlockSpacing spacing = block.spacing;
+            pieces.push_back({std::move(block), Part::block(), id, spacing});
             continue;
         }
         const auto count = std::int64_t(table->rows.size());

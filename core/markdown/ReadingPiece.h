@@ -65,8 +65,9 @@ struct ReadingPiece {
     ID id;
     BlockSpacing spacing = BlockSpacing::paragraph;
 
-    // The pieces of the blocks, in order.
+    // The pieces of the blocks, in order; blocks handed over move into their pieces.
     static std::vector<ReadingPiece> pieces(const std::vector<MarkdownBlock>& blocks);
+    static std::vector<ReadingPiece> pieces(std::vector<MarkdownBlock>&& blocks);
     // Every table of more than `runLength` body rows, by block id, so that all its runs can
     // share one measure of its columns.
     static std::unordered_map<std::int64_t, std::shared_ptr<const MarkdownTable>> longTables(

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace pennwick {
 
@@ -67,6 +68,11 @@ public:
     {
         body_ = font(style, FontRole::body);
         code_ = RoleFonts::font(RoleFonts::forRole(style.size, NoteFont::system, FontRole::code));
+        for (const bool quoted : {false, true}) {
+            QTextCharFormat& f = textFormats_[quoted ? 1 : 0];
+            f.setFont(body_);
+            f.setForeground(colour(quoted ? StyleLooks::quote.ink : InkRole::text));
+        }
         if (continues)
             cursor_.movePosition(QTextCursor::End);
     }
@@ -186,12 +192,26 @@ private:
         return f;
     }
 
-    QTextCharFormat textFormat(std::int64_t quoteLevel) const
+    // Copies of one format share it, and the document's format table finds it at once.
+    const QTextCharFormat& textFormat(std::int64_t quoteLevel) const { return textFormats_[quoteLevel > 0 ? 1 : 0]; }
+
+    // The format of a run on `base`, without its link: made once for each base, intents and
+    // look of a link, then shared, so that neither its font is built again for every run
+    // nor an equal format hashed anew by the document.
+    const QTextCharFormat& runFormat(const QTextCharFormat& base, const InlineAttributes& attributes)
     {
-        QTextCharFormat f;
-        f.setFont(body_);
-        f.setForeground(colour(quoteLevel > 0 ? StyleLooks::quote.ink : InkRole::text));
-        return f;
+        const std::uint8_t intents = attributes.intents.bits();
+        const bool link = attributes.link.has_value();
+        for (const RunFormat& known : runFormats_)
+            if (known.intents == intents && known.link == link && known.base == base)
+                return known.format;
+        QTextCharFormat f = base;
+        // A table's columns are measured in these same fonts.
+        f.setFont(Reading::runFont(base.font(), code_, attributes.intents));
+        if (const StyleLook look = StyleLooks::of(attributes); look.ink != InkRole::text)
+            f.setForeground(colour(look.ink));
+        runFormats_.push_back({base, intents, link, std::move(f)});
+        return runFormats_.back().format;
     }
 
     const QColor& colour(InkRole ink) const
@@ -220,20 +240,14 @@ private:
         }
     }
 
-    void insertInline(QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base,
-                      bool cell = false) const
+    void insertInline(QTextCursor& cursor, const AttributedText& text, const QTextCharFormat& base, bool cell = false)
     {
-        const QFont plain = base.font();
         for (const AttributedText::Run& run : text.runs()) {
-            QTextCharFormat f = base;
-            // A table's columns are measured in these same fonts.
-            f.setFont(Reading::runFont(plain, code_, run.attributes.intents));
+            QTextCharFormat f = runFormat(base, run.attributes);
             if (run.attributes.link) {
                 f.setAnchor(true);
                 f.setAnchorHref(MarkdownParser::url(*run.attributes.link).toString(QUrl::FullyEncoded));
             }
-            if (const StyleLook look = StyleLooks::of(run.attributes); look.ink != InkRole::text)
-                f.setForeground(colour(look.ink));
             const QStringView characters = QStringView(text.string()).sliced(run.start, run.length());
             cursor.insertText(cell ? Reading::cellText(characters) : oneBlock(characters.toString()), f);
         }
@@ -371,11 +385,20 @@ private:
         return table;
     }
 
+    struct RunFormat {
+        QTextCharFormat base;
+        std::uint8_t intents = 0;
+        bool link = false;
+        QTextCharFormat format;
+    };
+
     QTextDocument& document_;
     QTextCursor cursor_;
     const ReaderStyle& style_;
     QFont body_;
     QFont code_;
+    QTextCharFormat textFormats_[2];  // outside quotes, inside them
+    std::deque<RunFormat> runFormats_;
     bool unused_;
 };
 

@@ -75,7 +75,7 @@ std::vector<double> Reading::columnWidths(const MarkdownTable& table, const Tabl
 Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                       NoteFont font)
 {
-    const std::vector<MarkdownBlock> blocks = MarkdownBlock::blocks(text, folder, targets);
+    std::vector<MarkdownBlock> blocks = MarkdownBlock::blocks(text, folder, targets);
 
     Reading reading;
     const auto longTables = ReadingPiece::longTables(blocks);
@@ -84,9 +84,9 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
         for (const auto& [id, table] : longTables)
             reading.widths.emplace(id, columnWidths(*table, fonts));
     }
-    reading.pieces = ReadingPiece::pieces(blocks);
     reading.tasks = std::count_if(blocks.begin(), blocks.end(),
                                   [](const MarkdownBlock& b) { return b.list && b.list->task; });
+    reading.pieces = ReadingPiece::pieces(std::move(blocks));
     return reading;
 }
 

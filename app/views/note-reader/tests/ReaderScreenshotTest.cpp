@@ -125,4 +125,29 @@ TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)
     }
 }
 
+// A long note read in slices, looked at deep down where only the slices put it: its
+// sections look as the first one does.
+TEST(ReaderScreenshot, DeepInALongNote)
+{
+    QString note;
+    for (int i = 0; i < 400; ++i) {
+        const QString n = QString::number(i);
+        note += u"## Section "_qs + n + u"\n\nWords with **strong** and *emphasised* ones, `code`, a [link](Other.md) "
+                "and a [[wiki link]], paragraph "_qs + n + u".\n\n- [ ] a task\n- [x] a done one\n  1. nested\n\n"
+                "> A quote.\n\n```swift\nlet n = "_qs + n + u"\n```\n\n| a | b |\n| --- | --: |\n| x | 1 |\n\n"_qs;
+    }
+    readertest::Reader r(note);
+    r.reader->setTargets(std::make_shared<const WikiTargets>(
+        std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))}, std::unordered_set<ImageFile>{}));
+    ReaderView* view = r.reader->view();
+    const std::size_t whole =
+        Reading::make(note, FolderPath{}, nullptr, TextSize::medium, NoteFont::system).pieces.size();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return view->reading().marks.size() == whole && !view->reading().firstScreens; }));
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() * 3 / 4);
+    const ReaderMark* shown = view->visibleMarks().front();
+    EXPECT_GT(shown->firstBlock, view->document()->blockCount() / 2);
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-long.png")));
+}
+
 }  // namespace
