@@ -133,6 +133,15 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         state.counters["first_screen_ms"] = firstScreen;
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
         state.counters["longest_stall_ms"] = stall;
+
+        // Then the window is made narrower: the column is laid out again, down to its end.
+        timer.restart();
+        reader.resize(560, 900);
+        reader.view()->viewport()->repaint();
+        state.counters["resize_screen_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        const double resizeStall = longestStallUntil([&] { return laidOutToTheEnd(reader); });
+        state.counters["resize_whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["resize_stall_ms"] = std::max(resizeStall, state.counters["resize_screen_ms"].value);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "app/views/note-reader/ReaderView.h"
 
+#include "app/views/note-reader/LayoutInSlices.h"
+
 #include "app/views/note-view/ScrollBarRoom.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "kit/ui/symbols/Symbols.h"
@@ -29,6 +31,10 @@ namespace {
 // How far below the visible part marks still count as on screen, so that pictures start
 // decoding a little before they scroll in.
 constexpr double lookAhead = 400;
+
+// What one step of laying the column out again takes of the GUI thread at most, after the
+// width changed or a new reading came.
+constexpr double layoutSliceMilliseconds = 12;
 
 double effectiveHeight(const QTextBlockFormat& format, const QTextLine& line)
 {
@@ -70,6 +76,7 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     setMouseTracking(true);
+    layoutSlices_ = new LayoutInSlices(layoutSliceMilliseconds, this);
     connect(this, &QTextBrowser::anchorClicked, this, &ReaderView::linkClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeControls(); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { pendingScroll_ = -1; });
@@ -90,6 +97,7 @@ ReaderView::~ReaderView()
     blockSignals(true);
     verticalScrollBar()->disconnect(this);
     horizontalScrollBar()->blockSignals(true);
+    layoutSlices_->watch(nullptr);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
 }
@@ -109,6 +117,7 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
     if (reading_.document) {
         reading_.document->setParent(nullptr);
         setDocument(reading_.document.get());
+        layoutSlices_->watch(reading_.document.get());
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { placeControls(); });
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),

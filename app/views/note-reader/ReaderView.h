@@ -14,6 +14,8 @@ class QToolButton;
 
 namespace pennwick {
 
+class LayoutInSlices;
+
 // The scrolling column of the reading view: the composed document, and drawn around it what
 // a document cannot hold (quote bars, list markers, task boxes, rounded boxes, the code
 // blocks' copy buttons and languages, picture placeholders).
@@ -91,6 +93,7 @@ private:
     std::unordered_map<ReadingPiece::ID, PictureBlock::Look> looks_;
     std::unordered_map<ReadingPiece::ID, CopyFeedback*> feedback_;
     std::unordered_map<ReadingPiece::ID, QToolButton*> buttons_;
+    LayoutInSlices* layoutSlices_ = nullptr;
 };
 
 }  // namespace pennwick
