@@ -120,8 +120,15 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
         layoutSlices_->watch(reading_.document.get());
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { placeControls(); });
+        // The marks are drawn around the blocks that changed, a box's padding above them at
+        // most; a change wholly below the screen, as the rest of a long note arriving, needs
+        // no painting.
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),
-                [this] { viewport()->update(); });
+                [this](const QRectF& changed) {
+                    const QRectF shown(offset(), QSizeF(viewport()->size()));
+                    if (changed.intersects(shown.adjusted(0, 0, 0, boxPadding)))
+                        viewport()->update();
+                });
     }
     // Copy confirmations belong to code blocks that keep their place in the note.
     for (auto it = feedback_.begin(); it != feedback_.end();) {

@@ -324,6 +324,45 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
     EXPECT_GT(r.reader->view()->document()->lastBlock().layout()->lineCount(), 0);
 }
 
+// The rest of a long note arrives below the screen: the screen is not painted again for it.
+TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"> Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    Reader r(text);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
+    QWidget* viewport = r.reader->view()->viewport();
+    // What was asked to be painted on screen before the rest began to arrive.
+    QCoreApplication::processEvents();
+    int paints = 0;
+    std::size_t slices = 0;
+    std::size_t marks = r.reader->view()->reading().marks.size();
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        if (r.reader->view()->reading().marks.size() != marks) {
+            marks = r.reader->view()->reading().marks.size();
+            ++slices;
+        }
+    });
+    beat.start(0);
+    struct PaintCount : QObject {
+        int* paints;
+        explicit PaintCount(int* p) : paints(p) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    viewport->installEventFilter(&counter);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !r.reader->view()->reading().firstScreens; }));
+    viewport->removeEventFilter(&counter);
+    EXPECT_GE(slices, 2u);
+    EXPECT_LE(paints, 1);
+}
+
 // Notes whose first screens end where reading them alone reads them differently: inside a
 // loose list, inside a long table, before the link definitions they use.
 TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
