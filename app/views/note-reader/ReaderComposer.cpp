@@ -433,8 +433,13 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::s
     Composer composer(document, style);
     const std::size_t count = std::min(pieces, reading.pieces.size());
     composer.marks.reserve(count);
+    // One edit: the cursors neither place themselves on lines nor make every block's
+    // layout after each insertion.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
     for (std::size_t i = 0; i < count; ++i)
         composer.add(reading.pieces[i], reading);
+    edit.endEditBlock();
     out.marks = std::move(composer.marks);
     // The layout drops the top margin of the first block; the column's margin carries it. A
     // properties table keeps its own.
