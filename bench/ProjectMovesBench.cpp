@@ -12,7 +12,11 @@
 // the same flushes to disk the program makes, plus the one rename or folder move itself.
 // Each figure also counts the longest time the GUI thread went without running a timer
 // set to fire every millisecond ("stall_ms"), from the command until the folder's own
-// change notices have been applied.
+// change notices have been applied. The window's note pane is there as the program has
+// it: the list on screen showing the folder of the notes that move, the board made over
+// the same listing and hidden.
+#include "bench/BenchProject.h"
+
 #include "app/models/browsing/Library.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/organizer/Organizer.h"
@@ -22,15 +26,12 @@
 #include "app/models/project-models/Project.h"
 #include "app/models/project-models/Search.h"
 #include "app/models/project-models/WriteCheck.h"
-#include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -44,20 +45,6 @@
 using namespace pennwick;
 
 namespace {
-
-QApplication& application()
-{
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *existing;
-    static int argc = 1;
-    static char name[] = "pennwick_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.*=false"));
-    return *app;
-}
 
 constexpr int renameLinkers = 1'000;
 constexpr int folderNotes = 700;
@@ -148,17 +135,13 @@ Generated generate(int notes)
 // The window's models over one generated project, opened once and kept for the run.
 struct Window {
     Generated generated;
-    MemoryDefaultsStore defaults;
-    NoCloudStore store;
-    NoAccount identity;
-    Preferences preferences{PreferencesReach::shared, defaults, store, identity};
+    bench::ProjectWindow pane;  // the list shown, the board hidden
+    Library& library = pane.library;
     Project project;
-    Library library;
     OpenNote openNote;
     FolderWrites writes;
-    Search search;
     WriteCheck check{project, library, writes};
-    Organizer organizer{project, library, openNote, writes, preferences, search, check};
+    Organizer organizer{project, library, openNote, writes, pane.preferences, pane.search, check};
     std::shared_ptr<ProjectFolder> disk;
     int round = 0;  // even: the plan has its first name and the collection lies at the top
 
@@ -175,6 +158,14 @@ struct Window {
             return check.canOrganize() && library.state().phase().kind() == LibraryState::Phase::Kind::ready;
         });
         settle();
+    }
+
+    // The list shows the folder the command's notes are in, as when the user gave it there.
+    void showFolder(const FolderPath& folder)
+    {
+        library.select(Selection(FolderSelection::folder(folder)));
+        QCoreApplication::processEvents();
+        pane.list.viewport()->repaint();
     }
 
     template <typename Done> void waitUntil(const Done& done)
@@ -200,13 +191,23 @@ struct Window {
     }
 };
 
+std::map<int, std::unique_ptr<Window>>& windows()
+{
+    static std::map<int, std::unique_ptr<Window>> made;
+    return made;
+}
+
 Window& window(int notes)
 {
-    application();
-    static std::map<int, std::unique_ptr<Window>> made;
-    auto& slot = made[notes];
-    if (!slot)
+    bench::widgetApplication();
+    auto& slot = windows()[notes];
+    if (!slot) {
         slot = std::make_unique<Window>(notes);
+        // The windows' widgets close before Qt's own statics that closing uses, which the
+        // first window made: handlers registered later run earlier at exit.
+        static const bool closing = (std::atexit([] { windows().clear(); }), true);
+        (void)closing;
+    }
     return *slot;
 }
 
@@ -305,6 +306,9 @@ void BM_RenameInTheWindow(benchmark::State& state)
     for (auto _ : state) {
         const NotePath from(FolderPath({planFolder}), planNames[w.round % 2]);
         const QString to = planNames[(w.round + 1) % 2].chopped(3);
+        state.PauseTiming();
+        w.showFolder(from.folder);
+        state.ResumeTiming();
         Heartbeat heartbeat;
         const Organizer::Task task = w.organizer.rename(ProjectItem::note(from), to);
         if (!task) {
@@ -354,6 +358,9 @@ void BM_FolderMoveInTheWindow(benchmark::State& state)
         const FolderPath& from = there ? inArchive : atTop;
         const FolderPath& into = there ? FolderPath::root() : FolderPath({archive});
         const FolderPath& to = there ? atTop : inArchive;
+        state.PauseTiming();
+        w.showFolder(from.appending(QStringLiteral("Teil 0")));
+        state.ResumeTiming();
         Heartbeat heartbeat;
         const Organizer::Task task = w.organizer.moveFolder(from, into);
         if (!task) {
