@@ -1,5 +1,7 @@
 #include "platform/execution/Executor.h"
 
+#include "platform/execution/WorkerPriority.h"
+
 #include <QMetaObject>
 #include <QThreadPool>
 
@@ -23,7 +25,13 @@ struct ThreadLoop {
 
 class PoolExecutor final : public Executor {
 public:
-    void post(Job job) override { QThreadPool::globalInstance()->start(std::move(job)); }
+    void post(Job job) override
+    {
+        QThreadPool::globalInstance()->start([job = std::move(job)] {
+            yieldToTheWindow();
+            job();
+        });
+    }
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/execution/SerialExecutor.h"
 
+#include "platform/execution/WorkerPriority.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -22,6 +24,7 @@ namespace {
 void runJobs(const std::shared_ptr<SerialExecutor::State>& state, const std::weak_ptr<Executor>& self)
 {
     detail::setCurrentExecutor(self);
+    yieldToTheWindow();
     {
         std::lock_guard lock(state->mutex);
         state->worker = std::this_thread::get_id();
