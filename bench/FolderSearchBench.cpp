@@ -8,6 +8,7 @@
 #include "bench/BenchProject.h"
 
 #include "app/models/project-folder/ProjectFolder.h"
+#include "app/models/project-models/SearchedNotes.h"
 
 #include <QProcess>
 
@@ -84,18 +85,16 @@ void BM_SearchOnScreen(benchmark::State& state)
         // What the window does once the typing has paused.
         window.search.setText(words[state.range(1)]);
         window.library.select(Selection::afterSearch(true, window.library.selection()));
-        std::unordered_set<NotePath> paths;
-        for (const auto& [path, entry] : window.library.state().notes())
-            paths.insert(path);
-        const SearchHits hits = awaited((*folder)->search(window.search.state().query, std::move(paths), CancelToken()));
-        window.search.recordOpenNote(hits, std::nullopt);
+        std::unordered_set<NotePath> paths = awaited(searchedNotes(window.library.state()));
+        SearchHits hits = awaited((*folder)->search(window.search.state().query, std::move(paths), CancelToken()));
+        found = hits.notes.size();
+        window.search.recordOpenNote(std::move(hits), std::nullopt);
         QCoreApplication::processEvents();
         window.list.viewport()->repaint();
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(elapsed / 1000);
         cpu += processCpuMs() - cpuBefore;
         stall = std::max(stall, beat.stop());
-        found = hits.notes.size();
         state.PauseTiming();
         window.search.setText(QString());
         window.library.select(Selection::afterSearch(false, window.library.selection()));

@@ -1,7 +1,6 @@
 #include "core/project-model/NoteListing.h"
 
 #include "core/project-model/LibraryState.h"
-#include "core/text/FoldedText.h"
 
 namespace pennwick {
 namespace {
@@ -20,9 +19,7 @@ std::vector<NoteEntry> NoteListing::searchResults(const LibraryState& library, c
     std::vector<NoteEntry> exact, titles, texts;
     for (const auto& [path, entry] : library.notes()) {
         const QString title = path.title();
-        const text::FoldedText foldedTitle(title);
-        const bool titleMatch = std::all_of(query.foldedWords().begin(), query.foldedWords().end(),
-                                            [&](const QString& w) { return SearchWords::occursAtWordStart(w, foldedTitle); });
+        const bool titleMatch = query.matchesTitle(title);
         bool isResult = titleMatch || (search.hits && search.hits->notes.contains(path));
         // The open note's current text decides for it, not what the platform search
         // found in its saved text.

@@ -195,6 +195,12 @@ bool SearchQuery::matches(const QString& title, const QString& text) const
                        [&](const QString& word) { return searchedTitle.holds(word) || searchedText.holds(word); });
 }
 
+bool SearchQuery::matchesTitle(const QString& title) const
+{
+    SearchedText searched(title);
+    return std::all_of(folded_.begin(), folded_.end(), [&](const QString& word) { return searched.holds(word); });
+}
+
 bool SearchQuery::matches(const text::FoldedText& title, const text::FoldedText& text) const
 {
     return std::all_of(folded_.begin(), folded_.end(), [&](const QString& word) {

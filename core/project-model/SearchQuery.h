@@ -34,6 +34,9 @@ public:
     static bool wordMatches(QStringView word, QStringView text);
     // Every word matches the title or the text; a query without words matches all.
     bool matches(const QString& title, const QString& text) const;
+    // Every word matches the title alone; a title of ASCII is scanned without folding it,
+    // so a search's listing can ask it of every note in the project.
+    bool matchesTitle(const QString& title) const;
     // The same on texts already folded, which is how a search of many notes folds
     // each text once.
     bool matches(const text::FoldedText& title, const text::FoldedText& text) const;

@@ -1,5 +1,7 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/project-models/SearchedNotes.h"
+
 #include <qcoro/qcorotimer.h>
 
 #include <chrono>
@@ -43,17 +45,17 @@ QCoro::Task<void> AppModel::runSearch(CancelToken cancel)
     if (cancel.isCancelled())
         co_return;
 
-    std::unordered_set<NotePath> paths;
-    for (const auto& [path, entry] : library_->state().notes())
-        paths.insert(path);
-    const SearchHits hits = co_await port->search(query, std::move(paths), cancel);
+    std::unordered_set<NotePath> paths = co_await searchedNotes(library_->state());
+    if (cancel.isCancelled())
+        co_return;
+    SearchHits hits = co_await port->search(query, std::move(paths), cancel);
     if (cancel.isCancelled() || !(hits.query == search_->state().query))
         co_return;
 
     std::optional<OpenNoteText> open;
     if (const auto path = openPath())
         open = OpenNoteText{*path, openNote_->state().document()->text()};
-    search_->recordOpenNote(hits, open);
+    search_->recordOpenNote(std::move(hits), open);
 }
 
 void AppModel::focusSearch()

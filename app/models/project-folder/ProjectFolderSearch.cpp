@@ -11,7 +11,12 @@ QCoro::Task<SearchHits> ProjectFolder::search(SearchQuery query, std::unordered_
     if (!query.isActive() || notes.empty())
         co_return SearchHits{std::move(query), {}};
     const auto self = shared_from_this();
-    const auto work = [&] { return search_->search(query, notes, cancel); };
+    const auto work = [&] {
+        SearchHits hits = search_->search(query, notes, cancel);
+        // Freed here rather than where the caller resumes: the set holds every note's path.
+        notes = {};
+        return hits;
+    };
     co_return co_await runOn(*executor_, work);
 }
 

@@ -36,9 +36,10 @@ void Search::setText(QString text)
     emit stateChanged();
 }
 
-void Search::recordOpenNote(const SearchHits& hits, const std::optional<OpenNoteText>& openNote)
+void Search::recordOpenNote(SearchHits hits, const std::optional<OpenNoteText>& openNote)
 {
-    state_.receivingResults(hits.query.words(), hits.notes, openNote);
+    // The hits are taken, not copied: a search of a large project finds tens of thousands.
+    state_.receivingResults(hits.query.words(), std::move(hits.notes), openNote);
     emit stateChanged();
 }
 

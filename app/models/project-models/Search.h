@@ -31,7 +31,7 @@ public:
     void setText(QString text);
     // An answer of the port's search, with the open note as the editor holds it now. The
     // state's observers hear of it in every case.
-    void recordOpenNote(const SearchHits& hits, const std::optional<OpenNoteText>& openNote);
+    void recordOpenNote(SearchHits hits, const std::optional<OpenNoteText>& openNote);
 
 signals:
     void stateChanged();

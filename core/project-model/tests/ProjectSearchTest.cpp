@@ -131,6 +131,7 @@ TEST(SearchQuery, NotesMatchAsTheirWordsDo)
         const std::string shown = QString::fromUtf16(c.word).toStdString() + " in " + text.toStdString();
         EXPECT_EQ(query.matches(QString(), text), c.expected) << shown;
         EXPECT_EQ(query.matches(text, QString()), c.expected) << shown;
+        EXPECT_EQ(query.matchesTitle(text), c.expected) << shown;
         const QString longer = u"Some words, "_qs + text;
         EXPECT_EQ(query.matches(u"Title"_qs, longer),
                   query.matches(text::FoldedText(u"Title"_qs), text::FoldedText(longer)))
@@ -147,6 +148,8 @@ TEST(SearchQuery, EveryWordMatchesTheTitleOrTheText)
     EXPECT_TRUE(query.matches(u"Planning"_qs, u"a trip"_qs));
     EXPECT_FALSE(query.matches(u"Explanation"_qs, u"a trip"_qs));
     EXPECT_TRUE(SearchQuery().matches(u"Anything"_qs, u""_qs));
+    EXPECT_TRUE(query.matchesTitle(u"Trip plan"_qs));
+    EXPECT_FALSE(query.matchesTitle(u"Plan"_qs));
 }
 
 TEST(ProjectSearch, KeepsHitsOnlyForTheCurrentQuery)
