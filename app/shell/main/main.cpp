@@ -126,7 +126,10 @@ int main(int argc, char** argv)
     if (renders) {
         assembled.updates().start();
     } else {
-        FirstPaint::exitIfAsked(&window);
+        // How startup is timed from outside: the process ends at its first picture,
+        // before any work that waited for it and without the work of closing.
+        if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
+            FirstPaint::after(&window, [] { std::_Exit(0); });
         FirstPaint::after(&window, [&assembled] { assembled.updates().start(); });
         window.show();
     }
