@@ -24,8 +24,10 @@ namespace pennwick {
 namespace {
 
 // How much of the note is searched at once: a short note all at once, a long one over
-// several turns of the event loop, each well under a frame.
-constexpr qsizetype searchedAtOnce = 256 * 1024;
+// several turns of the event loop, each well under a frame. The rest waits a frame, so
+// that the bar and the match found are drawn first.
+constexpr qsizetype searchedAtOnce = 64 * 1024;
+constexpr int restAfterMs = 16;
 
 text::TextRange selectionOf(const QTextEdit& view)
 {
@@ -92,8 +94,8 @@ FindBar::FindBar(NoteTextView* view, QWidget* parent) : QWidget(parent), view_(v
     hide();
     scanning_ = new QTimer(this);
     scanning_->setSingleShot(true);
-    scanning_->setInterval(0);
     connect(scanning_, &QTimer::timeout, this, [this] {
+        scanning_->setInterval(0);
         scanSome(searchedAtOnce);
         if (!searching()) {
             highlight();
@@ -201,6 +203,7 @@ void FindBar::refresh()
         if (queryHasBreaks_)
             withBreaks_ = note->text();
         scan_.emplace(q);
+        scanning_->setInterval(restAfterMs);
         scanSome(searchedAtOnce);
     }
     highlight();
