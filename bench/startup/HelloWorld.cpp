@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 
+#include <cstdlib>
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -14,7 +16,8 @@ int main(int argc, char** argv)
     label.setAlignment(Qt::AlignCenter);
     // As large as the program's first window: both fill the same pixels.
     label.resize(1024, 720);
-    pennwick::FirstPaint::exitIfAsked(&label);
+    if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
+        pennwick::FirstPaint::after(&label, [] { std::_Exit(0); });
     label.show();
     return app.exec();
 }

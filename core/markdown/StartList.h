@@ -16,7 +16,14 @@ template <typename T>
 class StartList {
 public:
     StartList() = default;
-    explicit StartList(std::vector<T> items) : items_(std::move(items)), gapStart_(size_()), gapEnd_(size_()) {}
+    // The gap starts out with room for about a quarter more items: the one copy of them
+    // all that growing takes (each page of it touched afresh) is paid here, with the rest
+    // of building the list, rather than by the first edit that adds many, a paste.
+    explicit StartList(std::vector<T> items) : items_(std::move(items)), gapStart_(size_())
+    {
+        items_.resize(items_.size() + std::size_t(std::max<qsizetype>(minimumRoom, size_() / 4)));
+        gapEnd_ = size_();
+    }
 
     qsizetype size() const { return size_() - (gapEnd_ - gapStart_); }
     bool empty() const { return size() == 0; }
@@ -64,6 +71,9 @@ public:
         gapStart_ += need;
     }
 
+    // How many items the list takes before it must grow.
+    qsizetype room() const { return gapEnd_ - gapStart_; }
+
     std::vector<T> toVector() const
     {
         std::vector<T> out;
@@ -84,6 +94,8 @@ public:
     }
 
 private:
+    static constexpr qsizetype minimumRoom = 64;
+
     qsizetype size_() const { return qsizetype(items_.size()); }
 
     void moveGapTo(qsizetype k)

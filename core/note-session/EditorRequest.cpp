@@ -2,14 +2,6 @@
 
 namespace pennwick {
 
-std::optional<FindAction> FindActions::fromRaw(std::int64_t raw)
-{
-    for (FindAction a : allCases)
-        if (FindActions::raw(a) == raw)
-            return a;
-    return std::nullopt;
-}
-
 bool operator==(const EditorRequest::Step& a, const EditorRequest::Step& b)
 {
     using K = EditorRequest::Step::Kind;

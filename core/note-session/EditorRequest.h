@@ -5,7 +5,6 @@
 #include "core/project-model/NoteStart.h"
 #include "core/project-model/Selection.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -13,13 +12,6 @@ namespace pennwick {
 
 // Find commands, numbered as the text finder's action codes.
 enum class FindAction : std::int64_t { show = 1, next = 2, previous = 3, showReplace = 12 };
-
-namespace FindActions {
-inline constexpr std::array<FindAction, 4> allCases{FindAction::show, FindAction::next, FindAction::previous,
-                                                    FindAction::showReplace};
-std::optional<FindAction> fromRaw(std::int64_t raw);
-inline std::int64_t raw(FindAction a) { return static_cast<std::int64_t>(a); }
-}  // namespace FindActions
 
 // A wish from outside the note view that waits until the right note is open: put the
 // cursor in a new note's title or text, or run a find command.

@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <cstdlib>
 #include <vector>
 
 namespace pennwick::FirstPaint {
@@ -25,7 +24,6 @@ public:
     }
 
     void add(std::function<void()> then) { then_.push_back(std::move(then)); }
-    void exitFirst() { exits_ = true; }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -44,9 +42,6 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         // Queued, so that the whole pass is drawn and on screen first.
         QMetaObject::invokeMethod(this, [this] {
-            // The measure of startup ends here, before any work that waited for the picture.
-            if (exits_)
-                std::_Exit(0);
             if (window_)
                 for (const auto& then : then_)
                     then();
@@ -63,7 +58,6 @@ private:
 
     QPointer<QWidget> window_;
     std::vector<std::function<void()>> then_;
-    bool exits_ = false;
     bool fired_ = false;
 };
 
@@ -72,12 +66,6 @@ private:
 void after(QWidget* window, std::function<void()> then)
 {
     PaintWatch::of(window).add(std::move(then));
-}
-
-void exitIfAsked(QWidget* window)
-{
-    if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-        PaintWatch::of(window).exitFirst();
 }
 
 } // namespace pennwick::FirstPaint

@@ -12,6 +12,7 @@
 #include "app/views/update-check/AppUpdateCheck.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/ColorScheme.h"
+#include "kit/ui/DeferredIcons.h"
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
@@ -44,7 +45,7 @@ std::optional<QString> folderArgument(const QStringList& arguments)
 // Screenshots look the same on every machine: one style, one font, one scale.
 void fixLooks(bool dark)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(DeferredIcons::over(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     QApplication::setPalette(kitPalette(dark ? ColorScheme::dark : ColorScheme::light));
 }
@@ -71,6 +72,8 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pennwick/pennwick.svg")));
     if (snapshot)
         fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
+    else
+        DeferredIcons::install();
 
     // The screenshot mode never reads or writes the user's settings.
     std::unique_ptr<QSettings> snapshotSettings;
@@ -126,7 +129,10 @@ int main(int argc, char** argv)
     if (renders) {
         assembled.updates().start();
     } else {
-        FirstPaint::exitIfAsked(&window);
+        // How startup is timed from outside: the process ends at its first picture,
+        // before any work that waited for it and without the work of closing.
+        if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
+            FirstPaint::after(&window, [] { std::_Exit(0); });
         FirstPaint::after(&window, [&assembled] { assembled.updates().start(); });
         window.show();
     }

@@ -23,6 +23,12 @@ namespace pennwick {
 
 namespace {
 
+// How much of the note is searched at once: a short note all at once, a long one over
+// several turns of the event loop, each well under a frame. The rest waits a frame, so
+// that the bar and the match found are drawn first.
+constexpr qsizetype searchedAtOnce = 64 * 1024;
+constexpr int restAfterMs = 16;
+
 text::TextRange selectionOf(const QTextEdit& view)
 {
     const QTextCursor cursor = view.textCursor();
@@ -86,12 +92,23 @@ FindBar::FindBar(NoteTextView* view, QWidget* parent) : QWidget(parent), view_(v
     grid->setColumnStretch(0, 1);
     replaceRow_->hide();
     hide();
+    scanning_ = new QTimer(this);
+    scanning_->setSingleShot(true);
+    connect(scanning_, &QTimer::timeout, this, [this] {
+        scanning_->setInterval(0);
+        scanSome(searchedAtOnce);
+        if (!searching()) {
+            highlight();
+            updateCount();
+        }
+    });
 
     connect(findField_, &QLineEdit::textChanged, this, [this] {
         refresh();
-        // Finds as the user types, from where the selection starts.
-        if (view_)
-            goTo(TextFinder::next(matches_, {selectionOf(*view_).location, 0}));
+        // Finds as the user types, from where the selection starts, before the rest of a
+        // long note has been searched.
+        if (view_ && view_->noteDocument())
+            goTo(TextFinder::firstFrom(searched(), query(), selectionOf(*view_).location));
     });
     connect(findField_, &QLineEdit::returnPressed, this, &FindBar::findNext);
     connect(replaceField_, &QLineEdit::returnPressed, this, &FindBar::replace);
@@ -105,7 +122,7 @@ FindBar::FindBar(NoteTextView* view, QWidget* parent) : QWidget(parent), view_(v
     if (view) {
         connect(view, &QTextEdit::selectionChanged, this, &FindBar::updateCount);
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (isVisible() && !matches_.empty())
+            if (isVisible() && (searching() || !matches_.empty()))
                 highlight();
         });
         connect(view, &NoteTextView::noteChanged, this, [this] {
@@ -144,14 +161,18 @@ void FindBar::perform(FindAction action)
 void FindBar::showBar(bool withReplace)
 {
     // A selection on one line is what the user wants to find.
+    bool found = false;
     if (view_) {
         const QString selected = view_->textCursor().selectedText();
-        if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator))
-            findField_->setText(selected);
+        if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) && selected != query()) {
+            findField_->setText(selected);  // which finds it
+            found = true;
+        }
     }
     replaceRow_->setVisible(withReplace || replaceRow_->isVisible());
     show();
-    refresh();
+    if (!found)
+        refresh();
     findField_->setFocus(Qt::ShortcutFocusReason);
     findField_->selectAll();
 }
@@ -160,6 +181,8 @@ void FindBar::close()
 {
     hide();
     matches_.clear();
+    scan_.reset();
+    withBreaks_.clear();
     if (view_) {
         view_->setExtraSelections({});
         view_->setFocus(Qt::OtherFocusReason);
@@ -170,15 +193,72 @@ void FindBar::close()
 void FindBar::refresh()
 {
     matches_.clear();
+    scan_.reset();
+    withBreaks_.clear();
     if (const NoteDocument* note = view_ ? view_->noteDocument() : nullptr) {
         // Refreshed on every edit: a query without a break finds the same in the note's
         // own text, whose breaks are U+2029, as in a copy with "\n".
         const QString q = query();
-        const bool breaks = q.contains(u'\n') || q.contains(QChar(LineEnds::blockBreak));
-        matches_ = breaks ? TextFinder::matches(note->text(), q) : TextFinder::matches(note->textInBlocks(), q);
+        queryHasBreaks_ = q.contains(u'\n') || q.contains(QChar(LineEnds::blockBreak));
+        if (queryHasBreaks_)
+            withBreaks_ = note->text();
+        scan_.emplace(q);
+        scanning_->setInterval(restAfterMs);
+        scanSome(searchedAtOnce);
     }
     highlight();
     updateCount();
+}
+
+QStringView FindBar::searched() const
+{
+    if (queryHasBreaks_)
+        return withBreaks_;
+    const NoteDocument* note = view_ ? view_->noteDocument() : nullptr;
+    return note ? note->textInBlocks() : QStringView();
+}
+
+void FindBar::scanSome(qsizetype units)
+{
+    if (!scan_ || scan_->done())
+        return;
+    // The note's text is read again each time: every edit starts the search over.
+    if (!scan_->step(searched(), units, matches_))
+        scanning_->start();
+}
+
+void FindBar::finishScan()
+{
+    if (searching()) {
+        scanning_->stop();
+        scanSome(searched().size());
+    }
+}
+
+const std::vector<text::TextRange>& FindBar::matches()
+{
+    finishScan();
+    return matches_;
+}
+
+std::vector<text::TextRange> FindBar::matchesOnScreen(qsizetype top, qsizetype bottom) const
+{
+    if (!searching()) {
+        const auto first = std::lower_bound(matches_.begin(), matches_.end(), top,
+                                            [](const text::TextRange& m, qsizetype at) { return m.end() < at; });
+        std::vector<text::TextRange> shown;
+        for (auto m = first; m != matches_.end() && m->location <= bottom; ++m)
+            shown.push_back(*m);
+        return shown;
+    }
+    // The search has not reached them yet: the lines on screen are searched on their own.
+    const QStringView text = searched();
+    const qsizetype from = std::clamp<qsizetype>(top, 0, text.size());
+    const qsizetype to = std::clamp<qsizetype>(bottom + query().size(), from, text.size());
+    std::vector<text::TextRange> shown = TextFinder::matches(text.sliced(from, to - from), query());
+    for (text::TextRange& m : shown)
+        m.location += from;
+    return shown;
 }
 
 void FindBar::highlight()
@@ -194,12 +274,10 @@ void FindBar::highlight()
     const qsizetype top = view_->cursorForPosition(area.topLeft()).block().position();
     const QTextBlock last = view_->cursorForPosition(area.bottomRight()).block();
     const qsizetype bottom = last.position() + last.length();
-    const auto first = std::lower_bound(matches_.begin(), matches_.end(), top,
-                                        [](const text::TextRange& m, qsizetype at) { return m.end() < at; });
-    for (auto m = first; m != matches_.end() && m->location <= bottom; ++m) {
+    for (const text::TextRange& m : matchesOnScreen(top, bottom)) {
         QTextCursor cursor(view_->document());
-        cursor.setPosition(int(m->location));
-        cursor.setPosition(int(m->end()), QTextCursor::KeepAnchor);
+        cursor.setPosition(int(m.location));
+        cursor.setPosition(int(m.end()), QTextCursor::KeepAnchor);
         marks.append({cursor, format});
     }
     view_->setExtraSelections(marks);
@@ -220,12 +298,14 @@ void FindBar::goTo(std::optional<text::TextRange> match)
 
 void FindBar::findNext()
 {
+    finishScan();
     if (view_)
         goTo(TextFinder::next(matches_, selectionOf(*view_)));
 }
 
 void FindBar::findPrevious()
 {
+    finishScan();
     if (view_)
         goTo(TextFinder::previous(matches_, selectionOf(*view_)));
 }
@@ -234,6 +314,7 @@ void FindBar::replace()
 {
     if (!view_ || view_->isReadOnly())
         return;
+    finishScan();
     const text::TextRange selection = selectionOf(*view_);
     if (TextFinder::indexOf(matches_, selection)) {
         const QString with = replaceField_->text();
@@ -248,6 +329,7 @@ void FindBar::replaceAll()
 {
     if (!view_ || view_->isReadOnly() || !view_->noteDocument())
         return;
+    finishScan();
     const QString all = view_->noteDocument()->text();
     if (const auto r = TextFinder::replaceAll(all, matches_, replaceField_->text()))
         view_->applyChange({r->range, r->text, {r->range.location + r->text.size(), 0}}, tr("Replace All"),
@@ -258,6 +340,11 @@ QString FindBar::countText() const { return count_->text(); }
 
 void FindBar::updateCount()
 {
+    // The count waits for the whole note; stepping already goes to the match found.
+    if (searching()) {
+        count_->clear();
+        return;
+    }
     const bool any = !matches_.empty();
     previous_->setEnabled(any);
     next_->setEnabled(any);

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/note-session/EditorRequest.h"
+#include "app/views/note-editor/TextFinder.h"
 #include "core/text/ParagraphRange.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -33,7 +36,10 @@ public:
     void setQuery(const QString& query);
     void setReplacement(const QString& replacement);
     bool showsReplace() const;
-    const std::vector<text::TextRange>& matches() const { return matches_; }
+    // Every match, the search of a long note finished first if it was still going.
+    const std::vector<text::TextRange>& matches();
+    // Whether a long note is still being searched, a part between events.
+    bool searching() const { return scan_.has_value() && !scan_->done(); }
     QString countText() const;
 
     void findNext();
@@ -48,6 +54,10 @@ protected:
 private:
     void showBar(bool withReplace);
     void refresh();
+    QStringView searched() const;
+    void scanSome(qsizetype units);
+    void finishScan();
+    std::vector<text::TextRange> matchesOnScreen(qsizetype top, qsizetype bottom) const;
     void highlight();
     void goTo(std::optional<text::TextRange> match);
     void updateCount();
@@ -63,6 +73,12 @@ private:
     QPushButton* replaceOne_;
     QPushButton* replaceEvery_;
     std::vector<text::TextRange> matches_;
+    // The search under way, of the note's own text, or of a copy with "\n" breaks for a
+    // query that holds a break.
+    std::optional<TextFinder::Scan> scan_;
+    QString withBreaks_;
+    bool queryHasBreaks_ = false;
+    QTimer* scanning_;
 };
 
 }  // namespace pennwick

@@ -9,14 +9,39 @@ namespace pennwick::TextFinder {
 std::vector<text::TextRange> matches(QStringView text, QStringView query)
 {
     std::vector<text::TextRange> found;
-    if (query.isEmpty())
-        return found;
-    // One skip table for the whole note: a plain search ignoring case compares every unit
-    // of a big note with the query's first.
-    const QStringMatcher matcher(query, Qt::CaseInsensitive);
-    for (qsizetype at = matcher.indexIn(text, 0); at >= 0; at = matcher.indexIn(text, at + query.size()))
-        found.push_back({at, query.size()});
+    Scan(query.toString()).step(text, text.size(), found);
     return found;
+}
+
+std::optional<text::TextRange> firstFrom(QStringView text, QStringView query, qsizetype from)
+{
+    if (query.isEmpty())
+        return std::nullopt;
+    const QStringMatcher matcher(query, Qt::CaseInsensitive);
+    qsizetype at = matcher.indexIn(text, std::clamp<qsizetype>(from, 0, text.size()));
+    if (at < 0)
+        at = matcher.indexIn(text.first(std::min(text.size(), from + query.size() - 1)), 0);
+    return at >= 0 ? std::optional<text::TextRange>({at, query.size()}) : std::nullopt;
+}
+
+// One skip table for the whole note: a plain search ignoring case compares every unit of
+// a big note with the query's first.
+Scan::Scan(const QString& query) : query_(query), matcher_(query_, Qt::CaseInsensitive), done_(query.isEmpty()) {}
+
+bool Scan::step(QStringView text, qsizetype units, std::vector<text::TextRange>& into)
+{
+    if (done_)
+        return true;
+    const qsizetype size = query_.size();
+    // A match may start before the part's end and run on past it.
+    const qsizetype end = std::min(text.size(), at_ + units);
+    const QStringView part = text.first(std::min(text.size(), end + size - 1));
+    qsizetype found = matcher_.indexIn(part, at_);
+    for (; found >= 0 && found < end; found = matcher_.indexIn(part, found + size))
+        into.push_back({found, size});
+    at_ = std::max(end, into.empty() ? 0 : into.back().end());
+    done_ = end >= text.size();
+    return done_;
 }
 
 std::optional<text::TextRange> next(const std::vector<text::TextRange>& matches, text::TextRange selection)

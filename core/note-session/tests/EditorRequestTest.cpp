@@ -17,14 +17,6 @@ TEST(NoteMode, TogglesAndNamesItsFocus)
     EXPECT_EQ(NoteModes::focus(NoteMode::read), NoteFocus::reading);
 }
 
-TEST(FindAction, FromTheFindersCodes)
-{
-    EXPECT_EQ(FindActions::fromRaw(12), FindAction::showReplace);
-    EXPECT_EQ(FindActions::fromRaw(2), FindAction::next);
-    EXPECT_EQ(FindActions::fromRaw(4), std::nullopt);
-    EXPECT_EQ(FindActions::fromRaw(0), std::nullopt);
-}
-
 TEST(EditorRequest, StepsTowardsTheRequest)
 {
     const auto title = EditorRequest::focus(note, NoteStart::title);

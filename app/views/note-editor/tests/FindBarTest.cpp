@@ -47,6 +47,27 @@ TEST(TextFinder, MatchesAndSteps)
     EXPECT_EQ(all->text, QStringLiteral("dog dog dog condog"));
 }
 
+TEST(TextFinder, AScanInPartsFindsWhatOneSearchFinds)
+{
+    const QString text = QStringLiteral("Cat cat CAT concatenate aaaa caT");
+    for (const QString& query : {u"cat"_qs, u"aa"_qs, u"a"_qs, u"concatenate"_qs, u"dog"_qs}) {
+        for (const qsizetype units : {1, 2, 3, 5, 8, 100}) {
+            std::vector<text::TextRange> found;
+            TextFinder::Scan scan(query);
+            int steps = 0;
+            while (!scan.step(text, units, found))
+                ++steps;
+            EXPECT_EQ(found, TextFinder::matches(text, query)) << query.toStdString() << " by " << units;
+            if (units < text.size() / 2) {
+                EXPECT_GT(steps, 0) << "a part at a time";
+            }
+        }
+    }
+    EXPECT_EQ(TextFinder::firstFrom(text, u"cat", 5), (text::TextRange{8, 3}));
+    EXPECT_EQ(TextFinder::firstFrom(text, u"cat", 30), (text::TextRange{0, 3})) << "past the last, the first";
+    EXPECT_EQ(TextFinder::firstFrom(text, u"dog", 0), std::nullopt);
+}
+
 QLineEdit* findField(Harness& h) { return h.editor->findBar()->findChildren<QLineEdit*>().at(0); }
 
 TEST(FindBar, ShowsStepsAndReplaces)
@@ -203,6 +224,36 @@ TEST(FindBar, ALongNoteMarksTheMatchesOnScreenAndTheOthersAsTheyComeIntoView)
     EXPECT_EQ(h.selection(), bar.matches()[0]) << "past the last match the first comes again";
     Harness::settle();
     EXPECT_EQ(marked(), (std::vector<qsizetype>{2})) << "going to a match marks it";
+}
+
+TEST(FindBar, ALongNoteShowsTheNextMatchAtOnceAndCountsTheRestBetweenEvents)
+{
+    QString text;
+    while (text.size() < 1'200'000)
+        text += QStringLiteral("Some hay, a needle, and more hay on this line.\n");
+    Harness h(text);
+    FindBar& bar = *h.editor->findBar();
+    const qsizetype middle = h.text().indexOf(u"needle", text.size() / 2);
+    h.select(middle - 10);
+    h.key(Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(findField(h), QStringLiteral("needle"));
+    EXPECT_EQ(h.selection(), (text::TextRange{middle, 6})) << "the match after the cursor, found at once";
+    EXPECT_TRUE(bar.searching()) << "the rest of the note is searched between events";
+    EXPECT_EQ(bar.countText(), QString());
+    EXPECT_FALSE(h.view().extraSelections().isEmpty()) << "the matches on screen are marked meanwhile";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.searching(); }));
+    const qsizetype all = text.count(u"needle");
+    const qsizetype before = QStringView(text).first(middle).count(u"needle");
+    EXPECT_EQ(bar.countText(), QStringLiteral("%1 of %2").arg(before + 1).arg(all));
+    EXPECT_EQ(qsizetype(bar.matches().size()), all);
+
+    // Stepping before the search is done finishes it first.
+    QTest::keyClicks(findField(h), QStringLiteral(","));
+    EXPECT_TRUE(bar.searching());
+    QTest::keyClick(findField(h), Qt::Key_Return);
+    EXPECT_FALSE(bar.searching());
+    EXPECT_EQ(bar.countText(), QStringLiteral("%1 of %2").arg(before + 2).arg(all));
 }
 
 }  // namespace findBarTest

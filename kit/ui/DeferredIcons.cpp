@@ -1,0 +1,89 @@
+#include "kit/ui/DeferredIcons.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
+
+#include <optional>
+
+namespace pennwick::DeferredIcons {
+
+namespace {
+
+// An icon that asks the base style for the real one the first time anything about its
+// pictures is wanted.
+class DeferredIcon final : public QIconEngine {
+public:
+    DeferredIcon(QPointer<QStyle> base, QStyle::StandardPixmap which, std::optional<QStyleOption> option)
+        : base_(std::move(base)), which_(which), option_(std::move(option))
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return icon().pixmap(scale > 0 ? (QSizeF(size) / scale).toSize() : size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    // The style's own icon is never empty: asking must not read it.
+    bool isNull() override { return loaded_ ? loaded_->isNull() : false; }
+    QString key() const override { return QStringLiteral("pennwick-deferred"); }
+    QIconEngine* clone() const override
+    {
+        auto* copy = new DeferredIcon(base_, which_, option_);
+        copy->loaded_ = loaded_;
+        return copy;
+    }
+
+private:
+    const QIcon& icon()
+    {
+        if (!loaded_)
+            loaded_ = base_ ? base_->standardIcon(which_, option_ ? &*option_ : nullptr) : QIcon();
+        return *loaded_;
+    }
+
+    QPointer<QStyle> base_;
+    QStyle::StandardPixmap which_;
+    std::optional<QStyleOption> option_;  // its direction picks the arrow
+    std::optional<QIcon> loaded_;
+};
+
+class DeferringStyle final : public QProxyStyle {
+public:
+    explicit DeferringStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton
+            || which == SP_LineEditClearButton)
+            return QIcon(new DeferredIcon(QPointer<QStyle>(baseStyle()), which,
+                                          option ? std::optional<QStyleOption>(*option) : std::nullopt));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
+QStyle* over(QStyle* base) { return new DeferringStyle(base); }
+
+void install() { QApplication::setStyle(over(QApplication::style())); }
+
+}  // namespace pennwick::DeferredIcons
