@@ -8,6 +8,7 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace pennwick {
@@ -30,7 +31,7 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
         rebuild();
         emit placesChanged();
     });
-    connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::rebuild);
+    connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::resort);
     connect(&preferences_, &Preferences::dailyFolderChanged, this, &ShownNotes::rebuild);
     connect(&clock_, &MidnightClock::dayChanged, this, &ShownNotes::rebuild);
     rebuild();
@@ -63,9 +64,45 @@ void ShownNotes::rebuild()
     today_ = TodaysNote{preferences_.values().dailyFolder, DailyNote::title(day.year(), day.month(), day.day())};
     NoteListing listing = NoteListing::make(library_.selection().folder, search_.state(), preferences_.values().noteSort,
                                             today_.folder, today_.title, library_.trash().notes, library_.state());
+    sort_ = preferences_.values().noteSort;
     if (listing == listing_)
         return;
     publish(std::move(listing), std::nullopt);
+}
+
+// Only the order of the notes depends on the sort, and it is a total order ending in
+// the path's: putting the notes in hand in the new order gives what making the listing
+// anew gives. A search's groups are each sorted on their own and are made anew.
+void ShownNotes::resort()
+{
+    const NoteSort sort = preferences_.values().noteSort;
+    if (sort == sort_)
+        return;
+    if (search_.state().query.isActive()) {
+        rebuild();
+        return;
+    }
+    sort_ = sort;
+    const QString& locale = library_.state().collationLocale();
+    if (titleKeys_.locale() != locale || titleKeys_.size() > 2 * library_.state().notes().size() + 1024) {
+        titleKeys_.reset(locale);
+        rows_.forgetTitleKeys();
+    }
+    const std::size_t offset = rows_.offset();
+    const std::vector<std::size_t> order = sort.order(
+        listing_.notes, [&](std::size_t i) -> const QByteArray& { return rows_.titleKey(offset + i, titleKeys_); },
+        locale);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    emit rowsAboutToBeReordered();
+    std::vector<NoteEntry> notes;
+    notes.reserve(order.size());
+    for (const std::size_t from : order)
+        notes.push_back(std::move(listing_.notes[from]));
+    listing_.notes = std::move(notes);
+    rows_.reorder(order);
+    emit rowsReordered(order);
+    emit listingChanged(std::nullopt);
 }
 
 void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits)
@@ -125,6 +162,24 @@ bool lists(const FolderSelection& selected, const LibraryState& state, const Not
     }
     const auto own = state.notesIn().find(*selected.folderPath());
     return own != state.notesIn().end() && own->second.contains(note) && state.notes().contains(note);
+}
+
+// The notes not `leaving`, in their order, merged with the sorted `coming`: what sorting
+// them all would give, each entry moved once.
+std::vector<NoteEntry> merged(std::vector<NoteEntry> notes, const std::vector<char>& leaving,
+                              std::vector<NoteEntry> coming, const NoteSort& sort, const QString& locale)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (!leaving[i])
+            notes[kept++] = std::move(notes[i]);
+    notes.erase(notes.begin() + std::ptrdiff_t(kept), notes.end());
+    std::vector<NoteEntry> all;
+    all.reserve(notes.size() + coming.size());
+    std::merge(std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()),
+               std::make_move_iterator(coming.begin()), std::make_move_iterator(coming.end()), std::back_inserter(all),
+               [&](const NoteEntry& a, const NoteEntry& b) { return sort.areInIncreasingOrder(a, b, locale); });
+    return all;
 }
 
 }  // namespace
@@ -192,19 +247,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
             listing_.notes = std::move(notes);
             return true;
         }
-        coming = sort.sorted(std::move(coming), locale);
-        std::vector<NoteEntry> merged;
-        merged.reserve(notes.size() + coming.size());
-        auto next = coming.begin();
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            if (leaving[i])
-                continue;
-            for (; next != coming.end() && sort.areInIncreasingOrder(*next, notes[i], locale); ++next)
-                merged.push_back(std::move(*next));
-            merged.push_back(std::move(notes[i]));
-        }
-        merged.insert(merged.end(), std::make_move_iterator(next), std::make_move_iterator(coming.end()));
-        notes = std::move(merged);
+        notes = merged(std::move(notes), leaving, sort.sorted(std::move(coming), locale), sort, locale);
         publish(std::move(listing), std::nullopt);
         return true;
     }
