@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 #include <unordered_set>
 
 namespace pennwick {
@@ -165,20 +166,34 @@ bool lists(const FolderSelection& selected, const LibraryState& state, const Not
 }
 
 // The notes not `leaving`, in their order, merged with the sorted `coming`: what sorting
-// them all would give, each entry moved once.
+// them all would give, each entry moved once. `from` gets, for each of the merged notes,
+// its position among `notes`, or none for a coming one.
 std::vector<NoteEntry> merged(std::vector<NoteEntry> notes, const std::vector<char>& leaving,
-                              std::vector<NoteEntry> coming, const NoteSort& sort, const QString& locale)
+                              std::vector<NoteEntry> coming, const NoteSort& sort, const QString& locale,
+                              std::vector<std::optional<std::size_t>>& from)
 {
-    std::size_t kept = 0;
+    // Positions below notes.size() are the notes', the others the coming ones'.
+    const std::size_t comingFrom = notes.size();
+    const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
+    std::vector<std::size_t> staying;
+    staying.reserve(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i)
         if (!leaving[i])
-            notes[kept++] = std::move(notes[i]);
-    notes.erase(notes.begin() + std::ptrdiff_t(kept), notes.end());
+            staying.push_back(i);
+    std::vector<std::size_t> arriving(coming.size());
+    std::iota(arriving.begin(), arriving.end(), comingFrom);
+    std::vector<std::size_t> order;
+    order.reserve(staying.size() + arriving.size());
+    std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
+               [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
     std::vector<NoteEntry> all;
-    all.reserve(notes.size() + coming.size());
-    std::merge(std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()),
-               std::make_move_iterator(coming.begin()), std::make_move_iterator(coming.end()), std::back_inserter(all),
-               [&](const NoteEntry& a, const NoteEntry& b) { return sort.areInIncreasingOrder(a, b, locale); });
+    all.reserve(order.size());
+    from.clear();
+    from.reserve(order.size());
+    for (const std::size_t i : order) {
+        all.push_back(std::move(entry(i)));
+        from.push_back(i < comingFrom ? std::optional(i) : std::nullopt);
+    }
     return all;
 }
 
@@ -247,8 +262,14 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
             listing_.notes = std::move(notes);
             return true;
         }
-        notes = merged(std::move(notes), leaving, sort.sorted(std::move(coming), locale), sort, locale);
-        publish(std::move(listing), std::nullopt);
+        std::vector<std::optional<std::size_t>> from;
+        notes = merged(std::move(notes), leaving, sort.sorted(std::move(coming), locale), sort, locale, from);
+        // Today's row kept its identity, so the rows that stay are moved with their notes.
+        emit rowsAboutToBeReplaced();
+        listing_ = std::move(listing);
+        rows_.merge(listing_, from);
+        emit rowsReplaced();
+        emit listingChanged(std::nullopt);
         return true;
     }
 

@@ -128,6 +128,38 @@ void ShownRows::reorder(const std::vector<std::size_t>& order)
     renumber(offset, items_.size());
 }
 
+void ShownRows::merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from)
+{
+    const std::size_t offset = this->offset();
+    std::vector<char> kept(items_.size(), 0);
+    for (const std::optional<std::size_t>& was : from)
+        if (was)
+            kept[offset + *was] = 1;
+    for (std::size_t i = offset; i < items_.size(); ++i)
+        if (!kept[i])
+            freeSlot(i);
+    std::vector<ShownItem> items;
+    std::vector<std::size_t> itemSlots;
+    items.reserve(offset + from.size());
+    itemSlots.reserve(offset + from.size());
+    if (offset > 0) {
+        items.push_back(ShownItem::ofToday(*listing.today));
+        itemSlots.push_back(itemSlots_.front());
+    }
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i]) {
+            items.push_back(std::move(items_[offset + *from[i]]));
+            itemSlots.push_back(itemSlots_[offset + *from[i]]);
+        } else {
+            items.push_back(ShownItem::ofNote(listing.notes[i]));
+            itemSlots.push_back(takeSlot(items.back().id));
+        }
+    }
+    items_ = std::move(items);
+    itemSlots_ = std::move(itemSlots);
+    renumber(0, items_.size());
+}
+
 const QByteArray& ShownRows::titleKey(std::size_t position, TitleKeys& keys)
 {
     const QByteArray*& key = slotKeys_[itemSlots_[position]];

@@ -56,6 +56,9 @@ public:
     // The notes put in a new order: the note at `order[i]` of the listing's notes comes
     // to place i; today's row stays first.
     void reorder(const std::vector<std::size_t>& order);
+    // The rows of `listing`, whose today row has kept its identity: note i of it is the
+    // row that showed note `from[i]` of the listing before, or a new row where none.
+    void merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from);
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 
