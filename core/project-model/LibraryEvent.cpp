@@ -36,6 +36,8 @@ LibraryFailure LibraryEvent::failure() const { return std::get<LibraryFailure>(p
 const TrashContents& LibraryEvent::trashContents() const { return std::get<TrashContents>(payload_); }
 const std::vector<LibraryEvent>& LibraryEvent::events() const { return std::get<std::vector<LibraryEvent>>(payload_); }
 
+std::vector<LibraryEvent> LibraryEvent::takeEvents() && { return std::move(std::get<std::vector<LibraryEvent>>(payload_)); }
+
 bool operator==(const LibraryEvent& a, const LibraryEvent& b)
 {
     return a.kind_ == b.kind_ && a.payload_ == b.payload_;

@@ -72,6 +72,7 @@ public:
     LibraryFailure failure() const;          // failed
     const TrashContents& trashContents() const;
     const std::vector<LibraryEvent>& events() const;  // batch
+    std::vector<LibraryEvent> takeEvents() &&;       // batch: its events, moved out
 
     friend bool operator==(const LibraryEvent& a, const LibraryEvent& b);
 

@@ -126,37 +126,51 @@ std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QS
 {
     // Sorting by name compares titles some twenty times each: their collation keys are
     // made once and compared as bytes. The other keys compare titles only on a tie, so a
-    // title is made the first time a tie needs it, and kept.
-    std::vector<QString> titles(entries.size());
-    std::vector<char> made(entries.size(), 0);
-    const auto title = [&](size_t i) -> const QString& {
-        if (!made[i]) {
-            titles[i] = entries[i].path.title();
-            made[i] = 1;
-        }
-        return titles[i];
+    // key is made the first time a tie needs it, and kept.
+    std::vector<std::optional<QByteArray>> keys(entries.size());
+    const std::vector<std::size_t> positions = order(
+        entries,
+        [&](std::size_t i) -> const QByteArray& {
+            if (!keys[i])
+                keys[i] = text::localizedSortKey(entries[i].path.title(), locale);
+            return *keys[i];
+        },
+        locale);
+    std::vector<NoteEntry> result;
+    result.reserve(entries.size());
+    for (std::size_t i : positions)
+        result.push_back(std::move(entries[i]));
+    return result;
+}
+
+std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
+                                         const std::function<const QByteArray&(std::size_t)>& titleKey,
+                                         const QString& locale) const
+{
+    // Each entry's key is asked for once; titles whose keys are equal are told apart by
+    // comparing the texts, which is rare enough to make them on demand.
+    std::vector<const QByteArray*> keys(entries.size(), nullptr);
+    const auto key = [&](std::size_t i) -> const QByteArray& {
+        if (!keys[i])
+            keys[i] = &titleKey(i);
+        return *keys[i];
     };
-    std::vector<QByteArray> keys;
-    if (key == Key::name) {
-        keys.reserve(entries.size());
-        for (size_t i = 0; i < entries.size(); ++i)
-            keys.push_back(text::localizedSortKey(title(i), locale));
-    }
-    std::vector<size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    std::vector<std::optional<QString>> titles(entries.size());
+    const auto title = [&](std::size_t i) -> const QString& {
+        if (!titles[i])
+            titles[i] = entries[i].path.title();
+        return *titles[i];
+    };
+    std::vector<std::size_t> positions(entries.size());
+    std::iota(positions.begin(), positions.end(), std::size_t{0});
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t i, std::size_t j) {
         return precedes(*this, entries[i], entries[j], [&] {
-            if (!keys.empty())
-                if (const int byKey = keys[i].compare(keys[j]); byKey != 0)
-                    return byKey;
+            if (const int byKey = key(i).compare(key(j)); byKey != 0)
+                return byKey;
             return text::localizedStandardCompare(title(i), title(j), locale);
         });
     });
-    std::vector<NoteEntry> result;
-    result.reserve(entries.size());
-    for (size_t i : order)
-        result.push_back(std::move(entries[i]));
-    return result;
+    return positions;
 }
 
 std::size_t NoteSort::hash() const

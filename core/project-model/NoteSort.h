@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,12 @@ struct NoteSort {
     // Titles compare in the file manager's order for `locale` (empty: the system's).
     bool areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, const QString& locale = {}) const;
     std::vector<NoteEntry> sorted(std::vector<NoteEntry> entries, const QString& locale = {}) const;
+    // The positions of `entries` in this order: the first is the position of the entry
+    // that comes first. `titleKey(i)` is the collation key of entry i's title for
+    // `locale`, asked for only when titles are compared.
+    std::vector<std::size_t> order(const std::vector<NoteEntry>& entries,
+                                   const std::function<const QByteArray&(std::size_t)>& titleKey,
+                                   const QString& locale = {}) const;
 
     std::size_t hash() const;
     friend bool operator==(const NoteSort&, const NoteSort&) = default;

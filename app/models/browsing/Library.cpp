@@ -4,8 +4,12 @@
 #include "core/organizing/ProjectTrash.h"
 #include "platform/app-log/AppLog.h"
 
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
+
+#include <algorithm>
+#include <iterator>
 
 namespace pennwick {
 
@@ -25,7 +29,20 @@ bool readsTrash(const LibraryEvent& event)
 
 }  // namespace
 
-Library::Library(QObject* parent) : QObject(parent) {}
+namespace {
+
+// What one slice may take of a frame, leaving the window the rest.
+constexpr double sliceBudgetNs = 8e6;
+constexpr std::size_t slicesPerBatch = 4;
+
+}  // namespace
+
+Library::Library(QObject* parent) : QObject(parent)
+{
+    slicing_.setSingleShot(true);
+    slicing_.setInterval(0);
+    connect(&slicing_, &QTimer::timeout, this, &Library::applySlice);
+}
 
 Library::~Library() = default;
 
@@ -34,6 +51,8 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     events_.cancel();
     events_ = {};
     port_.reset();
+    waiting_.clear();
+    slicing_.stop();
     const auto subscription = ++subscription_;
 
     if (!(state_ == LibraryState::initial())) {
@@ -63,11 +82,54 @@ void Library::listen(std::shared_ptr<FolderPort> port, std::uint64_t subscriptio
         return;
     events_.consume(this, [this, subscription](LibraryEvent event) {
         if (subscription == subscription_)
-            apply(event);
+            take(std::move(event));
     });
 }
 
+void Library::take(LibraryEvent event)
+{
+    const bool sliced = state_.phase() == LibraryState::Phase::loading() &&
+                        event.kind() == LibraryEvent::Kind::batch && event.events().size() > 1;
+    if (!sliced) {
+        if (waiting_.empty())
+            applyNow(event);
+        else
+            waiting_.push_back(std::move(event));
+        return;
+    }
+    std::vector<LibraryEvent> events = std::move(event).takeEvents();
+    smallestSlice_ = std::max<std::size_t>(1, (events.size() + slicesPerBatch - 1) / slicesPerBatch);
+    std::move(events.begin(), events.end(), std::back_inserter(waiting_));
+    if (!slicing_.isActive())
+        slicing_.start();
+}
+
+void Library::applySlice()
+{
+    if (waiting_.empty())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    const std::size_t count = std::min(std::max(sliceSize_, smallestSlice_), waiting_.size());
+    std::vector<LibraryEvent> slice(std::make_move_iterator(waiting_.begin()),
+                                    std::make_move_iterator(waiting_.begin() + std::ptrdiff_t(count)));
+    waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
+    applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
+    const double took = std::max(1.0, double(clock.nsecsElapsed()));
+    sliceSize_ = std::clamp<std::size_t>(std::size_t(double(count) * sliceBudgetNs / took), 1, 1 << 16);
+    if (!waiting_.empty())
+        slicing_.start();
+}
+
 void Library::apply(const LibraryEvent& event)
+{
+    while (!waiting_.empty())
+        applySlice();
+    slicing_.stop();
+    applyNow(event);
+}
+
+void Library::applyNow(const LibraryEvent& event)
 {
     // The state is reduced in place: copying a project of many notes for every saved note
     // would cost what the project weighs, not what the event touches.

@@ -15,8 +15,10 @@
 #include "platform/execution/EventStream.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,7 +52,8 @@ public:
     // for once control is back in the event loop.
     void begin(std::shared_ptr<FolderPort> port);
 
-    // One event of the folder, in the order the stream gives them.
+    // One event of the folder, in the order the stream gives them, after any part of the
+    // stream's events still waiting.
     void apply(const LibraryEvent& event);
 
     // The requested selection, brought in line with the project and the awaited write.
@@ -82,6 +85,9 @@ signals:
     void awaitingChanged();
 
 private:
+    void take(LibraryEvent event);
+    void applySlice();
+    void applyNow(const LibraryEvent& event);
     void listen(std::shared_ptr<FolderPort> port, std::uint64_t subscription);
     void storeTrash(TrashState trash);
     void storeOverview(FolderOverview overview);
@@ -101,6 +107,14 @@ private:
     std::uint64_t subscription_ = 0;
     std::shared_ptr<FolderPort> port_;
     EventStream<LibraryEvent> events_;
+    // The first read's batches are applied a slice at a time, each in its own turn of the
+    // event loop, so the window keeps answering while a large project comes in. A slice
+    // is sized from the last one's time, and a batch takes at most `slicesPerBatch` slices,
+    // since each also pays for what the window shows of the whole project.
+    std::deque<LibraryEvent> waiting_;
+    std::size_t sliceSize_ = 1;
+    std::size_t smallestSlice_ = 1;
+    QTimer slicing_;
 };
 
 }  // namespace pennwick

@@ -6,6 +6,7 @@
 #include "app/models/preferences/Preferences.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pennwick {
 
@@ -28,8 +29,21 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         const std::size_t position = shown_.rows().offset() + *edit.to;
         heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
     });
+    // A new order moves the cards' heights with them; only the columns are dealt anew.
+    connect(&shown_, &ShownNotes::rowsReordered, this, [this](const std::vector<std::size_t>& order) {
+        if (stale_)
+            return;
+        const std::size_t offset = shown_.rows().offset();
+        std::vector<double> heights(heights_.begin(), heights_.begin() + std::ptrdiff_t(offset));
+        heights.reserve(heights_.size());
+        for (const std::size_t from : order)
+            heights.push_back(heights_[offset + from]);
+        heights_ = std::move(heights);
+        reordered_ = true;
+    });
     connect(&shown_, &ShownNotes::listingChanged, this, [this](const std::optional<std::vector<ListingEdit>>& edits) {
-        if (edits && !stale_) {
+        const bool reordered = std::exchange(reordered_, false);
+        if ((edits || reordered) && !stale_) {
             if (shown_.listing().today)
                 heights_.front() = estimatedHeight(shown_.rows()[0]);
             columns_ = BoardColumns::distributing(heights_, grid_);

@@ -129,6 +129,7 @@ private:
     // read, so a board nobody looks at (the window in its list layout) costs nothing
     // when the sort or the folder changes.
     bool stale_ = false;
+    bool reordered_ = false;  // from a new order of the rows until the listing tells of it
 };
 
 }  // namespace pennwick

@@ -25,6 +25,8 @@ NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListMo
 {
     connect(&shown_, &ShownNotes::rowsAboutToBeReplaced, this, &NoteListRows::beginResetModel);
     connect(&shown_, &ShownNotes::rowsReplaced, this, &NoteListRows::endResetModel);
+    connect(&shown_, &ShownNotes::rowsAboutToBeReordered, this, &NoteListRows::beginReorder);
+    connect(&shown_, &ShownNotes::rowsReordered, this, &NoteListRows::endReorder);
     connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);
     connect(&shown_, &ShownNotes::rowEdited, this, &NoteListRows::endEdit);
     connect(&shown_, &ShownNotes::listingChanged, this, [this](const std::optional<std::vector<ListingEdit>>& edits) {
@@ -70,6 +72,7 @@ void NoteListRows::endEdit(const ListingEdit& edit)
     const int to = edit.to ? int(shown_.rows().offset() + *edit.to) : 0;
     switch (pending) {
     case Pending::none:
+    case Pending::reordered:
         return;
     case Pending::moved:
         endMoveRows();
@@ -85,6 +88,32 @@ void NoteListRows::endEdit(const ListingEdit& edit)
         endInsertRows();
         return;
     }
+}
+
+void NoteListRows::beginReorder()
+{
+    pending_ = Pending::reordered;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    persistent_ = persistentIndexList();
+    persistentRows_.clear();
+    persistentRows_.reserve(std::size_t(persistent_.size()));
+    for (const QModelIndex& index : std::as_const(persistent_))
+        persistentRows_.push_back(index.isValid() ? std::optional(rowAt(index.row()).id) : std::nullopt);
+}
+
+void NoteListRows::endReorder()
+{
+    QModelIndexList moved;
+    moved.reserve(persistent_.size());
+    for (const std::optional<ListRow>& id : persistentRows_) {
+        const std::optional<int> row = id ? rowOf(*id) : std::nullopt;
+        moved.push_back(row ? index(*row, 0) : QModelIndex());
+    }
+    changePersistentIndexList(persistent_, moved);
+    persistent_.clear();
+    persistentRows_.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    pending_ = Pending::none;
 }
 
 int NoteListRows::rowCount(const QModelIndex& parent) const

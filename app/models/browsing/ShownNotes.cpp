@@ -8,6 +8,8 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <unordered_set>
 
 namespace pennwick {
@@ -30,7 +32,7 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
         rebuild();
         emit placesChanged();
     });
-    connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::rebuild);
+    connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::resort);
     connect(&preferences_, &Preferences::dailyFolderChanged, this, &ShownNotes::rebuild);
     connect(&clock_, &MidnightClock::dayChanged, this, &ShownNotes::rebuild);
     rebuild();
@@ -63,9 +65,45 @@ void ShownNotes::rebuild()
     today_ = TodaysNote{preferences_.values().dailyFolder, DailyNote::title(day.year(), day.month(), day.day())};
     NoteListing listing = NoteListing::make(library_.selection().folder, search_.state(), preferences_.values().noteSort,
                                             today_.folder, today_.title, library_.trash().notes, library_.state());
+    sort_ = preferences_.values().noteSort;
     if (listing == listing_)
         return;
     publish(std::move(listing), std::nullopt);
+}
+
+// Only the order of the notes depends on the sort, and it is a total order ending in
+// the path's: putting the notes in hand in the new order gives what making the listing
+// anew gives. A search's groups are each sorted on their own and are made anew.
+void ShownNotes::resort()
+{
+    const NoteSort sort = preferences_.values().noteSort;
+    if (sort == sort_)
+        return;
+    if (search_.state().query.isActive()) {
+        rebuild();
+        return;
+    }
+    sort_ = sort;
+    const QString& locale = library_.state().collationLocale();
+    if (titleKeys_.locale() != locale || titleKeys_.size() > 2 * library_.state().notes().size() + 1024) {
+        titleKeys_.reset(locale);
+        rows_.forgetTitleKeys();
+    }
+    const std::size_t offset = rows_.offset();
+    const std::vector<std::size_t> order = sort.order(
+        listing_.notes, [&](std::size_t i) -> const QByteArray& { return rows_.titleKey(offset + i, titleKeys_); },
+        locale);
+    if (std::is_sorted(order.begin(), order.end()))
+        return;
+    emit rowsAboutToBeReordered();
+    std::vector<NoteEntry> notes;
+    notes.reserve(order.size());
+    for (const std::size_t from : order)
+        notes.push_back(std::move(listing_.notes[from]));
+    listing_.notes = std::move(notes);
+    rows_.reorder(order);
+    emit rowsReordered(order);
+    emit listingChanged(std::nullopt);
 }
 
 void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits)
@@ -125,6 +163,38 @@ bool lists(const FolderSelection& selected, const LibraryState& state, const Not
     }
     const auto own = state.notesIn().find(*selected.folderPath());
     return own != state.notesIn().end() && own->second.contains(note) && state.notes().contains(note);
+}
+
+// The notes not `leaving`, in their order, merged with the sorted `coming`: what sorting
+// them all would give, each entry moved once. `from` gets, for each of the merged notes,
+// its position among `notes`, or none for a coming one.
+std::vector<NoteEntry> merged(std::vector<NoteEntry> notes, const std::vector<char>& leaving,
+                              std::vector<NoteEntry> coming, const NoteSort& sort, const QString& locale,
+                              std::vector<std::optional<std::size_t>>& from)
+{
+    // Positions below notes.size() are the notes', the others the coming ones'.
+    const std::size_t comingFrom = notes.size();
+    const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
+    std::vector<std::size_t> staying;
+    staying.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        if (!leaving[i])
+            staying.push_back(i);
+    std::vector<std::size_t> arriving(coming.size());
+    std::iota(arriving.begin(), arriving.end(), comingFrom);
+    std::vector<std::size_t> order;
+    order.reserve(staying.size() + arriving.size());
+    std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
+               [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
+    std::vector<NoteEntry> all;
+    all.reserve(order.size());
+    from.clear();
+    from.reserve(order.size());
+    for (const std::size_t i : order) {
+        all.push_back(std::move(entry(i)));
+        from.push_back(i < comingFrom ? std::optional(i) : std::nullopt);
+    }
+    return all;
 }
 
 }  // namespace
@@ -192,20 +262,14 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
             listing_.notes = std::move(notes);
             return true;
         }
-        coming = sort.sorted(std::move(coming), locale);
-        std::vector<NoteEntry> merged;
-        merged.reserve(notes.size() + coming.size());
-        auto next = coming.begin();
-        for (std::size_t i = 0; i < notes.size(); ++i) {
-            if (leaving[i])
-                continue;
-            for (; next != coming.end() && sort.areInIncreasingOrder(*next, notes[i], locale); ++next)
-                merged.push_back(std::move(*next));
-            merged.push_back(std::move(notes[i]));
-        }
-        merged.insert(merged.end(), std::make_move_iterator(next), std::make_move_iterator(coming.end()));
-        notes = std::move(merged);
-        publish(std::move(listing), std::nullopt);
+        std::vector<std::optional<std::size_t>> from;
+        notes = merged(std::move(notes), leaving, sort.sorted(std::move(coming), locale), sort, locale, from);
+        // Today's row kept its identity, so the rows that stay are moved with their notes.
+        emit rowsAboutToBeReplaced();
+        listing_ = std::move(listing);
+        rows_.merge(listing_, from);
+        emit rowsReplaced();
+        emit listingChanged(std::nullopt);
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "app/models/browsing/Library.h"
 #include "app/models/browsing/ShownRows.h"
 #include "core/project-model/NoteListing.h"
+#include "core/project-model/TitleKeys.h"
 #include "core/project-model/TodaysNote.h"
 
 #include <QObject>
@@ -64,6 +65,11 @@ signals:
     // Around a listing made anew: the rows are replaced between the two.
     void rowsAboutToBeReplaced();
     void rowsReplaced();
+    // Around a listing put in a new order, its rows and every other part of it the same:
+    // the rows are moved between the two, the row at `order[i]` of the listing's notes
+    // to place i. The listing then changes as one made anew.
+    void rowsAboutToBeReordered();
+    void rowsReordered(const std::vector<std::size_t>& order);
     // Around each edit of a listing edited in place: the rows take it between the two.
     void rowAboutToBeEdited(const pennwick::ListingEdit& edit);
     void rowEdited(const pennwick::ListingEdit& edit);
@@ -72,6 +78,7 @@ signals:
 
 private:
     void rebuild();
+    void resort();
     void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
     void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
@@ -85,7 +92,9 @@ private:
     FolderSelection folder_;
     TodaysNote today_;
     NoteListing listing_;
+    NoteSort sort_;
     ShownRows rows_;
+    TitleKeys titleKeys_;
 };
 
 }  // namespace pennwick

@@ -25,30 +25,58 @@ ShownItem ShownItem::ofToday(const TodayRow& today)
 void ShownRows::reset(const NoteListing& listing)
 {
     items_ = ShownItem::of(listing);
-    positions_.clear();
-    positions_.reserve(items_.size());
-    for (std::size_t i = 0; i < items_.size(); ++i)
-        positions_.emplace(items_[i].id, int(i));
+    slots_.clear();
+    slots_.reserve(items_.size());
+    itemSlots_.resize(items_.size());
+    slotPositions_.resize(items_.size());
+    slotKeys_.assign(items_.size(), nullptr);
+    freeSlots_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        slots_.emplace(items_[i].id, i);
+        itemSlots_[i] = i;
+        slotPositions_[i] = int(i);
+    }
 }
 
 std::optional<int> ShownRows::positionOf(const ListRow& id) const
 {
-    const auto found = positions_.find(id);
-    if (found == positions_.end())
+    const auto found = slots_.find(id);
+    if (found == slots_.end())
         return std::nullopt;
-    return found->second;
+    return slotPositions_[found->second];
 }
 
 void ShownRows::renumber(std::size_t first, std::size_t end)
 {
     for (std::size_t i = first; i < end; ++i)
-        positions_.insert_or_assign(items_[i].id, int(i));
+        slotPositions_[itemSlots_[i]] = int(i);
+}
+
+std::size_t ShownRows::takeSlot(const ListRow& id)
+{
+    std::size_t slot = slotPositions_.size();
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        slotKeys_[slot] = nullptr;
+    } else {
+        slotPositions_.push_back(0);
+        slotKeys_.push_back(nullptr);
+    }
+    slots_.insert_or_assign(id, slot);
+    return slot;
+}
+
+void ShownRows::freeSlot(std::size_t position)
+{
+    slots_.erase(items_[position].id);
+    freeSlots_.push_back(itemSlots_[position]);
 }
 
 void ShownRows::apply(const ListingEdit& edit)
 {
     const std::size_t offset = this->offset();
-    const auto begin = items_.begin();
+    const auto at = [](auto& vector, std::size_t position) { return vector.begin() + std::ptrdiff_t(position); };
     if (edit.from && edit.to) {
         const std::size_t from = offset + *edit.from;
         const std::size_t to = offset + *edit.to;
@@ -56,24 +84,91 @@ void ShownRows::apply(const ListingEdit& edit)
             items_[to] = ShownItem::ofNote(*edit.entry);
             return;
         }
-        items_.erase(begin + std::ptrdiff_t(from));
-        items_.insert(items_.begin() + std::ptrdiff_t(to), ShownItem::ofNote(*edit.entry));
+        const std::size_t slot = itemSlots_[from];
+        items_.erase(at(items_, from));
+        itemSlots_.erase(at(itemSlots_, from));
+        items_.insert(at(items_, to), ShownItem::ofNote(*edit.entry));
+        itemSlots_.insert(at(itemSlots_, to), slot);
         renumber(std::min(from, to), std::max(from, to) + 1);
         return;
     }
     if (edit.from) {
         const std::size_t from = offset + *edit.from;
-        positions_.erase(items_[from].id);
-        items_.erase(begin + std::ptrdiff_t(from));
+        freeSlot(from);
+        items_.erase(at(items_, from));
+        itemSlots_.erase(at(itemSlots_, from));
         renumber(from, items_.size());
         return;
     }
     if (edit.to) {
         const std::size_t to = offset + *edit.to;
-        items_.insert(begin + std::ptrdiff_t(to), ShownItem::ofNote(*edit.entry));
+        items_.insert(at(items_, to), ShownItem::ofNote(*edit.entry));
+        itemSlots_.insert(at(itemSlots_, to), takeSlot(items_[to].id));
         renumber(to, items_.size());
     }
 }
+
+void ShownRows::reorder(const std::vector<std::size_t>& order)
+{
+    const std::size_t offset = this->offset();
+    std::vector<ShownItem> items;
+    std::vector<std::size_t> itemSlots;
+    items.reserve(items_.size());
+    itemSlots.reserve(items_.size());
+    for (std::size_t i = 0; i < offset; ++i) {
+        items.push_back(std::move(items_[i]));
+        itemSlots.push_back(itemSlots_[i]);
+    }
+    for (const std::size_t from : order) {
+        items.push_back(std::move(items_[offset + from]));
+        itemSlots.push_back(itemSlots_[offset + from]);
+    }
+    items_ = std::move(items);
+    itemSlots_ = std::move(itemSlots);
+    renumber(offset, items_.size());
+}
+
+void ShownRows::merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from)
+{
+    const std::size_t offset = this->offset();
+    std::vector<char> kept(items_.size(), 0);
+    for (const std::optional<std::size_t>& was : from)
+        if (was)
+            kept[offset + *was] = 1;
+    for (std::size_t i = offset; i < items_.size(); ++i)
+        if (!kept[i])
+            freeSlot(i);
+    std::vector<ShownItem> items;
+    std::vector<std::size_t> itemSlots;
+    items.reserve(offset + from.size());
+    itemSlots.reserve(offset + from.size());
+    if (offset > 0) {
+        items.push_back(ShownItem::ofToday(*listing.today));
+        itemSlots.push_back(itemSlots_.front());
+    }
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (from[i]) {
+            items.push_back(std::move(items_[offset + *from[i]]));
+            itemSlots.push_back(itemSlots_[offset + *from[i]]);
+        } else {
+            items.push_back(ShownItem::ofNote(listing.notes[i]));
+            itemSlots.push_back(takeSlot(items.back().id));
+        }
+    }
+    items_ = std::move(items);
+    itemSlots_ = std::move(itemSlots);
+    renumber(0, items_.size());
+}
+
+const QByteArray& ShownRows::titleKey(std::size_t position, TitleKeys& keys)
+{
+    const QByteArray*& key = slotKeys_[itemSlots_[position]];
+    if (!key)
+        key = &keys.of(items_[position].entry->path);
+    return *key;
+}
+
+void ShownRows::forgetTitleKeys() { std::fill(slotKeys_.begin(), slotKeys_.end(), nullptr); }
 
 void ShownRows::takeToday(const NoteListing& listing)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/NoteListing.h"
+#include "core/project-model/TitleKeys.h"
 #include "core/project-model/TodaysNote.h"
 
 #include <optional>
@@ -36,7 +37,9 @@ struct ListingEdit {
 
 // The rows of a listing, today's row first, each with its position: the list's rows and
 // the board's cards. The listing's edits are applied one by one, so a changed note costs
-// the rows it passes over, not the whole listing.
+// the rows it passes over, not the whole listing. A row keeps one slot while it is shown,
+// which holds its position and its title's collation key: moving rows rewrites positions
+// in an array, without hashing the rows again.
 class ShownRows {
 public:
     void reset(const NoteListing& listing);
@@ -50,14 +53,31 @@ public:
 
     // One note edit of the listing; the rows between its old and its new place shift by one.
     void apply(const ListingEdit& edit);
+    // The notes put in a new order: the note at `order[i]` of the listing's notes comes
+    // to place i; today's row stays first.
+    void reorder(const std::vector<std::size_t>& order);
+    // The rows of `listing`, whose today row has kept its identity: note i of it is the
+    // row that showed note `from[i]` of the listing before, or a new row where none.
+    void merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from);
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 
+    // The collation key of the title of the row at `position`, taken from `keys` the first
+    // time and kept with the row. Rows keep what `keys` gave them until `forgetTitleKeys`.
+    const QByteArray& titleKey(std::size_t position, TitleKeys& keys);
+    void forgetTitleKeys();
+
 private:
     void renumber(std::size_t first, std::size_t end);
+    std::size_t takeSlot(const ListRow& id);
+    void freeSlot(std::size_t position);
 
     std::vector<ShownItem> items_;
-    std::unordered_map<ListRow, int> positions_;
+    std::vector<std::size_t> itemSlots_;  // by position
+    std::vector<int> slotPositions_;       // by slot
+    std::vector<const QByteArray*> slotKeys_;  // by slot
+    std::vector<std::size_t> freeSlots_;
+    std::unordered_map<ListRow, std::size_t> slots_;
 };
 
 }  // namespace pennwick

@@ -87,6 +87,17 @@ std::size_t NoteBoard::measureKey(int position) const
     return key;
 }
 
+std::optional<double> NoteBoard::measuredHeight(int position) const
+{
+    const BoardCard& card = model_.cards()[std::size_t(position)];
+    if (card.isStart())
+        return std::nullopt;
+    const auto found = measured_.find(card.entry->path);
+    if (found == measured_.end() || found->second.first != measureKey(position))
+        return std::nullopt;
+    return found->second.second;
+}
+
 double NoteBoard::measure(int position)
 {
     const BoardCard& card = model_.cards()[std::size_t(position)];
@@ -120,10 +131,9 @@ void NoteBoard::relayout()
             const int position = int(columns[c][i]);
             where_[std::size_t(position)] = {c, i};
             const BoardCard& card = model_.cards()[std::size_t(position)];
-            const auto found = measured_.find(measureKey(position));
             double height = 0;
-            if (found != measured_.end())
-                height = found->second;
+            if (const std::optional<double> known = measuredHeight(position))
+                height = *known;
             else if (card.isStart())
                 height = measure(position);
             else
@@ -204,12 +214,14 @@ void NoteBoard::load()
             for (auto i = std::size_t(firstReaching(slots_[c], top)); i < slots_[c].size() && slots_[c][i].top <= bottom;
                  ++i) {
                 const int position = int(columns[c][i]);
-                const std::size_t key = measureKey(position);
-                auto found = measured_.find(key);
-                if (found == measured_.end())
-                    found = measured_.emplace(key, measure(position)).first;
-                if (found->second != slots_[c][i].height) {
-                    slots_[c][i].height = found->second;
+                std::optional<double> height = measuredHeight(position);
+                if (!height) {
+                    height = measure(position);
+                    if (const BoardCard& card = model_.cards()[std::size_t(position)]; !card.isStart())
+                        measured_.insert_or_assign(card.entry->path, std::pair(measureKey(position), *height));
+                }
+                if (*height != slots_[c][i].height) {
+                    slots_[c][i].height = *height;
                     columnChanged = true;
                 }
             }

@@ -73,6 +73,8 @@ private:
     void load();
     double measure(int position);
     std::size_t measureKey(int position) const;
+    // The measured height of the card at `position`, when it was measured showing what it shows.
+    std::optional<double> measuredHeight(int position) const;
     void placeColumn(std::size_t column);
     double contentHeight() const;
     void updateScrollRange();
@@ -87,8 +89,10 @@ private:
     std::vector<std::vector<Slot>> slots_;
     // Each position's column and place in it.
     std::vector<std::pair<std::size_t, std::size_t>> where_;
-    // Measured heights by what the card shows, for the current width and text size.
-    std::unordered_map<std::size_t, double> measured_;
+    // Measured heights by note, each with the key of what its card showed (for the
+    // current width and text size): laying out many cards hashes what they show only for
+    // the few measured.
+    std::unordered_map<NotePath, std::pair<std::size_t, double>> measured_;
     // The lines of the cards measured last, by the same keys, for drawing them once they
     // come into view; the oldest go first.
     std::unordered_map<std::size_t, std::shared_ptr<const NoteCard::Lines>> laidOut_;

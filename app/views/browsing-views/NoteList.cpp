@@ -60,6 +60,13 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
         followLibrary();
         followRemoval();
     });
+    // A new order keeps the selection on its notes; a single chosen note stays in sight,
+    // as it does when the library chooses it.
+    connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] {
+        const QModelIndexList chosen = selectionModel()->selectedRows();
+        if (chosen.size() == 1)
+            scrollTo(chosen.front());
+    });
     // A note that arrives (renamed, created) may be the one the library has selected.
     connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);

@@ -488,4 +488,36 @@ TEST_F(LibraryTest, ALibraryGoneBeforeItsEventsIsNotReached)
     SUCCEED();
 }
 
+// The first read's batch is applied a slice at a time, with the window's turns between
+// them, to the state that applying it at once gives; an event applied meanwhile comes
+// after every slice already on its way.
+TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
+{
+    settle();
+    auto port = std::make_shared<ScriptedPort>();
+    Library library;
+    library.begin(port);
+    settle();
+    std::vector<LibraryEvent> events{listing(FolderPath::root(), {}, {})};
+    for (int i = 0; i < 40; ++i)
+        events.push_back(LibraryEvent::noteRead(note({}, QStringLiteral("Note %1.md").arg(i), i)));
+    events.push_back(LibraryEvent::loaded());
+    const LibraryEvent batch = LibraryEvent::batch(events);
+    LibraryState whole = LibraryState::initial();
+    whole.apply(batch);
+
+    int changes = 0;
+    QObject::connect(&library, &Library::stateChanged, [&] { ++changes; });
+    port->send(batch);
+    settle();
+    EXPECT_GE(changes, 1);
+    EXPECT_LT(library.state().notes().size(), 40u);
+    EXPECT_EQ(library.state().phase(), LibraryState::Phase::loading());
+    library.apply(LibraryEvent::noteGone(NotePath(FolderPath(), QStringLiteral("Note 39.md"))));
+    EXPECT_GT(changes, 2);
+    EXPECT_EQ(library.state().phase(), LibraryState::Phase::ready());
+    whole.apply(LibraryEvent::noteGone(NotePath(FolderPath(), QStringLiteral("Note 39.md"))));
+    EXPECT_TRUE(library.state() == whole);
+}
+
 }  // namespace libraryTest

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPersistentModelIndex>
 
+#include <algorithm>
 #include <random>
 
 using namespace pennwick;
@@ -50,6 +52,69 @@ struct Case {
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
+// A world of `count` random notes in the project folder and Work, sorted by `sort`,
+// showing the case's folder, with the list's rows and a board 700 wide made over it.
+struct Shown {
+    using Notes = std::pair<std::vector<NoteEntry>, std::vector<NoteEntry>>;
+
+    NotesWorld world;
+    bool shows;
+    NoteListRows rows{*world.shown};
+    NoteBoardModel board{*world.shown, world.actions};
+
+    Shown(std::mt19937& random, int count, const Case& c, const NoteSort& sort) : Shown(randomNotes(random, count), c, sort) {}
+
+private:
+    Shown(Notes notes, const Case& c, const NoteSort& sort)
+        : world(std::move(notes.first), std::move(notes.second)), shows(show(world, c, sort))
+    {
+        board.setBoardWidth(700);
+    }
+    static Notes randomNotes(std::mt19937& random, int count)
+    {
+        Notes notes;
+        for (int i = 0; i < count; ++i) {
+            NoteEntry entry = randomEntry(random, randomPath(random));
+            (entry.path.folder.isRoot() ? notes.first : notes.second).push_back(entry);
+        }
+        return notes;
+    }
+    static bool show(NotesWorld& world, const Case& c, const NoteSort& sort)
+    {
+        world.preferences.setNoteSort(sort);
+        if (c.today)
+            world.preferences.setDailyFolder(FolderPath::root());
+        world.selectFolder(c.folder);
+        return true;
+    }
+};
+
+// The listing in `sort`, the list's rows and the board's cards and columns are what
+// making them anew gives.
+void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows& rows, const NoteBoardModel& board)
+{
+    const QDate day = world.clock.today();
+    const NoteListing made =
+        NoteListing::make(world.selection().folder, world.search.state(), sort, world.shown->todaysNote().folder,
+                          DailyNote::title(day.year(), day.month(), day.day()), world.library.trash().notes,
+                          world.library.state());
+    ASSERT_EQ(world.shown->listing(), made);
+
+    const std::vector<ShownItem> items = ShownItem::of(made);
+    ASSERT_EQ(rows.rowCount(), int(items.size()));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(rows.rowAt(int(i)), items[i]);
+        ASSERT_EQ(rows.rowOf(items[i].id), int(i));
+    }
+
+    NoteBoardModel fresh(*world.shown, world.actions);
+    fresh.setBoardWidth(700);
+    ASSERT_EQ(board.cards(), fresh.cards());
+    ASSERT_EQ(board.columns(), fresh.columns());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        ASSERT_EQ(board.positionOf(items[i].id), int(i));
+}
+
 class ListingEditsTest : public ::testing::TestWithParam<Case> {
 protected:
     QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
@@ -63,19 +128,10 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
             const NoteSort sort{key, direction};
             SCOPED_TRACE((NoteSort::Keys::raw(key) + u' ' + NoteSort::Directions::raw(direction)).toStdString());
             std::mt19937 random(std::uint32_t(int(key) * 7 + int(direction)));
-            std::vector<NoteEntry> rootNotes, workNotes;
-            for (int i = 0; i < 10; ++i) {
-                NoteEntry entry = randomEntry(random, randomPath(random));
-                (entry.path.folder.isRoot() ? rootNotes : workNotes).push_back(entry);
-            }
-            NotesWorld world(rootNotes, workNotes);
-            world.preferences.setNoteSort(sort);
-            if (c.today)
-                world.preferences.setDailyFolder(FolderPath::root());
-            world.selectFolder(c.folder);
-            NoteListRows rows(*world.shown);
-            NoteBoardModel board(*world.shown, world.actions);
-            board.setBoardWidth(700);
+            Shown shown(random, 10, c, sort);
+            NotesWorld& world = shown.world;
+    NoteListRows& rows = shown.rows;
+    NoteBoardModel& board = shown.board;
 
             int edited = 0;
             QObject::connect(world.shown.get(), &ShownNotes::listingChanged, 
@@ -121,29 +177,54 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
                 default:
                     world.library.apply(LibraryEvent::noteRead(randomEntry(random, path)));
                 }
-                const QDate day = world.clock.today();
-                const NoteListing made =
-                    NoteListing::make(world.selection().folder, world.search.state(), sort, world.shown->todaysNote().folder,
-                                      DailyNote::title(day.year(), day.month(), day.day()), world.library.trash().notes,
-                                      world.library.state());
-                ASSERT_EQ(world.shown->listing(), made);
-
-                const std::vector<ShownItem> items = ShownItem::of(made);
-                ASSERT_EQ(rows.rowCount(), int(items.size()));
-                for (std::size_t i = 0; i < items.size(); ++i) {
-                    ASSERT_EQ(rows.rowAt(int(i)), items[i]);
-                    ASSERT_EQ(rows.rowOf(items[i].id), int(i));
-                }
-
-                NoteBoardModel fresh(*world.shown, world.actions);
-                fresh.setBoardWidth(700);
-                ASSERT_EQ(board.cards(), fresh.cards());
-                ASSERT_EQ(board.columns(), fresh.columns());
-                for (std::size_t i = 0; i < items.size(); ++i)
-                    ASSERT_EQ(board.positionOf(items[i].id), int(i));
+                ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
             }
             EXPECT_GT(edited, 20);
         }
+    }
+}
+
+// A new sort moves the rows the list shows, so the selection and the current row stay on
+// their notes, and gives the listing, rows and cards that making them anew gives; the
+// title keys kept from the sorts before serve the next, through notes changed between.
+TEST_P(ListingEditsTest, ANewSortMovesTheRowsToWhatMakingAnewGives)
+{
+    const Case& c = GetParam();
+    std::mt19937 random(11);
+    Shown shown(random, 24, c, NoteSort::standard());
+    NotesWorld& world = shown.world;
+    NoteListRows& rows = shown.rows;
+    NoteBoardModel& board = shown.board;
+    int resets = 0;
+    QObject::connect(&rows, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+
+    std::vector<NoteSort> sorts;
+    for (int round = 0; round < 3; ++round)
+        for (const NoteSort::Key key : NoteSort::Keys::allCases)
+            for (const NoteSort::Direction direction : NoteSort::Directions::allCases)
+                sorts.push_back({key, direction});
+    std::shuffle(sorts.begin(), sorts.end(), random);
+    for (std::size_t step = 0; step < sorts.size(); ++step) {
+        const NoteSort& sort = sorts[step];
+        SCOPED_TRACE((NoteSort::Keys::raw(sort.key) + u' ' + NoteSort::Directions::raw(sort.direction)).toStdString());
+        if (step % 4 == 3)  // a note changed or renamed between sorts
+            world.library.apply(LibraryEvent::batch(
+                {LibraryEvent::noteGone(randomPath(random)), LibraryEvent::noteRead(randomEntry(random, randomPath(random)))}));
+        const int last = rows.rowCount() - 1;
+        ASSERT_GE(last, 1);
+        const QPersistentModelIndex first = rows.index(0);
+        const QPersistentModelIndex end = rows.index(last);
+        const ListRow firstRow = rows.rowAt(0).id;
+        const ListRow endRow = rows.rowAt(last).id;
+        resets = 0;
+
+        world.preferences.setNoteSort(sort);
+
+        ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
+        EXPECT_EQ(resets, 0);
+        ASSERT_TRUE(first.isValid() && end.isValid());
+        EXPECT_EQ(rows.rowAt(first.row()).id, firstRow);
+        EXPECT_EQ(rows.rowAt(end.row()).id, endRow);
     }
 }
 
