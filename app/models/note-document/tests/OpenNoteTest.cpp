@@ -192,7 +192,7 @@ TEST_F(OpenNoteModel, AFailedClosingSaveKeepsTheDocument)
     EXPECT_TRUE(model.unsaved().empty());
     EXPECT_EQ(contents(inProject("a.md")), "alpha edit");
     const auto messages = log.messages(AppLog::Category::app);
-    EXPECT_NE(std::count(messages.begin(), messages.end(), "note save failed: PlatformError(app.corvalo.pennwick.file-error, 512)"), 0);
+    EXPECT_NE(std::count(messages.begin(), messages.end(), "note save failed: PlatformError(app.corvalo.pennwick.file-error, 512: fileWriteUnknown)"), 0);
     EXPECT_TRUE(leftovers().isEmpty());
 }
 
