@@ -1,64 +1,38 @@
 #pragma once
 
-// The kit's ready-made panel for small utility applications: a header with the
-// application's icon, name, status dot and on/off switch; the application's content; an
-// update offer when one is known; and a footer with privacy lines, the version and
-// round buttons. On this desktop it lives in a window of its own.
-
 #include "kit/ui/BoolBinding.h"
 #include "kit/ui/Brand.h"
+#include "kit/ui/LoginItem.h"
 #include "kit/ui/PanelFooter.h"
+#include "kit/ui/PanelHeader.h"
 #include "kit/ui/PanelStatus.h"
+#include "kit/ui/UpdateCard.h"
+#include "kit/ui/UpdateCardSlot.h"
+#include "kit/ui/update-notifier/SampleUpdateNotifier.h"
 
-#include <QPointer>
+#include <QColor>
+#include <QEvent>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <variant>
 
-class QLabel;
 class QVBoxLayout;
 
 namespace pennwick {
 
-class KitSwitch;
 class LoginItem;
 class SampleUpdateNotifier;
 class UpdateCard;
 class UpdateCardSlot;
 class UpdateNotifier;
 
-class PanelHeader : public QWidget {
-public:
-    static constexpr int kSpacing = 12;
-    static constexpr int kIconSize = 40;
-    static constexpr int kDot = 8;
-    static constexpr int kSwitchArea = 44;
-
-    PanelHeader(CorvaloBrand brand, const QString& status, const QColor& dotColor, BoolBinding isOn,
-                bool isSwitchEnabled, QWidget* parent = nullptr);
-
-    KitSwitch* toggle() const { return m_toggle; }
-    QLabel* statusLabel() const { return m_status; }
-    QColor dotColor() const { return m_dotColor; }
-    void setDotColor(const QColor& color);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void applyScheme();
-    void showValue();
-
-    CorvaloBrand m_brand;
-    QColor m_dotColor;
-    BoolBinding m_isOn;
-    QWidget* m_dot;
-    QLabel* m_status;
-    KitSwitch* m_toggle;
-};
-
+// The kit's ready-made panel for small utility applications: a header with the
+// application's icon, name, status dot and on/off switch; the application's content; an
+// update offer when one is known; and a footer with privacy lines, the version and
+// round buttons. On this desktop it lives in a window of its own.
 class CorvaloPanel : public QWidget {
 public:
     static constexpr int kWidth = 368;
@@ -127,4 +101,4 @@ private:
     PanelFooter* m_footer;
 };
 
-} // namespace pennwick
+}  // namespace pennwick

@@ -1,16 +1,13 @@
 #pragma once
 
-// A two-column settings page 768 points wide: the application's icon above a list of
-// panes on the left, the selected pane's title and content on the right, inside the
-// preferences chrome. The caller owns the selection and makes the content of any pane.
-
+#include "kit/ui/PaneRowButton.h"
 #include "kit/ui/PreferencesChrome.h"
+#include "kit/ui/PreferencesPane.h"
 
-#include <QAbstractButton>
+#include <QEvent>
 #include <QString>
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 class QLabel;
@@ -20,47 +17,9 @@ namespace pennwick {
 
 class PreferencesHeader;
 
-struct PreferencesPane {
-    QString id;
-    QString title;
-    QString symbol;
-    std::optional<QString> section;
-    std::optional<QColor> tint;
-};
-
-// One row of the pane list: a symbol and a one-line title on a 40-point rounded row.
-class PaneRowButton : public QAbstractButton {
-public:
-    static constexpr int kHeight = 40;
-    static constexpr int kPadding = 12;
-    static constexpr int kSpacing = 8;
-    static constexpr qreal kCornerRadius = 12;
-    static constexpr qreal kRingRadius = 16;
-    static constexpr double kSelectedFillOpacity = 0.25;
-    static constexpr double kMinimumTitleScale = 0.8;
-
-    PaneRowButton(PreferencesPane pane, CorvaloBrand brand, QWidget* parent = nullptr);
-
-    const PreferencesPane& pane() const { return m_pane; }
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
-
-    QColor symbolColor() const;
-    QFont titleFont() const;
-    // The title's font after shrinking it toward 0.8 of its size to fit `width`.
-    QFont fittedTitleFont(int width) const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    PreferencesPane m_pane;
-    CorvaloBrand m_brand;
-    bool m_selected = false;
-};
-
+// A two-column settings page 768 points wide: the application's icon above a list of
+// panes on the left, the selected pane's title and content on the right, inside the
+// preferences chrome. The caller owns the selection and makes the content of any pane.
 class PreferencesPaneLayout : public PreferencesChrome {
 public:
     static constexpr int kWidth = 768;
@@ -106,4 +65,4 @@ private:
     std::vector<QLabel*> m_headings;
 };
 
-} // namespace pennwick
+}  // namespace pennwick
