@@ -23,7 +23,8 @@
 #include "app/models/project-models/Search.h"
 #include "app/models/project-models/WriteCheck.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 
 #include <QApplication>
 #include <QDir>

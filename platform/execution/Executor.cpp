@@ -1,15 +1,10 @@
 #include "platform/execution/Executor.h"
 
-#include <QMetaObject>
+#include "platform/execution/ContextExecutor.h"
+
 #include <QThreadPool>
 
 namespace pennwick {
-
-void ContextExecutor::post(Job job)
-{
-    if (QObject* context = context_.data())
-        QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
-}
 
 namespace {
 

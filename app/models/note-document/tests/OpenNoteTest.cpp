@@ -1,6 +1,7 @@
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/TestPort.h"
 
 #include <QTimer>

@@ -1,5 +1,6 @@
-#include "platform/image-codec/ImageCodec.h"
+#include "platform/image-codec/QtImageCodec.h"
 
+#include "platform/image-codec/ImageCodec.h"
 #include "platform/image-codec/ImageHeader.h"
 
 #include <QBuffer>
@@ -8,7 +9,6 @@
 #include <QImageWriter>
 
 #include <algorithm>
-#include <cmath>
 #include <mutex>
 
 namespace pennwick {

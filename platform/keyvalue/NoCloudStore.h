@@ -15,11 +15,4 @@ public:
     void synchronize() override {}
 };
 
-class NoAccount final : public AccountIdentitySource {
-
-public:
-    using AccountIdentitySource::AccountIdentitySource;
-    std::optional<QByteArray> token() override { return std::nullopt; }
-};
-
 }  // namespace pennwick
