@@ -16,7 +16,8 @@
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

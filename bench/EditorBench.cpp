@@ -8,7 +8,6 @@
 // one, PENNWICK_EDITOR_BENCH=full also types 200 keys per place instead of 40.
 
 #include "app/models/note-document/NoteDocument.h"
-#include "app/views/note-editor/EditorLink.h"
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-view/LiveEditor.h"
@@ -164,7 +163,6 @@ private:
 struct OwnEditor {
     QTemporaryDir dir;
     std::unique_ptr<NoteDocument> document;
-    EditorLink link;
     std::unique_ptr<NoteEditor> editor;
 
     void open(const QByteArray& bytes)
@@ -173,7 +171,7 @@ struct OwnEditor {
         auto root = RootedFolder::open(dir.path());
         auto opened = testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("Big.md")})}));
         document = std::move(*opened);
-        editor = std::make_unique<NoteEditor>(document.get(), &link, EditorInputs{}, std::nullopt);
+        editor = std::make_unique<NoteEditor>(document.get(), EditorInputs{}, std::nullopt);
         editor->resize(900, 700);
         FirstPaint painted(view()->viewport());
         editor->show();

@@ -107,7 +107,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         std::unordered_set<ImageFile>{});
     for (auto _ : state) {
         auto document = NoteDocument::fromText(text);
-        NoteReader reader(document.get(), nullptr, nullptr);
+        NoteReader reader(document.get(), nullptr, nullptr, {});
         reader.setTargets(targets);
         reader.resize(700, 900);
         reader.show();

@@ -88,23 +88,24 @@ QWidget* makeBoard(AppModel& model, QWidget* parent)
 QWidget* makeReader(AppModel& model, const std::shared_ptr<NoteImages>& images, NoteDocument* document,
                     QWidget* parent)
 {
-    auto* reader = new NoteReader(document, &model.project(), images, parent);
     const OpenNote::State& state = model.openNote().state();
     const std::optional<NotePath> path =
         state.kind() == OpenNote::State::Kind::open ? std::optional<NotePath>(state.path()) : std::nullopt;
+    const FolderPath folder = path ? path->folder : FolderPath::root();
+    QPointer<NoteDocument> guarded(document);
+    NoteReader::Handlers handlers;
+    handlers.follow = [&model, folder](const QUrl& url) { return model.followLink(url, folder); };
+    handlers.toggleTask = [&model, guarded](std::int64_t number, std::int64_t tasks, std::optional<qsizetype> reach) {
+        if (guarded)
+            model.toggleTask(number, tasks, *guarded, reach);
+    };
+    auto* reader = new NoteReader(document, &model.project(), images, std::move(handlers), parent);
     if (path)
         reader->setFolder(path->folder);
     reader->setTargets(std::make_shared<const WikiTargets>(model.library().wikiTargets()));
     reader->setTextSize(model.preferences().values().note);
     reader->setFace(model.preferences().values().readingFont);
     reader->setEditing(NoteEditings::forAccess(document->access()));
-    const FolderPath folder = path ? path->folder : FolderPath::root();
-    reader->setFollow([&model, folder](const QUrl& url) { return model.followLink(url, folder); });
-    QPointer<NoteDocument> guarded(document);
-    reader->setToggleTask([&model, guarded](std::int64_t number, std::int64_t tasks, std::optional<qsizetype> reach) {
-        if (guarded)
-            model.toggleTask(number, tasks, *guarded, reach);
-    });
     QObject::connect(&model.library(), &Library::wikiTargetsChanged, reader, [&model, reader] {
         reader->setTargets(std::make_shared<const WikiTargets>(model.library().wikiTargets()));
     });

@@ -21,8 +21,9 @@ struct PlatformError {
     }
 };
 
-// The error as a log line carries it: PlatformError(domain, code). Never its message,
-// which may hold a note's name.
+// The error as a log line carries it: PlatformError(domain, code: what the code says), the
+// name of one of our file error codes or the system's words for an errno; never its
+// message, which may hold a note's name.
 QDebug operator<<(QDebug debug, const PlatformError& error);
 
 }  // namespace pennwick

@@ -2,11 +2,18 @@
 
 #include "kit/gallery/Surfaces.h"
 #include "kit/ui/ControlRows.h"
+#include "kit/ui/PreferencesChoiceMenu.h"
+#include "kit/ui/PreferencesStatusRow.h"
+#include "kit/ui/PreferencesValueRow.h"
+#include "kit/ui/InlineNotice.h"
+#include "kit/ui/NoticeCard.h"
 #include "kit/ui/Notices.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/PreferencesLayout.h"
-#include "kit/ui/PreferencesPanes.h"
-#include "kit/ui/ToggleRows.h"
+#include "kit/ui/PreferencesPane.h"
+#include "kit/ui/PreferencesPaneLayout.h"
+#include "kit/ui/PreferencesLoginRow.h"
+#include "kit/ui/PreferencesToggleRow.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -2,9 +2,13 @@
 
 #include "kit/gallery/Surfaces.h"
 #include "kit/ui/PlainText.h"
-#include "kit/ui/WelcomePage.h"
+#include "kit/ui/PermissionRow.h"
+#include "kit/ui/WelcomeLayout.h"
+#include "kit/ui/WelcomeStepDetail.h"
+#include "kit/ui/WelcomeStepRow.h"
 #include "kit/ui/WelcomeStepRows.h"
-#include "kit/ui/WelcomeSteps.h"
+#include "kit/ui/WelcomeStep.h"
+#include "kit/ui/WelcomeStepsLayout.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

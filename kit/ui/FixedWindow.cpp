@@ -1,19 +1,14 @@
 #include "kit/ui/FixedWindow.h"
 
 #include "kit/ui/AccessibleRoles.h"
+#include "kit/ui/FixedNativeWindow.h"
+#include "kit/ui/FixedWindowGeometry.h"
 #include "kit/ui/ScrollEdgeBand.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -22,22 +17,6 @@
 namespace pennwick {
 
 namespace {
-
-bool isTextEditor(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
-}
-
-// Takes the keyboard from a text field, which commits what it holds.
-bool endEditing(QWidget* window)
-{
-    QWidget* focused = window->focusWidget();
-    if (!focused || !isTextEditor(focused))
-        return false;
-    focused->clearFocus();
-    return true;
-}
 
 // Watches scrolled content and reports the size it wants at the window's width.
 class ContentMeasure : public QObject {
@@ -73,37 +52,7 @@ private:
     std::function<void(const QSizeF&)> m_report;
 };
 
-} // namespace
-
-FixedNativeWindow::FixedNativeWindow(bool closesWithCtrlW)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_closesWithCtrlW(closesWithCtrlW)
-{
-}
-
-void FixedNativeWindow::keyPressEvent(QKeyEvent* event)
-{
-    const Qt::KeyboardModifiers chord =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (m_closesWithCtrlW && chord == Qt::ControlModifier && event->key() == Qt::Key_W) {
-        close();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && chord == Qt::NoModifier) {
-        if (!endEditing(this))
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void FixedNativeWindow::closeEvent(QCloseEvent* event)
-{
-    endEditing(this);
-    event->accept();
-    if (onClose)
-        onClose();
-}
+}  // namespace
 
 FixedWindow::FixedWindow(bool closesWithCtrlW, bool anchorsTop, bool scrollsContent)
     : m_closesWithCtrlW(closesWithCtrlW)
@@ -265,4 +214,4 @@ void centerOnMouseScreen(QWidget* window)
     window->move(origin.toPoint());
 }
 
-} // namespace pennwick
+}  // namespace pennwick

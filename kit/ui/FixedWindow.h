@@ -5,9 +5,10 @@
 // its height changes. It is built on first use, only hidden when closed, and shown again
 // as it was built on the next request.
 
-#include "kit/ui/FixedWindowGeometry.h"
-
+#include "kit/ui/FixedNativeWindow.h"
 #include <QPointer>
+#include <QScreen>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
 
@@ -18,24 +19,6 @@
 class QScrollArea;
 
 namespace pennwick {
-
-// The top-level widget: Ctrl+W and Escape close it, and an edit in progress is
-// committed (its field loses focus) before it closes.
-class FixedNativeWindow : public QWidget {
-public:
-    explicit FixedNativeWindow(bool closesWithCtrlW);
-
-    std::function<void()> onClose;
-    // Where content that measures itself reports its size.
-    std::function<void(const QSizeF&)> sizeReport;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    bool m_closesWithCtrlW;
-};
 
 class FixedWindow {
 public:

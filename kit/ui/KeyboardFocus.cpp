@@ -3,7 +3,6 @@
 #include "kit/ui/Brand.h"
 
 #include <QCoreApplication>
-#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -14,83 +13,74 @@
 namespace pennwick {
 
 namespace {
+
 constexpr char kKeyboardUsedProperty[] = "pennwickKeyboardUsed";
+
 constexpr char kRingKindProperty[] = "pennwickFocusRingKind";
+
 constexpr char kRingRadiusProperty[] = "pennwickFocusRingRadius";
 
-class KeyDownFilter : public QObject {
+// Draws everything as the application style does, as if nothing had focus.
+class NoFocusEffectStyle : public QProxyStyle {
 public:
-    explicit KeyDownFilter(std::function<void()> onKey)
-        : m_onKey(std::move(onKey))
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
     {
+        if (element == PE_FrameFocusRect)
+            return;
+        Unfocused guard(option);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
-    bool eventFilter(QObject*, QEvent* event) override
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
     {
-        if (event->type() == QEvent::KeyPress && m_onKey)
-            m_onKey();
-        return false;
+        Unfocused guard(option);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        Unfocused guard(option);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 
 private:
-    std::function<void()> m_onKey;
+    // Widgets build their options on the stack for this one call, so clearing the
+    // focus bit for its length and putting it back changes nothing they keep.
+    struct Unfocused {
+        explicit Unfocused(const QStyleOption* option)
+            : m_option(const_cast<QStyleOption*>(option))
+            , m_state(option ? option->state : QStyle::State())
+        {
+            if (m_option)
+                m_option->state &= ~QStyle::State_HasFocus;
+        }
+        ~Unfocused()
+        {
+            if (m_option)
+                m_option->state = m_state;
+        }
+        Unfocused(const Unfocused&) = delete;
+        Unfocused& operator=(const Unfocused&) = delete;
+
+        QStyleOption* m_option;
+        QStyle::State m_state;
+    };
 };
-} // namespace
 
-KeyboardUseMonitor::KeyboardUseMonitor() = default;
-
-KeyboardUseMonitor::~KeyboardUseMonitor()
+QStyle* noFocusEffectStyle()
 {
-    stop();
-}
-
-void KeyboardUseMonitor::start(std::function<void()> onKey)
-{
-    if (m_token)
-        return;
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    auto filter = std::make_unique<KeyDownFilter>(std::move(onKey));
-    app->installEventFilter(filter.get());
-    m_token = std::move(filter);
-}
-
-void KeyboardUseMonitor::stop()
-{
-    if (m_token && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(m_token.get());
-    m_token.reset();
-}
-
-void KeyboardUseTracker::pageShown(bool windowActive)
-{
-    if (windowActive)
-        m_monitor.start([this] { setKeyboardUsed(true); });
-}
-
-void KeyboardUseTracker::pageHidden()
-{
-    m_monitor.stop();
-}
-
-void KeyboardUseTracker::activeChanged(bool windowActive)
-{
-    if (windowActive) {
-        setKeyboardUsed(false);
-        m_monitor.start([this] { setKeyboardUsed(true); });
-    } else {
-        m_monitor.stop();
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new NoFocusEffectStyle;
+        style->setParent(QCoreApplication::instance());
     }
+    return style;
 }
 
-void KeyboardUseTracker::setKeyboardUsed(bool used)
-{
-    const bool was = m_session.keyboardUsed;
-    m_session.keyboardUsed = used;
-    if (was != used && changed)
-        changed();
-}
+}  // namespace
 
 bool keyboardUsed(const QWidget* widget)
 {
@@ -153,68 +143,6 @@ void paintFocusRing(QPainter& painter, const QRectF& controlBounds, const FocusR
     painter.restore();
 }
 
-namespace {
-// Draws everything as the application style does, as if nothing had focus.
-class NoFocusEffectStyle : public QProxyStyle {
-public:
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override
-    {
-        if (element == PE_FrameFocusRect)
-            return;
-        Unfocused guard(option);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        Unfocused guard(option);
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override
-    {
-        Unfocused guard(option);
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-
-private:
-    // Widgets build their options on the stack for this one call, so clearing the
-    // focus bit for its length and putting it back changes nothing they keep.
-    struct Unfocused {
-        explicit Unfocused(const QStyleOption* option)
-            : m_option(const_cast<QStyleOption*>(option))
-            , m_state(option ? option->state : QStyle::State())
-        {
-            if (m_option)
-                m_option->state &= ~QStyle::State_HasFocus;
-        }
-        ~Unfocused()
-        {
-            if (m_option)
-                m_option->state = m_state;
-        }
-        Unfocused(const Unfocused&) = delete;
-        Unfocused& operator=(const Unfocused&) = delete;
-
-        QStyleOption* m_option;
-        QStyle::State m_state;
-    };
-};
-
-QStyle* noFocusEffectStyle()
-{
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new NoFocusEffectStyle;
-        style->setParent(QCoreApplication::instance());
-    }
-    return style;
-}
-} // namespace
-
 void disableFocusEffect(QWidget* root)
 {
     QStyle* style = noFocusEffectStyle();
@@ -225,4 +153,4 @@ void disableFocusEffect(QWidget* root)
             child->setStyle(style);
 }
 
-} // namespace pennwick
+}  // namespace pennwick

@@ -10,59 +10,12 @@
 #include <QPainterPath>
 #include <QRectF>
 
-#include <functional>
-#include <memory>
 #include <optional>
 
-class QObject;
 class QPainter;
 class QWidget;
 
 namespace pennwick {
-
-struct BrandFocusSession {
-    bool keyboardUsed = false;
-    friend bool operator==(const BrandFocusSession&, const BrandFocusSession&) = default;
-};
-
-// Calls `onKey` for every key press the application dispatches, in any of its windows,
-// and lets the key go on to its target.
-class KeyboardUseMonitor {
-public:
-    KeyboardUseMonitor();
-    // Removes the handler too: a handler left behind would call into a host that is gone.
-    ~KeyboardUseMonitor();
-    KeyboardUseMonitor(const KeyboardUseMonitor&) = delete;
-    KeyboardUseMonitor& operator=(const KeyboardUseMonitor&) = delete;
-
-    // Does nothing while a handler is installed: the first one stays.
-    void start(std::function<void()> onKey);
-    void stop();
-    bool isInstalled() const { return m_token != nullptr; }
-
-private:
-    std::unique_ptr<QObject> m_token;
-};
-
-// The host's side: one session and one monitor, driven by the page's life in its window.
-class KeyboardUseTracker {
-public:
-    // Called after `keyboardUsed` changed.
-    std::function<void()> changed;
-
-    void pageShown(bool windowActive);
-    void pageHidden();
-    void activeChanged(bool windowActive);
-
-    bool keyboardUsed() const { return m_session.keyboardUsed; }
-    bool isWatching() const { return m_monitor.isInstalled(); }
-
-private:
-    void setKeyboardUsed(bool used);
-
-    BrandFocusSession m_session;
-    KeyboardUseMonitor m_monitor;
-};
 
 // The flag as a view inside a host sees it; false outside any host.
 bool keyboardUsed(const QWidget* widget);

@@ -5,7 +5,7 @@
 // show only while the keyboard is in use in its window.
 
 #include "kit/ui/Brand.h"
-#include "kit/ui/KeyboardFocus.h"
+#include "kit/ui/KeyboardUseTracker.h"
 
 #include <QWidget>
 

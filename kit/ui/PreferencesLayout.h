@@ -4,25 +4,11 @@
 // title above the content, inside the preferences chrome.
 
 #include "kit/ui/PreferencesChrome.h"
+#include "kit/ui/PreferencesHeader.h"
 
 #include <QString>
 
-class QLabel;
-
 namespace pennwick {
-
-// The application's icon beside the page title, at least as tall as the icon.
-class PreferencesHeader : public QWidget {
-public:
-    static constexpr int kMinimumHeight = 48;
-
-    PreferencesHeader(const QString& title, bool showsIcon, QWidget* parent = nullptr);
-
-    QLabel* titleLabel() const { return m_title; }
-
-private:
-    QLabel* m_title;
-};
 
 class PreferencesLayout : public PreferencesChrome {
 public:

@@ -15,6 +15,7 @@ std::mutex& sinkMutex()
     static std::mutex m;
     return m;
 }
+
 Sink* installedSink = nullptr;
 
 }  // namespace
@@ -101,32 +102,6 @@ Sink* setSink(Sink* sink)
 {
     std::lock_guard lock(sinkMutex());
     return std::exchange(installedSink, sink);
-}
-
-RecordingSink::RecordingSink() : previous_(setSink(this)) {}
-
-RecordingSink::~RecordingSink() { setSink(previous_); }
-
-void RecordingSink::record(const Record& r)
-{
-    std::lock_guard lock(mutex_);
-    records_.push_back(r);
-}
-
-std::vector<Record> RecordingSink::records() const
-{
-    std::lock_guard lock(mutex_);
-    return records_;
-}
-
-std::vector<QString> RecordingSink::messages(Category c) const
-{
-    std::lock_guard lock(mutex_);
-    std::vector<QString> out;
-    for (const auto& r : records_)
-        if (r.category == c)
-            out.push_back(r.message);
-    return out;
 }
 
 }  // namespace pennwick::AppLog

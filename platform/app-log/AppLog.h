@@ -9,14 +9,8 @@
 #include <initializer_list>
 #include <mutex>
 #include <type_traits>
-#include <vector>
 
 namespace pennwick::AppLog {
-
-// The application's one logger: subsystem "app.corvalo.pennwick" with a category per area,
-// usable from any thread. Lines go through Qt's logging (category
-// "app.corvalo.pennwick.app" and so on, so QT_LOGGING_RULES can filter them) and to the
-// installed sink, if any.
 
 inline constexpr char subsystem[] = "app.corvalo.pennwick";
 
@@ -81,23 +75,5 @@ public:
 
 // Installs `sink` (none: no sink) and returns the one it replaces.
 Sink* setSink(Sink* sink);
-
-// A sink that keeps what it receives while it lives, for tests.
-class RecordingSink final : public Sink {
-public:
-    RecordingSink();
-    ~RecordingSink() override;
-    RecordingSink(const RecordingSink&) = delete;
-    RecordingSink& operator=(const RecordingSink&) = delete;
-
-    void record(const Record& record) override;
-    std::vector<Record> records() const;
-    std::vector<QString> messages(Category category) const;
-
-private:
-    Sink* previous_;
-    mutable std::mutex mutex_;
-    std::vector<Record> records_;
-};
 
 }  // namespace pennwick::AppLog

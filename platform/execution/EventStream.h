@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/execution/ContextExecutor.h"
 #include "platform/execution/Executor.h"
 
 #include <atomic>

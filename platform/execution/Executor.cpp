@@ -1,17 +1,11 @@
 #include "platform/execution/Executor.h"
 
+#include "platform/execution/ContextExecutor.h"
 #include "platform/execution/WorkerPriority.h"
 
-#include <QMetaObject>
 #include <QThreadPool>
 
 namespace pennwick {
-
-void ContextExecutor::post(Job job)
-{
-    if (QObject* context = context_.data())
-        QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
-}
 
 namespace {
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-
 #include <functional>
 #include <memory>
 
@@ -15,18 +12,6 @@ public:
     using Job = std::function<void()>;
     virtual ~Executor() = default;
     virtual void post(Job job) = 0;
-};
-
-// Runs jobs on the thread of a QObject, through its event loop, as queued calls. Jobs
-// still queued when the object is destroyed are dropped. Everything posted to one thread
-// this way, by any such executor, runs in posting order (Qt keeps one queue per thread).
-class ContextExecutor final : public Executor {
-public:
-    explicit ContextExecutor(QObject* context) : context_(context) {}
-    void post(Job job) override;
-
-private:
-    QPointer<QObject> context_;
 };
 
 // The executor of the calling thread: the serial executor whose job is running, or else

@@ -1,7 +1,8 @@
 #include "platform/keyvalue/CloudServices.h"
 
 #include "platform/keyvalue/FolderKeyValueStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 
 #include <QDir>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/defaults/DefaultsStore.h"
+#include "platform/keyvalue/AccountIdentitySource.h"
 #include "platform/keyvalue/KeyValueStore.h"
 
 #include <memory>

@@ -32,16 +32,4 @@ signals:
     void changedExternally(const QVariantMap& userInfo);
 };
 
-// Who the shared store belongs to: an opaque token, none while no account is there.
-class AccountIdentitySource : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-
-    virtual std::optional<QByteArray> token() = 0;
-
-signals:
-    void identityChanged();
-};
-
 }  // namespace pennwick

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/keyvalue/AccountIdentitySource.h"
 #include "platform/keyvalue/KeyValueStore.h"
 
 #include <QMap>

@@ -7,7 +7,8 @@
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/tests/ShellHarness.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -17,6 +17,10 @@ const char* const contextProperty = "pennwickCommand";
 CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent)
 {
     for (const CommandDeclaration& command : CommandTable::all()) {
+        // An item nothing shows or reaches would only stand in the window's list of
+        // actions, dead, for screen readers and the shortcut map to find.
+        if (!command.windowItem)
+            continue;
         auto* item = new QAction(command.title(), this);
         item->setShortcuts(command.keys);
         // The menus belong to the window, whatever widget has the focus in it.

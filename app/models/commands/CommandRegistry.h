@@ -40,6 +40,7 @@ public:
     explicit CommandRegistry(QObject* parent = nullptr);
     ~CommandRegistry() override;
 
+    // The item of a command the window holds one for (see CommandDeclaration::windowItem).
     QAction* action(CommandId id) const { return items_.at(id); }
     // Every item, for a window that has no menus to hold them.
     std::vector<QAction*> actions() const;

@@ -29,6 +29,11 @@ std::vector<CommandDeclaration> makeTable()
     const char* const substitutions = QT_TRANSLATE_NOOP("Commands", "Substitutions");
     const char* const transformations = QT_TRANSLATE_NOOP("Commands", "Transformations");
     const char* const speech = QT_TRANSLATE_NOOP("Commands", "Speech");
+    const auto contextMenus = [](CommandId id, const char* text) {
+        CommandDeclaration command{id, text, {}, {}};
+        command.windowItem = false;
+        return command;
+    };
     // Ordered as CommandId, which of() relies on. The File menu's section 1 holds the
     // selected notes' items; the View menu's section 0 ends with Sort By.
     return {
@@ -79,14 +84,14 @@ std::vector<CommandDeclaration> makeTable()
         {C::editMode, QT_TRANSLATE_NOOP("Commands", "Edit"), {}, {}, true},
         {C::readMode, QT_TRANSLATE_NOOP("Commands", "Read"), {}, {}, true},
         {C::emptyTrash, QT_TRANSLATE_NOOP("Commands", "Empty Trash…"), {}, {}},
-        {C::newFolderIn, QT_TRANSLATE_NOOP("Commands", "New Folder…"), {}, {}},
-        {C::renameItem, QT_TRANSLATE_NOOP("Commands", "Rename…"), {}, {}},
-        {C::colorNotes, QT_TRANSLATE_NOOP("Commands", "Color"), {}, {}},
-        {C::moveItems, QT_TRANSLATE_NOOP("Commands", "Move To"), {}, {}},
-        {C::showInFileManager, QT_TRANSLATE_NOOP("Commands", "Show in File Manager"), {}, {}},
-        {C::moveToTrash, QT_TRANSLATE_NOOP("Commands", "Move to Trash"), {}, {}},
-        {C::putBack, QT_TRANSLATE_NOOP("Commands", "Put Back"), {}, {}},
-        {C::deleteImmediately, QT_TRANSLATE_NOOP("Commands", "Delete Immediately…"), {}, {}},
+        contextMenus(C::newFolderIn, QT_TRANSLATE_NOOP("Commands", "New Folder…")),
+        contextMenus(C::renameItem, QT_TRANSLATE_NOOP("Commands", "Rename…")),
+        contextMenus(C::colorNotes, QT_TRANSLATE_NOOP("Commands", "Color")),
+        contextMenus(C::moveItems, QT_TRANSLATE_NOOP("Commands", "Move To")),
+        contextMenus(C::showInFileManager, QT_TRANSLATE_NOOP("Commands", "Show in File Manager")),
+        contextMenus(C::moveToTrash, QT_TRANSLATE_NOOP("Commands", "Move to Trash")),
+        contextMenus(C::putBack, QT_TRANSLATE_NOOP("Commands", "Put Back")),
+        contextMenus(C::deleteImmediately, QT_TRANSLATE_NOOP("Commands", "Delete Immediately…")),
     };
 }
 

@@ -41,6 +41,9 @@ struct CommandDeclaration {
     bool checkable = false;
     // Keys that work in every window of the program, not only the one with the item.
     bool everyWindow = false;
+    // Whether the window holds an item for it, which its menu bar, toolbar or keys reach;
+    // the context menus' own commands have none, as their menus run them by their own rules.
+    bool windowItem = true;
 
     QString title() const;
 };

@@ -2,6 +2,7 @@
 
 #include "kit/preferences/sync/PreferenceSync.h"
 #include "platform/defaults/DefaultsStore.h"
+#include "platform/keyvalue/AccountIdentitySource.h"
 #include "platform/keyvalue/KeyValueStore.h"
 
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/project-folder/DiskWriting.h"
+#include "app/models/project-folder/RelocationIntent.h"
 #include "app/models/project-folder/RelocationRecord.h"
 #include "core/organizing/LinkRewriting.h"
 #include "core/project-model/WriteFailure.h"

@@ -7,6 +7,7 @@
 #include "platform/app-log/AppLog.h"
 #include "platform/bookmark/FolderBookmark.h"
 #include "platform/execution/RunOn.h"
+#include "platform/image-codec/QtImageCodec.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -17,7 +17,8 @@
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 #include "platform/quit-signals/QuitSignals.h"
 
 #include <QApplication>

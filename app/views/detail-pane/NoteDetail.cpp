@@ -67,7 +67,7 @@ QWidget* placeAfter(QWidget* anchor, QWidget* part)
 
 }  // namespace
 
-NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model))
+NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model)), link_([this] { return editor_.data(); })
 {
     message_ = new MessageView(this);
     notePage_ = new QWidget(this);
@@ -264,7 +264,7 @@ void NoteDetail::showNote()
             reader_->setFocusPolicy(Qt::StrongFocus);
             column->addWidget(reader_, 1);
         } else {
-            editor_ = new NoteEditor(document, &link_, editorInputs(), model_.project, notePage_);
+            editor_ = new NoteEditor(document, editorInputs(), model_.project, notePage_);
             column->addWidget(editor_, 1);
         }
     }

@@ -6,14 +6,14 @@ namespace pennwick {
 
 void EditorLink::find(FindAction action) const
 {
-    if (editor_)
-        editor_->find(action);
+    if (NoteEditor* shown = editor())
+        shown->find(action);
 }
 
 void EditorLink::cursorAtEnd() const
 {
-    if (editor_)
-        editor_->cursorAtEnd();
+    if (NoteEditor* shown = editor())
+        shown->cursorAtEnd();
 }
 
 }  // namespace pennwick

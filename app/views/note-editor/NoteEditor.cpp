@@ -4,7 +4,6 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "app/models/note-document/NoteDocument.h"
-#include "app/views/note-editor/EditorLink.h"
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-view/LiveEditor.h"
 #include "app/views/note-view/NoteImages.h"
@@ -29,8 +28,8 @@ bool opensOnDesktop(const QUrl& url)
 
 }  // namespace
 
-NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs inputs,
-                       std::optional<EditorProject> project, QWidget* parent)
+NoteEditor::NoteEditor(NoteDocument* document, EditorInputs inputs, std::optional<EditorProject> project,
+                       QWidget* parent)
     : QWidget(parent), document_(document), inputs_(std::move(inputs)), project_(std::move(project))
 {
     view_ = new NoteTextView(this);
@@ -39,8 +38,6 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs in
     column_->setSpacing(0);
     column_->addWidget(view_, 1);
 
-    if (link)
-        link->setEditor(this);
     // The pane's tint shows through the text.
     view_->setFrameShape(QFrame::NoFrame);
     view_->viewport()->setAutoFillBackground(false);
@@ -102,7 +99,6 @@ void NoteEditor::update(EditorInputs inputs)
     inputs_ = std::move(inputs);
     view_->setAddImages(inputs_.addImages);
     view_->setNote(inputs_.note);
-    view_->setFollow(inputs_.follow);
     const std::optional<FolderPath> folder = project_ && inputs_.note ? std::optional<FolderPath>(inputs_.note->folder)
                                                                       : std::nullopt;
     live_->setPictureSource(folder, inputs_.targets);
@@ -149,7 +145,7 @@ void NoteEditor::cursorAtEnd()
 
 bool NoteEditor::linkClicked(const QUrl& url)
 {
-    const LinkOpening opening = view_->follow()(url);
+    const LinkOpening opening = inputs_.follow ? inputs_.follow(url) : LinkOpening::ignored();
     switch (opening.kind()) {
     case LinkOpening::Kind::outside:
         AppLog::app(AppLog::Level::debug, QStringLiteral("editor link: outside"));

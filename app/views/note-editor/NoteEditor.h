@@ -15,7 +15,6 @@ class QVBoxLayout;
 
 namespace pennwick {
 
-class EditorLink;
 class FindBar;
 class LiveEditor;
 class NoteDocument;
@@ -45,7 +44,7 @@ struct EditorInputs {
 class NoteEditor : public QWidget {
     Q_OBJECT
 public:
-    NoteEditor(NoteDocument* document, EditorLink* link, EditorInputs inputs, std::optional<EditorProject> project,
+    NoteEditor(NoteDocument* document, EditorInputs inputs, std::optional<EditorProject> project,
                QWidget* parent = nullptr);
     ~NoteEditor() override;
 

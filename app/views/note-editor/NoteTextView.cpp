@@ -72,7 +72,6 @@ bool isPlainKey(const QKeyEvent* event) { return (event->modifiers() & ~Qt::Keyp
 
 NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
 {
-    setFollow({});
     setAcceptRichText(false);
     setAccessibleName(tr("Note Text"));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { QObject::disconnect(keepPlace_); });
@@ -98,11 +97,6 @@ void NoteTextView::setNoteDocument(NoteDocument* document)
         reloads_ = connect(document, &NoteDocument::reloadsChanged, this, &NoteTextView::noteChanged);
     }
     enableCommands();
-}
-
-void NoteTextView::setFollow(Follow follow)
-{
-    follow_ = follow ? std::move(follow) : Follow([](const QUrl&) { return LinkOpening::ignored(); });
 }
 
 std::vector<text::TextRange> NoteTextView::waitingPlaces() const

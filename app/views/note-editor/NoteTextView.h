@@ -51,8 +51,6 @@ public:
     void setAddImages(AddImages addImages) { addImages_ = std::move(addImages); }
     void setNote(std::optional<NotePath> note) { note_ = std::move(note); }
     const std::optional<NotePath>& note() const { return note_; }
-    void setFollow(Follow follow);
-    const Follow& follow() const { return follow_; }
 
     // Places where pictures wait to be inserted, as they stand now.
     std::vector<text::TextRange> waitingPlaces() const;
@@ -131,7 +129,6 @@ private:
     MarkdownStyler* styler_ = nullptr;
     AddImages addImages_;
     std::optional<NotePath> note_;
-    Follow follow_;
     std::vector<std::shared_ptr<PastePlace>> pastePlaces_;
     QMetaObject::Connection edits_;
     QMetaObject::Connection reloads_;

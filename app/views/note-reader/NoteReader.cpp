@@ -85,8 +85,9 @@ QString resourceName(const ReadingPiece::ID& id)
 }  // namespace
 
 NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images,
-                       QWidget* parent)
-    : QWidget(parent), document_(document), project_(project), images_(std::move(images))
+                       Handlers handlers, QWidget* parent)
+    : QWidget(parent), document_(document), project_(project), images_(std::move(images)),
+      handlers_(std::move(handlers))
 {
     pages_ = new QStackedLayout(this);
     nothing_ = new QWidget(this);
@@ -101,8 +102,8 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
 
     connect(view_, &ReaderView::linkClicked, this, &NoteReader::openLink);
     connect(view_, &ReaderView::taskClicked, this, [this](std::int64_t number) {
-        if (toggleTask_)
-            toggleTask_(number, view_->reading().tasks, view_->reading().reach);
+        if (handlers_.toggleTask)
+            handlers_.toggleTask(number, view_->reading().tasks, view_->reading().reach);
     });
     connect(view_, &ReaderView::viewChanged, this, &NoteReader::updatePictures);
     sliceTimer_ = new QTimer(this);
@@ -409,18 +410,18 @@ void NoteReader::showPlaceholder(const ReaderMark& mark, PictureBlock::Look look
 
 void NoteReader::openLink(const QUrl& url)
 {
-    if (!follow_)
+    if (!handlers_.follow)
         return;
-    switch (follow_(url).kind()) {
+    switch (handlers_.follow(url).kind()) {
     case LinkOpening::Kind::outside:
-        if (openOutside_)
-            openOutside_(url);
+        if (handlers_.openOutside)
+            handlers_.openOutside(url);
         else
             QDesktopServices::openUrl(url);
         break;
     case LinkOpening::Kind::unavailable:
-        if (beep_)
-            beep_();
+        if (handlers_.beep)
+            handlers_.beep();
         else
             QApplication::beep();
         break;

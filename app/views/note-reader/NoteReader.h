@@ -37,8 +37,16 @@ public:
     // `tasks` boxes in the reading shown, which read the note's first `reach` units (none:
     // the whole note).
     using ToggleTask = std::function<void(std::int64_t number, std::int64_t tasks, std::optional<qsizetype> reach)>;
+    // What the reader's clicks do, fixed for its life. How links that leave the application
+    // open, and the beep, are the system's when left empty.
+    struct Handlers {
+        Follow follow;
+        ToggleTask toggleTask;
+        std::function<void(const QUrl&)> openOutside;
+        std::function<void()> beep;
+    };
 
-    NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images,
+    NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images, Handlers handlers,
                QWidget* parent = nullptr);
     ~NoteReader() override;
 
@@ -47,11 +55,6 @@ public:
     void setTextSize(TextSize size);
     void setFace(NoteFont face);
     void setEditing(NoteEditing editing);
-    void setFollow(Follow follow) { follow_ = std::move(follow); }
-    void setToggleTask(ToggleTask toggle) { toggleTask_ = std::move(toggle); }
-    // How links that leave the application open, and the beep; the system's by default.
-    void setOutsideOpener(std::function<void(const QUrl&)> open) { openOutside_ = std::move(open); }
-    void setBeep(std::function<void()> beep) { beep_ = std::move(beep); }
 
     const ReadingVersion& version() const { return version_; }
     // Whether a reading has arrived, and whether it was empty.
@@ -87,10 +90,7 @@ private:
     std::shared_ptr<NoteImages> images_;
     ReadingVersion version_;
     NoteEditing editing_ = NoteEditing::readOnly;
-    Follow follow_;
-    ToggleTask toggleTask_;
-    std::function<void(const QUrl&)> openOutside_;
-    std::function<void()> beep_;
+    const Handlers handlers_;
 
     QStackedLayout* pages_ = nullptr;
     QWidget* nothing_ = nullptr;

@@ -2,8 +2,10 @@
 
 #include "app/views/preferences-view/SegmentedPicker.h"
 #include "app/models/preferences/Preferences.h"
-#include "kit/ui/ControlRows.h"
+#include "kit/ui/PreferencesChoiceMenu.h"
 #include "kit/ui/PlainText.h"
+#include "kit/ui/PreferencesGroup.h"
+#include "kit/ui/PreferencesRow.h"
 #include "kit/ui/PreferencesRows.h"
 
 #include <QCoreApplication>

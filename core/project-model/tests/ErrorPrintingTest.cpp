@@ -25,8 +25,17 @@ TEST(ErrorPrinting, ErrorsNameTheirTypeAndCaseAndNeverTheirMessage)
     };
     const Case cases[] = {
         {printed(FileError::make(FileError::fileWriteOutOfSpace, QStringLiteral("Notes/Secret plans.md"))),
-         "PlatformError(app.corvalo.pennwick.file-error, 640)"},
-        {printed(PlatformError{FileError::posixDomain(), 22, QStringLiteral("no")}), "PlatformError(posix, 22)"},
+         "PlatformError(app.corvalo.pennwick.file-error, 640: fileWriteOutOfSpace)"},
+        {printed(FileError::make(FileError::fileReadNoSuchFile)),
+         "PlatformError(app.corvalo.pennwick.file-error, 260: fileReadNoSuchFile)"},
+        {printed(PlatformError{FileError::posixDomain(), 22, QStringLiteral("no")}),
+         "PlatformError(posix, 22: Invalid argument)"},
+        {printed(PlatformError{FileError::posixDomain(), 13, {}}), "PlatformError(posix, 13: Permission denied)"},
+        // A code nothing names, and a domain of which nothing is known here: the number.
+        {printed(FileError::make(FileError::Code(999))), "PlatformError(app.corvalo.pennwick.file-error, 999)"},
+        {printed(PlatformError{FileError::posixDomain(), 100000, {}}), "PlatformError(posix, 100000)"},
+        {printed(PlatformError{QStringLiteral("elsewhere"), 3, QStringLiteral("Notes/Secret plans.md")}),
+         "PlatformError(elsewhere, 3)"},
         {printed(WriteFailure::nameTaken), "WriteFailure::nameTaken"},
         {printed(WriteFailure::linksLeft), "WriteFailure::linksLeft"},
         {printed(LibraryFailure::accessLost), "LibraryFailure::accessLost"},

@@ -5,6 +5,7 @@
 #include "kit/preferences/sync/PreferenceCloudStorage.h"
 #include "kit/preferences/sync/PreferenceStorage.h"
 #include "platform/defaults/DefaultsStore.h"
+#include "platform/keyvalue/AccountIdentitySource.h"
 #include "platform/keyvalue/KeyValueStore.h"
 
 #include <QHash>

@@ -1,4 +1,7 @@
 #include "kit/ui/ControlRows.h"
+#include "kit/ui/PreferencesChoiceMenu.h"
+#include "kit/ui/PreferencesStatusRow.h"
+#include "kit/ui/PreferencesValueRow.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/SymbolView.h"
 #include "kit/ui/tests/KitTestApp.h"

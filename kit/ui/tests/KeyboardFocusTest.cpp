@@ -1,4 +1,6 @@
 #include "kit/ui/KeyboardFocus.h"
+#include "kit/ui/KeyboardUseMonitor.h"
+#include "kit/ui/KeyboardUseTracker.h"
 #include "kit/ui/PreferencesLayout.h"
 #include "kit/ui/tests/KitTestApp.h"
 

@@ -1,3 +1,5 @@
+#include "kit/ui/InlineNotice.h"
+#include "kit/ui/NoticeCard.h"
 #include "kit/ui/Notices.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/SymbolView.h"

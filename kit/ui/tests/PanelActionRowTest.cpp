@@ -1,4 +1,5 @@
 #include "kit/ui/KeyCaps.h"
+#include "kit/ui/PanelShortcutKeys.h"
 #include "kit/ui/PanelActionRow.h"
 #include "kit/ui/SymbolView.h"
 #include "kit/ui/tests/KitTestApp.h"

@@ -1,10 +1,15 @@
 #include "kit/ui/KitSwitch.h"
+#include "kit/ui/ActionRow.h"
+#include "kit/ui/GlassCard.h"
 #include "kit/ui/LoginItem.h"
-#include "kit/ui/PanelRows.h"
+#include "kit/ui/OpenAtLoginRow.h"
+#include "kit/ui/PanelCard.h"
+#include "kit/ui/SettingRow.h"
 #include "kit/ui/SymbolView.h"
 #include "kit/ui/tests/FakeLoginItemService.h"
 #include "kit/ui/tests/KitTestApp.h"
 
+#include "kit/ui/Brand.h"
 #include "testing/QtPrinters.h"
 
 #include <QPushButton>

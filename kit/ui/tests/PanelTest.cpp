@@ -1,6 +1,7 @@
 #include "kit/ui/KitSwitch.h"
 #include "kit/ui/LoginItem.h"
-#include "kit/ui/Panel.h"
+#include "kit/ui/CorvaloPanel.h"
+#include "kit/ui/PanelHeader.h"
 #include "kit/ui/Snapshot.h"
 #include "kit/ui/UpdateCard.h"
 #include "kit/ui/UpdateNotifierEnvironment.h"

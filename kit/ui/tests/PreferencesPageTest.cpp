@@ -1,4 +1,5 @@
 #include "kit/ui/AppIcon.h"
+#include "kit/ui/PreferencesHeader.h"
 #include "kit/ui/PreferencesLayout.h"
 #include "kit/ui/tests/KitTestApp.h"
 

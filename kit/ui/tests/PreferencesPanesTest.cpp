@@ -1,6 +1,8 @@
 #include "kit/ui/AppIcon.h"
 #include "kit/ui/PreferencesLayout.h"
-#include "kit/ui/PreferencesPanes.h"
+#include "kit/ui/PaneRowButton.h"
+#include "kit/ui/PreferencesPane.h"
+#include "kit/ui/PreferencesPaneLayout.h"
 #include "kit/ui/tests/KitTestApp.h"
 
 #include "testing/QtPrinters.h"

@@ -1,4 +1,8 @@
 #include "kit/ui/KeyboardFocus.h"
+#include "kit/ui/PreferencesGap.h"
+#include "kit/ui/PreferencesGroup.h"
+#include "kit/ui/PreferencesNote.h"
+#include "kit/ui/PreferencesRow.h"
 #include "kit/ui/PreferencesRows.h"
 #include "kit/ui/tests/KitTestApp.h"
 

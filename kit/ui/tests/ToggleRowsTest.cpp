@@ -1,7 +1,8 @@
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/KitSwitch.h"
 #include "kit/ui/LoginItem.h"
-#include "kit/ui/ToggleRows.h"
+#include "kit/ui/PreferencesLoginRow.h"
+#include "kit/ui/PreferencesToggleRow.h"
 #include "kit/ui/tests/FakeLoginItemService.h"
 #include "kit/ui/tests/KitTestApp.h"
 

@@ -4,15 +4,21 @@
 #include "kit/ui/KitSwitch.h"
 #include "kit/ui/KitWindows.h"
 #include "kit/ui/LoginItem.h"
+#include "kit/ui/PermissionRow.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/SymbolView.h"
-#include "kit/ui/ToggleRows.h"
-#include "kit/ui/WelcomePage.h"
+#include "kit/ui/WelcomeButton.h"
+#include "kit/ui/WelcomeLayout.h"
+#include "kit/ui/WelcomeStep.h"
+#include "kit/ui/WelcomeStepDetail.h"
+#include "kit/ui/WelcomeStepRow.h"
 #include "kit/ui/WelcomeStepRows.h"
 #include "kit/ui/WelcomeSteps.h"
+#include "kit/ui/WelcomeStepsLayout.h"
 #include "kit/ui/tests/FakeLoginItemService.h"
 #include "kit/ui/tests/KitTestApp.h"
 
+#include "kit/ui/PreferencesToggleRow.h"
 #include "testing/QtPrinters.h"
 
 #include <QLabel>

@@ -1,4 +1,5 @@
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

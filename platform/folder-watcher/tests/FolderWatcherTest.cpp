@@ -1,6 +1,7 @@
 #include "platform/folder-watcher/FolderWatcher.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "platform/note-label/NoteLabel.h"
 #include "platform/rooted-fs/FileCalls.h"
 #include "testing/QtPrinters.h"

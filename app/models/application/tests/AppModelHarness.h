@@ -6,7 +6,8 @@
 #include "app/models/project-models/tests/ModelTestSupport.h"
 #include "testing/TestPort.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtEvents.h"
 

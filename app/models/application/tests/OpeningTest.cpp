@@ -3,6 +3,7 @@
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "platform/bookmark/FolderBookmark.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"

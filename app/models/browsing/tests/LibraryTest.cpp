@@ -2,6 +2,7 @@
 #include "app/models/browsing/tests/ScriptedPort.h"
 #include "app/models/project-models/WriteCheck.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/QtPrinters.h"
 #include "testing/QtEvents.h"
 #include "testing/SignalValues.h"

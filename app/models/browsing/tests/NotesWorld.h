@@ -8,7 +8,8 @@
 #include "app/models/project-models/Search.h"
 #include "core/project-model/DailyNote.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 
 #include <QTimeZone>
 

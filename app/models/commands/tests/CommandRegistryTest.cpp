@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include <set>
+
 using namespace pennwick;
 using C = CommandId;
 using Rule = CommandRegistry::Rule;
@@ -82,6 +84,24 @@ TEST(CommandRegistry, ItemsHaveTheTablesTextAndKeys)
     EXPECT_EQ(w.item(C::quit)->shortcutContext(), Qt::ApplicationShortcut);
     EXPECT_EQ(w.item(C::bold)->shortcutContext(), Qt::WindowShortcut);
     EXPECT_TRUE(w.item(C::asList)->isCheckable());
+}
+
+TEST(CommandRegistry, HoldsItemsOnlyForWhatTheMenuBarTheToolbarOrTheKeysReach)
+{
+    Window w;
+    // The toolbar's own buttons mirror their items; the context menus' own commands
+    // (Rename…, Move To, Put Back …) are run by their menus and have no item.
+    const std::set<C> toolbar{C::editMode, C::readMode, C::emptyTrash};
+    std::set<QAction*> reachable;
+    for (const CommandDeclaration& command : CommandTable::all())
+        if (command.place.menu != MenuId::none || !command.keys.isEmpty() || toolbar.contains(command.id))
+            reachable.insert(w.item(command.id));
+    const std::vector<QAction*> items = w.commands.actions();
+    EXPECT_EQ(std::set<QAction*>(items.begin(), items.end()), reachable);
+    EXPECT_EQ(items.size(), reachable.size());
+    for (C contextOnly : {C::newFolderIn, C::renameItem, C::colorNotes, C::moveItems, C::showInFileManager,
+                          C::moveToTrash, C::putBack, C::deleteImmediately})
+        EXPECT_FALSE(CommandTable::of(contextOnly).windowItem);
 }
 
 TEST(CommandRegistry, TheWindowsRuleEnablesRunsAndNamesItsItem)

@@ -1,5 +1,6 @@
 #include "app/models/folder-search/FolderSearch.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/QtPrinters.h"
 
 #include <QDir>

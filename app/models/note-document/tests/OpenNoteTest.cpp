@@ -1,6 +1,7 @@
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/TestPort.h"
 
 #include <QTimer>
@@ -192,7 +193,7 @@ TEST_F(OpenNoteModel, AFailedClosingSaveKeepsTheDocument)
     EXPECT_TRUE(model.unsaved().empty());
     EXPECT_EQ(contents(inProject("a.md")), "alpha edit");
     const auto messages = log.messages(AppLog::Category::app);
-    EXPECT_NE(std::count(messages.begin(), messages.end(), "note save failed: PlatformError(app.corvalo.pennwick.file-error, 512)"), 0);
+    EXPECT_NE(std::count(messages.begin(), messages.end(), "note save failed: PlatformError(app.corvalo.pennwick.file-error, 512: fileWriteUnknown)"), 0);
     EXPECT_TRUE(leftovers().isEmpty());
 }
 

@@ -189,7 +189,7 @@ TEST_F(DiskMovesTest, ANoteChangedByAnotherProgramMeanwhileIsRewrittenFromWhatIt
          1000,
          "[plan](Plan.md) and more 3\n",
          {note(u"Index.md"_qs)},
-         {u"link rewrite failed: PlatformError(app.corvalo.pennwick.file-error, 512)"_qs, u"links: read, 3 candidates, 1 changed"_qs}},
+         {u"link rewrite failed: PlatformError(app.corvalo.pennwick.file-error, 512: fileWriteUnknown)"_qs, u"links: read, 3 candidates, 1 changed"_qs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

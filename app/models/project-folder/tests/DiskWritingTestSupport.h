@@ -2,6 +2,7 @@
 
 #include "app/models/project-folder/DiskWriting.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>

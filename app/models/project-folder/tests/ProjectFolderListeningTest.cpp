@@ -1,6 +1,7 @@
 #include "app/models/project-folder/tests/ProjectFolderTestSupport.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 
 #include <QDir>
 

@@ -2,6 +2,7 @@
 #include "app/models/project-folder/tests/ProjectFolderTestSupport.h"
 
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 
 namespace pennwick {
 namespace projectFolderSearchTest {

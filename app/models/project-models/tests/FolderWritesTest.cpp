@@ -1,6 +1,7 @@
 #include "app/models/project-models/FolderWrites.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/QtEvents.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/models/preferences/Preferences.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 #include "testing/QtPrinters.h"
 #include "testing/QtApplication.h"
 

@@ -12,6 +12,7 @@
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-view/tests/EditorTesting.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtEvents.h"
 #include "testing/QtApplication.h"

@@ -4,6 +4,7 @@
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 
 #include <QDesktopServices>
 #include <QScrollBar>

@@ -50,7 +50,7 @@ struct NoteOnDisk {
 // window's command keys reach it as they do in the program's window.
 struct Harness {
     std::unique_ptr<NoteDocument> document;
-    EditorLink link;
+    EditorLink link{[this] { return editor.get(); }};
     std::unique_ptr<CommandRegistry> commands;
     std::unique_ptr<NoteEditor> editor;
 
@@ -68,7 +68,7 @@ struct Harness {
         if (!inputs.note)
             inputs.note = testpaths::note("Notes/Today.md");
         commands = std::make_unique<CommandRegistry>();
-        editor = std::make_unique<NoteEditor>(document.get(), &link, std::move(inputs), std::move(project));
+        editor = std::make_unique<NoteEditor>(document.get(), std::move(inputs), std::move(project));
         for (QAction* item : commands->actions())
             editor->addAction(item);
         editor->resize(size);

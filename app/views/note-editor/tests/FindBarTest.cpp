@@ -121,7 +121,7 @@ TEST(FindBar, ShowsStepsAndReplaces)
 
 TEST(FindBar, TheLinkRunsFindCommandsAndPlacesTheCursor)
 {
-    EditorLink none;
+    EditorLink none({});
     none.find(FindAction::show);  // no editor: nothing happens
     none.cursorAtEnd();
 
@@ -146,8 +146,7 @@ TEST(FindBar, AReadOnlyNoteIsSearchedButNotReplaced)
     pennwick::testing::application<QApplication>();
     auto document = NoteDocument::fromText(QStringLiteral("cat cat"));
     document->setAccess(NoteAccess::readOnly);
-    EditorLink link;
-    NoteEditor editor(document.get(), &link, {}, std::nullopt);
+    NoteEditor editor(document.get(), {}, std::nullopt);
     editor.show();
     editor.find(FindAction::showReplace);
     editor.findBar()->setQuery(QStringLiteral("cat"));

@@ -38,7 +38,7 @@ TEST(NoteFollowing, ChangesMadeAfterTheEditorWentReachTheFile)
     EXPECT_EQ(h.document->textDocument()->documentLayout()->documentSize(), QSizeF());
 
     // An editor shown again styles the text as it is, and typing goes on from there.
-    h.editor = std::make_unique<NoteEditor>(h.document.get(), &h.link, EditorInputs{}, std::nullopt);
+    h.editor = std::make_unique<NoteEditor>(h.document.get(), EditorInputs{}, std::nullopt);
     h.editor->show();
     h.view().setFocus();
     Harness::settle();

@@ -170,8 +170,7 @@ TEST(InlineKeys, AReadOnlyNoteTakesNoCommand)
     auto document = NoteDocument::fromText(QStringLiteral("- one"));
     document->setAccess(NoteAccess::readOnly);
     pennwick::testing::application<QApplication>();
-    EditorLink link;
-    NoteEditor editor(document.get(), &link, {}, std::nullopt);
+    NoteEditor editor(document.get(), {}, std::nullopt);
     editor.show();
     NoteTextView& view = *editor.textView();
     EXPECT_TRUE(view.isReadOnly());

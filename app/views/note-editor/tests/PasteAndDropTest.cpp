@@ -255,8 +255,7 @@ TEST(DropNotes, AReadOnlyNoteRefusesDrops)
     pennwick::testing::application<QApplication>();
     auto document = NoteDocument::fromText(QStringLiteral("text"));
     document->setAccess(NoteAccess::inTrash);
-    EditorLink link;
-    NoteEditor editor(document.get(), &link, inputs({}, note("Today.md")), std::nullopt);
+    NoteEditor editor(document.get(), inputs({}, note("Today.md")), std::nullopt);
     editor.show();
     const auto plan = dragged({noteItem("Plan.md")});
     QDragEnterEvent enter(QPoint(30, 30), Qt::CopyAction, plan.get(), Qt::LeftButton, Qt::NoModifier);

@@ -38,12 +38,19 @@ TEST(NoteReader, AnEmptyNoteShowsItsPlaceholderOnlyOnceRead)
 
 TEST(NoteReader, LinksOpenByWhatFollowingThemGives)
 {
-    Reader r(u"A [link](https://example.org).");
-    ASSERT_TRUE(r.settle());
     int outside = 0;
     int beeps = 0;
-    r.reader->setOutsideOpener([&](const QUrl&) { ++outside; });
-    r.reader->setBeep([&] { ++beeps; });
+    QUrl followed;
+    LinkOpening opening = LinkOpening::ignored();
+    NoteReader::Handlers handlers;
+    handlers.follow = [&](const QUrl& url) {
+        followed = url;
+        return opening;
+    };
+    handlers.openOutside = [&](const QUrl&) { ++outside; };
+    handlers.beep = [&] { ++beeps; };
+    Reader r(u"A [link](https://example.org).", nullptr, nullptr, std::move(handlers));
+    ASSERT_TRUE(r.settle());
     const struct {
         LinkOpening opening;
         int outside;
@@ -54,11 +61,8 @@ TEST(NoteReader, LinksOpenByWhatFollowingThemGives)
                  {LinkOpening::note(NotePath{FolderPath{}, QStringLiteral("A.md")}), 0, 0}};
     for (const auto& row : table) {
         outside = beeps = 0;
-        QUrl followed;
-        r.reader->setFollow([&](const QUrl& url) {
-            followed = url;
-            return row.opening;
-        });
+        followed = QUrl();
+        opening = row.opening;
         emit r.reader->view()->anchorClicked(QUrl(QStringLiteral("https://example.org")));
         EXPECT_EQ(followed, QUrl(QStringLiteral("https://example.org")));
         EXPECT_EQ(outside, row.outside);
@@ -68,14 +72,17 @@ TEST(NoteReader, LinksOpenByWhatFollowingThemGives)
 
 TEST(NoteReader, AClickOnATaskBoxAsksForItsToggleAndTheViewRebuilds)
 {
-    Reader r(u"- [ ] first\n- [x] second\n");
+    std::vector<std::pair<std::int64_t, std::int64_t>> toggled;
+    NoteDocument* document = nullptr;
+    NoteReader::Handlers handlers;
+    handlers.toggleTask = [&](std::int64_t number, std::int64_t tasks, std::optional<qsizetype>) {
+        toggled.emplace_back(number, tasks);
+        document->setText(u"- [x] first\n- [x] second\n");
+    };
+    Reader r(u"- [ ] first\n- [x] second\n", nullptr, nullptr, std::move(handlers));
+    document = r.document.get();
     r.reader->setEditing(NoteEditing::editable);
     ASSERT_TRUE(r.settle());
-    std::vector<std::pair<std::int64_t, std::int64_t>> toggled;
-    r.reader->setToggleTask([&](std::int64_t number, std::int64_t tasks, std::optional<qsizetype>) {
-        toggled.emplace_back(number, tasks);
-        r.document->setText(u"- [x] first\n- [x] second\n");
-    });
     const ReaderMark* second = r.mark(ReaderMark::Kind::text, 1);
     ASSERT_TRUE(second);
     const QPointF box = r.reader->view()->taskBoxRect(*second).center();
@@ -88,11 +95,12 @@ TEST(NoteReader, AClickOnATaskBoxAsksForItsToggleAndTheViewRebuilds)
 
 TEST(NoteReader, TaskBoxesOfANoteThatCannotChangeAreDrawnButDead)
 {
-    Reader r(u"- [ ] first\n");
+    int toggles = 0;
+    NoteReader::Handlers handlers;
+    handlers.toggleTask = [&](std::int64_t, std::int64_t, std::optional<qsizetype>) { ++toggles; };
+    Reader r(u"- [ ] first\n", nullptr, nullptr, std::move(handlers));
     r.reader->setEditing(NoteEditing::inTrash);
     ASSERT_TRUE(r.settle());
-    int toggles = 0;
-    r.reader->setToggleTask([&](std::int64_t, std::int64_t, std::optional<qsizetype>) { ++toggles; });
     const QPointF box = r.reader->view()->taskBoxRect(*r.mark(ReaderMark::Kind::text)).center();
     QTest::mouseClick(r.reader->view()->viewport(), Qt::LeftButton, {}, box.toPoint());
     EXPECT_EQ(toggles, 0);

@@ -40,11 +40,12 @@ struct Reader {
     std::unique_ptr<NoteDocument> document;
     std::unique_ptr<NoteReader> reader;
 
-    explicit Reader(QStringView text, Project* project = nullptr, std::shared_ptr<NoteImages> images = nullptr)
+    explicit Reader(QStringView text, Project* project = nullptr, std::shared_ptr<NoteImages> images = nullptr,
+                    NoteReader::Handlers handlers = {})
     {
         pennwick::testing::application<QApplication>();
         document = NoteDocument::fromText(text);
-        reader = std::make_unique<NoteReader>(document.get(), project, std::move(images));
+        reader = std::make_unique<NoteReader>(document.get(), project, std::move(images), std::move(handlers));
         reader->resize(640, 900);
         reader->show();
     }

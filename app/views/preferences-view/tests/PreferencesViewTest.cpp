@@ -2,9 +2,10 @@
 #include "app/views/preferences-view/SegmentedPicker.h"
 #include "app/models/preferences/Preferences.h"
 #include "kit/preferences/core/PreferenceRecord.h"
-#include "kit/ui/ControlRows.h"
+#include "kit/ui/PreferencesChoiceMenu.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/NoCloud.h"
+#include "platform/keyvalue/NoAccount.h"
+#include "platform/keyvalue/NoCloudStore.h"
 #include "testing/QtApplication.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "kit/preferences/sync/DefaultsPreferenceStorage.h"
 #include "kit/preferences/sync/PreferenceSync.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/app-log/RecordingSink.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/SimulatedCloud.h"
 #include "testing/QtEvents.h"

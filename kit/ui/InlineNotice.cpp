@@ -1,0 +1,57 @@
+#include "kit/ui/InlineNotice.h"
+
+#include "kit/ui/Brand.h"
+#include "kit/ui/KitDrawing.h"
+#include "kit/ui/KitFont.h"
+#include "kit/ui/Notices.h"
+#include "kit/ui/PlainText.h"
+#include "kit/ui/SymbolView.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace pennwick {
+
+InlineNotice::InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_symbol(new SymbolView(noticeSymbol(kind), this))
+    , m_label(wrappingLabel(text, this))
+{
+    setFont(kitFont(CorvaloFont::support, font()));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    row->setSpacing(kSpacing);
+    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(m_label, 1, Qt::AlignTop);
+    if (trailing) {
+        trailing->setParent(this);
+        row->addWidget(trailing, 0, Qt::AlignTop);
+    } else {
+        // Read as one element: the text alone says it all.
+        setAccessibleName(text);
+    }
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    applyScheme();
+}
+
+void InlineNotice::applyScheme()
+{
+    m_symbol->setColor(noticeSymbolColor(m_kind, colorScheme(this)));
+    m_symbol->fitToFirstLine(m_label->font());
+}
+
+void InlineNotice::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
+        applyScheme();
+    QWidget::changeEvent(event);
+}
+
+void InlineNotice::paintEvent(QPaintEvent*)
+{
+    fillRounded(this, kCornerRadius, BrandPalette::cardFill(colorScheme(this)));
+}
+
+}  // namespace pennwick

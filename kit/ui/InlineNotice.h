@@ -1,0 +1,42 @@
+#pragma once
+
+#include "kit/ui/Notices.h"
+#include "kit/ui/SymbolView.h"
+
+#include <QEvent>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace pennwick {
+
+class SymbolView;
+
+// A one-line notice with a symbol for its kind and an optional control at its end.
+class InlineNotice : public QWidget {
+public:
+    static constexpr int kPadding = 12;
+    static constexpr int kSpacing = 12;
+    static constexpr qreal kCornerRadius = 12;
+
+    // `trailing` (taken over) sits at the notice's end; none for a notice of text alone.
+    InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing = nullptr, QWidget* parent = nullptr);
+
+    NoticeKind kind() const { return m_kind; }
+    SymbolView* symbol() const { return m_symbol; }
+    QLabel* label() const { return m_label; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void applyScheme();
+
+    NoticeKind m_kind;
+    SymbolView* m_symbol;
+    QLabel* m_label;
+};
+
+}  // namespace pennwick

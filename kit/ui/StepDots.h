@@ -1,0 +1,30 @@
+#pragma once
+
+#include "kit/ui/Brand.h"
+
+#include <QWidget>
+
+namespace pennwick {
+
+// The progress line's dots, one per step (at least one), the current one in the accent.
+class StepDots : public QWidget {
+public:
+    static constexpr int kDot = 8;
+    static constexpr int kSpacing = 8;
+
+    StepDots(CorvaloBrand brand, int step, int stepCount, QWidget* parent = nullptr);
+
+    int count() const { return m_count; }
+    QColor dotColor(int number) const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    CorvaloBrand m_brand;
+    int m_step;
+    int m_count;
+};
+
+}  // namespace pennwick
