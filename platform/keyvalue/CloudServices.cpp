@@ -1,5 +1,6 @@
 #include "platform/keyvalue/CloudServices.h"
 
+#include "platform/keyvalue/FolderAccountIdentity.h"
 #include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"

@@ -2,6 +2,7 @@
 #include "platform/app-log/RecordingSink.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/CloudServices.h"
+#include "platform/keyvalue/FolderAccountIdentity.h"
 #include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/SyncFolderQueue.h"
 #include "testing/QtEvents.h"

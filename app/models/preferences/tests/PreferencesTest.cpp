@@ -2,6 +2,7 @@
 #include "app/models/preferences/PreferencesOnThisComputer.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
+#include "platform/keyvalue/FolderAccountIdentity.h"
 #include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
