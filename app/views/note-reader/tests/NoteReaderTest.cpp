@@ -368,7 +368,10 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !r.reader->view()->reading().firstScreens; }));
     viewport->removeEventFilter(&counter);
     EXPECT_GE(slices, 2u);
-    EXPECT_LE(paints, 1);
+    // One paint when the rest has all arrived, and on a slow machine (the sanitizers) one
+    // more the first screens still had coming; never one per slice, of which there are
+    // tens.
+    EXPECT_LE(paints, 2) << slices << " slices";
 }
 
 // Notes whose first screens end where reading them alone reads them differently: inside a
