@@ -482,15 +482,19 @@ private:
     // A closing save, or a move, rename or Trash of the window's, may still be on its way
     // (a question answered, a save before the move); what another program writes meanwhile
     // may land at a name the window has just left, and no user could say what then belongs
-    // where. The run's other program waits until the window is still.
+    // where. A note just made is not yet chosen and opened until the folder shows it. The
+    // run's other program waits until the window is still.
     bool windowIsStill() const
     {
         const auto done = [](const auto& task) { return !task || task->isFinished(); };
         Journey::settle();
-        return Journey::waitFor([&] {
+        const bool still = Journey::waitFor([&] {
             FolderWrites& writes = j_.model().writes();
-            return done(j_.model().openNote().closingTask()) && done(writes.current()) && done(writes.waiting());
+            return done(j_.model().openNote().closingTask()) && done(writes.current()) && done(writes.waiting()) &&
+                   !j_.model().library().awaiting();
         });
+        Journey::settle();
+        return still;
     }
 
     // Another program appends a line to a note, the open one too. The window takes it in
@@ -514,6 +518,8 @@ private:
         if (isOpenFile(file) && !Journey::waitFor([&] {
                 if (j_.model().openNote().state().kind() == OpenNote::State::Kind::opening)
                     return false;
+                if (!isOpenFile(file))
+                    return true;  // another note took its place; this one is read again when next opened
                 NoteDocument* doc = document();
                 return !doc || doc->hasConflict() || doc->fileBytes().contains(added);
             }, 30000))
