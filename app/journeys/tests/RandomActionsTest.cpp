@@ -43,6 +43,7 @@
 #include <map>
 #include <iostream>
 #include <random>
+#include <utility>
 
 using namespace pennwick;
 using namespace pennwick::journeys;
@@ -130,12 +131,12 @@ public:
     // One random action; false when the window stopped answering.
     bool step()
     {
-        const auto before = openDocument();
+        opened_ = openDocument();
         const int pick = below(100);
         act(pick);
         if (!answers())
             return false;
-        followOpenDocument(before);
+        followOpenDocument();
         return true;
     }
 
@@ -220,12 +221,12 @@ private:
     // A note that closed saves what it held when it closed, typing of the same step
     // included; that is what its file must hold. Without edits it writes nothing, and the
     // file keeps what another program may have written just before.
-    void followOpenDocument(const std::optional<Seen>& before)
+    void followOpenDocument()
     {
-        const auto now = openDocument();
-        if (!before || (now && now->document == before->document))
+        const std::optional<Seen> before = std::exchange(opened_, openDocument());
+        if (!before || (opened_ && opened_->document == before->document))
             return;
-        windowIsStill();
+        waitUntilStill();
         NoteDocument& closed = *before->document;
         const bool wrote = closed.isEdited() || closed.knownStamp() != before->stamp;
         if (!wrote)
@@ -484,7 +485,7 @@ private:
     // may land at a name the window has just left, and no user could say what then belongs
     // where. A note just made is not yet chosen and opened until the folder shows it. The
     // run's other program waits until the window is still.
-    bool windowIsStill() const
+    bool waitUntilStill() const
     {
         const auto done = [](const auto& task) { return !task || task->isFinished(); };
         Journey::settle();
@@ -494,6 +495,14 @@ private:
                    !j_.model().library().awaiting();
         });
         Journey::settle();
+        return still;
+    }
+    // A note that closed while the window came to rest did so before what the other
+    // program does next, and its closing save is accounted for first.
+    bool windowIsStill()
+    {
+        const bool still = waitUntilStill();
+        followOpenDocument();
         return still;
     }
 
@@ -670,6 +679,8 @@ private:
     std::map<int, QByteArray> expected_;
     std::map<int, QString> origins_;
     std::vector<std::shared_ptr<NoteDocument>> unsettled_;
+    // The open note as the current action found it.
+    std::optional<Seen> opened_;
     QStringList log_;
     int typed_ = 0;
 };
