@@ -159,6 +159,21 @@ private:
     bool painted_ = false;
 };
 
+// A word in the middle of the note selected, as the user does before Ctrl+F. The copy of
+// the whole note it takes is the harness's, not the find's, so it happens before the clock.
+template <typename View>
+void selectWord(View* view, const QString& word)
+{
+    QTextDocument* text = view->document();
+    const qsizetype at = text->toRawText().indexOf(word, text->characterCount() / 2);
+    QTextCursor cursor(text);
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at + word.size()), QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
+    view->ensureCursorVisible();
+    QCoreApplication::processEvents();
+}
+
 // The note as the window shows it: opened from its file and put into the editor.
 struct OwnEditor {
     QTemporaryDir dir;
@@ -187,16 +202,9 @@ struct OwnEditor {
     // The window's Undo runs the note's own history through the view's command (Ctrl+Z
     // reaches it as a shortcut, which a key sent to the view never is).
     void undo() { editor->textView()->undoStep(); }
-    // Ctrl+F with a word selected: the find bar shows every match of it.
-    void find(const QString& word)
-    {
-        const qsizetype at = text()->toRawText().indexOf(word, text()->characterCount() / 2);
-        QTextCursor cursor(text());
-        cursor.setPosition(int(at));
-        cursor.setPosition(int(at + word.size()), QTextCursor::KeepAnchor);
-        view()->setTextCursor(cursor);
-        editor->find(FindAction::show);
-    }
+    // Ctrl+F with a word selected (selectWord, before the clock starts): the find bar
+    // shows every match of it.
+    void find(const QString&) { editor->find(FindAction::show); }
     qsizetype found() const { return qsizetype(editor->findBar()->matches().size()); }
     // The GUI thread's part of a save: the call up to handing the bytes on, and the
     // longest stall until the save came back.
@@ -265,12 +273,14 @@ void warmUp()
     {
         OwnEditor own;
         own.open(small);
+        selectWord(own.view(), u"emphasis"_qs);
         own.find(u"emphasis"_qs);
         QCoreApplication::processEvents();
     }
     {
         PlainEditor plain;
         plain.open(small);
+        selectWord(plain.view(), u"emphasis"_qs);
         plain.find(u"emphasis"_qs);
         QCoreApplication::processEvents();
     }
@@ -366,6 +376,7 @@ void scenario(benchmark::State& state, qsizetype size)
         state.counters["scroll_p95"] = quantile(scrolls, 0.95);
 
         {
+            selectWord(view, u"emphasis"_qs);
             QElapsedTimer t;
             t.start();
             FirstPaint painted(view->viewport());

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pennwick {
@@ -37,6 +38,7 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorInputs inputs, std::optiona
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
     column_->addWidget(view_, 1);
+    view_->viewport()->installEventFilter(this);
 
     // The pane's tint shows through the text.
     view_->setFrameShape(QFrame::NoFrame);
@@ -126,13 +128,23 @@ void NoteEditor::applyLetters()
 
 FindBar* NoteEditor::findBar()
 {
-    // Made on the first find: most notes open and close without one, and a big note's
-    // opening should not wait for it.
     if (!findBar_) {
         findBar_ = new FindBar(view_, this);
         column_->insertWidget(0, findBar_);
+        findBar_->ensurePolished();
     }
     return findBar_;
+}
+
+bool NoteEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    // The find bar is made once the note has first been drawn, when the window is idle: a
+    // big note's opening does not wait for it, nor does the first Ctrl+F.
+    if (event->type() == QEvent::Paint && watched == view_->viewport()) {
+        view_->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { findBar(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void NoteEditor::find(FindAction action) { findBar()->perform(action); }

@@ -62,6 +62,9 @@ public:
     // What a followed link does; true when it was dealt with here.
     bool linkClicked(const QUrl& url);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::unique_ptr<LiveEditor> makeLive(const QFont& body);
     void applyAccess();

@@ -5,22 +5,39 @@
 
 namespace pennwick {
 
+std::size_t BlockHeights::roomFor(std::size_t n)
+{
+    // A Return adds a block: the room to grow is taken with the note, when the window is
+    // being filled anyway, not from the first keystroke that outgrows it (a fresh block of
+    // this size may cost the allocator tens of milliseconds right after a big note opened).
+    return n + n / 2 + 256;
+}
+
 void BlockHeights::reset(std::vector<double> heights)
 {
     heights_ = std::move(heights);
-    build();
+    if (heights_.capacity() < roomFor(heights_.size()))
+        heights_.reserve(roomFor(heights_.size()));
+    build(0);
 }
 
-void BlockHeights::build()
+void BlockHeights::build(std::size_t from)
 {
     const std::size_t n = heights_.size();
-    // Grown like the heights, never to the exact size: a Return adds one block, and fresh
-    // memory on every one costs more than the sums.
     if (tree_.capacity() < n + 1)
-        tree_.reserve(std::max(n + 1, 2 * tree_.capacity()));
-    tree_.assign(n + 1, 0.0);
-    for (std::size_t i = 1; i <= n; ++i) {
-        tree_[i] += heights_[i - 1];
+        tree_.reserve(roomFor(n + 1));
+    // The nodes up to `from` sum heights before it, which stand: only the ones after are
+    // summed again, with the whole nodes before that feed them.
+    from = std::min(from, tree_.size() == 0 ? 0 : tree_.size() - 1);
+    tree_.resize(n + 1);
+    for (std::size_t i = from + 1; i <= n; ++i)
+        tree_[i] = heights_[i - 1];
+    for (std::size_t k = from; k > 0; k -= k & (~k + 1)) {
+        const std::size_t parent = k + (k & (~k + 1));
+        if (parent <= n)
+            tree_[parent] += tree_[k];
+    }
+    for (std::size_t i = from + 1; i <= n; ++i) {
         const std::size_t parent = i + (i & (~i + 1));
         if (parent <= n)
             tree_[parent] += tree_[i];
@@ -71,7 +88,7 @@ void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<do
     }
     heights_.erase(heights_.begin() + from, heights_.begin() + from + count);
     heights_.insert(heights_.begin() + from, heights.begin(), heights.end());
-    build();
+    build(std::size_t(from));
 }
 
 }  // namespace pennwick

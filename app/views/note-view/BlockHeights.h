@@ -23,7 +23,9 @@ public:
     void replace(qsizetype from, qsizetype count, const std::vector<double>& heights);
 
 private:
-    void build();
+    static std::size_t roomFor(std::size_t n);
+    // Sums the tree again from block `from` on.
+    void build(std::size_t from);
     std::vector<double> heights_;
     std::vector<double> tree_;  // Fenwick tree over heights_, 1-based
 };

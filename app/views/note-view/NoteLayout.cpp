@@ -168,6 +168,9 @@ void NoteLayout::ensureReset() const
         self->heights_.reset(std::move(heights));
     }
     self->keepHeights_ = false;
+    // Room to grow, like the heights': see BlockHeights.
+    if (self->laid_.capacity() < std::size_t(count) + std::size_t(count) / 2)
+        self->laid_.reserve(std::size_t(count) + std::size_t(count) / 2 + 256);
     self->laid_.assign(std::size_t(count), 0);
     self->unlaid_ = count;
     if (styler_)

@@ -2,7 +2,7 @@
 
 #include "kit/ui/Snapshot.h"
 #include "kit/ui/UpdateCardSlot.h"
-#include "kit/updates/SiteUpdateFeed.h"
+#include "kit/updates/LoadedSiteFeed.h"
 #include "kit/updates/UpdateChecker.h"
 #include "kit/updates/SettingsUpdateDefaults.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
@@ -34,7 +34,7 @@ AppUpdateCheck::AppUpdateCheck(Options options, QObject* parent)
         return;
     m_settings = std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
     m_defaults = std::make_unique<SettingsUpdateDefaults>(*m_settings);
-    std::shared_ptr<UpdateFeed> feed = options.feed ? std::move(options.feed) : std::make_shared<SiteUpdateFeed>();
+    std::shared_ptr<UpdateFeed> feed = options.feed ? std::move(options.feed) : std::make_shared<LoadedSiteFeed>();
     std::function<Instant()> now = options.now ? std::move(options.now) : [] {
         return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant{});
     };

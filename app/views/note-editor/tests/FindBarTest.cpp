@@ -4,6 +4,7 @@
 #include "app/views/note-editor/TextFinder.h"
 #include "app/views/note-editor/tests/EditorHarness.h"
 #include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
 
 #include <QLineEdit>
 
@@ -117,6 +118,30 @@ TEST(FindBar, ShowsStepsAndReplaces)
     EXPECT_FALSE(bar.isVisible());
     EXPECT_TRUE(h.view().extraSelections().isEmpty());
     EXPECT_TRUE(h.view().hasFocus());
+}
+
+TEST(FindBar, IsMadeOnceTheNoteIsDrawnAndWaitsHidden)
+{
+    // A note never shown makes none.
+    pennwick::testing::application<QApplication>();
+    auto unseen = NoteDocument::fromText(QStringLiteral("a cat"));
+    NoteEditor hidden(unseen.get(), {}, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hidden.findChild<FindBar*>(), nullptr);
+
+    // Drawn, the note gets its bar while the window is idle, so that Ctrl+F finds it made;
+    // it takes no room until then.
+    Harness h(QStringLiteral("A cat sat.\nThe cat ran."));
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return h.editor->findChild<FindBar*>() != nullptr; }));
+    FindBar* bar = h.editor->findChild<FindBar*>();
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(h.view().height(), h.editor->height());
+    EXPECT_EQ(h.editor->findBar(), bar) << "the same bar, not a second";
+    h.select(2, 3);
+    h.key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->matches().size(), 2u);
+    EXPECT_LT(h.view().height(), h.editor->height());
 }
 
 TEST(FindBar, TheLinkRunsFindCommandsAndPlacesTheCursor)

@@ -2,9 +2,9 @@
 #include "kit/ui/UpdateCardSlot.h"
 #include "kit/ui/tests/KitTestApp.h"
 #include "kit/ui/update-notifier/UpdateNotifier.h"
-#include "kit/updates/SiteUpdateFeed.h"
+#include "kit/site-feed/SiteUpdateFeed.h"
 #include "kit/updates/UpdateChecker.h"
-#include "kit/updates/tests/LoopbackServer.h"
+#include "kit/site-feed/tests/LoopbackServer.h"
 
 #include "testing/LeakSuppressions.h"
 #include "testing/QtEvents.h"

@@ -1,4 +1,4 @@
-#include "kit/updates/SiteUpdateFeed.h"
+#include "kit/site-feed/SiteUpdateFeed.h"
 
 #include "kit/updates/core/DownloadSite.h"
 #include "kit/updates/core/UpdateManifest.h"

@@ -1,7 +1,7 @@
-#include "kit/updates/SiteUpdateFeed.h"
+#include "kit/site-feed/SiteUpdateFeed.h"
 #include "kit/updates/core/DownloadSite.h"
 #include "kit/updates/core/UpdateManifest.h"
-#include "kit/updates/tests/LoopbackServer.h"
+#include "kit/site-feed/tests/LoopbackServer.h"
 #include "kit/updates/tests/QtTestApp.h"
 #include "testing/QtPrinters.h"
 

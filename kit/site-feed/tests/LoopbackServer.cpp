@@ -1,4 +1,4 @@
-#include "kit/updates/tests/LoopbackServer.h"
+#include "kit/site-feed/tests/LoopbackServer.h"
 
 #include <QDir>
 #include <QFile>

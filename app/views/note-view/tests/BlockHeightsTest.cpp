@@ -1,0 +1,57 @@
+#include "app/views/note-view/BlockHeights.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+using namespace pennwick;
+
+namespace {
+
+// Every running sum and every lookup agrees with a plain sum of the same heights.
+void expectSums(const BlockHeights& heights, const std::vector<double>& plain)
+{
+    ASSERT_EQ(heights.size(), qsizetype(plain.size()));
+    double sum = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_DOUBLE_EQ(heights.top(qsizetype(i)), sum) << "block " << i;
+        ASSERT_EQ(heights.indexAt(sum + plain[i] / 2), qsizetype(i)) << "block " << i;
+        sum += plain[i];
+    }
+    EXPECT_DOUBLE_EQ(heights.total(), sum);
+}
+
+struct Replacement {
+    qsizetype from;
+    qsizetype count;
+    std::vector<double> heights;
+};
+
+TEST(BlockHeights, ReplacementsAnywhereKeepEverySumRight)
+{
+    // Splits and joins at the start, the middle, the end and at powers of two, where the
+    // tree's nodes change their spans.
+    const std::vector<Replacement> replacements = {
+        {0, 1, {3, 4}},    {7, 1, {1, 2, 5}}, {8, 2, {6}},       {15, 1, {2, 2}},  {16, 3, {}},
+        {31, 0, {9, 9}},   {40, 1, {7, 1}},   {1, 0, {0.5}},     {63, 1, {4, 4}},  {10, 20, {1}},
+    };
+    std::vector<double> plain(70);
+    std::iota(plain.begin(), plain.end(), 1.0);
+    BlockHeights heights;
+    heights.reset(plain);
+    expectSums(heights, plain);
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(::testing::Message() << "replacing " << r.count << " at " << r.from);
+        heights.replace(r.from, r.count, r.heights);
+        plain.erase(plain.begin() + r.from, plain.begin() + r.from + r.count);
+        plain.insert(plain.begin() + r.from, r.heights.begin(), r.heights.end());
+        expectSums(heights, plain);
+    }
+    // A reset after a longer past starts over.
+    plain.assign({2, 3});
+    heights.reset(plain);
+    expectSums(heights, plain);
+}
+
+}  // namespace
