@@ -2,6 +2,8 @@
 
 #include "core/project-model/LibraryState.h"
 
+#include <iterator>
+
 namespace pennwick {
 namespace {
 
@@ -9,39 +11,81 @@ bool isLoading(const LibraryState& library) { return library.phase().kind() == L
 
 }  // namespace
 
+SearchTitleMatches SearchTitleMatches::make(const LibraryState& library, const NoteSort& sort, const SearchQuery& query)
+{
+    SearchTitleMatches matches{query.foldedWords(), sort, {}, {}, {}};
+    if (!query.isActive())
+        return matches;
+    for (const auto& [path, entry] : library.notes()) {
+        const QString title = path.title();
+        if (!query.matchesTitle(title))
+            continue;
+        matches.paths.insert(path);
+        if (SearchQuery::parse(title).foldedWords() == query.foldedWords())
+            matches.exact.push_back(entry);
+        else
+            matches.others.push_back(entry);
+    }
+    const QString& locale = library.collationLocale();
+    matches.exact = sort.sorted(std::move(matches.exact), locale);
+    matches.others = sort.sorted(std::move(matches.others), locale);
+    return matches;
+}
+
+bool SearchTitleMatches::areFor(const SearchQuery& query, const NoteSort& sort) const
+{
+    return this->sort == sort && foldedWords == query.foldedWords();
+}
+
 std::vector<NoteEntry> NoteListing::searchResults(const LibraryState& library, const NoteSort& sort,
                                                   const ProjectSearch& search)
 {
-    const SearchQuery& query = search.query;
-    if (!query.isActive())
+    return searchResults(SearchTitleMatches::make(library, sort, search.query), library, search);
+}
+
+std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titles, const LibraryState& library,
+                                                  const ProjectSearch& search)
+{
+    if (!search.query.isActive())
         return {};
+    // The open note's current text decides for it, not what the platform search found in
+    // its saved text; a title match stays in its group.
+    const ProjectSearch::OpenNoteMatch* open = search.openNote ? &*search.openNote : nullptr;
+    const auto dropped = [&](const NotePath& path) { return open && !open->matches && open->path == path; };
+    std::vector<NoteEntry> results;
+    results.reserve(titles.exact.size() + titles.others.size() + (search.hits ? search.hits->notes.size() : 0));
+    for (const std::vector<NoteEntry>* group : {&titles.exact, &titles.others})
+        for (const NoteEntry& entry : *group)
+            if (!dropped(entry.path))
+                results.push_back(entry);
 
-    std::vector<NoteEntry> exact, titles, texts;
-    for (const auto& [path, entry] : library.notes()) {
-        const QString title = path.title();
-        const bool titleMatch = query.matchesTitle(title);
-        bool isResult = titleMatch || (search.hits && search.hits->notes.contains(path));
-        // The open note's current text decides for it, not what the platform search
-        // found in its saved text.
-        if (search.openNote && search.openNote->path == path)
-            isResult = search.openNote->matches;
-        if (!isResult)
-            continue;
-        if (!titleMatch)
-            texts.push_back(entry);
-        else if (SearchQuery::parse(title).foldedWords() == query.foldedWords())
-            exact.push_back(entry);
-        else
-            titles.push_back(entry);
+    std::vector<NoteEntry> texts;
+    const auto take = [&](const NotePath& path) {
+        if (titles.paths.contains(path) || dropped(path))
+            return;
+        if (const auto found = library.notes().find(path); found != library.notes().end())
+            texts.push_back(found->second);
+    };
+    if (search.hits) {
+        texts.reserve(search.hits->notes.size());
+        for (const NotePath& path : search.hits->notes)
+            take(path);
     }
-
-    const QString& locale = library.collationLocale();
-    std::vector<NoteEntry> results = sort.sorted(std::move(exact), locale);
-    for (std::vector<NoteEntry>* group : {&titles, &texts}) {
-        std::vector<NoteEntry> sorted = sort.sorted(std::move(*group), locale);
-        results.insert(results.end(), std::make_move_iterator(sorted.begin()), std::make_move_iterator(sorted.end()));
-    }
+    if (open && open->matches && !(search.hits && search.hits->notes.contains(open->path)))
+        take(open->path);
+    texts = titles.sort.sorted(std::move(texts), library.collationLocale());
+    results.insert(results.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
     return results;
+}
+
+NoteListing NoteListing::ofSearch(std::vector<NoteEntry> results, const ProjectSearch& search,
+                                  const LibraryState& library)
+{
+    NoteListing listing;
+    listing.notes = std::move(results);
+    if (listing.notes.empty())
+        listing.message = !isLoading(library) && search.hits ? NoteListMessage::noResults : NoteListMessage::searching;
+    return listing;
 }
 
 std::optional<NoteListMessage> NoteListing::folderMessage(const FolderSelection& selected, const LibraryState& library)
@@ -72,12 +116,8 @@ NoteListing NoteListing::make(const FolderSelection& selected, const ProjectSear
     const QString& locale = library.collationLocale();
     NoteListing listing;
 
-    if (search.query.isActive()) {
-        listing.notes = searchResults(library, sort, search);
-        if (listing.notes.empty())
-            listing.message = !isLoading(library) && search.hits ? NoteListMessage::noResults : NoteListMessage::searching;
-        return listing;
-    }
+    if (search.query.isActive())
+        return ofSearch(searchResults(library, sort, search), search, library);
 
     if (selected.kind() == FolderSelection::Kind::trash) {
         std::vector<NoteEntry> trashed;

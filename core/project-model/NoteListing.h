@@ -8,11 +8,29 @@
 #include "core/project-model/TodaysNote.h"
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace pennwick {
 
 class LibraryState;
+
+// The first two groups of a search's results, the notes whose titles hold every word:
+// those holding the words exactly, then the others, each in the sort's order, the open
+// note's own match not yet applied. They follow from the words, the sort and the
+// library's notes alone, so a listing keeps them while those stay and the text search's
+// hits arriving add only the third group.
+struct SearchTitleMatches {
+    std::vector<QString> foldedWords;
+    NoteSort sort;
+    std::vector<NoteEntry> exact;
+    std::vector<NoteEntry> others;
+    std::unordered_set<NotePath> paths;  // of both groups
+
+    static SearchTitleMatches make(const LibraryState& library, const NoteSort& sort, const SearchQuery& query);
+    // Whether these are the title matches of `query` under `sort`, for the notes they were made from.
+    bool areFor(const SearchQuery& query, const NoteSort& sort) const;
+};
 
 // What the note list and the board show: the notes in display order, today's row above
 // them, or a message in place of notes.
@@ -33,6 +51,12 @@ struct NoteListing {
     // are never results.
     static std::vector<NoteEntry> searchResults(const LibraryState& library, const NoteSort& sort,
                                                 const ProjectSearch& search);
+    // The same from the search's title matches, made from the same notes.
+    static std::vector<NoteEntry> searchResults(const SearchTitleMatches& titles, const LibraryState& library,
+                                                const ProjectSearch& search);
+    // A search's listing of `results`: its message when there are none.
+    static NoteListing ofSearch(std::vector<NoteEntry> results, const ProjectSearch& search,
+                                const LibraryState& library);
     // What a folder or all notes show when they list no notes.
     static std::optional<NoteListMessage> folderMessage(const FolderSelection& selected, const LibraryState& library);
     // The names a folder's listing tells are left out; none for all notes and the Trash.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace pennwick {
 namespace {
@@ -94,7 +95,14 @@ bool occursInAsciiAtWordStart(QStringView foldedWord, QStringView text)
     return false;
 }
 
-// One text of a note, folded only when it is not ASCII and a word is looked for in it.
+// Where the text is cut into pieces that are folded and searched on their own: after a
+// line feed past this many units. A break always follows a line feed, and no word holds
+// one, so every occurrence lies within one piece, and there it is found exactly as in
+// the whole fold; a word found early spares folding the rest of a long note.
+constexpr qsizetype pieceUnits = 1024;
+
+// One text of a note, folded only when it is not ASCII and a word is looked for in it,
+// and then piece by piece, only as far as the first piece that holds the word.
 class SearchedText {
 public:
     explicit SearchedText(const QString& source)
@@ -107,22 +115,44 @@ public:
             return occursInAsciiAtWordStart(foldedWord, source_);
         // A word of ASCII is first looked for in the cheaper copy, which holds it
         // wherever the fold does.
-        if (isAsciiText(foldedWord)) {
-            if (!unitByUnit_)
-                unitByUnit_ = text::foldedUnitByUnit(source_);
-            if (!unitByUnit_->contains(foldedWord))
-                return false;
+        const bool asciiWord = isAsciiText(foldedWord);
+        for (std::size_t i = 0; i < pieces_.size() || takePiece(); ++i) {
+            Piece& piece = pieces_[i];
+            if (asciiWord) {
+                if (!piece.unitByUnit)
+                    piece.unitByUnit = text::foldedUnitByUnit(QStringView(source_).mid(piece.start, piece.length));
+                if (!piece.unitByUnit->contains(foldedWord))
+                    continue;
+            }
+            if (!piece.folded)
+                piece.folded.emplace(source_.mid(piece.start, piece.length));
+            if (SearchWords::occursAtWordStart(foldedWord, *piece.folded))
+                return true;
         }
-        if (!folded_)
-            folded_.emplace(source_);
-        return SearchWords::occursAtWordStart(foldedWord, *folded_);
+        return false;
     }
 
 private:
+    struct Piece {
+        qsizetype start;
+        qsizetype length;
+        std::optional<QString> unitByUnit;
+        std::optional<text::FoldedText> folded;
+    };
+    bool takePiece()
+    {
+        const qsizetype start = pieces_.empty() ? 0 : pieces_.back().start + pieces_.back().length;
+        if (start >= source_.size())
+            return false;
+        const qsizetype feed = start + pieceUnits < source_.size() ? source_.indexOf(u'\n', start + pieceUnits) : -1;
+        const qsizetype end = feed < 0 ? source_.size() : feed + 1;
+        pieces_.push_back({start, end - start, std::nullopt, std::nullopt});
+        return true;
+    }
+
     const QString& source_;
     bool ascii_;
-    std::optional<QString> unitByUnit_;
-    std::optional<text::FoldedText> folded_;
+    std::vector<Piece> pieces_;
 };
 
 }  // namespace

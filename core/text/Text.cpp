@@ -58,15 +58,20 @@ QString normalize(const icu::Normalizer2& n, QStringView s)
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
+bool isNfc(QStringView s)
+{
+    if (trivialForNfc(s))
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
+    return nfcNormalizer().isNormalized(src, status) && U_SUCCESS(status);
+}
+
 }  // namespace
 
 QString nfc(QStringView s)
 {
-    if (trivialForNfc(s))
-        return s.toString();
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
-    if (nfcNormalizer().isNormalized(src, status) && U_SUCCESS(status))
+    if (isNfc(s))
         return s.toString();
     return normalize(nfcNormalizer(), s);
 }
@@ -141,9 +146,10 @@ int compare(QStringView a, QStringView b)
 
 std::size_t hash(QStringView s, std::size_t seed)
 {
-    if (trivialForNfc(s))
+    // Text mostly comes in NFC already: it is hashed where it lies, without a copy.
+    if (isNfc(s))
         return qHash(s, seed);
-    return qHash(nfc(s), seed);
+    return qHash(normalize(nfcNormalizer(), s), seed);
 }
 
 QString caseFold(QStringView s)

@@ -25,6 +25,11 @@ NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListMo
 {
     connect(&shown_, &ShownNotes::rowsAboutToBeReplaced, this, &NoteListRows::beginResetModel);
     connect(&shown_, &ShownNotes::rowsReplaced, this, &NoteListRows::endResetModel);
+    connect(&shown_, &ShownNotes::rowsAboutToBeAppended, this, [this](std::size_t count) {
+        const int first = int(shown_.rows().size());
+        beginInsertRows({}, first, first + int(count) - 1);
+    });
+    connect(&shown_, &ShownNotes::rowsAppended, this, &NoteListRows::endInsertRows);
     connect(&shown_, &ShownNotes::rowsAboutToBeReordered, this, &NoteListRows::beginReorder);
     connect(&shown_, &ShownNotes::rowsReordered, this, &NoteListRows::endReorder);
     connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);

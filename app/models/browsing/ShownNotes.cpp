@@ -63,12 +63,40 @@ void ShownNotes::rebuild()
 {
     const QDate day = clock_.today();
     today_ = TodaysNote{preferences_.values().dailyFolder, DailyNote::title(day.year(), day.month(), day.day())};
-    NoteListing listing = NoteListing::make(library_.selection().folder, search_.state(), preferences_.values().noteSort,
-                                            today_.folder, today_.title, library_.trash().notes, library_.state());
+    const ProjectSearch& search = search_.state();
     sort_ = preferences_.values().noteSort;
+    NoteListing listing;
+    if (search.query.isActive()) {
+        // The titles are matched once for the words: the hits arriving add their group.
+        if (!titleMatches_ || !titleMatches_->areFor(search.query, sort_))
+            titleMatches_ = SearchTitleMatches::make(library_.state(), sort_, search.query);
+        listing = NoteListing::ofSearch(NoteListing::searchResults(*titleMatches_, library_.state(), search), search,
+                                        library_.state());
+    } else {
+        titleMatches_.reset();
+        listing = NoteListing::make(library_.selection().folder, search, sort_, today_.folder, today_.title,
+                                    library_.trash().notes, library_.state());
+    }
     if (listing == listing_)
         return;
+    if (extends(listing)) {
+        // Rows after the last: the text search's hits after the title matches.
+        const std::size_t count = listing.notes.size() - listing_.notes.size();
+        emit rowsAboutToBeAppended(count);
+        listing_ = std::move(listing);
+        rows_.append(listing_, listing_.notes.size() - count);
+        emit rowsAppended();
+        emit listingChanged(std::nullopt);
+        return;
+    }
     publish(std::move(listing), std::nullopt);
+}
+
+bool ShownNotes::extends(const NoteListing& listing) const
+{
+    return !listing.today && !listing_.today && listing.leftOut == listing_.leftOut &&
+           listing.notes.size() > listing_.notes.size() &&
+           std::equal(listing_.notes.begin(), listing_.notes.end(), listing.notes.begin());
 }
 
 // Only the order of the notes depends on the sort, and it is a total order ending in
@@ -131,6 +159,7 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     // there, so the listing in hand was made from the state before this change. What
     // else of the state the listing shows (today's row, the message, the names left
     // out) is looked at again there, and the listing made anew when it differs.
+    titleMatches_.reset();
     const std::optional<std::vector<NotePath>>& touched = change.notes();
     if (!touched || !editInPlace(*touched))
         rebuild();

@@ -73,6 +73,11 @@ signals:
     // Around each edit of a listing edited in place: the rows take it between the two.
     void rowAboutToBeEdited(const pennwick::ListingEdit& edit);
     void rowEdited(const pennwick::ListingEdit& edit);
+    // Around notes added after the listing's last, all else the same: the rows take
+    // `count` new rows at their end between the two. The listing then changes as one
+    // made anew.
+    void rowsAboutToBeAppended(std::size_t count);
+    void rowsAppended();
     // The places follow the search and the project's name without the listing changing.
     void placesChanged();
 
@@ -82,6 +87,8 @@ private:
     void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
     void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
+    // Whether `listing` is the listing in hand with notes added after its last.
+    bool extends(const NoteListing& listing) const;
 
     Library& library_;
     Search& search_;
@@ -95,6 +102,8 @@ private:
     NoteSort sort_;
     ShownRows rows_;
     TitleKeys titleKeys_;
+    // Of the search being listed, made from the library's notes as they are.
+    std::optional<SearchTitleMatches> titleMatches_;
 };
 
 }  // namespace pennwick

@@ -108,6 +108,18 @@ void ShownRows::apply(const ListingEdit& edit)
     }
 }
 
+void ShownRows::append(const NoteListing& listing, std::size_t first)
+{
+    const std::size_t from = items_.size();
+    items_.reserve(from + listing.notes.size() - first);
+    itemSlots_.reserve(items_.capacity());
+    for (std::size_t i = first; i < listing.notes.size(); ++i) {
+        items_.push_back(ShownItem::ofNote(listing.notes[i]));
+        itemSlots_.push_back(takeSlot(items_.back().id));
+    }
+    renumber(from, items_.size());
+}
+
 void ShownRows::reorder(const std::vector<std::size_t>& order)
 {
     const std::size_t offset = this->offset();

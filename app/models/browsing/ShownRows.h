@@ -59,6 +59,9 @@ public:
     // The rows of `listing`, whose today row has kept its identity: note i of it is the
     // row that showed note `from[i]` of the listing before, or a new row where none.
     void merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from);
+    // The rows of `listing`'s notes from `first` on, after the rows in hand, which
+    // show the notes before it.
+    void append(const NoteListing& listing, std::size_t first);
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 

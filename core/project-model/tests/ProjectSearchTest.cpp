@@ -139,6 +139,38 @@ TEST(SearchQuery, NotesMatchAsTheirWordsDo)
     }
 }
 
+// A long text is folded piece by piece, cut after line feeds; whatever lies where, it
+// matches as its whole fold does.
+TEST(SearchQuery, LongTextsMatchAsTheirWholeFold)
+{
+    QString line = u"\u00dcber die Br\u00fccke, \u65e5\u8a18 und Stra\u00dfe. "_qs;
+    QString filler;
+    while (filler.size() < 3000)
+        filler += line;
+    const QString around[][2] = {
+        {filler + u'\n', QString()},                          // just after a cut
+        {filler + u"\r\n"_qs, u'\n' + filler},                 // after CR LF, text after it
+        {filler, filler},                                      // in a line longer than a piece
+        {filler + u"\nx"_qs, QString()},                       // after a letter, past a cut
+        {filler.left(1023) + u'\n', u'\n' + filler},            // at the cut's edge
+        {filler.left(1024) + u'\n' + filler + u'\n', QString()},  // in the second piece
+    };
+    for (const WordCase& c : wordCases)
+        for (const auto& [before, after] : around) {
+            const SearchQuery query(std::vector<QString>{QString::fromUtf16(c.word)});
+            const QString text = before + QString::fromUtf16(c.text) + after;
+            EXPECT_EQ(query.matches(u"Title"_qs, text),
+                      query.matches(text::FoldedText(u"Title"_qs), text::FoldedText(text)))
+                << QString::fromUtf16(c.word).toStdString() << " in " << QString::fromUtf16(c.text).toStdString()
+                << " after " << before.size();
+        }
+    // Words of a query are each looked for from the start again.
+    const SearchQuery both = SearchQuery::parse(u"stra\u00dfe zebra");
+    EXPECT_FALSE(both.matches(u"Title"_qs, filler));
+    EXPECT_TRUE(both.matches(u"Title"_qs, filler + u"\nZebra"_qs));
+    EXPECT_TRUE(both.matches(u"Title"_qs, u"Zebra\n"_qs + filler));
+}
+
 TEST(SearchQuery, EveryWordMatchesTheTitleOrTheText)
 {
     const SearchQuery query = SearchQuery::parse(u"trip plan");

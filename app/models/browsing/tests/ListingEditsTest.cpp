@@ -14,6 +14,7 @@
 #include <QPersistentModelIndex>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 using namespace pennwick;
@@ -234,5 +235,70 @@ INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
                                            Case{"Subfolder", FolderSelection::folder(work()), true},
                                            Case{"AllNotes", FolderSelection::allNotes(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A search's listing keeps its title matches while its words, the sort and the notes
+// stay: hits arriving after them add rows at the end. After every step the listing,
+// the rows and the board are what making them anew gives.
+TEST(SearchArrivals, GiveWhatMakingAnewGives)
+{
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
+    (void)app;
+    const auto at = [](const QString& name) { return NotesWorld::root(name + QStringLiteral(".md")); };
+    std::vector<NoteEntry> notes;
+    int minutes = 0;
+    for (const QString& name : names)
+        notes.push_back(NotesWorld::entry(FolderPath::root(), name + QStringLiteral(".md"), (minutes += 7) % 50));
+    NotesWorld world(std::move(notes), {NotesWorld::entry(work(), QStringLiteral("Apple tree.md"), 3)});
+    NoteListRows rows{*world.shown};
+    NoteBoardModel board{*world.shown, world.actions};
+    board.setBoardWidth(700);
+    int resets = 0;
+    int inserted = 0;
+    QObject::connect(&rows, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(&rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+        inserted += last - first + 1;
+    });
+    const auto hits = [&](std::unordered_set<NotePath> found, std::optional<OpenNoteText> open = std::nullopt) {
+        world.search.recordOpenNote(SearchHits{world.search.state().query, std::move(found)}, open);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int resets;    // -1: either
+        int inserted;  // rows added without a reset
+    } steps[] = {
+        {"words typed", [&] { world.search.setText(QStringLiteral("apple")); }, 1, 0},
+        {"hits after the title matches", [&] { hits({at(u"Banana"_qs), at(u"Kiwi"_qs), at(u"apple"_qs)}); }, 0, 2},
+        {"the same hits again", [&] { hits({at(u"Banana"_qs), at(u"Kiwi"_qs), at(u"apple"_qs)}); }, 0, 0},
+        {"the open note no longer matches",
+         [&] { hits({at(u"Banana"_qs), at(u"Kiwi"_qs)}, OpenNoteText{at(u"Apple"_qs), u"pear"_qs}); }, -1, 0},
+        {"the open note matches by its text",
+         [&] { hits({at(u"Banana"_qs)}, OpenNoteText{at(u"Lime"_qs), u"an apple"_qs}); }, -1, 0},
+        {"a hit that is no note", [&] { hits({at(u"Banana"_qs), at(u"Gone"_qs)}); }, -1, 0},
+        {"a note with the words comes", [&] {
+             world.library.apply(LibraryEvent::noteRead(NotesWorld::entry(FolderPath::root(), u"apple pie.md"_qs, 1)));
+         }, -1, 0},
+        {"the title matches go", [&] { world.library.apply(LibraryEvent::noteGone(at(u"Apple"_qs))); }, -1, 0},
+        {"another sort", [&] { world.preferences.setNoteSort({NoteSort::Key::name, NoteSort::Direction::ascending}); },
+         -1, 0},
+        {"hits in the new sort", [&] { hits({at(u"Banana"_qs), at(u"Mango"_qs), at(u"Diary"_qs), at(u"Zoo"_qs)}); }, 0, 3},
+        {"other words", [&] { world.search.setText(QStringLiteral("note")); }, -1, 0},
+        {"hits for them", [&] { hits({at(u"Lime"_qs)}); }, 0, 1},
+        {"the search ends", [&] { world.search.setText(QString()); }, -1, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        resets = 0;
+        inserted = 0;
+        step.act();
+        ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, world.preferences.values().noteSort, rows, board));
+        if (step.resets >= 0) {
+            EXPECT_EQ(resets, step.resets);
+        }
+        if (step.resets == 0) {
+            EXPECT_EQ(inserted, step.inserted);
+        }
+    }
+}
 
 }  // namespace listingEditsTest
