@@ -13,14 +13,14 @@ bool isLoading(const LibraryState& library) { return library.phase().kind() == L
 
 SearchTitleMatches SearchTitleMatches::make(const LibraryState& library, const NoteSort& sort, const SearchQuery& query)
 {
-    SearchTitleMatches matches{query.foldedWords(), sort, {}, {}, {}};
-    if (!query.isActive())
-        return matches;
+    SearchTitleMatches matches{query.foldedWords(), sort, {}, {}, {}, &library.notes()};
+    matches.matching.reserve(library.notes().size());
     for (const auto& [path, entry] : library.notes()) {
         const QString title = path.title();
-        if (!query.matchesTitle(title))
+        const bool matching = query.isActive() && query.matchesTitle(title);
+        matches.matching.push_back(matching ? 1 : 0);
+        if (!matching)
             continue;
-        matches.paths.insert(path);
         if (SearchQuery::parse(title).foldedWords() == query.foldedWords())
             matches.exact.push_back(entry);
         else
@@ -32,9 +32,10 @@ SearchTitleMatches SearchTitleMatches::make(const LibraryState& library, const N
     return matches;
 }
 
-bool SearchTitleMatches::areFor(const SearchQuery& query, const NoteSort& sort) const
+bool SearchTitleMatches::areFor(const SearchQuery& query, const NoteSort& sort, const LibraryState& library) const
 {
-    return this->sort == sort && foldedWords == query.foldedWords();
+    return this->sort == sort && foldedWords == query.foldedWords() && notes == &library.notes() &&
+           matching.size() == library.notes().size();
 }
 
 std::vector<NoteEntry> NoteListing::searchResults(const LibraryState& library, const NoteSort& sort,
@@ -51,28 +52,23 @@ std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titl
     // The open note's current text decides for it, not what the platform search found in
     // its saved text; a title match stays in its group.
     const ProjectSearch::OpenNoteMatch* open = search.openNote ? &*search.openNote : nullptr;
-    const auto dropped = [&](const NotePath& path) { return open && !open->matches && open->path == path; };
     std::vector<NoteEntry> results;
     results.reserve(titles.exact.size() + titles.others.size() + (search.hits ? search.hits->notes.size() : 0));
     for (const std::vector<NoteEntry>* group : {&titles.exact, &titles.others})
         for (const NoteEntry& entry : *group)
-            if (!dropped(entry.path))
+            if (!open || open->matches || open->path != entry.path)
                 results.push_back(entry);
 
     std::vector<NoteEntry> texts;
-    const auto take = [&](const NotePath& path) {
-        if (titles.paths.contains(path) || dropped(path))
-            return;
-        if (const auto found = library.notes().find(path); found != library.notes().end())
-            texts.push_back(found->second);
-    };
-    if (search.hits) {
-        texts.reserve(search.hits->notes.size());
-        for (const NotePath& path : search.hits->notes)
-            take(path);
+    std::size_t index = 0;
+    for (const auto& [path, entry] : library.notes()) {
+        if (titles.matching[index++])
+            continue;
+        const bool isResult = open && open->path == path ? open->matches
+                                                         : search.hits && search.hits->notes.contains(path);
+        if (isResult)
+            texts.push_back(entry);
     }
-    if (open && open->matches && !(search.hits && search.hits->notes.contains(open->path)))
-        take(open->path);
     texts = titles.sort.sorted(std::move(texts), library.collationLocale());
     results.insert(results.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
     return results;

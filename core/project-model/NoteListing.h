@@ -8,7 +8,6 @@
 #include "core/project-model/TodaysNote.h"
 
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace pennwick {
@@ -25,11 +24,15 @@ struct SearchTitleMatches {
     NoteSort sort;
     std::vector<NoteEntry> exact;
     std::vector<NoteEntry> others;
-    std::unordered_set<NotePath> paths;  // of both groups
+    // Whether each of the library's notes, in the order its table gives them, is in either
+    // group; the table they were made from, which must not have changed since.
+    std::vector<char> matching;
+    const void* notes = nullptr;
 
     static SearchTitleMatches make(const LibraryState& library, const NoteSort& sort, const SearchQuery& query);
-    // Whether these are the title matches of `query` under `sort`, for the notes they were made from.
-    bool areFor(const SearchQuery& query, const NoteSort& sort) const;
+    // Whether these are the title matches of `query` under `sort` among the library's
+    // notes, which the caller knows have stayed as they were when these were made.
+    bool areFor(const SearchQuery& query, const NoteSort& sort, const LibraryState& library) const;
 };
 
 // What the note list and the board show: the notes in display order, today's row above

@@ -68,7 +68,7 @@ void ShownNotes::rebuild()
     NoteListing listing;
     if (search.query.isActive()) {
         // The titles are matched once for the words: the hits arriving add their group.
-        if (!titleMatches_ || !titleMatches_->areFor(search.query, sort_))
+        if (!titleMatches_ || !titleMatches_->areFor(search.query, sort_, library_.state()))
             titleMatches_ = SearchTitleMatches::make(library_.state(), sort_, search.query);
         listing = NoteListing::ofSearch(NoteListing::searchResults(*titleMatches_, library_.state(), search), search,
                                         library_.state());

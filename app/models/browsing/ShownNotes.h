@@ -102,7 +102,8 @@ private:
     NoteSort sort_;
     ShownRows rows_;
     TitleKeys titleKeys_;
-    // Of the search being listed, made from the library's notes as they are.
+    // Of the search being listed, made from the library's notes as they are: forgotten
+    // with every change of the library's state.
     std::optional<SearchTitleMatches> titleMatches_;
 };
 
