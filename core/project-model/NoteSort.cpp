@@ -155,8 +155,10 @@ std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
             keys[i] = &titleKey(i);
         return *keys[i];
     };
-    std::vector<std::optional<QString>> titles(entries.size());
+    std::vector<std::optional<QString>> titles;
     const auto title = [&](std::size_t i) -> const QString& {
+        if (titles.empty())
+            titles.resize(entries.size());
         if (!titles[i])
             titles[i] = entries[i].path.title();
         return *titles[i];

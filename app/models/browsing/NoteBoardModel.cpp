@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/Library.h"
 #include "app/models/browsing/NoteActions.h"
+#include "app/models/browsing/Permutation.h"
 #include "app/models/browsing/ShownNotes.h"
 #include "app/models/preferences/Preferences.h"
 
@@ -33,12 +34,7 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
     connect(&shown_, &ShownNotes::rowsReordered, this, [this](const std::vector<std::size_t>& order) {
         if (stale_)
             return;
-        const std::size_t offset = shown_.rows().offset();
-        std::vector<double> heights(heights_.begin(), heights_.begin() + std::ptrdiff_t(offset));
-        heights.reserve(heights_.size());
-        for (const std::size_t from : order)
-            heights.push_back(heights_[offset + from]);
-        heights_ = std::move(heights);
+        permute(heights_, order, shown_.rows().offset());
         reordered_ = true;
     });
     connect(&shown_, &ShownNotes::listingChanged, this, [this](const std::optional<std::vector<ListingEdit>>& edits) {
@@ -46,7 +42,7 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         if ((edits || reordered) && !stale_) {
             if (shown_.listing().today)
                 heights_.front() = estimatedHeight(shown_.rows()[0]);
-            columns_ = BoardColumns::distributing(heights_, grid_);
+            undealt_ = true;
         } else {
             stale_ = true;
         }
@@ -65,12 +61,15 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
 
 const NoteBoardModel& NoteBoardModel::fresh() const
 {
+    // Only what the listing already decided is dealt out here: nothing anyone sees
+    // changes, so reading the columns may do it.
+    auto& self = const_cast<NoteBoardModel&>(*this);
     if (stale_) {
-        // Only what the listing already decided is dealt out here: nothing anyone sees
-        // changes, so reading the columns may do it.
-        auto& self = const_cast<NoteBoardModel&>(*this);
         self.stale_ = false;
         self.rebuildCards();
+    } else if (undealt_) {
+        self.undealt_ = false;
+        self.columns_ = BoardColumns::distributing(heights_, grid_);
     }
     return *this;
 }
@@ -94,6 +93,7 @@ void NoteBoardModel::rebuildColumns()
     for (const BoardCard& card : shown_.rows().items())
         heights_.push_back(estimatedHeight(card));
     columns_ = BoardColumns::distributing(heights_, grid_);
+    undealt_ = false;
 }
 
 std::optional<int> NoteBoardModel::positionOf(const ListRow& id) const

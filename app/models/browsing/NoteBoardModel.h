@@ -129,6 +129,9 @@ private:
     // read, so a board nobody looks at (the window in its list layout) costs nothing
     // when the sort or the folder changes.
     bool stale_ = false;
+    // Moved or edited cards keep their heights and only the columns wait to be dealt out
+    // again, when next read: a hidden board pays for a new sort only once it is shown.
+    bool undealt_ = false;
     bool reordered_ = false;  // from a new order of the rows until the listing tells of it
 };
 

@@ -1,5 +1,6 @@
 #include "app/models/browsing/ShownNotes.h"
 
+#include "app/models/browsing/Permutation.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 #include "core/organizing/ProjectTrash.h"
@@ -124,11 +125,7 @@ void ShownNotes::resort()
     if (std::is_sorted(order.begin(), order.end()))
         return;
     emit rowsAboutToBeReordered();
-    std::vector<NoteEntry> notes;
-    notes.reserve(order.size());
-    for (const std::size_t from : order)
-        notes.push_back(std::move(listing_.notes[from]));
-    listing_.notes = std::move(notes);
+    permute(listing_.notes, order);
     rows_.reorder(order);
     emit rowsReordered(order);
     emit listingChanged(std::nullopt);

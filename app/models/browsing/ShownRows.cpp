@@ -1,5 +1,7 @@
 #include "app/models/browsing/ShownRows.h"
 
+#include "app/models/browsing/Permutation.h"
+
 #include <algorithm>
 
 namespace pennwick {
@@ -123,20 +125,8 @@ void ShownRows::append(const NoteListing& listing, std::size_t first)
 void ShownRows::reorder(const std::vector<std::size_t>& order)
 {
     const std::size_t offset = this->offset();
-    std::vector<ShownItem> items;
-    std::vector<std::size_t> itemSlots;
-    items.reserve(items_.size());
-    itemSlots.reserve(items_.size());
-    for (std::size_t i = 0; i < offset; ++i) {
-        items.push_back(std::move(items_[i]));
-        itemSlots.push_back(itemSlots_[i]);
-    }
-    for (const std::size_t from : order) {
-        items.push_back(std::move(items_[offset + from]));
-        itemSlots.push_back(itemSlots_[offset + from]);
-    }
-    items_ = std::move(items);
-    itemSlots_ = std::move(itemSlots);
+    permute(items_, order, offset);
+    permute(itemSlots_, order, offset);
     renumber(offset, items_.size());
 }
 

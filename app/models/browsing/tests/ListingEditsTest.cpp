@@ -229,6 +229,25 @@ TEST_P(ListingEditsTest, ANewSortMovesTheRowsToWhatMakingAnewGives)
     }
 }
 
+// The board of the list layout is never read while the sort and the notes change; when
+// it is shown at last, its columns are those a board made then would deal.
+TEST_P(ListingEditsTest, AnUnreadBoardShownAfterSortsAndEditsShowsWhatAFreshOneShows)
+{
+    const Case& c = GetParam();
+    std::mt19937 random(23);
+    Shown shown(random, 24, c, NoteSort::standard());
+    NotesWorld& world = shown.world;
+    NoteSort sort = NoteSort::standard();
+    for (int step = 0; step < 9; ++step) {
+        sort = {NoteSort::Keys::allCases[std::size_t(step) % NoteSort::Keys::allCases.size()],
+                NoteSort::Directions::allCases[std::size_t(step) % 2]};
+        world.preferences.setNoteSort(sort);
+        if (step % 3 == 1)
+            world.library.apply(LibraryEvent::noteRead(randomEntry(random, randomPath(random))));
+    }
+    ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, shown.rows, shown.board));
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
                          ::testing::Values(Case{"ProjectFolderWithToday", FolderSelection::folder(FolderPath::root()), true},
                                            Case{"ProjectFolder", FolderSelection::folder(FolderPath::root()), false},
