@@ -33,11 +33,29 @@ Decoded<NoteColor> NoteColors::fromJson(const QJsonValue& v)
 
 NoteColor NoteColors::fromLabel(std::int64_t label) { return fromRaw(label).value_or(NoteColor::none); }
 
+NotePreview::NotePreview(Kind k, const QString& t) : kind_(k)
+{
+    if (t.isEmpty())
+        return;
+    utf16_ = !t.isValidUtf16();
+    bytes_ = utf16_ ? QByteArray(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)))
+                    : t.toUtf8();
+    // The conversion reserves room for the longest encoding.
+    bytes_.squeeze();
+}
+
+QString NotePreview::excerpt() const
+{
+    if (utf16_)
+        return QString(reinterpret_cast<const QChar*>(bytes_.constData()), bytes_.size() / qsizetype(sizeof(QChar)));
+    return QString::fromUtf8(bytes_);
+}
+
 void NotePreview::feed(Hasher& h) const
 {
     h.add(static_cast<std::size_t>(kind_));
     if (kind_ == Kind::text)
-        h.addText(text_);
+        h.addText(excerpt());
 }
 
 std::size_t NotePreview::hash() const
@@ -49,7 +67,11 @@ std::size_t NotePreview::hash() const
 
 bool operator==(const NotePreview& a, const NotePreview& b)
 {
-    return a.kind_ == b.kind_ && (a.kind_ != NotePreview::Kind::text || text::equal(a.text_, b.text_));
+    if (a.kind_ != b.kind_)
+        return false;
+    if (a.kind_ != NotePreview::Kind::text || (a.utf16_ == b.utf16_ && a.bytes_ == b.bytes_))
+        return true;
+    return text::equal(a.excerpt(), b.excerpt());
 }
 
 std::size_t NoteEntry::hash() const

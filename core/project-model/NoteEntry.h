@@ -4,6 +4,7 @@
 #include "core/text/Instant.h"
 #include "core/text/Json.h"
 
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 
@@ -38,16 +39,20 @@ public:
     Kind kind() const { return kind_; }
     bool isText() const { return kind_ == Kind::text; }
     // The excerpt; empty unless the case is text.
-    const QString& excerpt() const { return text_; }
+    QString excerpt() const;
 
     std::size_t hash() const;
     void feed(Hasher& h) const;
     friend bool operator==(const NotePreview& a, const NotePreview& b);
 
 private:
-    NotePreview(Kind k, QString t) : kind_(k), text_(std::move(t)) {}
+    NotePreview(Kind k, const QString& t);
     Kind kind_;
-    QString text_;
+    // Every note of an open project keeps its excerpt for as long as it is open: as
+    // UTF-8, most text takes about half the bytes of UTF-16, held in an array of its own
+    // length. Text that UTF-8 cannot carry exactly (a lone surrogate) keeps its UTF-16.
+    bool utf16_ = false;
+    QByteArray bytes_;
 };
 
 // What every list knows of one note without opening it. Its identity is the path.
