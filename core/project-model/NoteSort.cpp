@@ -4,6 +4,8 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <numeric>
 
 namespace pennwick {
@@ -67,6 +69,20 @@ bool precedes(const NoteSort& s, const NoteEntry& a, const NoteEntry& b, TitleOr
     }
     }
     return a.path < b.path;
+}
+
+// The first sixteen bytes of a collation key as two big-endian words, zero past its end:
+// two different heads order their keys as comparing the keys would (a key that ends
+// first comes first), and only equal heads need the keys themselves.
+using KeyHead = std::array<std::uint64_t, 2>;
+
+KeyHead headOf(const QByteArray& key)
+{
+    KeyHead head{0, 0};
+    const qsizetype length = std::min<qsizetype>(key.size(), 16);
+    for (qsizetype b = 0; b < length; ++b)
+        head[std::size_t(b / 8)] |= std::uint64_t(std::uint8_t(key[b])) << (56 - 8 * (b % 8));
+    return head;
 }
 
 }  // namespace
@@ -163,10 +179,21 @@ std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
             titles[i] = entries[i].path.title();
         return *titles[i];
     };
+    // Sorting by name compares every key some twenty times: the first bytes of each are
+    // kept side by side, so most comparisons read two words in one array instead of
+    // following two pointers to the keys.
+    std::vector<KeyHead> heads;
+    if (this->key == Key::name) {
+        heads.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            heads.push_back(headOf(key(i)));
+    }
     std::vector<std::size_t> positions(entries.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t i, std::size_t j) {
         return precedes(*this, entries[i], entries[j], [&] {
+            if (!heads.empty() && heads[i] != heads[j])
+                return heads[i] < heads[j] ? -1 : 1;
             if (const int byKey = key(i).compare(key(j)); byKey != 0)
                 return byKey;
             return text::localizedStandardCompare(title(i), title(j), locale);
