@@ -2,6 +2,8 @@
 
 #include "core/text/Text.h"
 
+#include <QStringEncoder>
+
 namespace pennwick {
 
 const std::array<NoteColor, 8>& NoteColors::allCases()
@@ -38,10 +40,19 @@ NotePreview::NotePreview(Kind k, const QString& t) : kind_(k)
     if (t.isEmpty())
         return;
     utf16_ = !t.isValidUtf16();
-    bytes_ = utf16_ ? QByteArray(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)))
-                    : t.toUtf8();
-    // The conversion reserves room for the longest encoding.
-    bytes_.squeeze();
+    if (utf16_) {
+        bytes_ = QByteArray(reinterpret_cast<const char*>(t.constData()), t.size() * qsizetype(sizeof(QChar)));
+        return;
+    }
+    // Counted first, so that the one array made is of the excerpt's length: a conversion
+    // reserving room for the longest encoding would leave a hole beside every note's
+    // excerpt in the memory of the thread that read the folder.
+    qsizetype length = 0;
+    for (const QChar c : t)
+        length += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    bytes_ = QByteArray(length, Qt::Uninitialized);
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    encoder.appendToBuffer(bytes_.data(), t);
 }
 
 QString NotePreview::excerpt() const

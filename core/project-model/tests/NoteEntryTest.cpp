@@ -63,3 +63,23 @@ TEST(NotePreview, ComparesByCaseAndCanonicalText)
     EXPECT_NE(NotePreview::cloudOnly(), NotePreview::unreadable());
     EXPECT_EQ(NotePreview::unreadable(), NotePreview::unreadable());
 }
+
+TEST(NotePreview, GivesBackTheExcerptItWasMadeWith)
+{
+    const QString cases[] = {
+        {},
+        u"plain words"_qs,
+        u"Caf\u00e9 \u00df \u0394\u03ad\u03bb\u03c4\u03b1 \u65e5\u8a18 \u2026"_qs,
+        u"a \U0001F600 astral, e\u0301 combined"_qs,
+        QStringView(u"a lone \xD800 surrogate").toString(),
+        QStringView(u"\xDC00 at the start and at the end \xD83D").toString(),
+    };
+    for (const QString& excerpt : cases) {
+        SCOPED_TRACE(excerpt.toStdString());
+        const NotePreview preview = NotePreview::text(excerpt);
+        EXPECT_EQ(preview.excerpt().size(), excerpt.size());
+        EXPECT_TRUE(preview.excerpt() == excerpt);
+        EXPECT_EQ(preview, NotePreview::text(excerpt));
+        EXPECT_EQ(preview.hash(), NotePreview::text(excerpt).hash());
+    }
+}
