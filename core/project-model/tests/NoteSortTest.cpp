@@ -1,4 +1,5 @@
 #include "core/project-model/NoteSort.h"
+#include "core/text/LocalizedOrder.h"
 #include "testing/QtPrinters.h"
 
 #include <QJsonDocument>
@@ -135,6 +136,27 @@ TEST(NoteSort, EveryInputOrderGivesTheSameOutput)
             } while (std::next_permutation(input.begin(), input.end(), byPath));
         }
     }
+}
+
+// Titles alike in their first letters, and short ones that begin the longer ones: by name
+// they come as comparing each pair of titles puts them.
+TEST(NoteSort, ByNameTitlesAlikeInTheirFirstLettersComeInTheTitlesOrder)
+{
+    const QString titles[] = {u"Meeting notes of the project team 10"_qs, u"Meeting notes of the project team 9"_qs,
+                              u"Meeting notes of the project team"_qs,    u"Meeting notes of the project"_qs,
+                              u"Meeting notes of the project t\u00e9am"_qs, u"Meeting"_qs,
+                              u"Meet"_qs,                                 u"meeting notes of the project team 2"_qs,
+                              u"Me"_qs,                                   u"M"_qs};
+    std::vector<NoteEntry> notes;
+    for (const QString& title : titles)
+        notes.push_back(note({}, title + u".md"_qs, 1));
+    std::vector<NoteEntry> expected = notes;
+    std::sort(expected.begin(), expected.end(), [](const NoteEntry& a, const NoteEntry& b) {
+        return text::localizedStandardCompare(a.path.title(), b.path.title(), locale) < 0;
+    });
+    EXPECT_EQ(descriptions(NoteSort{Key::name, Direction::ascending}.sorted(notes, locale)), descriptions(expected));
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(descriptions(NoteSort{Key::name, Direction::descending}.sorted(notes, locale)), descriptions(expected));
 }
 
 TEST(NoteSort, ChoosingAKeyOrADirection)
