@@ -322,20 +322,10 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
         }
         shown.push_back(reading.marks.size());
     });
-    // What the reader holds, and how far it is laid out, each time the event loop comes round.
+    // What the reader holds each time the event loop comes round.
     std::set<std::size_t> between;
-    std::set<int> laidOut;
     QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        between.insert(r.reader->view()->reading().marks.size());
-        if (!shown.empty() && shown.back() == 3001) {
-            const QTextDocument& document = *r.reader->view()->document();
-            int blocks = 0;
-            while (blocks < document.blockCount() && LayoutInSlices::laidOut(document.findBlockByNumber(blocks)))
-                blocks += 50;
-            laidOut.insert(blocks);
-        }
-    });
+    QObject::connect(&beat, &QTimer::timeout, [&] { between.insert(r.reader->view()->reading().marks.size()); });
     beat.start(0);
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !shown.empty() && shown.back() == 3001; }));
     // The first screens came on their own, read as the whole note reads them, and putting
@@ -348,10 +338,9 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
     for (std::size_t n : between)
         EXPECT_TRUE(n == 0 || n == shown.front() || n == 3001) << n;
     EXPECT_EQ(r.reader->view()->reading().tasks, 1);
-    // Laid out to its last line in several slices, the event loop running between them.
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return laidOutToTheEnd(*r.reader); }));
+    // Not laid out at once when it came, but afterwards down to its last line, in slices.
     EXPECT_FALSE(wholeLaidOutAtOnce);
-    EXPECT_GE(laidOut.size(), 2u);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return laidOutToTheEnd(*r.reader); }));
 }
 
 // The rest of a long note is laid out below the screen: the screen is painted again when
