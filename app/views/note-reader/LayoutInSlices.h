@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class QAbstractTextDocumentLayout;
+class QTextBlock;
 class QTextDocument;
 
 namespace pennwick {
@@ -19,6 +20,9 @@ public:
 
     // Takes over the lazy layout of `document` (none: of no document).
     void watch(QTextDocument* document);
+
+    // Whether the layout has placed `block`'s lines.
+    static bool laidOut(const QTextBlock& block);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
+#include "app/views/note-reader/LayoutInSlices.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/QtApplication.h"
 
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -295,7 +297,12 @@ TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
 
 namespace {
 
-TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
+bool laidOutToTheEnd(const NoteReader& reader)
+{
+    return LayoutInSlices::laidOut(reader.view()->document()->lastBlock());
+}
+
+TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
@@ -304,11 +311,14 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
     Reader r(text);
     std::vector<std::size_t> shown;
     bool middleLaidOut = true;
+    bool wholeLaidOutAtOnce = true;
     QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
         const ComposedReading& reading = r.reader->view()->reading();
         if (shown.empty()) {
             const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
             middleLaidOut = r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0;
+        } else {
+            wholeLaidOutAtOnce = laidOutToTheEnd(*r.reader);
         }
         shown.push_back(reading.marks.size());
     });
@@ -323,17 +333,19 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_LT(shown.front(), 1000u);
     EXPECT_FALSE(middleLaidOut);
-    // The rest came in several slices, the event loop running between them.
-    EXPECT_GE(std::count_if(between.begin(), between.end(),
-                            [&](std::size_t n) { return n > shown.front() && n < 3001; }),
-              2);
+    // Then the whole, composed away from the window's thread: the reader never held a
+    // part of the rest.
+    for (std::size_t n : between)
+        EXPECT_TRUE(n == 0 || n == shown.front() || n == 3001) << n;
     EXPECT_EQ(r.reader->view()->reading().tasks, 1);
-    // Laid out to its last line, with nothing left for later.
-    EXPECT_GT(r.reader->view()->document()->lastBlock().layout()->lineCount(), 0);
+    // Not laid out at once when it came, but afterwards down to its last line, in slices.
+    EXPECT_FALSE(wholeLaidOutAtOnce);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return laidOutToTheEnd(*r.reader); }));
 }
 
-// The rest of a long note arrives below the screen: the screen is not painted again for it.
-TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
+// The rest of a long note is laid out below the screen: the screen is painted again when
+// the whole takes the place of the first screens, not for each slice of its layout.
+TEST(NoteReader, TheRestOfALongNoteLaidOutOffScreenPaintsNothing)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
@@ -341,15 +353,19 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
     Reader r(text);
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
     QWidget* viewport = r.reader->view()->viewport();
-    // What was asked to be painted on screen before the rest began to arrive.
+    // What was asked to be painted on screen before the whole arrived.
     QCoreApplication::processEvents();
     int paints = 0;
     std::size_t slices = 0;
-    std::size_t marks = r.reader->view()->reading().marks.size();
+    bool whole = false;
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] {
-        if (r.reader->view()->reading().marks.size() != marks) {
-            marks = r.reader->view()->reading().marks.size();
+        if (!r.reader->view()->reading().firstScreens && !whole) {
+            whole = true;
+            // The whole is on screen; from here on only its layout goes on.
+            QCoreApplication::processEvents();
+            paints = 0;
+        } else if (whole && !laidOutToTheEnd(*r.reader)) {
             ++slices;
         }
     });
@@ -365,18 +381,48 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
         }
     } counter(&paints);
     viewport->installEventFilter(&counter);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !r.reader->view()->reading().firstScreens; }));
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return whole && laidOutToTheEnd(*r.reader); }));
     viewport->removeEventFilter(&counter);
     EXPECT_GE(slices, 2u);
-    // One paint when the rest has all arrived, and on a slow machine (the sanitizers) one
-    // more the first screens still had coming; never one per slice, of which there are
-    // tens.
+    // One paint when the layout has reached the end, and on a slow machine (the
+    // sanitizers) one more the swap still had coming; never one per slice.
     EXPECT_LE(paints, 2) << slices << " slices";
+}
+
+// What the reader selected in the first screens stays selected when the whole takes their
+// place; the scroll position too.
+TEST(NoteReader, TheWholeOfALongNoteKeepsTheSelectionMadeInItsFirstScreens)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    Reader r(text);
+    ReaderView* view = r.reader->view();
+    QString selected;
+    int scrolled = -1;
+    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
+        if (!view->reading().firstScreens || !selected.isEmpty())
+            return;
+        // Selected across two paragraphs, as the reader would by dragging.
+        QTextCursor cursor(view->document());
+        cursor.setPosition(view->document()->findBlockByNumber(20).position() + 4);
+        cursor.setPosition(view->document()->findBlockByNumber(21).position() + 9, QTextCursor::KeepAnchor);
+        view->setTextCursor(cursor);
+        selected = cursor.selectedText();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        scrolled = view->verticalScrollBar()->value();
+    });
+    ASSERT_TRUE(pennwick::testing::waitUntil(
+        [&] { return !selected.isEmpty() && !view->reading().firstScreens && laidOutToTheEnd(*r.reader); }));
+    EXPECT_EQ(view->textCursor().selectedText(), selected);
+    EXPECT_TRUE(selected.startsWith(u"graph 20"_qs)) << selected.toStdString();
+    EXPECT_GT(scrolled, 0);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
 }
 
 // Notes whose first screens end where reading them alone reads them differently: inside a
 // loose list, inside a long table, before the link definitions they use.
-TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
+TEST(NoteReader, ALongNoteShownWholeIsTheNoteComposedAtOnce)
 {
     const auto paragraphs = [](int count) {
         QString s = u"---\ntitle: Long\n---\n\n"_qs;
@@ -426,7 +472,8 @@ TEST(NoteReader, ALongNoteReadAgainKeepsItsScrollPosition)
         text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
     Reader r(text);
     const auto whole = [&] {
-        return r.reader->view()->reading().marks.size() == 3000 && !r.reader->view()->reading().firstScreens;
+        return r.reader->view()->reading().marks.size() == 3000 && !r.reader->view()->reading().firstScreens
+            && laidOutToTheEnd(*r.reader);
     };
     ASSERT_TRUE(pennwick::testing::waitUntil(whole));
     QScrollBar* bar = r.reader->view()->verticalScrollBar();
