@@ -30,6 +30,12 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         const std::size_t position = shown_.rows().offset() + *edit.to;
         heights_.insert(heights_.begin() + std::ptrdiff_t(position), estimatedHeight(shown_.rows()[position]));
     });
+    connect(&shown_, &ShownNotes::rowsAppended, this, [this] {
+        if (stale_)
+            return;
+        for (std::size_t position = heights_.size(); position < shown_.rows().size(); ++position)
+            heights_.push_back(estimatedHeight(shown_.rows()[position]));
+    });
     // A new order moves the cards' heights with them; only the columns are dealt anew.
     connect(&shown_, &ShownNotes::rowsReordered, this, [this](const std::vector<std::size_t>& order) {
         if (stale_)

@@ -225,6 +225,51 @@ std::vector<NoteEntry> merged(std::vector<NoteEntry> notes, const std::vector<ch
 
 }  // namespace
 
+// Notes that only come cost their own places, found by halving, and one pass moving the
+// rows after the first of them: the rows are appended and then put in order, so the
+// list's selection and current row stay on their notes and nothing is made anew.
+void ShownNotes::insertComing(NoteListing listing, std::vector<NoteEntry> coming)
+{
+    const NoteSort sort = preferences_.values().noteSort;
+    const QString& locale = library_.state().collationLocale();
+    coming = sort.sorted(std::move(coming), locale);
+    const std::vector<NoteEntry>& notes = listing.notes;
+    const std::size_t staying = notes.size();
+    std::vector<std::optional<std::size_t>> from;
+    std::vector<std::size_t> order;
+    from.reserve(staying + coming.size());
+    order.reserve(staying + coming.size());
+    std::size_t kept = 0;
+    auto searched = notes.begin();
+    for (std::size_t next = 0; next < coming.size(); ++next) {
+        searched = std::lower_bound(searched, notes.end(), coming[next], [&](const NoteEntry& a, const NoteEntry& b) {
+            return sort.areInIncreasingOrder(a, b, locale);
+        });
+        for (const std::size_t place = std::size_t(searched - notes.begin()); kept < place; ++kept) {
+            from.push_back(kept);
+            order.push_back(kept);
+        }
+        from.push_back(std::nullopt);
+        order.push_back(staying + next);
+    }
+    for (; kept < staying; ++kept) {
+        from.push_back(kept);
+        order.push_back(kept);
+    }
+
+    emit rowsAboutToBeAppended(coming.size());
+    listing_ = std::move(listing);
+    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(coming.begin()),
+                          std::make_move_iterator(coming.end()));
+    rows_.append(listing_, staying);
+    emit rowsAppended();
+    emit rowsAboutToBeReordered();
+    interleaveAppended(listing_.notes, 0, staying, from);
+    rows_.mergeAppended(from);
+    emit rowsReordered(order);
+    emit listingChanged(std::nullopt);
+}
+
 // The notes of a folder or of all notes, outside a search, follow the notes a change
 // touched: each leaves its row and comes back at its sorted place. The sort ends in the
 // path's order, so that place is the one sorting the whole would give it.
@@ -286,6 +331,11 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
         if (coming.empty() && std::find(leaving.begin(), leaving.end(), 1) == leaving.end() &&
             listing.today == listing_.today) {
             listing_.notes = std::move(notes);
+            return true;
+        }
+        if (coming.size() > 0 && std::find(leaving.begin(), leaving.end(), 1) == leaving.end() &&
+            listing.today == listing_.today) {
+            insertComing(std::move(listing), std::move(coming));
             return true;
         }
         std::vector<std::optional<std::size_t>> from;

@@ -75,7 +75,8 @@ signals:
     void rowEdited(const pennwick::ListingEdit& edit);
     // Around notes added after the listing's last, all else the same: the rows take
     // `count` new rows at their end between the two. The listing then changes as one
-    // made anew.
+    // made anew. Notes coming in among the others are appended so, then put in order as
+    // around a new sort.
     void rowsAboutToBeAppended(std::size_t count);
     void rowsAppended();
     // The places follow the search and the project's name without the listing changing.
@@ -86,6 +87,7 @@ private:
     void resort();
     void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
+    void insertComing(NoteListing listing, std::vector<NoteEntry> coming);
     void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
     // Whether `listing` is the listing in hand with notes added after its last.
     bool extends(const NoteListing& listing) const;

@@ -112,9 +112,9 @@ void ShownRows::apply(const ListingEdit& edit)
 
 void ShownRows::append(const NoteListing& listing, std::size_t first)
 {
+    // No exact reserve: rows may come a slice at a time, and growing by doubling moves
+    // them rarely.
     const std::size_t from = items_.size();
-    items_.reserve(from + listing.notes.size() - first);
-    itemSlots_.reserve(items_.capacity());
     for (std::size_t i = first; i < listing.notes.size(); ++i) {
         items_.push_back(ShownItem::ofNote(listing.notes[i]));
         itemSlots_.push_back(takeSlot(items_.back().id));
@@ -160,6 +160,15 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<std::optiona
     items_ = std::move(items);
     itemSlots_ = std::move(itemSlots);
     renumber(0, items_.size());
+}
+
+void ShownRows::mergeAppended(const std::vector<std::optional<std::size_t>>& from)
+{
+    const std::size_t offset = this->offset();
+    const std::size_t count = items_.size() - offset - std::size_t(std::count(from.begin(), from.end(), std::nullopt));
+    const std::size_t first = interleaveAppended(items_, offset, count, from);
+    interleaveAppended(itemSlots_, offset, count, from);
+    renumber(offset + first, items_.size());
 }
 
 const QByteArray& ShownRows::titleKey(std::size_t position, TitleKeys& keys)

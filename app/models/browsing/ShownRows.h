@@ -4,6 +4,7 @@
 #include "core/project-model/TitleKeys.h"
 #include "core/project-model/TodaysNote.h"
 
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,31 @@ struct ShownItem {
     static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
     friend bool operator==(const ShownItem&, const ShownItem&) = default;
 };
+
+// Puts the items appended after the first `count` (counted from `offset`) among those,
+// each group keeping its own order: place i takes item `from[i]` of the first ones, or the
+// next appended one where it has none. Nothing before the first appended place moves, and
+// every item after it moves once, towards the end; only the appended items are held
+// aside meanwhile. Returns that first place, counted from `offset`.
+template <typename T>
+std::size_t interleaveAppended(std::vector<T>& items, std::size_t offset, std::size_t count,
+                               const std::vector<std::optional<std::size_t>>& from)
+{
+    const auto at = [&](std::size_t i) { return items.begin() + std::ptrdiff_t(offset + i); };
+    std::vector<T> appended(std::make_move_iterator(at(count)), std::make_move_iterator(items.end()));
+    std::size_t next = appended.size();
+    std::size_t place = from.size();
+    while (next > 0) {
+        --place;
+        if (from[place]) {
+            *at(place) = std::move(*at(*from[place]));
+        } else {
+            --next;
+            *at(place) = std::move(appended[next]);
+        }
+    }
+    return place;
+}
 
 // One note's move within a listing's notes, by positions in them: taken out at `from`
 // (of the notes before the edit), put in at `to` (of the notes after it) with its new
@@ -62,6 +88,8 @@ public:
     // The rows of `listing`'s notes from `first` on, after the rows in hand, which
     // show the notes before it.
     void append(const NoteListing& listing, std::size_t first);
+    // The appended rows put among the others, as `interleaveAppended` puts them.
+    void mergeAppended(const std::vector<std::optional<std::size_t>>& from);
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 

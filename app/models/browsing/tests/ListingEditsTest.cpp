@@ -248,6 +248,67 @@ TEST_P(ListingEditsTest, AnUnreadBoardShownAfterSortsAndEditsShowsWhatAFreshOneS
     ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, shown.rows, shown.board));
 }
 
+// Many notes coming at once, none leaving (a project's folders read as it opens), are
+// inserted among the rows: nothing is made anew, the rows shown before keep their
+// persistent indexes, and the listing, rows and cards are what making them anew gives.
+TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
+{
+    const Case& c = GetParam();
+    for (const NoteSort::Key key : NoteSort::Keys::allCases) {
+        for (const NoteSort::Direction direction : NoteSort::Directions::allCases) {
+            const NoteSort sort{key, direction};
+            SCOPED_TRACE((NoteSort::Keys::raw(sort.key) + u' ' + NoteSort::Directions::raw(sort.direction)).toStdString());
+            std::mt19937 random(std::uint32_t(int(key) * 5 + int(direction) + 1));
+            Shown shown(random, 6, c, sort);
+            NotesWorld& world = shown.world;
+            NoteListRows& rows = shown.rows;
+            int resets = 0;
+            QObject::connect(&rows, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+
+            for (int step = 0; step < 6; ++step) {
+                SCOPED_TRACE(step);
+                std::vector<QPersistentModelIndex> kept;
+                std::vector<ListRow> keptRows;
+                for (int row = 0; row < rows.rowCount(); row += 3) {
+                    kept.emplace_back(rows.index(row));
+                    keptRows.push_back(rows.rowAt(row).id);
+                }
+                // New names only, in both folders, each note once; some steps a whole
+                // folder's listing, others loose notes.
+                std::vector<NoteEntry> coming;
+                for (int n = 0; n < 20 + step * 7; ++n) {
+                    const FolderPath folder = random() % 3 == 0 ? work() : FolderPath::root();
+                    const QString name = names[qsizetype(random() % std::uint32_t(names.size()))] +
+                                         QStringLiteral(" %1-%2.md").arg(step).arg(n);
+                    coming.push_back(randomEntry(random, NotePath(folder, name)));
+                }
+                if (step % 2 == 0) {
+                    std::vector<LibraryEvent> events;
+                    for (const NoteEntry& entry : coming)
+                        events.push_back(LibraryEvent::noteRead(entry));
+                    world.library.apply(LibraryEvent::batch(std::move(events)));
+                } else {
+                    FolderContents contents;
+                    contents.folders.append(QStringLiteral("Work"));
+                    for (const NoteEntry& entry : world.library.state().notes(FolderSelection::folder(FolderPath::root())))
+                        contents.notes.push_back(entry);
+                    for (const NoteEntry& entry : coming)
+                        if (entry.path.folder.isRoot())
+                            contents.notes.push_back(entry);
+                    world.library.apply(LibraryEvent::folderRead(FolderPath::root(), std::move(contents)));
+                }
+
+                ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, shown.board));
+                EXPECT_EQ(resets, 0);
+                for (std::size_t i = 0; i < kept.size(); ++i) {
+                    ASSERT_TRUE(kept[i].isValid());
+                    EXPECT_EQ(rows.rowAt(kept[i].row()).id, keptRows[i]);
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
                          ::testing::Values(Case{"ProjectFolderWithToday", FolderSelection::folder(FolderPath::root()), true},
                                            Case{"ProjectFolder", FolderSelection::folder(FolderPath::root()), false},
