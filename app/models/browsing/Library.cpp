@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/TargetChange.h"
 #include "core/organizing/ProjectTrash.h"
+#include "core/project-model/NoteFile.h"
 #include "platform/app-log/AppLog.h"
 
 #include <QElapsedTimer>
@@ -34,6 +35,32 @@ namespace {
 // What one slice may take of a frame, leaving the window the rest.
 constexpr double sliceBudgetNs = 8e6;
 constexpr std::size_t slicesPerBatch = 4;
+// A listing of more notes than this is worth applying in parts.
+constexpr std::size_t manyNotes = 256;
+
+// Queues the event, a large folder listing in parts: its notes each read in first, then
+// the listing itself, which settles what the folder holds and finds its notes already
+// there. Only notes the listing itself would put are read in, so the state after the
+// listing is the state the listing alone gives.
+void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
+{
+    if (event.kind() == LibraryEvent::Kind::folderRead && event.contents().notes.size() > manyNotes &&
+        LibraryNames::isShownFolder(event.folder())) {
+        for (const NoteEntry& entry : event.contents().notes)
+            if (entry.path.folder == event.folder() && NoteFile::isNote(entry.path.filename))
+                queue.push_back(LibraryEvent::noteRead(entry));
+    }
+    queue.push_back(std::move(event));
+}
+
+bool isWorthSlicing(const LibraryEvent& event)
+{
+    if (event.kind() == LibraryEvent::Kind::folderRead)
+        return event.contents().notes.size() > manyNotes;
+    if (event.kind() != LibraryEvent::Kind::batch)
+        return false;
+    return event.events().size() > 1 || std::any_of(event.events().begin(), event.events().end(), isWorthSlicing);
+}
 
 }  // namespace
 
@@ -88,8 +115,7 @@ void Library::listen(std::shared_ptr<FolderPort> port, std::uint64_t subscriptio
 
 void Library::take(LibraryEvent event)
 {
-    const bool sliced = state_.phase() == LibraryState::Phase::loading() &&
-                        event.kind() == LibraryEvent::Kind::batch && event.events().size() > 1;
+    const bool sliced = state_.phase() == LibraryState::Phase::loading() && isWorthSlicing(event);
     if (!sliced) {
         if (waiting_.empty())
             applyNow(event);
@@ -97,9 +123,15 @@ void Library::take(LibraryEvent event)
             waiting_.push_back(std::move(event));
         return;
     }
-    std::vector<LibraryEvent> events = std::move(event).takeEvents();
-    smallestSlice_ = std::max<std::size_t>(1, (events.size() + slicesPerBatch - 1) / slicesPerBatch);
-    std::move(events.begin(), events.end(), std::back_inserter(waiting_));
+    std::vector<LibraryEvent> events;
+    if (event.kind() == LibraryEvent::Kind::batch)
+        events = std::move(event).takeEvents();
+    else
+        events.push_back(std::move(event));
+    const std::size_t before = waiting_.size();
+    for (LibraryEvent& each : events)
+        queueInParts(waiting_, std::move(each));
+    smallestSlice_ = std::max<std::size_t>(1, (waiting_.size() - before + slicesPerBatch - 1) / slicesPerBatch);
     if (!slicing_.isActive())
         slicing_.start();
 }

@@ -521,4 +521,73 @@ TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
     EXPECT_TRUE(library.state() == whole);
 }
 
+// A folder of many notes comes as one listing; while the project loads it is applied in
+// parts, its first notes shown before the rest, and ends in the state the listing alone
+// gives: for a first listing, one naming a note twice, a note of another folder or a file
+// that is no note, one dropping notes read before, and one of a hidden folder.
+TEST(LibrarySlices, ALargeFolderListingIsAppliedInPartsToWhatItGivesAtOnce)
+{
+    const FolderPath work = folder({"Work"});
+    const auto many = [](const FolderPath& in, int count, int from = 0) {
+        std::vector<NoteEntry> notes;
+        for (int i = from; i < from + count; ++i)
+            notes.push_back(note(in, QStringLiteral("Note %1.md").arg(i), i, QStringLiteral("text %1").arg(i)));
+        return notes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<LibraryEvent> before;
+        LibraryEvent listed;
+        bool inParts;  // shown in parts for sure: no slice before has set their size
+    };
+    std::vector<NoteEntry> odd = many(work, 600);
+    odd.push_back(note(work, QStringLiteral("Note 3.md"), 9999, QStringLiteral("the later twin")));
+    odd.push_back(note(FolderPath::root(), QStringLiteral("Elsewhere.md"), 1));
+    odd.push_back(note(work, QStringLiteral("picture.png"), 1));
+    std::vector<Case> cases;
+    cases.push_back({"FirstListing", {listing(FolderPath::root(), {}, {})}, listing(FolderPath::root(), {"Work"}, many({}, 700)), true});
+    cases.push_back({"TwinsAndStrangers", {listing(FolderPath::root(), {"Work"}, {})}, listing(work, {}, odd), true});
+    cases.push_back({"DropsNotesReadBefore",
+                     {listing(FolderPath::root(), {"Work"}, {}), listing(work, {"Plans"}, many(work, 300, 500))},
+                     listing(work, {}, many(work, 600)),
+                     false});  // the slices before have set the size: it may come whole
+    cases.push_back({"HiddenFolder", {listing(FolderPath::root(), {".hidden"}, {})}, listing(folder({".hidden"}), {}, many(folder({".hidden"}), 600)), false});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        auto port = std::make_shared<ScriptedPort>();
+        Library library;
+        library.begin(port);
+        settle();
+        LibraryState whole = LibraryState::initial();
+        for (const LibraryEvent& event : c.before) {
+            port->send(event);
+            whole.apply(event);
+        }
+        for (int turn = 0; turn < 1000 && !(library.state() == whole); ++turn)
+            settle();
+        ASSERT_TRUE(library.state() == whole);
+        whole.apply(c.listed);
+        whole.apply(LibraryEvent::loaded());
+        const std::size_t notesBefore = library.state().notes().size();
+
+        std::vector<std::size_t> seen;
+        QObject::connect(&library, &Library::stateChanged, [&] { seen.push_back(library.state().notes().size()); });
+        port->send(c.listed);
+        port->send(LibraryEvent::loaded());
+        while (library.state().phase() != LibraryState::Phase::ready())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        EXPECT_TRUE(library.state() == whole);
+        EXPECT_EQ(library.state().notes(), whole.notes());
+        const bool partShown = std::any_of(seen.begin(), seen.end(), [&](std::size_t n) {
+            return n > notesBefore && n < whole.notes().size();
+        });
+        if (c.inParts) {
+            EXPECT_TRUE(partShown);
+        }
+    }
+}
+
 }  // namespace libraryTest
