@@ -7,7 +7,6 @@
 // PENNWICK_READER_BENCH=large adds the 5 MB one.
 
 #include "app/models/note-document/NoteDocument.h"
-#include "app/views/note-reader/LayoutInSlices.h"
 #include "app/views/note-reader/NoteReader.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderView.h"
@@ -93,7 +92,8 @@ double longestStallUntil(const std::function<bool()>& done)
 
 bool laidOutToTheEnd(const NoteReader& reader)
 {
-    return LayoutInSlices::laidOut(reader.view()->document()->lastBlock());
+    const QTextBlock last = reader.view()->document()->lastBlock();
+    return last.isValid() && last.layout() && last.layout()->lineCount() > 0;
 }
 
 void ReaderShown(benchmark::State& state, qsizetype size)
@@ -117,7 +117,6 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         QElapsedTimer timer;
         timer.start();
         double firstScreen = 0;
-        double arrived = 0;
         bool painted = false;
         const double stall = longestStallUntil([&] {
             if (!painted && reader.hasReading()) {
@@ -125,8 +124,6 @@ void ReaderShown(benchmark::State& state, qsizetype size)
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
                 painted = true;
             }
-            if (arrived == 0 && reader.view()->reading().marks.size() >= wholeMarks)
-                arrived = double(timer.nsecsElapsed()) / 1e6;
             // Shown means laid out to its end too: the scroll bar knows the note's length
             // and the last line can be scrolled to. A layout the text view leaves for later
             // runs on this thread as well, and its stalls count.
@@ -135,9 +132,6 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         reader.view()->viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
-        // When the whole document, composed away from the GUI thread, took the first
-        // screens' place; the rest of the whole is its layout.
-        state.counters["whole_arrived_ms"] = arrived;
         state.counters["longest_stall_ms"] = stall;
 
         // Then the window is made narrower: the column is laid out again, down to its end.
@@ -148,14 +142,6 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         const double resizeStall = longestStallUntil([&] { return laidOutToTheEnd(reader); });
         state.counters["resize_whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
         state.counters["resize_stall_ms"] = std::max(resizeStall, state.counters["resize_screen_ms"].value);
-
-        // Then the text is made larger: a new reading takes the place of the long one, whose
-        // document goes, until the new one's first screens are on screen.
-        const std::size_t before = reader.view()->reading().marks.size();
-        reader.setTextSize(TextSize::large);
-        state.counters["replace_stall_ms"] = longestStallUntil([&] {
-            return reader.view()->reading().firstScreens || reader.view()->reading().marks.size() != before;
-        });
     }
 }
 

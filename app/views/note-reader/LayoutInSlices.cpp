@@ -14,6 +14,11 @@ namespace pennwick {
 
 namespace {
 
+bool laidOut(const QTextBlock& block)
+{
+    return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
+}
+
 // Blocks laid out before the first one that is not.
 int laidOutBlocks(const QTextDocument& document)
 {
@@ -21,7 +26,7 @@ int laidOutBlocks(const QTextDocument& document)
     int high = document.blockCount();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (LayoutInSlices::laidOut(document.findBlockByNumber(middle)))
+        if (laidOut(document.findBlockByNumber(middle)))
             low = middle + 1;
         else
             high = middle;
@@ -33,11 +38,6 @@ int laidOutBlocks(const QTextDocument& document)
 
 LayoutInSlices::LayoutInSlices(double milliseconds, QObject* parent) : QObject(parent), milliseconds_(milliseconds)
 {
-}
-
-bool LayoutInSlices::laidOut(const QTextBlock& block)
-{
-    return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
 }
 
 void LayoutInSlices::watch(QTextDocument* document)

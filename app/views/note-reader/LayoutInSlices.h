@@ -4,7 +4,6 @@
 #include <QPointer>
 
 class QAbstractTextDocumentLayout;
-class QTextBlock;
 class QTextDocument;
 
 namespace pennwick {
@@ -20,9 +19,6 @@ public:
 
     // Takes over the lazy layout of `document` (none: of no document).
     void watch(QTextDocument* document);
-
-    // Whether the layout has placed `block`'s lines.
-    static bool laidOut(const QTextBlock& block);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

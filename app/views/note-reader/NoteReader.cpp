@@ -15,6 +15,7 @@
 #include <QStackedLayout>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,6 +27,11 @@ namespace {
 
 // More text than the first screens of a tall window hold.
 constexpr qsizetype firstScreensUnits = 16'000;
+
+// What one slice of a long note's rest may take of the GUI thread, composing and laying
+// out, and the pieces the first slice tries.
+constexpr double sliceMilliseconds = 12;
+constexpr std::size_t firstSlicePieces = 64;
 
 QWidget* emptyPlaceholder(QWidget* parent, const QColor& secondary)
 {
@@ -100,6 +106,10 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
             handlers_.toggleTask(number, view_->reading().tasks, view_->reading().reach);
     });
     connect(view_, &ReaderView::viewChanged, this, &NoteReader::updatePictures);
+    sliceTimer_ = new QTimer(this);
+    sliceTimer_->setSingleShot(true);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &NoteReader::composeSlice);
     if (document_) {
         version_.reloads = document_->reloads();
         connect(document_, &NoteDocument::reloadsChanged, this, [this] {
@@ -180,7 +190,11 @@ void NoteReader::versionMayHaveChanged()
         return;
     loaded_ = false;
     ++generation_;
-    // The old reading stays on screen until the new one comes.
+    // The rest of the old reading is not wanted any more; its first part stays on screen
+    // until the new reading comes.
+    rest_.reset();
+    if (sliceTimer_)
+        sliceTimer_->stop();
     QMetaObject::invokeMethod(this, &NoteReader::load, Qt::QueuedConnection);
 }
 
@@ -199,89 +213,112 @@ void NoteReader::load()
     latest->store(generation);
     QThreadPool::globalInstance()->start([self, generation, latest, text = std::move(text),
                                           version = std::move(version), style, home] {
-        const auto post = [&](ComposedReading composed, bool firstScreens, std::size_t sameAsShown) {
+        const auto post = [&](ComposedReading composed, bool firstScreens) {
             composed.firstScreens = firstScreens;
             composed.document->moveToThread(home);
             auto shared = std::make_shared<ComposedReading>(std::move(composed));
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),
-                [self, shared, generation, sameAsShown] {
+                [self, shared, generation] {
                     if (self)
-                        self->adopt(std::move(*shared), generation, sameAsShown);
+                        self->adopt(std::move(*shared), generation);
                 },
                 Qt::QueuedConnection);
         };
         const auto read = [&](QStringView part) {
             return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
         };
-        // A long note shows its first screens, read on their own, while the whole is read
-        // and composed here too, the whole document then taking their place. The window's
-        // thread only lays it out, a slice at a time.
+        // A long note shows its first screens, read on their own, while the whole is read.
+        // What the whole shows the same of them stays; the rest is added to it on screen a
+        // slice at a time, each laid out as it comes, where a new document would be laid
+        // out again from its start.
         const qsizetype head = Reading::headEnd(text, firstScreensUnits);
         if (head == text.size()) {
-            post(ReaderComposer::compose(read(text), style), false, 0);
+            post(ReaderComposer::compose(read(text), style), false);
             return;
         }
         const Reading first = read(QStringView(text).first(head));
         ComposedReading firstScreens = ReaderComposer::compose(first, style);
         firstScreens.reach = head;
-        post(std::move(firstScreens), true, 0);
+        post(std::move(firstScreens), true);
         if (latest->load() != generation)
             return;
-        const Reading whole = read(text);
-        if (latest->load() != generation)
+        auto whole = std::make_shared<const Reading>(read(text));
+        const std::size_t kept = Reading::sharedPieces(first, *whole);
+        if (kept == 0) {
+            post(ReaderComposer::compose(*whole, style), false);
             return;
-        ComposedReading composed = ReaderComposer::compose(whole, style);
-        if (latest->load() != generation)
-            return;
-        post(std::move(composed), false, Reading::sharedPieces(first, whole));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, whole, kept, generation] {
+                if (self)
+                    self->continueWith(whole, kept, generation);
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void NoteReader::adopt(ComposedReading reading, std::uint64_t generation, std::size_t sameAsShown)
+void NoteReader::continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation)
+{
+    // Only onto the first screens of the same reading.
+    if (generation != generation_ || !view_->reading().firstScreens)
+        return;
+    // Pictures of the pieces composed again get their blocks anew.
+    const std::vector<ReaderMark>& marks = view_->reading().marks;
+    for (std::size_t i = kept; i < marks.size(); ++i) {
+        if (const auto it = pictures_.find(marks[i].id); it != pictures_.end()) {
+            if (it->second.task)
+                it->second.task->cancel();
+            pictures_.erase(it);
+        }
+        decoded_.erase(marks[i].id);
+    }
+    view_->keepPieces(kept, whole->tasks);
+    rest_ = std::move(whole);
+    slicePieces_ = firstSlicePieces;
+    composeSlice();
+}
+
+void NoteReader::composeSlice()
+{
+    if (!rest_)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    view_->extendReading(*rest_, view_->reading().marks.size() + slicePieces_);
+    // The next slice as long as this one would have had to be to take its time, but never
+    // more than twice or less than half as long.
+    const double took = std::max(0.1, double(clock.nsecsElapsed()) / 1e6);
+    const double scale = std::clamp(sliceMilliseconds / took, 0.5, 2.0);
+    slicePieces_ = std::max<std::size_t>(1, std::size_t(double(slicePieces_) * scale));
+    updatePictures();
+    if (view_->reading().marks.size() >= rest_->pieces.size()) {
+        rest_.reset();
+        emit readingShown();
+        return;
+    }
+    // A timer, not a posted call: the window's own timers and input come between slices.
+    sliceTimer_->start();
+}
+
+void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
 {
     // A reading made for an older version is dropped; a newer one is on its way.
     if (generation != generation_)
         return;
-    // The whole of a long note takes the place of its first screens; the pictures of what
-    // they show the same keep their loads and looks.
-    if (!view_->reading().firstScreens)
-        sameAsShown = 0;
-    const std::vector<ReaderMark>& shown = view_->reading().marks;
-    sameAsShown = std::min(sameAsShown, shown.size());
-    std::unordered_map<ReadingPiece::ID, PictureBlock::Look> looks;
-    for (std::size_t i = 0; i < sameAsShown; ++i)
-        if (shown[i].kind == ReaderMark::Kind::picture)
-            looks.emplace(shown[i].id, view_->pictureLook(shown[i].id));
-    for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (looks.count(it->first)) {
-            ++it;
-            continue;
-        }
-        if (it->second.task)
-            it->second.task->cancel();
-        decoded_.erase(it->first);
-        it = pictures_.erase(it);
-    }
-    for (auto it = decoded_.begin(); it != decoded_.end();)
-        it = looks.count(it->first) ? std::next(it) : decoded_.erase(it);
+    for (auto& [id, load] : pictures_)
+        if (load.task)
+            load.task->cancel();
+    pictures_.clear();
+    decoded_.clear();
+    rest_.reset();
+    sliceTimer_->stop();
     hasReading_ = true;
     const bool empty = reading.isEmpty;
-    view_->showReading(std::move(reading), readerStyle(), sameAsShown);
+    view_->showReading(std::move(reading), readerStyle());
     view_->setTasksEnabled(editing_ == NoteEditing::editable);
     pages_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(view_));
-    for (std::size_t i = 0; i < sameAsShown; ++i) {
-        const ReaderMark& mark = view_->reading().marks[i];
-        const auto look = looks.find(mark.id);
-        if (look == looks.end() || mark.kind != ReaderMark::Kind::picture)
-            continue;
-        if (look->second == PictureBlock::Look::picture) {
-            if (const auto image = decoded_.find(mark.id); image != decoded_.end())
-                showDecoded(mark, QImage(image->second));
-        } else if (look->second != PictureBlock::Look::pending) {
-            showPlaceholder(mark, look->second);
-        }
-    }
     updatePictures();
     emit readingShown();
 }

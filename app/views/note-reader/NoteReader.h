@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 class QStackedLayout;
+class QTimer;
 
 namespace pennwick {
 
@@ -77,7 +78,9 @@ private:
     ReaderStyle readerStyle() const;
     void versionMayHaveChanged();
     void load();
-    void adopt(ComposedReading reading, std::uint64_t generation, std::size_t sameAsShown);
+    void adopt(ComposedReading reading, std::uint64_t generation);
+    void continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation);
+    void composeSlice();
     void updatePictures();
     void showDecoded(const ReaderMark& mark, const QImage& image);
     void showPlaceholder(const ReaderMark& mark, PictureBlock::Look look);
@@ -98,6 +101,11 @@ private:
     std::uint64_t generation_ = 0;
     // The generation the composing thread still works for; an older one stops early.
     std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // The whole of a long note whose first screens are on screen, the rest of which is
+    // added to them a slice at a time, and how many pieces the next slice adds.
+    std::shared_ptr<const Reading> rest_;
+    std::size_t slicePieces_ = 0;
+    QTimer* sliceTimer_ = nullptr;
     std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;
     std::unordered_map<ReadingPiece::ID, QImage> decoded_;
 };

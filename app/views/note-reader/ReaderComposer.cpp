@@ -62,8 +62,9 @@ QString oneBlock(QString text)
 
 class Composer {
 public:
-    Composer(QTextDocument& document, const ReaderStyle& style)
-        : document_(document), cursor_(&document), style_(style)
+    // Composes at the document's start, or after what it holds when it `continues` one.
+    Composer(QTextDocument& document, const ReaderStyle& style, bool continues = false)
+        : document_(document), cursor_(&document), style_(style), unused_(!continues)
     {
         body_ = font(style, FontRole::body);
         code_ = RoleFonts::font(RoleFonts::forRole(style.size, NoteFont::system, FontRole::code));
@@ -72,6 +73,8 @@ public:
             f.setFont(body_);
             f.setForeground(colour(quoted ? StyleLooks::quote.ink : InkRole::text));
         }
+        if (continues)
+            cursor_.movePosition(QTextCursor::End);
     }
 
     std::vector<ReaderMark> marks;
@@ -396,7 +399,7 @@ private:
     QFont code_;
     QTextCharFormat textFormats_[2];  // outside quotes, inside them
     std::deque<RunFormat> runFormats_;
-    bool unused_ = true;
+    bool unused_;
 };
 
 // A picture stands in the middle of its three blocks; the outer two pad a placeholder row.
@@ -448,6 +451,40 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::s
     out.tasks = reading.tasks;
     out.isEmpty = reading.pieces.empty();
     return out;
+}
+
+void append(ComposedReading& composed, const Reading& reading, std::size_t to, const ReaderStyle& style)
+{
+    const std::size_t from = composed.marks.size();
+    to = std::min(to, reading.pieces.size());
+    if (!composed.document || from == 0 || to <= from)
+        return;
+    QTextDocument& document = *composed.document;
+    Composer composer(document, style, true);
+    composer.marks.reserve(to - from);
+    // One edit: the text view lays the new pieces out once, not after every insertion.
+    QTextCursor edit(&document);
+    edit.beginEditBlock();
+    for (std::size_t i = from; i < to; ++i)
+        composer.add(reading.pieces[i], reading);
+    edit.endEditBlock();
+    composed.marks.insert(composed.marks.end(), std::make_move_iterator(composer.marks.begin()),
+                          std::make_move_iterator(composer.marks.end()));
+}
+
+void keep(ComposedReading& composed, std::size_t count)
+{
+    if (count == 0 || count >= composed.marks.size() || !composed.document)
+        return;
+    // A piece's blocks start at its first block; the separator before it goes with it, so
+    // that the kept piece's last block ends the document as it ended when it was composed.
+    QTextDocument& document = *composed.document;
+    const QTextBlock first = document.findBlockByNumber(composed.marks[count].firstBlock);
+    QTextCursor cursor(&document);
+    cursor.setPosition(first.position() - 1);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    composed.marks.erase(composed.marks.begin() + std::ptrdiff_t(count), composed.marks.end());
 }
 
 void showPicture(QTextDocument& document, const ReaderMark& mark, const QString& name, QSizeF size)

@@ -91,6 +91,13 @@ QString markerText(const ListPlace& place);
 ComposedReading compose(const Reading& reading, const ReaderStyle& style,
                         std::size_t pieces = std::numeric_limits<std::size_t>::max());
 
+// Composes pieces [`composed.marks.size()`, `to`) of `reading` at the end of `composed`,
+// whose document holds the pieces before them, as one change of the document: the rest of
+// a long note, added a slice at a time to the document on screen.
+void append(ComposedReading& composed, const Reading& reading, std::size_t to, const ReaderStyle& style);
+// Keeps only the first `count` pieces of `composed` (none: `composed` stays as it is).
+void keep(ComposedReading& composed, std::size_t count);
+
 // The block where a picture stands, made to show it at `size` under `name` (a resource the
 // caller added), or the quiet placeholder row for a picture that is missing.
 void showPicture(QTextDocument& document, const ReaderMark& mark, const QString& name, QSizeF size);

@@ -1,6 +1,5 @@
 #include "app/views/note-reader/ReaderView.h"
 
-#include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-reader/LayoutInSlices.h"
 
 #include "app/views/note-view/ScrollBarRoom.h"
@@ -85,7 +84,7 @@ ReaderView::ReaderView(QWidget* parent) : QTextBrowser(parent)
         if (pendingScroll_ < 0)
             return;
         verticalScrollBar()->setValue(std::min(pendingScroll_, maximum));
-        if (maximum >= pendingScroll_ || (!reading_.firstScreens && LayoutInSlices::laidOut(document()->lastBlock())))
+        if (maximum >= pendingScroll_)
             pendingScroll_ = -1;
     });
 }
@@ -101,17 +100,6 @@ ReaderView::~ReaderView()
     layoutSlices_->watch(nullptr);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
-    letGo(std::move(reading_));
-}
-
-void ReaderView::letGo(ComposedReading reading)
-{
-    if (reading.document) {
-        QAbstractTextDocumentLayout* layout = reading.document->documentLayout();
-        layout->disconnect(this);
-        layout->disconnect(viewport());
-    }
-    ReadingDisposal::dispose(std::move(reading));
 }
 
 QVariant ReaderView::loadResource(int, const QUrl&)
@@ -119,23 +107,9 @@ QVariant ReaderView::loadResource(int, const QUrl&)
     return {};
 }
 
-void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style, std::size_t sameAsShown)
+void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
 {
     const int scrolled = std::max(verticalScrollBar()->value(), pendingScroll_);
-    // A selection within what the new reading shows the same, at the same places.
-    QTextCursor selection;
-    if (sameAsShown > 0 && reading_.document && reading.document && textCursor().hasSelection()) {
-        const QTextCursor shown = textCursor();
-        const int end = sameAsShown < reading_.marks.size()
-            ? reading_.document->findBlockByNumber(reading_.marks[sameAsShown].firstBlock).position() - 1
-            : reading_.document->characterCount() - 1;
-        if (std::max(shown.anchor(), shown.position()) <= end
-            && end < reading.document->characterCount()) {
-            selection = QTextCursor(reading.document.get());
-            selection.setPosition(shown.anchor());
-            selection.setPosition(shown.position(), QTextCursor::KeepAnchor);
-        }
-    }
     ComposedReading old = std::move(reading_);
     reading_ = std::move(reading);
     style_ = style;
@@ -147,18 +121,15 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style, 
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
                 [this] { placeControls(); });
         // The marks are drawn around the blocks that changed, a box's padding above them at
-        // most; a change wholly below the screen, as the rest of a long note being laid
-        // out, needs no painting.
+        // most; a change wholly below the screen, as the rest of a long note arriving, needs
+        // no painting.
         connect(reading_.document->documentLayout(), &QAbstractTextDocumentLayout::update, viewport(),
                 [this](const QRectF& changed) {
                     const QRectF shown(offset(), QSizeF(viewport()->size()));
                     if (changed.intersects(shown.adjusted(0, 0, 0, boxPadding)))
                         viewport()->update();
                 });
-        if (!selection.isNull())
-            setTextCursor(selection);
     }
-    letGo(std::move(old));
     // Copy confirmations belong to code blocks that keep their place in the note.
     for (auto it = feedback_.begin(); it != feedback_.end();) {
         const bool kept = std::any_of(reading_.marks.begin(), reading_.marks.end(), [&](const ReaderMark& m) {
@@ -176,11 +147,28 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style, 
         }
     }
     verticalScrollBar()->setValue(scrolled);
-    // A reading laid out to its end that is shorter than the place is simply shorter.
-    const bool laidOut = !reading_.firstScreens && LayoutInSlices::laidOut(document()->lastBlock());
-    pendingScroll_ = !laidOut && verticalScrollBar()->value() < scrolled ? scrolled : -1;
+    pendingScroll_ = reading_.firstScreens && verticalScrollBar()->value() < scrolled ? scrolled : -1;
     placeControls();
     viewport()->update();
+}
+
+void ReaderView::keepPieces(std::size_t count, std::int64_t tasks)
+{
+    for (std::size_t i = count; i < reading_.marks.size(); ++i)
+        looks_.erase(reading_.marks[i].id);
+    ReaderComposer::keep(reading_, count);
+    reading_.tasks = tasks;
+    // The boxes counted from here on are the whole note's.
+    reading_.reach.reset();
+}
+
+void ReaderView::extendReading(const Reading& whole, std::size_t to)
+{
+    ReaderComposer::append(reading_, whole, to, style_);
+    if (reading_.marks.size() >= whole.pieces.size()) {
+        reading_.firstScreens = false;
+        pendingScroll_ = -1;
+    }
 }
 
 void ReaderView::setTasksEnabled(bool enabled)
@@ -296,7 +284,8 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
     // place of a mark further down would lay the column out down to it at once, and the
     // layout's own hit test walks the column from its start.
     const auto placed = std::partition_point(marks.begin(), marks.end(), [&](const ReaderMark& m) {
-        return LayoutInSlices::laidOut(document()->findBlockByNumber(m.lastBlock));
+        const QTextBlock block = document()->findBlockByNumber(m.lastBlock);
+        return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
     });
     auto first = std::partition_point(marks.begin(), placed, [&](const ReaderMark& m) {
         return markRect(m).bottom() + boxPadding < top;

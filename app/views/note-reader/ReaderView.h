@@ -25,10 +25,13 @@ public:
     explicit ReaderView(QWidget* parent = nullptr);
     ~ReaderView() override;
 
-    // Shows a new reading in place of the old one, keeping the scroll position. The first
-    // `sameAsShown` pieces of the new reading read as those of the one on screen (the whole
-    // of a long note after its first screens): a selection within them stays.
-    void showReading(ComposedReading reading, const ReaderStyle& style, std::size_t sameAsShown = 0);
+    // Shows a new reading in place of the old one, keeping the scroll position.
+    void showReading(ComposedReading reading, const ReaderStyle& style);
+    // Takes the rest of a long note whose first screens are on screen: keeps the first
+    // `count` pieces, which the whole note shows the same, and then adds the whole's pieces
+    // after them, up to `to` at each call, in place.
+    void keepPieces(std::size_t count, std::int64_t tasks);
+    void extendReading(const Reading& whole, std::size_t to);
     const ComposedReading& reading() const { return reading_; }
     const ReaderStyle& readerStyle() const { return style_; }
 
@@ -80,14 +83,11 @@ private:
     void paintInFront(QPainter& painter, const std::vector<const ReaderMark*>& marks) const;
     void placeControls();
     void updateButton(QToolButton* button, bool showsCopied) const;
-    // Stops listening to the document of a reading that went, and has the reading destroyed.
-    void letGo(ComposedReading reading);
 
     ComposedReading reading_;
     ReaderStyle style_;
-    // Where the reading was scrolled to before a new one, laid out only down to the screen
-    // at first, replaced it: it goes back there once the layout reaches that far, unless
-    // the reader scrolls first.
+    // Where the reading was scrolled to before a shorter first part of it replaced it: it
+    // goes back there once the rest is long enough, unless the reader scrolls first.
     int pendingScroll_ = -1;
     bool tasksEnabled_ = false;
     std::unordered_map<ReadingPiece::ID, PictureBlock::Look> looks_;

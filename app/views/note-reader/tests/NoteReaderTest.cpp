@@ -1,6 +1,5 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
-#include "app/views/note-reader/LayoutInSlices.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/QtApplication.h"
 
@@ -8,7 +7,6 @@
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -297,12 +295,7 @@ TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
 
 namespace {
 
-bool laidOutToTheEnd(const NoteReader& reader)
-{
-    return LayoutInSlices::laidOut(reader.view()->document()->lastBlock());
-}
-
-TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
+TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
@@ -311,14 +304,11 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
     Reader r(text);
     std::vector<std::size_t> shown;
     bool middleLaidOut = true;
-    bool wholeLaidOutAtOnce = true;
     QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
         const ComposedReading& reading = r.reader->view()->reading();
         if (shown.empty()) {
             const ReaderMark& middle = reading.marks[reading.marks.size() / 2];
             middleLaidOut = r.reader->view()->document()->findBlockByNumber(middle.firstBlock).layout()->lineCount() > 0;
-        } else {
-            wholeLaidOutAtOnce = laidOutToTheEnd(*r.reader);
         }
         shown.push_back(reading.marks.size());
     });
@@ -333,19 +323,17 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndThenTheWholeComposedAway)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_LT(shown.front(), 1000u);
     EXPECT_FALSE(middleLaidOut);
-    // Then the whole, composed away from the window's thread: the reader never held a
-    // part of the rest.
-    for (std::size_t n : between)
-        EXPECT_TRUE(n == 0 || n == shown.front() || n == 3001) << n;
+    // The rest came in several slices, the event loop running between them.
+    EXPECT_GE(std::count_if(between.begin(), between.end(),
+                            [&](std::size_t n) { return n > shown.front() && n < 3001; }),
+              2);
     EXPECT_EQ(r.reader->view()->reading().tasks, 1);
-    // Not laid out at once when it came, but afterwards down to its last line, in slices.
-    EXPECT_FALSE(wholeLaidOutAtOnce);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return laidOutToTheEnd(*r.reader); }));
+    // Laid out to its last line, with nothing left for later.
+    EXPECT_GT(r.reader->view()->document()->lastBlock().layout()->lineCount(), 0);
 }
 
-// The rest of a long note is laid out below the screen: the screen is painted again when
-// the whole takes the place of the first screens, not for each slice of its layout.
-TEST(NoteReader, TheRestOfALongNoteLaidOutOffScreenPaintsNothing)
+// The rest of a long note arrives below the screen: the screen is not painted again for it.
+TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
 {
     QString text;
     for (int i = 0; i < 3000; ++i)
@@ -353,19 +341,15 @@ TEST(NoteReader, TheRestOfALongNoteLaidOutOffScreenPaintsNothing)
     Reader r(text);
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
     QWidget* viewport = r.reader->view()->viewport();
-    // What was asked to be painted on screen before the whole arrived.
+    // What was asked to be painted on screen before the rest began to arrive.
     QCoreApplication::processEvents();
     int paints = 0;
     std::size_t slices = 0;
-    bool whole = false;
+    std::size_t marks = r.reader->view()->reading().marks.size();
     QTimer beat;
     QObject::connect(&beat, &QTimer::timeout, [&] {
-        if (!r.reader->view()->reading().firstScreens && !whole) {
-            whole = true;
-            // The whole is on screen; from here on only its layout goes on.
-            QCoreApplication::processEvents();
-            paints = 0;
-        } else if (whole && !laidOutToTheEnd(*r.reader)) {
+        if (r.reader->view()->reading().marks.size() != marks) {
+            marks = r.reader->view()->reading().marks.size();
             ++slices;
         }
     });
@@ -381,48 +365,18 @@ TEST(NoteReader, TheRestOfALongNoteLaidOutOffScreenPaintsNothing)
         }
     } counter(&paints);
     viewport->installEventFilter(&counter);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return whole && laidOutToTheEnd(*r.reader); }));
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !r.reader->view()->reading().firstScreens; }));
     viewport->removeEventFilter(&counter);
     EXPECT_GE(slices, 2u);
-    // One paint when the layout has reached the end, and on a slow machine (the
-    // sanitizers) one more the swap still had coming; never one per slice.
+    // One paint when the rest has all arrived, and on a slow machine (the sanitizers) one
+    // more the first screens still had coming; never one per slice, of which there are
+    // tens.
     EXPECT_LE(paints, 2) << slices << " slices";
-}
-
-// What the reader selected in the first screens stays selected when the whole takes their
-// place; the scroll position too.
-TEST(NoteReader, TheWholeOfALongNoteKeepsTheSelectionMadeInItsFirstScreens)
-{
-    QString text;
-    for (int i = 0; i < 3000; ++i)
-        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
-    Reader r(text);
-    ReaderView* view = r.reader->view();
-    QString selected;
-    int scrolled = -1;
-    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
-        if (!view->reading().firstScreens || !selected.isEmpty())
-            return;
-        // Selected across two paragraphs, as the reader would by dragging.
-        QTextCursor cursor(view->document());
-        cursor.setPosition(view->document()->findBlockByNumber(20).position() + 4);
-        cursor.setPosition(view->document()->findBlockByNumber(21).position() + 9, QTextCursor::KeepAnchor);
-        view->setTextCursor(cursor);
-        selected = cursor.selectedText();
-        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-        scrolled = view->verticalScrollBar()->value();
-    });
-    ASSERT_TRUE(pennwick::testing::waitUntil(
-        [&] { return !selected.isEmpty() && !view->reading().firstScreens && laidOutToTheEnd(*r.reader); }));
-    EXPECT_EQ(view->textCursor().selectedText(), selected);
-    EXPECT_TRUE(selected.startsWith(u"graph 20"_qs)) << selected.toStdString();
-    EXPECT_GT(scrolled, 0);
-    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
 }
 
 // Notes whose first screens end where reading them alone reads them differently: inside a
 // loose list, inside a long table, before the link definitions they use.
-TEST(NoteReader, ALongNoteShownWholeIsTheNoteComposedAtOnce)
+TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
 {
     const auto paragraphs = [](int count) {
         QString s = u"---\ntitle: Long\n---\n\n"_qs;
@@ -472,8 +426,7 @@ TEST(NoteReader, ALongNoteReadAgainKeepsItsScrollPosition)
         text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
     Reader r(text);
     const auto whole = [&] {
-        return r.reader->view()->reading().marks.size() == 3000 && !r.reader->view()->reading().firstScreens
-            && laidOutToTheEnd(*r.reader);
+        return r.reader->view()->reading().marks.size() == 3000 && !r.reader->view()->reading().firstScreens;
     };
     ASSERT_TRUE(pennwick::testing::waitUntil(whole));
     QScrollBar* bar = r.reader->view()->verticalScrollBar();

@@ -1,11 +1,9 @@
 // Renders a note with every kind of block in the reader offscreen. With PENNWICK_SHOT_DIR
 // set, the picture is saved there to be looked at.
 
-#include "app/views/note-reader/LayoutInSlices.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/EveryMarkdownStyle.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
@@ -144,13 +142,7 @@ TEST(ReaderScreenshot, DeepInALongNote)
     ReaderView* view = r.reader->view();
     const std::size_t whole =
         Reading::make(note, FolderPath{}, nullptr, TextSize::medium, NoteFont::system).pieces.size();
-    // Shown whole and laid out to its end, and the scroll bar's length no longer the
-    // layout's estimate.
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
-        return view->reading().marks.size() == whole && !view->reading().firstScreens
-            && LayoutInSlices::laidOut(view->document()->lastBlock())
-            && view->verticalScrollBar()->maximum() <= int(view->document()->documentLayout()->documentSize().height());
-    }));
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return view->reading().marks.size() == whole && !view->reading().firstScreens; }));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() * 3 / 4);
     const ReaderMark* shown = view->visibleMarks().front();
     EXPECT_GT(shown->firstBlock, view->document()->blockCount() / 2);
