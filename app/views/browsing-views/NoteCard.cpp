@@ -28,9 +28,10 @@ std::optional<QString> NoteCard::excerpt(const NoteEntry& entry)
     if (!entry.preview.isText())
         return NoteTexts::previewText(entry);
     // The note's own text keeps its lines on a card.
-    if (entry.preview.excerpt().isEmpty())
+    QString text = entry.preview.excerpt();
+    if (text.isEmpty())
         return std::nullopt;
-    return entry.preview.excerpt();
+    return text;
 }
 
 NoteCard::Lines NoteCard::layOut(double width) const
