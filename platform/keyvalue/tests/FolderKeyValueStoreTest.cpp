@@ -303,6 +303,10 @@ TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
     Announcements announcements(store);
     int identityChanges = 0;
     QObject::connect(&identity, &AccountIdentitySource::identityChanged, [&] { ++identityChanges; });
+    // On a busy machine the folder may answer the calls above after the store stopped
+    // waiting: those answers reach the store before the folder is held.
+    ASSERT_TRUE(waitUntil([] { return SyncFolderQueue::shared().run<bool>([] { return true; }, nullptr, {}).has_value(); }));
+    QCoreApplication::processEvents();
 
     // The folder's thread is held until the calls below are done, or for 20 s at most.
     std::mutex lock;
