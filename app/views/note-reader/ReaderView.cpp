@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReaderView.h"
 
 #include "app/views/note-reader/LayoutInSlices.h"
+#include "app/views/note-reader/ReadingDisposal.h"
 
 #include "app/views/note-view/ScrollBarRoom.h"
 #include "core/markdown/ReadingSpacing.h"
@@ -100,6 +101,18 @@ ReaderView::~ReaderView()
     layoutSlices_->watch(nullptr);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
+    letGo(std::move(reading_));
+}
+
+void ReaderView::letGo(ComposedReading reading)
+{
+    if (reading.document) {
+        QAbstractTextDocumentLayout* layout = reading.document->documentLayout();
+        layout->disconnect(this);
+        layout->disconnect(viewport());
+        layout->removeEventFilter(layoutSlices_);
+    }
+    ReadingDisposal::dispose(std::move(reading));
 }
 
 QVariant ReaderView::loadResource(int, const QUrl&)
@@ -130,6 +143,7 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
                         viewport()->update();
                 });
     }
+    letGo(std::move(old));
     // Copy confirmations belong to code blocks that keep their place in the note.
     for (auto it = feedback_.begin(); it != feedback_.end();) {
         const bool kept = std::any_of(reading_.marks.begin(), reading_.marks.end(), [&](const ReaderMark& m) {

@@ -83,6 +83,8 @@ private:
     void paintInFront(QPainter& painter, const std::vector<const ReaderMark*>& marks) const;
     void placeControls();
     void updateButton(QToolButton* button, bool showsCopied) const;
+    // Stops listening to the document of a reading that went, and has the reading destroyed.
+    void letGo(ComposedReading reading);
 
     ComposedReading reading_;
     ReaderStyle style_;
