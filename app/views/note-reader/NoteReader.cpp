@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace pennwick {
@@ -233,15 +234,21 @@ void NoteReader::load()
             Qt::QueuedConnection);
     };
     const auto postRest = [self, generation](std::shared_ptr<const Reading> rest, std::size_t kept,
-                                             std::optional<qsizetype> reach) {
+                                             std::optional<qsizetype> reach, SharedWithPart withPart) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, rest = std::move(rest), kept, reach, generation] {
+            [self, rest = std::move(rest), kept, reach, withPart, generation] {
                 if (self)
-                    self->continueWith(rest, kept, reach, generation);
+                    self->continueWith(rest, kept, reach, withPart, generation);
             },
             Qt::QueuedConnection);
     };
+    // The first part, once read, for the whole to be compared with away from the window.
+    struct PartSlot {
+        std::mutex mutex;
+        std::shared_ptr<const Reading> part;
+    };
+    const auto slot = std::make_shared<PartSlot>();
     const auto read = [version](QStringView part) {
         return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
     };
@@ -254,7 +261,7 @@ void NoteReader::load()
     // meanwhile: a first part of it, read beside the whole in less time, is added to the
     // first screens until the whole comes, which then keeps what the two read the same.
     const qsizetype part = text.size() >= partFromUnits ? Reading::headEnd(text, text.size() * 2 / 5) : text.size();
-    QThreadPool::globalInstance()->start([latest, generation, text, style, post, postRest, read, head, part] {
+    QThreadPool::globalInstance()->start([latest, generation, text, style, post, postRest, read, head, part, slot] {
         if (head == text.size()) {
             post(ReaderComposer::compose(read(text), style), false);
             return;
@@ -266,33 +273,47 @@ void NoteReader::load()
         if (part == text.size() || latest->load() != generation)
             return;
         auto partly = std::make_shared<const Reading>(read(QStringView(text).first(part)));
-        if (const std::size_t kept = Reading::sharedPieces(first, *partly); kept > 0 && latest->load() == generation)
-            postRest(std::move(partly), kept, part);
+        if (const std::size_t kept = Reading::sharedPieces(first, *partly); kept > 0 && latest->load() == generation) {
+            {
+                const std::lock_guard lock(slot->mutex);
+                slot->part = partly;
+            }
+            postRest(std::move(partly), kept, part, {});
+        }
     });
     if (head == text.size())
         return;
-    QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read, head] {
+    QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read, head,
+                                          slot] {
         if (latest->load() != generation)
             return;
         auto whole = std::make_shared<const Reading>(read(text));
         // The first screens as the other task reads them, again: a small part of the whole.
         const std::size_t kept = Reading::sharedPieces(read(QStringView(text).first(head)), *whole);
-        if (kept == 0)
+        if (kept == 0) {
             post(ReaderComposer::compose(*whole, style), false);
-        else
-            postRest(std::move(whole), kept, std::nullopt);
+            return;
+        }
+        SharedWithPart withPart;
+        {
+            const std::lock_guard lock(slot->mutex);
+            withPart.part = slot->part;
+        }
+        if (withPart.part)
+            withPart.pieces = Reading::sharedPieces(*withPart.part, *whole);
+        postRest(std::move(whole), kept, std::nullopt, std::move(withPart));
     });
 }
 
 void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
-                              std::uint64_t generation)
+                              const SharedWithPart& withPart, std::uint64_t generation)
 {
     if (generation != generation_)
         return;
     // The whole, come before the first screens it goes onto, waits for them.
     if (!shownFirstScreens_) {
         if (!reach)
-            pendingWhole_ = {std::move(rest), kept};
+            pendingWhole_ = {std::move(rest), kept, withPart};
         return;
     }
     // Only onto the first screens of the same reading, and a part of the note only until
@@ -301,12 +322,17 @@ void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t k
         return;
     std::size_t keep = kept;
     if (rest_) {
-        // The pieces on screen are the part's; the whole keeps those it reads the same.
-        const std::size_t shown = view_->reading().marks.size();
-        const auto first = rest_->pieces.begin();
-        const auto end = first + std::ptrdiff_t(std::min(shown, rest_->pieces.size()));
+        // The pieces on screen are the part's; the whole keeps those it reads the same,
+        // as compared away from the window unless the part came after the whole was read.
         // As the first screens read their first pieces as both do, at least one stays.
-        keep = std::size_t(std::mismatch(first, end, rest->pieces.begin(), rest->pieces.end()).first - first);
+        const std::size_t shown = view_->reading().marks.size();
+        if (withPart.part == rest_) {
+            keep = std::min(withPart.pieces, shown);
+        } else {
+            const auto first = rest_->pieces.begin();
+            const auto end = first + std::ptrdiff_t(std::min(shown, rest_->pieces.size()));
+            keep = std::size_t(std::mismatch(first, end, rest->pieces.begin(), rest->pieces.end()).first - first);
+        }
     }
     // Pictures of the pieces composed again get their blocks anew.
     const std::vector<ReaderMark>& marks = view_->reading().marks;
@@ -382,8 +408,8 @@ void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
     updatePictures();
     emit readingShown();
     if (shownFirstScreens_ && pendingWhole_.whole) {
-        auto [whole, kept] = std::exchange(pendingWhole_, {});
-        continueWith(std::move(whole), kept, std::nullopt, generation);
+        auto [whole, kept, withPart] = std::exchange(pendingWhole_, {});
+        continueWith(std::move(whole), kept, std::nullopt, withPart, generation);
     }
 }
 

@@ -79,10 +79,15 @@ private:
     void versionMayHaveChanged();
     void load();
     void adopt(ComposedReading reading, std::uint64_t generation);
+    // How many first pieces the whole shares with a first part of the note read beside it.
+    struct SharedWithPart {
+        std::shared_ptr<const Reading> part;
+        std::size_t pieces = 0;
+    };
     // Adds `rest`, a part of the note read up to `reach` units (none: the whole), to the first
     // screens on screen, which show its first `kept` pieces the same.
     void continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
-                      std::uint64_t generation);
+                      const SharedWithPart& withPart, std::uint64_t generation);
     void composeSlice();
     void updatePictures();
     void showDecoded(const ReaderMark& mark, const QImage& image);
@@ -117,6 +122,7 @@ private:
     struct PendingWhole {
         std::shared_ptr<const Reading> whole;
         std::size_t kept = 0;
+        SharedWithPart withPart;
     } pendingWhole_;
     QTimer* sliceTimer_ = nullptr;
     std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;
