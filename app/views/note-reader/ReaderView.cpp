@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReaderView.h"
 
 #include "app/views/note-reader/LayoutInSlices.h"
+#include "app/views/note-reader/ReadingDisposal.h"
 
 #include "app/views/note-view/ScrollBarRoom.h"
 #include "core/markdown/ReadingSpacing.h"
@@ -100,6 +101,18 @@ ReaderView::~ReaderView()
     layoutSlices_->watch(nullptr);
     // The document goes with the reading; the browser must not keep pointing at it.
     setDocument(new QTextDocument(this));
+    letGo(std::move(reading_));
+}
+
+void ReaderView::letGo(ComposedReading reading)
+{
+    if (reading.document) {
+        QAbstractTextDocumentLayout* layout = reading.document->documentLayout();
+        layout->disconnect(this);
+        layout->disconnect(viewport());
+        layout->removeEventFilter(layoutSlices_);
+    }
+    ReadingDisposal::dispose(std::move(reading));
 }
 
 QVariant ReaderView::loadResource(int, const QUrl&)
@@ -130,6 +143,7 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
                         viewport()->update();
                 });
     }
+    letGo(std::move(old));
     // Copy confirmations belong to code blocks that keep their place in the note.
     for (auto it = feedback_.begin(); it != feedback_.end();) {
         const bool kept = std::any_of(reading_.marks.begin(), reading_.marks.end(), [&](const ReaderMark& m) {
@@ -152,20 +166,20 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
     viewport()->update();
 }
 
-void ReaderView::keepPieces(std::size_t count, std::int64_t tasks)
+void ReaderView::keepPieces(std::size_t count, std::int64_t tasks, std::optional<qsizetype> reach)
 {
     for (std::size_t i = count; i < reading_.marks.size(); ++i)
         looks_.erase(reading_.marks[i].id);
     ReaderComposer::keep(reading_, count);
+    // The boxes counted from here on are the rest's.
     reading_.tasks = tasks;
-    // The boxes counted from here on are the whole note's.
-    reading_.reach.reset();
+    reading_.reach = reach;
 }
 
-void ReaderView::extendReading(const Reading& whole, std::size_t to)
+void ReaderView::extendReading(const Reading& rest, std::size_t to, bool whole)
 {
-    ReaderComposer::append(reading_, whole, to, style_);
-    if (reading_.marks.size() >= whole.pieces.size()) {
+    ReaderComposer::append(reading_, rest, to, style_);
+    if (whole && reading_.marks.size() >= rest.pieces.size()) {
         reading_.firstScreens = false;
         pendingScroll_ = -1;
     }

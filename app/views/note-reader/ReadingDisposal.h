@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/views/note-reader/ReaderComposer.h"
+
+namespace pennwick {
+
+// Where the readings that went away are destroyed. Freeing a long note's composed document
+// and marks holds the thread that does it for tens of milliseconds, so a large reading goes
+// to a thread of its own, which the document is moved to first so that its layout's timers
+// go with it and stop there.
+namespace ReadingDisposal {
+
+// Destroys `reading`, whose document nothing may use any more: at once when it is small,
+// otherwise away from the calling thread, which must be the document's own.
+void dispose(ComposedReading reading);
+
+// Readings handed over and not yet destroyed.
+int pending();
+
+}  // namespace ReadingDisposal
+
+}  // namespace pennwick

@@ -1,0 +1,100 @@
+#include "app/views/note-reader/ReadingDisposal.h"
+
+#include "app/views/note-reader/ReaderView.h"
+
+#include "testing/QtApplication.h"
+#include "testing/QtEvents.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using namespace pennwick;
+
+namespace {
+
+std::unique_ptr<QTextDocument> documentOf(int blocks)
+{
+    auto document = std::make_unique<QTextDocument>();
+    QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
+    for (int i = 0; i < blocks; ++i) {
+        if (i > 0)
+            cursor.insertBlock();
+        cursor.insertText(QStringLiteral("A line of a long note, number %1.").arg(i));
+    }
+    cursor.endEditBlock();
+    return document;
+}
+
+// Where the document of each reading was destroyed, as the case says.
+TEST(ReadingDisposal, ALongReadingGoesAwayFromTheWindowsThreadAShortOneAtOnce)
+{
+    pennwick::testing::application<QApplication>();
+    const struct {
+        int blocks;
+        bool layingOut;  // its layout still has the rest to lay out, on its timer
+        bool away;
+    } cases[] = {{100, false, false}, {20'000, false, true}, {20'000, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        std::unique_ptr<QTextDocument> document = documentOf(c.blocks);
+        if (c.layingOut) {
+            document->setTextWidth(400);
+            document->documentLayout()->blockBoundingRect(document->firstBlock());
+            ASSERT_FALSE(document->lastBlock().layout() && document->lastBlock().layout()->lineCount() > 0);
+        }
+        std::atomic<QThread*> where{nullptr};
+        QObject::connect(
+            document.get(), &QObject::destroyed, document.get(), [&where] { where = QThread::currentThread(); },
+            Qt::DirectConnection);
+        ComposedReading reading;
+        reading.document = std::move(document);
+        ReadingDisposal::dispose(std::move(reading));
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] { return where.load() && ReadingDisposal::pending() == 0; }));
+        EXPECT_EQ(where.load() != QThread::currentThread(), c.away);
+    }
+}
+
+// A long reading the view lets go of, replaced by another or with the view itself, is
+// destroyed away from the window's thread, its layout still running or not.
+TEST(ReadingDisposal, TheReadingViewLetsGoOfALongReadingAwayFromTheWindowsThread)
+{
+    pennwick::testing::application<QApplication>();
+    const auto reading = [](std::unique_ptr<QTextDocument> document) {
+        ComposedReading r;
+        r.document = std::move(document);
+        r.isEmpty = false;
+        return r;
+    };
+    for (const bool viewGoes : {false, true}) {
+        SCOPED_TRACE(viewGoes);
+        auto view = std::make_unique<ReaderView>();
+        view->resize(600, 800);
+        view->show();
+        std::unique_ptr<QTextDocument> first = documentOf(20'000);
+        std::atomic<QThread*> where{nullptr};
+        QObject::connect(
+            first.get(), &QObject::destroyed, first.get(), [&where] { where = QThread::currentThread(); },
+            Qt::DirectConnection);
+        view->showReading(reading(std::move(first)), ReaderStyle{});
+        // Laid out down to the screen, the rest left to the layout's timer.
+        QCoreApplication::processEvents();
+        if (viewGoes)
+            view.reset();
+        else
+            view->showReading(reading(documentOf(3)), ReaderStyle{});
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] { return where.load() && ReadingDisposal::pending() == 0; }));
+        EXPECT_NE(where.load(), QThread::currentThread());
+    }
+}
+
+}  // namespace
