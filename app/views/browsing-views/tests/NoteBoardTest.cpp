@@ -111,6 +111,37 @@ TEST_F(NoteBoardTest, MeasuringCardsNeverMovesThemBetweenColumns)
     EXPECT_LT(model.frames().size(), model.cards().size());
 }
 
+// A new sort moves the measured cards with their heights, wherever they land, and the
+// others keep their estimates until they come near the screen.
+TEST_F(NoteBoardTest, ANewSortKeepsEachMeasuredCardsHeight)
+{
+    std::unordered_map<NotePath, double> measured;
+    for (const auto& [note, frame] : model.framedCards())
+        measured.emplace(note, frame.height);
+    ASSERT_FALSE(measured.empty());
+    bool differs = false;
+
+    for (const NoteSort sort : {NoteSort{NoteSort::Key::name, NoteSort::Direction::descending},
+                                NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending},
+                                NoteSort{NoteSort::Key::dateEdited, NoteSort::Direction::ascending}}) {
+        world.preferences.setNoteSort(sort);
+        QApplication::processEvents();
+        for (std::size_t position = 0; position < model.cards().size(); ++position) {
+            const NotePath& note = model.cards()[position].entry->path;
+            const double height = board.cardRect(int(position)).height();
+            if (const auto found = measured.find(note); found != measured.end()) {
+                EXPECT_DOUBLE_EQ(height, found->second) << note.description().toStdString();
+                differs = differs || height != model.estimatedHeight(int(position));
+            } else if (!model.frames().contains(note)) {
+                EXPECT_DOUBLE_EQ(height, model.estimatedHeight(int(position))) << note.description().toStdString();
+            }
+        }
+        for (const auto& [note, frame] : model.framedCards())
+            measured.emplace(note, frame.height);
+    }
+    EXPECT_TRUE(differs);
+}
+
 TEST_F(NoteBoardTest, ClicksChooseToggleAndClear)
 {
     const int b = positionOf("Note 001.md");
