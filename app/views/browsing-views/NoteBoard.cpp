@@ -289,7 +289,7 @@ void NoteBoard::openCard(int position)
 
 void NoteBoard::focusCard(int position)
 {
-    model_.setFocusedCard(model_.cards().at(std::size_t(position)).id);
+    model_.setFocusedCard(model_.cards().at(std::size_t(position)).id());
     setFocus(Qt::OtherFocusReason);
     scrollToCard(position, false);
 }
@@ -370,7 +370,7 @@ void NoteBoard::paintEvent(QPaintEvent*)
                                             NoteCard::cornerRadius - 1);
                 }
             }
-            if (hasFocus() && focused == card.id) {
+            if (hasFocus() && focused == card.id()) {
                 // Outside the card with a gap, in the text's colour: unlike the selection's
                 // outline inside it, and plain on a selected card too.
                 constexpr double gap = 3;
