@@ -16,6 +16,7 @@
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
+#include "platform/execution/HeapArenas.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
 
@@ -54,6 +55,8 @@ inline QApplication& widgetApplication()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The heap as the program sets it up.
+    keepHeapArenasFew();
     static auto* app = new QApplication(argc, argv);
     // The program's log lines would bury the figures.
     QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.*=false"));
@@ -230,6 +233,13 @@ inline double settledMegabytes()
     return residentMegabytes("VmRSS:");
 }
 inline double peakMegabytes() { return residentMegabytes("VmHWM:"); }
+// Megabytes of the heap in use, in every arena: what the program holds, without the
+// room the heap keeps around it.
+inline double heapMegabytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
 inline void resetPeak()
 {
     ::malloc_trim(0);

@@ -3,7 +3,8 @@
 // changing the selection, taking in one changed note, and a new sort (the listing made
 // anew). As in the window, the other view is made over the same listing and hidden.
 // Every action ends with the view painted, in a process that has drawn such a view before.
-// Counters are milliseconds per action: the median and the 95th percentile.
+// Counters are milliseconds per action, the median and the 95th percentile, and the
+// megabytes of heap in use after them.
 
 #include "app/views/browsing-views/NoteBoard.h"
 #include "app/views/browsing-views/NoteList.h"
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <functional>
@@ -157,6 +160,9 @@ void viewBench(benchmark::State& state, Action action, NotesWorld& world, const 
         QApplication::processEvents();
         view->viewport()->repaint();
     });
+    // What the views and the listing hold after the actions, sort keys included.
+    const struct mallinfo2 heap = ::mallinfo2();
+    state.counters["heap_mb"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 void listBench(benchmark::State& state, Action action)

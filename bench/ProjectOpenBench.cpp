@@ -5,7 +5,8 @@
 // of every note, on one thread. Generated multilingual projects of 2,000 notes (and with
 // PENNWICK_BENCH_LARGE=1, 20,000 and 50,000), ten notes to a folder, and a flat folder of
 // 20,000 notes. Counters: when the first rows were painted, the longest stall of the GUI
-// thread, the notes listed, the resident memory settled after the open and at its peak.
+// thread, the notes listed, the resident memory settled after the open and at its peak,
+// and the heap in use once settled.
 // The "Empty" run opens an empty project: the memory every open starts from.
 #include "bench/BenchProject.h"
 
@@ -52,6 +53,7 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
     double firstRows = 0;
     double stall = 0;
     double settled = 0;
+    double heap = 0;
     std::size_t listed = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
@@ -77,6 +79,7 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         listed = window.shown.rows().size();
         state.PauseTiming();
         settled = settledMegabytes();
+        heap = heapMegabytes();
         window.library.begin(nullptr);
         (*folder)->close();
         QCoreApplication::processEvents();
@@ -86,6 +89,7 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
     state.counters["gui_stall_ms"] = stall;
     state.counters["listed"] = double(listed);
     state.counters["rss_mb"] = settled;
+    state.counters["heap_mb"] = heap;
     state.counters["peak_mb"] = peakMegabytes();
 }
 

@@ -71,20 +71,6 @@ bool precedes(const NoteSort& s, const NoteEntry& a, const NoteEntry& b, TitleOr
     return a.path < b.path;
 }
 
-// The first sixteen bytes of a collation key as two big-endian words, zero past its end:
-// two different heads order their keys as comparing the keys would (a key that ends
-// first comes first), and only equal heads need the keys themselves.
-using KeyHead = std::array<std::uint64_t, 2>;
-
-KeyHead headOf(const QByteArray& key)
-{
-    KeyHead head{0, 0};
-    const qsizetype length = std::min<qsizetype>(key.size(), 16);
-    for (qsizetype b = 0; b < length; ++b)
-        head[std::size_t(b / 8)] |= std::uint64_t(std::uint8_t(key[b])) << (56 - 8 * (b % 8));
-    return head;
-}
-
 }  // namespace
 
 QString NoteSort::Keys::raw(Key key)
@@ -163,10 +149,20 @@ std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
                                          const std::function<const QByteArray&(std::size_t)>& titleKey,
                                          const QString& locale) const
 {
-    // Each entry's key is asked for once; titles whose keys are equal are told apart by
-    // comparing the texts, which is rare enough to make them on demand.
-    std::vector<const QByteArray*> keys(entries.size(), nullptr);
+    return order(entries, [&](std::size_t i) { return titleHeadOf(titleKey(i)); }, titleKey, locale);
+}
+
+std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
+                                         const std::function<TitleHead(std::size_t)>& titleHead,
+                                         const std::function<const QByteArray&(std::size_t)>& titleKey,
+                                         const QString& locale) const
+{
+    // Titles whose keys are equal are told apart by comparing the texts, which is rare
+    // enough to make them on demand; so are whole keys, asked for once each.
+    std::vector<const QByteArray*> keys;
     const auto key = [&](std::size_t i) -> const QByteArray& {
+        if (keys.empty())
+            keys.resize(entries.size(), nullptr);
         if (!keys[i])
             keys[i] = &titleKey(i);
         return *keys[i];
@@ -179,21 +175,34 @@ std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
             titles[i] = entries[i].path.title();
         return *titles[i];
     };
-    // Sorting by name compares every key some twenty times: the first bytes of each are
-    // kept side by side, so most comparisons read two words in one array instead of
-    // following two pointers to the keys.
-    std::vector<KeyHead> heads;
+    // Sorting by name compares every title some twenty times: the heads of their keys are
+    // kept side by side, so most comparisons read two words in one array. The other keys
+    // compare titles only on a tie and ask for a head the first time one needs it.
+    std::vector<TitleHead> heads;
+    std::vector<char> known;
     if (this->key == Key::name) {
         heads.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i)
-            heads.push_back(headOf(key(i)));
+            heads.push_back(titleHead(i));
+        known.assign(entries.size(), 1);
     }
+    const auto head = [&](std::size_t i) -> const TitleHead& {
+        if (known.empty()) {
+            heads.resize(entries.size());
+            known.resize(entries.size(), 0);
+        }
+        if (!known[i]) {
+            heads[i] = titleHead(i);
+            known[i] = 1;
+        }
+        return heads[i];
+    };
     std::vector<std::size_t> positions(entries.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t i, std::size_t j) {
         return precedes(*this, entries[i], entries[j], [&] {
-            if (!heads.empty() && heads[i] != heads[j])
-                return heads[i] < heads[j] ? -1 : 1;
+            if (const TitleHead& a = head(i), &b = head(j); a != b)
+                return a < b ? -1 : 1;
             if (const int byKey = key(i).compare(key(j)); byKey != 0)
                 return byKey;
             return text::localizedStandardCompare(title(i), title(j), locale);

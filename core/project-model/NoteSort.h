@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/NoteEntry.h"
+#include "core/project-model/TitleKeys.h"
 #include "core/text/Hashing.h"
 #include "core/text/Json.h"
 
@@ -56,6 +57,12 @@ struct NoteSort {
     // that comes first. `titleKey(i)` is the collation key of entry i's title for
     // `locale`, asked for only when titles are compared.
     std::vector<std::size_t> order(const std::vector<NoteEntry>& entries,
+                                   const std::function<const QByteArray&(std::size_t)>& titleKey,
+                                   const QString& locale = {}) const;
+    // The same from the keys' heads (`titleHeadOf`), each asked for once; whole keys are
+    // asked for only where two heads are equal.
+    std::vector<std::size_t> order(const std::vector<NoteEntry>& entries,
+                                   const std::function<TitleHead(std::size_t)>& titleHead,
                                    const std::function<const QByteArray&(std::size_t)>& titleKey,
                                    const QString& locale = {}) const;
 

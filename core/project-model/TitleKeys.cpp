@@ -2,6 +2,8 @@
 
 #include "core/text/LocalizedOrder.h"
 
+#include <algorithm>
+
 namespace pennwick {
 
 const QByteArray& TitleKeys::of(const NotePath& note)
@@ -14,6 +16,22 @@ const QByteArray& TitleKeys::of(const NotePath& note)
     QByteArray key = text::localizedSortKey(note.title(), locale_);
     key.squeeze();
     return keys_.emplace(note, std::move(key)).first->second;
+}
+
+TitleHead titleHeadOf(const QByteArray& key)
+{
+    TitleHead head{0, 0};
+    const qsizetype length = std::min<qsizetype>(key.size(), 16);
+    for (qsizetype b = 0; b < length; ++b)
+        head[std::size_t(b / 8)] |= std::uint64_t(std::uint8_t(key[b])) << (56 - 8 * (b % 8));
+    return head;
+}
+
+TitleHead TitleKeys::headOf(const NotePath& note) const
+{
+    if (const auto found = keys_.find(note); found != keys_.end())
+        return titleHeadOf(found->second);
+    return titleHeadOf(text::localizedSortKey(note.title(), locale_));
 }
 
 void TitleKeys::reset(QString locale)

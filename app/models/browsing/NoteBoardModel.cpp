@@ -208,7 +208,7 @@ std::optional<int> NoteBoardModel::takeFocus()
         position = positionOf(ListRow::note(*note));
     if (!position && !cards().empty())
         position = 0;
-    setFocusedCard(position ? std::optional<ListRow>(cards()[std::size_t(*position)].id) : std::nullopt);
+    setFocusedCard(position ? std::optional<ListRow>(cards()[std::size_t(*position)].id()) : std::nullopt);
     return position;
 }
 
@@ -268,7 +268,7 @@ std::optional<int> NoteBoardModel::moveFocus(BoardMove move)
     const std::optional<std::int64_t> target = fresh().columns_.move(*from, move);
     if (!target)
         return std::nullopt;
-    setFocusedCard(cards()[std::size_t(*target)].id);
+    setFocusedCard(cards()[std::size_t(*target)].id());
     return int(*target);
 }
 

@@ -103,7 +103,7 @@ void NoteListRows::beginReorder()
     persistentRows_.clear();
     persistentRows_.reserve(std::size_t(persistent_.size()));
     for (const QModelIndex& index : std::as_const(persistent_))
-        persistentRows_.push_back(index.isValid() ? std::optional(rowAt(index.row()).id) : std::nullopt);
+        persistentRows_.push_back(index.isValid() ? std::optional(rowAt(index.row()).id()) : std::nullopt);
 }
 
 void NoteListRows::endReorder()

@@ -7,6 +7,7 @@
 #include "core/project-model/DailyNote.h"
 #include "core/project-model/LibraryState.h"
 #include "core/text/Text.h"
+#include "platform/execution/HeapArenas.h"
 
 #include <algorithm>
 #include <iterator>
@@ -120,8 +121,8 @@ void ShownNotes::resort()
     }
     const std::size_t offset = rows_.offset();
     const std::vector<std::size_t> order = sort.order(
-        listing_.notes, [&](std::size_t i) -> const QByteArray& { return rows_.titleKey(offset + i, titleKeys_); },
-        locale);
+        listing_.notes, [&](std::size_t i) { return rows_.titleHead(offset + i, titleKeys_); },
+        [&](std::size_t i) -> const QByteArray& { return titleKeys_.of(listing_.notes[i].path); }, locale);
     if (std::is_sorted(order.begin(), order.end()))
         return;
     emit rowsAboutToBeReordered();
@@ -160,6 +161,16 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     const std::optional<std::vector<NotePath>>& touched = change.notes();
     if (!touched || !editInPlace(*touched))
         rebuild();
+    // While a project opens, its notes come a slice at a time and the listing and its rows
+    // grow by doubling; once it is read, they are kept in arrays of their own size, and
+    // the room the opening used is given back.
+    const bool read = library_.state().phase() == LibraryState::Phase::ready();
+    if (read && !read_) {
+        listing_.notes.shrink_to_fit();
+        rows_.squeeze();
+        releaseFreeHeap();
+    }
+    read_ = read;
 }
 
 namespace {

@@ -107,6 +107,7 @@ private:
     // Of the search being listed, made from the library's notes as they are: forgotten
     // with every change of the library's state.
     std::optional<SearchTitleMatches> titleMatches_;
+    bool read_ = false;  // the library has read the whole project
 };
 
 }  // namespace pennwick

@@ -20,8 +20,8 @@ std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
 ShownItem ShownItem::ofToday(const TodayRow& today)
 {
     if (const NoteEntry* entry = today.entry())
-        return {ListRow::note(entry->path), *entry, true};
-    return {ListRow::start(), std::nullopt, false};
+        return {*entry, true};
+    return {std::nullopt, false};
 }
 
 void ShownRows::reset(const NoteListing& listing)
@@ -31,10 +31,10 @@ void ShownRows::reset(const NoteListing& listing)
     slots_.reserve(items_.size());
     itemSlots_.resize(items_.size());
     slotPositions_.resize(items_.size());
-    slotKeys_.assign(items_.size(), nullptr);
+    slotHeads_.assign(items_.size(), std::nullopt);
     freeSlots_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        slots_.emplace(items_[i].id, i);
+        slots_.emplace(items_[i].id(), i);
         itemSlots_[i] = i;
         slotPositions_[i] = int(i);
     }
@@ -60,10 +60,10 @@ std::size_t ShownRows::takeSlot(const ListRow& id)
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        slotKeys_[slot] = nullptr;
+        slotHeads_[slot].reset();
     } else {
         slotPositions_.push_back(0);
-        slotKeys_.push_back(nullptr);
+        slotHeads_.push_back(std::nullopt);
     }
     slots_.insert_or_assign(id, slot);
     return slot;
@@ -71,7 +71,7 @@ std::size_t ShownRows::takeSlot(const ListRow& id)
 
 void ShownRows::freeSlot(std::size_t position)
 {
-    slots_.erase(items_[position].id);
+    slots_.erase(items_[position].id());
     freeSlots_.push_back(itemSlots_[position]);
 }
 
@@ -105,7 +105,7 @@ void ShownRows::apply(const ListingEdit& edit)
     if (edit.to) {
         const std::size_t to = offset + *edit.to;
         items_.insert(at(items_, to), ShownItem::ofNote(*edit.entry));
-        itemSlots_.insert(at(itemSlots_, to), takeSlot(items_[to].id));
+        itemSlots_.insert(at(itemSlots_, to), takeSlot(items_[to].id()));
         renumber(to, items_.size());
     }
 }
@@ -117,7 +117,7 @@ void ShownRows::append(const NoteListing& listing, std::size_t first)
     const std::size_t from = items_.size();
     for (std::size_t i = first; i < listing.notes.size(); ++i) {
         items_.push_back(ShownItem::ofNote(listing.notes[i]));
-        itemSlots_.push_back(takeSlot(items_.back().id));
+        itemSlots_.push_back(takeSlot(items_.back().id()));
     }
     renumber(from, items_.size());
 }
@@ -154,7 +154,7 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<std::optiona
             itemSlots.push_back(itemSlots_[offset + *from[i]]);
         } else {
             items.push_back(ShownItem::ofNote(listing.notes[i]));
-            itemSlots.push_back(takeSlot(items.back().id));
+            itemSlots.push_back(takeSlot(items.back().id()));
         }
     }
     items_ = std::move(items);
@@ -171,15 +171,23 @@ void ShownRows::mergeAppended(const std::vector<std::optional<std::size_t>>& fro
     renumber(offset + first, items_.size());
 }
 
-const QByteArray& ShownRows::titleKey(std::size_t position, TitleKeys& keys)
+TitleHead ShownRows::titleHead(std::size_t position, const TitleKeys& keys)
 {
-    const QByteArray*& key = slotKeys_[itemSlots_[position]];
-    if (!key)
-        key = &keys.of(items_[position].entry->path);
-    return *key;
+    std::optional<TitleHead>& head = slotHeads_[itemSlots_[position]];
+    if (!head)
+        head = keys.headOf(items_[position].entry->path);
+    return *head;
 }
 
-void ShownRows::forgetTitleKeys() { std::fill(slotKeys_.begin(), slotKeys_.end(), nullptr); }
+void ShownRows::forgetTitleKeys() { std::fill(slotHeads_.begin(), slotHeads_.end(), std::nullopt); }
+
+void ShownRows::squeeze()
+{
+    items_.shrink_to_fit();
+    itemSlots_.shrink_to_fit();
+    slotPositions_.shrink_to_fit();
+    slotHeads_.shrink_to_fit();
+}
 
 void ShownRows::takeToday(const NoteListing& listing)
 {

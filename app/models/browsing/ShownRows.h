@@ -12,17 +12,18 @@
 namespace pennwick {
 
 // One row of the list or card of the board: a note, today's note, or the invitation to
-// start today's note.
+// start today's note. Every note of an open project has one, so its identity follows
+// from its entry rather than being kept beside it.
 struct ShownItem {
-    ListRow id;
     std::optional<NoteEntry> entry;  // none for the invitation
     bool isToday = false;
 
     bool isStart() const { return !entry; }
+    ListRow id() const { return entry ? ListRow::note(entry->path) : ListRow::start(); }
     // Today's row first when the listing has one, then its notes in order.
     static std::vector<ShownItem> of(const NoteListing& listing);
     static ShownItem ofToday(const TodayRow& today);
-    static ShownItem ofNote(NoteEntry entry) { return {ListRow::note(entry.path), std::move(entry), false}; }
+    static ShownItem ofNote(NoteEntry entry) { return {std::move(entry), false}; }
     friend bool operator==(const ShownItem&, const ShownItem&) = default;
 };
 
@@ -64,7 +65,7 @@ struct ListingEdit {
 // The rows of a listing, today's row first, each with its position: the list's rows and
 // the board's cards. The listing's edits are applied one by one, so a changed note costs
 // the rows it passes over, not the whole listing. A row keeps one slot while it is shown,
-// which holds its position and its title's collation key: moving rows rewrites positions
+// which holds its position and its title's collation key's head: moving rows rewrites positions
 // in an array, without hashing the rows again.
 class ShownRows {
 public:
@@ -93,10 +94,13 @@ public:
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 
-    // The collation key of the title of the row at `position`, taken from `keys` the first
-    // time and kept with the row. Rows keep what `keys` gave them until `forgetTitleKeys`.
-    const QByteArray& titleKey(std::size_t position, TitleKeys& keys);
+    // The head of the collation key of the title of the row at `position`, taken from
+    // `keys` the first time and kept with the row until `forgetTitleKeys`: sixteen bytes
+    // a row, where whole keys would weigh several times that for every note.
+    TitleHead titleHead(std::size_t position, const TitleKeys& keys);
     void forgetTitleKeys();
+    // The rows held in arrays of their own size, once they have stopped growing.
+    void squeeze();
 
 private:
     void renumber(std::size_t first, std::size_t end);
@@ -106,7 +110,7 @@ private:
     std::vector<ShownItem> items_;
     std::vector<std::size_t> itemSlots_;  // by position
     std::vector<int> slotPositions_;       // by slot
-    std::vector<const QByteArray*> slotKeys_;  // by slot
+    std::vector<std::optional<TitleHead>> slotHeads_;  // by slot
     std::vector<std::size_t> freeSlots_;
     std::unordered_map<ListRow, std::size_t> slots_;
 };

@@ -291,7 +291,7 @@ TEST(NotebookPanes, RenamingTheOpenNoteKeepsItSelectedAndOpen)
     EXPECT_EQ(closed, 0);
     const QModelIndexList shown = w.pane<NoteList>(1)->selectionModel()->selectedIndexes();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(w.pane<NoteList>(1)->rows().rowAt(shown.front().row()).id, ListRow::note(journey));
+    EXPECT_EQ(w.pane<NoteList>(1)->rows().rowAt(shown.front().row()).id(), ListRow::note(journey));
 }
 
 TEST(NotebookPanes, TheToolbarsEmptyTrashAsksFirst)

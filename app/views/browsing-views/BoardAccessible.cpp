@@ -166,7 +166,7 @@ QAccessibleInterface* BoardAccessible::child(int index) const
     const auto& cards = board()->model().cards();
     if (index < 0 || std::size_t(index) >= cards.size())
         return nullptr;
-    return cardInterface(cards[std::size_t(index)].id);
+    return cardInterface(cards[std::size_t(index)].id());
 }
 
 int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const

@@ -121,24 +121,33 @@ double NoteBoard::measure(int position)
 void NoteBoard::relayout()
 {
     const auto& columns = model_.columns().cards;
-    if (measured_.size() > 4 * model_.cards().size() + 256)
+    const std::vector<BoardCard>& cards = model_.cards();
+    if (measured_.size() > 4 * cards.size() + 256)
         measured_.clear();
+    // Each card starts from its estimate. The measured heights are found from the notes
+    // measured rather than from every card's note: hashing the paths of thousands of
+    // cards would cost a new sort more than a frame.
+    std::vector<double> heights(cards.size());
+    for (std::size_t position = 0; position < cards.size(); ++position)
+        heights[position] = cards[position].isStart() ? measure(int(position)) : model_.estimatedHeight(int(position));
+    if (measured_.size() < cards.size()) {
+        for (const auto& [note, known] : measured_)
+            if (const std::optional<int> position = model_.positionOf(ListRow::note(note));
+                position && measureKey(*position) == known.first)
+                heights[std::size_t(*position)] = known.second;
+    } else {
+        for (std::size_t position = 0; position < cards.size(); ++position)
+            if (const std::optional<double> known = measuredHeight(int(position)))
+                heights[position] = *known;
+    }
     slots_.assign(columns.size(), {});
-    where_.assign(model_.cards().size(), {0, 0});
+    where_.assign(cards.size(), {0, 0});
     for (std::size_t c = 0; c < columns.size(); ++c) {
         slots_[c].resize(columns[c].size());
         for (std::size_t i = 0; i < columns[c].size(); ++i) {
-            const int position = int(columns[c][i]);
-            where_[std::size_t(position)] = {c, i};
-            const BoardCard& card = model_.cards()[std::size_t(position)];
-            double height = 0;
-            if (const std::optional<double> known = measuredHeight(position))
-                height = *known;
-            else if (card.isStart())
-                height = measure(position);
-            else
-                height = model_.estimatedHeight(position);
-            slots_[c][i].height = height;
+            const auto position = std::size_t(columns[c][i]);
+            where_[position] = {c, i};
+            slots_[c][i].height = heights[position];
         }
         placeColumn(c);
     }
@@ -280,7 +289,7 @@ void NoteBoard::openCard(int position)
 
 void NoteBoard::focusCard(int position)
 {
-    model_.setFocusedCard(model_.cards().at(std::size_t(position)).id);
+    model_.setFocusedCard(model_.cards().at(std::size_t(position)).id());
     setFocus(Qt::OtherFocusReason);
     scrollToCard(position, false);
 }
@@ -361,7 +370,7 @@ void NoteBoard::paintEvent(QPaintEvent*)
                                             NoteCard::cornerRadius - 1);
                 }
             }
-            if (hasFocus() && focused == card.id) {
+            if (hasFocus() && focused == card.id()) {
                 // Outside the card with a gap, in the text's colour: unlike the selection's
                 // outline inside it, and plain on a selected card too.
                 constexpr double gap = 3;

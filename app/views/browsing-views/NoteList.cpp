@@ -144,7 +144,7 @@ void NoteList::tellLibrary()
         return;
     std::unordered_set<ListRow> chosen;
     for (const QModelIndex& index : selectionModel()->selectedIndexes())
-        chosen.insert(rows_->rowAt(index.row()).id);
+        chosen.insert(rows_->rowAt(index.row()).id());
     choice_.choose(chosen);
 }
 
@@ -225,7 +225,7 @@ void NoteList::contextMenuEvent(QContextMenuEvent* event)
     if (selectionModel()->isSelected(index))
         rows = choice_.selectedRows();
     else
-        rows.insert(rows_->rowAt(index.row()).id);
+        rows.insert(rows_->rowAt(index.row()).id());
     const std::vector<NotePath> notes = NoteListChoice::menuNotes(rows);
     if (notes.empty())
         return;

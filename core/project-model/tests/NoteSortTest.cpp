@@ -256,3 +256,46 @@ TEST(StoredNoteSort, RefusesRecordsOfAnotherShape)
         EXPECT_FALSE(StoredNoteSort::fromJson(parse(text))) << text;
     EXPECT_FALSE(StoredNoteSort::fromJson(QJsonValue(u"name"_qs)));
 }
+
+// Sorting from the heads of the titles' keys gives what sorting with the whole keys gives,
+// in every order, and asks for a whole key only where two heads are equal.
+TEST(NoteSort, FromKeyHeadsWholeKeysAreMadeOnlyForEqualHeads)
+{
+    const QString titles[] = {u"Meeting notes of the project team 10"_qs, u"Meeting notes of the project team 9"_qs,
+                              u"Meeting notes of the project t\u00e9am"_qs, u"Meeting"_qs, u"meeting"_qs, u"Zoo"_qs,
+                              u"Caf\u00e9 2"_qs, u"Cafe 10"_qs, u"\u65e5\u8a18"_qs, u"M"_qs};
+    std::vector<NoteEntry> notes;
+    for (int i = 0; i < int(std::size(titles)); ++i)
+        notes.push_back(note(i % 3 == 0 ? QStringList{u"Work"_qs} : QStringList{}, titles[i] + u".md"_qs, i % 2,
+                             i % 4, NoteColors::allCases()[std::size_t(i % 3)]));
+    std::vector<QByteArray> keys;
+    std::vector<TitleHead> heads;
+    for (const NoteEntry& entry : notes) {
+        keys.push_back(text::localizedSortKey(entry.path.title(), locale));
+        heads.push_back(titleHeadOf(keys.back()));
+    }
+    for (Key key : NoteSort::Keys::allCases) {
+        for (Direction direction : NoteSort::Directions::allCases) {
+            const NoteSort sort{key, direction};
+            SCOPED_TRACE(NoteSort::Keys::raw(key).toStdString() + " " + NoteSort::Directions::raw(direction).toStdString());
+            std::vector<int> asked(notes.size(), 0);
+            const std::vector<std::size_t> order = sort.order(
+                notes, [&](std::size_t i) { return heads[i]; },
+                [&](std::size_t i) -> const QByteArray& {
+                    ++asked[i];
+                    return keys[i];
+                },
+                locale);
+            std::vector<NoteEntry> ordered;
+            for (const std::size_t i : order)
+                ordered.push_back(notes[i]);
+            EXPECT_EQ(descriptions(ordered), descriptions(sort.sorted(notes, locale)));
+            for (std::size_t i = 0; i < notes.size(); ++i) {
+                EXPECT_LE(asked[i], 1) << i;
+                if (asked[i] > 0) {
+                    EXPECT_GE(std::count(heads.begin(), heads.end(), heads[i]), 2) << i;
+                }
+            }
+        }
+    }
+}

@@ -23,7 +23,10 @@ using pennwick::testing::NotesWorld;
 namespace listingEditsTest {
 
 const QStringList names{"Apple", "apple", "Banana", "Note 2", "Note 10", "Note 1", "Zebra", "Ångström", "Diary",
-                        "diary", "Ideas", "ideas 3", "Zoo", "Mango", "Kiwi", "Lime"};
+                        "diary", "Ideas", "ideas 3", "Zoo", "Mango", "Kiwi", "Lime",
+                        // Alike well past the heads of their collation keys.
+                        "Meeting notes of the project team 1", "Meeting notes of the project team 2",
+                        "meeting notes of the project team 2"};
 
 FolderPath work() { return NotesWorld::folder({"Work"}); }
 
@@ -105,7 +108,7 @@ void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows&
     ASSERT_EQ(rows.rowCount(), int(items.size()));
     for (std::size_t i = 0; i < items.size(); ++i) {
         ASSERT_EQ(rows.rowAt(int(i)), items[i]);
-        ASSERT_EQ(rows.rowOf(items[i].id), int(i));
+        ASSERT_EQ(rows.rowOf(items[i].id()), int(i));
     }
 
     NoteBoardModel fresh(*world.shown, world.actions);
@@ -113,7 +116,7 @@ void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows&
     ASSERT_EQ(board.cards(), fresh.cards());
     ASSERT_EQ(board.columns(), fresh.columns());
     for (std::size_t i = 0; i < items.size(); ++i)
-        ASSERT_EQ(board.positionOf(items[i].id), int(i));
+        ASSERT_EQ(board.positionOf(items[i].id()), int(i));
 }
 
 class ListingEditsTest : public ::testing::TestWithParam<Case> {
@@ -215,8 +218,8 @@ TEST_P(ListingEditsTest, ANewSortMovesTheRowsToWhatMakingAnewGives)
         ASSERT_GE(last, 1);
         const QPersistentModelIndex first = rows.index(0);
         const QPersistentModelIndex end = rows.index(last);
-        const ListRow firstRow = rows.rowAt(0).id;
-        const ListRow endRow = rows.rowAt(last).id;
+        const ListRow firstRow = rows.rowAt(0).id();
+        const ListRow endRow = rows.rowAt(last).id();
         resets = 0;
 
         world.preferences.setNoteSort(sort);
@@ -224,8 +227,8 @@ TEST_P(ListingEditsTest, ANewSortMovesTheRowsToWhatMakingAnewGives)
         ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
         EXPECT_EQ(resets, 0);
         ASSERT_TRUE(first.isValid() && end.isValid());
-        EXPECT_EQ(rows.rowAt(first.row()).id, firstRow);
-        EXPECT_EQ(rows.rowAt(end.row()).id, endRow);
+        EXPECT_EQ(rows.rowAt(first.row()).id(), firstRow);
+        EXPECT_EQ(rows.rowAt(end.row()).id(), endRow);
     }
 }
 
@@ -271,7 +274,7 @@ TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
                 std::vector<ListRow> keptRows;
                 for (int row = 0; row < rows.rowCount(); row += 3) {
                     kept.emplace_back(rows.index(row));
-                    keptRows.push_back(rows.rowAt(row).id);
+                    keptRows.push_back(rows.rowAt(row).id());
                 }
                 // New names only, in both folders, each note once; some steps a whole
                 // folder's listing, others loose notes.
@@ -302,7 +305,7 @@ TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
                 EXPECT_EQ(resets, 0);
                 for (std::size_t i = 0; i < kept.size(); ++i) {
                     ASSERT_TRUE(kept[i].isValid());
-                    EXPECT_EQ(rows.rowAt(kept[i].row()).id, keptRows[i]);
+                    EXPECT_EQ(rows.rowAt(kept[i].row()).id(), keptRows[i]);
                 }
             }
         }
@@ -315,6 +318,36 @@ INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
                                            Case{"Subfolder", FolderSelection::folder(work()), true},
                                            Case{"AllNotes", FolderSelection::allNotes(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A project opening a folder at a time grows its listing and rows by doubling; once it is
+// read they are what making them anew gives, held in arrays of their own size.
+TEST(OpeningListing, IsHeldInArraysOfItsSizeOnceRead)
+{
+    pennwick::testing::application<QGuiApplication>();
+    std::mt19937 random(11);
+    for (const NoteSort& sort : {NoteSort::standard(), NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending}}) {
+        NotesWorld world{std::vector<NoteEntry>{}};
+        NoteListRows rows{*world.shown};
+        NoteBoardModel board{*world.shown, world.actions};
+        board.setBoardWidth(700);
+        world.preferences.setNoteSort(sort);
+        world.library.begin(nullptr);
+        FolderContents contents;
+        for (int slice = 0; slice < 5; ++slice) {
+            for (int n = 0; n < 37; ++n)
+                contents.notes.push_back(randomEntry(
+                    random, NotePath(FolderPath::root(), QStringLiteral("Note %1-%2.md").arg(slice).arg(n))));
+            world.library.apply(LibraryEvent::folderRead(FolderPath::root(), contents));
+            ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
+        }
+        world.library.apply(LibraryEvent::loaded());
+
+        ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
+        EXPECT_EQ(world.shown->listing().notes.size(), 185u);
+        EXPECT_EQ(world.shown->listing().notes.capacity(), world.shown->listing().notes.size());
+        EXPECT_EQ(world.shown->rows().items().capacity(), world.shown->rows().items().size());
+    }
+}
 
 // A search's listing keeps its title matches while its words, the sort and the notes
 // stay: hits arriving after them add rows at the end. After every step the listing,

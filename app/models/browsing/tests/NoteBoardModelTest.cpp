@@ -135,11 +135,11 @@ TEST_F(NoteBoardModelTest, ArrowKeysMoveTheFocusAndAreLeftAloneAtTheEdges)
 
     const auto& first = board.columns().cards[0];
     ASSERT_GE(first.size(), 2u);
-    board.setFocusedCard(board.cards()[std::size_t(first[0])].id);
+    board.setFocusedCard(board.cards()[std::size_t(first[0])].id());
     EXPECT_EQ(board.moveFocus(BoardMove::up), std::nullopt);
     EXPECT_EQ(board.moveFocus(BoardMove::left), std::nullopt);
     EXPECT_EQ(board.moveFocus(BoardMove::down), first[1]);
-    EXPECT_EQ(board.focusedCard(), board.cards()[std::size_t(first[1])].id);
+    EXPECT_EQ(board.focusedCard(), board.cards()[std::size_t(first[1])].id());
     const std::optional<int> right = board.moveFocus(BoardMove::right);
     ASSERT_TRUE(right);
     EXPECT_NE(std::find(board.columns().cards[1].begin(), board.columns().cards[1].end(), *right),
@@ -183,7 +183,7 @@ TEST_F(NoteBoardModelTest, TheFocusArrivesOnACardWhateverIsSelected)
         world.library.select(Selection(FolderSelection::folder(FolderPath::root()), c.selected));
         board.setFocusedCard(c.focusedBefore);
         const std::optional<int> position = board.takeFocus();
-        const ListRow focused = c.focused.value_or(board.cards().front().id);
+        const ListRow focused = c.focused.value_or(board.cards().front().id());
         EXPECT_EQ(board.focusedCard(), focused);
         EXPECT_EQ(position, board.positionOf(focused));
         EXPECT_EQ(selected(), c.selected);  // the focus never selects

@@ -30,11 +30,11 @@ protected:
 TEST_F(NoteListChoiceTest, RowsFollowTheListingWithTodaysRowFirst)
 {
     ASSERT_EQ(rows.rowCount(), 3);
-    EXPECT_EQ(rows.rowAt(0).id, ListRow::note(root("Apple.md")));  // newest first
+    EXPECT_EQ(rows.rowAt(0).id(), ListRow::note(root("Apple.md")));  // newest first
 
     showToday();
     ASSERT_EQ(rows.rowCount(), 4);
-    EXPECT_EQ(rows.rowAt(0).id, ListRow::start());
+    EXPECT_EQ(rows.rowAt(0).id(), ListRow::start());
     EXPECT_FALSE(rows.rowAt(0).entry);
     EXPECT_EQ(rows.rowOf(ListRow::note(root("Cherry.md"))), 3);
 }
@@ -49,7 +49,7 @@ TEST_F(NoteListChoiceTest, AtMidnightTodaysRowMovesOnToTheNewDay)
     world.current = QDateTime(QDate(2026, 12, 15), QTime(0, 0, 1), QTimeZone::utc());
     world.clock.tick();
 
-    EXPECT_EQ(rows.rowAt(0).id, ListRow::start());
+    EXPECT_EQ(rows.rowAt(0).id(), ListRow::start());
     EXPECT_EQ(rows.rowOf(ListRow::note(root(NotesWorld::todaysFile()))), 4);  // yesterday's note, now a plain row, the oldest
     EXPECT_EQ(rows.rowCount(), 5);
 }

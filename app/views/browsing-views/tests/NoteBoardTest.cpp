@@ -111,6 +111,37 @@ TEST_F(NoteBoardTest, MeasuringCardsNeverMovesThemBetweenColumns)
     EXPECT_LT(model.frames().size(), model.cards().size());
 }
 
+// A new sort moves the measured cards with their heights, wherever they land, and the
+// others keep their estimates until they come near the screen.
+TEST_F(NoteBoardTest, ANewSortKeepsEachMeasuredCardsHeight)
+{
+    std::unordered_map<NotePath, double> measured;
+    for (const auto& [note, frame] : model.framedCards())
+        measured.emplace(note, frame.height);
+    ASSERT_FALSE(measured.empty());
+    bool differs = false;
+
+    for (const NoteSort sort : {NoteSort{NoteSort::Key::name, NoteSort::Direction::descending},
+                                NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending},
+                                NoteSort{NoteSort::Key::dateEdited, NoteSort::Direction::ascending}}) {
+        world.preferences.setNoteSort(sort);
+        QApplication::processEvents();
+        for (std::size_t position = 0; position < model.cards().size(); ++position) {
+            const NotePath& note = model.cards()[position].entry->path;
+            const double height = board.cardRect(int(position)).height();
+            if (const auto found = measured.find(note); found != measured.end()) {
+                EXPECT_DOUBLE_EQ(height, found->second) << note.description().toStdString();
+                differs = differs || height != model.estimatedHeight(int(position));
+            } else if (!model.frames().contains(note)) {
+                EXPECT_DOUBLE_EQ(height, model.estimatedHeight(int(position))) << note.description().toStdString();
+            }
+        }
+        for (const auto& [note, frame] : model.framedCards())
+            measured.emplace(note, frame.height);
+    }
+    EXPECT_TRUE(differs);
+}
+
 TEST_F(NoteBoardTest, ClicksChooseToggleAndClear)
 {
     const int b = positionOf("Note 001.md");
@@ -170,17 +201,17 @@ TEST_F(NoteBoardTest, ArrowKeysAreHandledOnlyWhenTheFocusCanMove)
     model.setFocusedCard(std::nullopt);
     EXPECT_FALSE(press(Qt::Key_Down));  // no focused card
     const int top = int(model.columns().cards[0][0]);
-    model.setFocusedCard(model.cards()[std::size_t(top)].id);
+    model.setFocusedCard(model.cards()[std::size_t(top)].id());
     EXPECT_FALSE(press(Qt::Key_Up));
     EXPECT_FALSE(press(Qt::Key_Left));
     EXPECT_TRUE(press(Qt::Key_Down));
-    EXPECT_EQ(model.focusedCard(), model.cards()[std::size_t(model.columns().cards[0][1])].id);
+    EXPECT_EQ(model.focusedCard(), model.cards()[std::size_t(model.columns().cards[0][1])].id());
 
     // Walking down the column scrolls the focused card into view.
     while (press(Qt::Key_Down)) {
     }
     const int last = int(model.columns().cards[0].back());
-    EXPECT_EQ(model.focusedCard(), model.cards()[std::size_t(last)].id);
+    EXPECT_EQ(model.focusedCard(), model.cards()[std::size_t(last)].id());
     EXPECT_GT(board.verticalScrollBar()->value(), 0);
     const QRect shown = QRect(board.viewportPoint(board.cardRect(last).topLeft()),
                               board.viewportPoint(board.cardRect(last).bottomRight()));
@@ -195,9 +226,9 @@ TEST_F(NoteBoardTest, TheKeyboardArrivingOnTheBoardFocusesACardSoTheKeysActAtOnc
     model.setFocusedCard(std::nullopt);
     board.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(board.hasFocus());
-    EXPECT_EQ(model.focusedCard(), model.cards()[0].id);
+    EXPECT_EQ(model.focusedCard(), model.cards()[0].id());
     EXPECT_TRUE(press(Qt::Key_Down));
-    const ListRow second = model.cards()[std::size_t(model.columns().cards[0][1])].id;
+    const ListRow second = model.cards()[std::size_t(model.columns().cards[0][1])].id();
     EXPECT_EQ(model.focusedCard(), second);
 
     // Space chooses the focused card as a click does; Ctrl+Space toggles another in.
@@ -205,19 +236,19 @@ TEST_F(NoteBoardTest, TheKeyboardArrivingOnTheBoardFocusesACardSoTheKeysActAtOnc
     EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*second.notePath()}));
     EXPECT_TRUE(press(Qt::Key_Up));
     EXPECT_TRUE(press(Qt::Key_Space, Qt::ControlModifier));
-    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*second.notePath(), *model.cards()[0].id.notePath()}));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*second.notePath(), *model.cards()[0].id().notePath()}));
 
     // A focused card that leaves the board hands the focus on; it is never lost.
     board.clearFocus();
     model.setFocusedCard(ListRow::note(root(QStringLiteral("Gone.md"))));
     board.setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(model.focusedCard(), model.cards()[0].id);
+    EXPECT_EQ(model.focusedCard(), model.cards()[0].id());
 
     // Return opens the focused card in the list layout.
     world.library.setLayout(NotesLayout::board);
     EXPECT_TRUE(press(Qt::Key_Return));
     EXPECT_EQ(world.library.layout(), NotesLayout::list);
-    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*model.cards()[0].id.notePath()}));
+    EXPECT_EQ(selected(), (std::unordered_set<NotePath>{*model.cards()[0].id().notePath()}));
 }
 
 TEST_F(NoteBoardTest, TheFocusRingAndTheSelectionOutlineLookApart)
@@ -225,9 +256,9 @@ TEST_F(NoteBoardTest, TheFocusRingAndTheSelectionOutlineLookApart)
     QApplication::setActiveWindow(&board);
     const int first = 0;
     const int second = int(model.columns().cards[0][1]);
-    model.chooseCard(*model.cards()[std::size_t(second)].id.notePath(), std::nullopt);
+    model.chooseCard(*model.cards()[std::size_t(second)].id().notePath(), std::nullopt);
     board.setFocus(Qt::TabFocusReason);
-    model.setFocusedCard(model.cards()[std::size_t(first)].id);
+    model.setFocusedCard(model.cards()[std::size_t(first)].id());
     ASSERT_TRUE(board.hasFocus());
     const QImage shot = board.viewport()->grab().toImage();
     const QPalette palette = board.palette();
@@ -259,7 +290,7 @@ TEST_F(NoteBoardTest, EachCardIsAnAccessibleButtonThatOpensIt)
     ASSERT_EQ(whole->childCount(), int(model.cards().size()));
 
     const int position = int(model.columns().cards[1][0]);
-    const NotePath path = *model.cards()[std::size_t(position)].id.notePath();
+    const NotePath path = *model.cards()[std::size_t(position)].id().notePath();
     QAccessibleInterface* card = whole->child(position);
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->isValid());
