@@ -21,7 +21,12 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
       projectName_(std::move(projectName)), folder_(library.selection().folder)
 {
     connect(&library_, &Library::stateChanged, this, &ShownNotes::takeStateChange);
-    connect(&library_, &Library::trashChanged, this, &ShownNotes::rebuild);
+    // Only the Trash's listing and a search's show what the trash holds: a folder's
+    // listing is not made and sorted anew when the trash is read as the project opens.
+    connect(&library_, &Library::trashChanged, this, [this] {
+        if (library_.selection().folder.kind() == FolderSelection::Kind::trash || search_.state().query.isActive())
+            rebuild();
+    });
     connect(&library_, &Library::selectionChanged, this, [this] {
         if (library_.selection().folder == folder_)
             return;
