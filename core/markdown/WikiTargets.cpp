@@ -11,25 +11,29 @@
 namespace pennwick {
 namespace {
 
+QString nameOf(const NotePath& note) { return note.title(); }
+QString nameOf(const ImageFile& image) { return image.filename; }
+
+// The name is made and folded only for a path that comes or goes: a folder read again
+// names mostly paths already there.
 template <typename Path>
-bool addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path,
-           const QString& name)
+bool addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
 {
     if (path.folder.isInTrash())
         return false;
     if (!set.insert(path).second)
         return false;
-    byName[WikiTargets::fold(name)].push_back(path);
+    byName[WikiTargets::fold(nameOf(path))].push_back(path);
     return true;
 }
 
 template <typename Path>
 bool removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName,
-                const Path& path, const QString& name)
+                const Path& path)
 {
     if (set.erase(path) == 0)
         return false;
-    const auto it = byName.find(WikiTargets::fold(name));
+    const auto it = byName.find(WikiTargets::fold(nameOf(path)));
     if (it == byName.end())
         return true;
     std::erase(it->second, path);
@@ -39,9 +43,6 @@ bool removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::
 }
 
 QString trimSpaces(QStringView piece) { return text::trimmedWhitespace(piece).toString(); }
-
-QString nameOf(const NotePath& note) { return note.title(); }
-QString nameOf(const ImageFile& image) { return image.filename; }
 
 QString caseless(QStringView s) { return text::nfc(text::caseFold(s)); }
 
@@ -118,13 +119,10 @@ const WikiTargets& WikiTargets::empty()
 
 QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
 
-bool WikiTargets::addNote(const NotePath& note) { return addTo(notes, notesByName, note, note.title()); }
-bool WikiTargets::addImage(const ImageFile& image) { return addTo(images, imagesByName, image, image.filename); }
-bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notes, notesByName, note, note.title()); }
-bool WikiTargets::removeImage(const ImageFile& image)
-{
-    return removeFrom(images, imagesByName, image, image.filename);
-}
+bool WikiTargets::addNote(const NotePath& note) { return addTo(notes, notesByName, note); }
+bool WikiTargets::addImage(const ImageFile& image) { return addTo(images, imagesByName, image); }
+bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notes, notesByName, note); }
+bool WikiTargets::removeImage(const ImageFile& image) { return removeFrom(images, imagesByName, image); }
 
 WikiTargets WikiTargets::applying(const Relocation& relocation) const
 {

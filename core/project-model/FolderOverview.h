@@ -18,6 +18,11 @@ public:
     static FolderOverview empty() { return FolderOverview(); }
     static FolderOverview from(const LibraryState& state);
 
+    // Brings the overview, which showed the state before its last `apply`, in line with
+    // it: the counts of the folders of the notes that apply touched, not every folder's.
+    // Whether the overview changed.
+    bool follow(const LibraryState& state);
+
     const std::vector<FolderNode>& tree() const;
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
     // Only folders with notes of their own have an entry.

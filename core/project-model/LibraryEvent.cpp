@@ -21,6 +21,11 @@ LibraryEvent LibraryEvent::folderRead(FolderPath folder, FolderContents contents
     return {Kind::folderRead, FolderListing{std::move(folder), std::move(contents)}};
 }
 
+LibraryEvent LibraryEvent::folderReadNotesApart(FolderPath folder, FolderContents contents)
+{
+    return {Kind::folderRead, FolderListing{std::move(folder), std::move(contents), true}};
+}
+
 const FolderPath& LibraryEvent::folder() const
 {
     if (const auto* listing = std::get_if<FolderListing>(&payload_))
@@ -29,6 +34,7 @@ const FolderPath& LibraryEvent::folder() const
 }
 
 const FolderContents& LibraryEvent::contents() const { return std::get<FolderListing>(payload_).contents; }
+bool LibraryEvent::notesApart() const { return std::get<FolderListing>(payload_).notesApart; }
 const NoteEntry& LibraryEvent::entry() const { return std::get<NoteEntry>(payload_); }
 const NotePath& LibraryEvent::notePath() const { return std::get<NotePath>(payload_); }
 const ImageFile& LibraryEvent::image() const { return std::get<ImageFile>(payload_); }
@@ -37,6 +43,7 @@ const TrashContents& LibraryEvent::trashContents() const { return std::get<Trash
 const std::vector<LibraryEvent>& LibraryEvent::events() const { return std::get<std::vector<LibraryEvent>>(payload_); }
 
 std::vector<LibraryEvent> LibraryEvent::takeEvents() && { return std::move(std::get<std::vector<LibraryEvent>>(payload_)); }
+FolderContents LibraryEvent::takeContents() && { return std::move(std::get<FolderListing>(payload_).contents); }
 
 bool operator==(const LibraryEvent& a, const LibraryEvent& b)
 {

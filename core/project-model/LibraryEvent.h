@@ -50,6 +50,11 @@ public:
     };
 
     static LibraryEvent folderRead(FolderPath folder, FolderContents contents);
+    // A listing whose notes come apart, each as a `noteRead` of its entry right after it:
+    // it settles the folder's subfolders, pictures and names left out, and takes away
+    // the notes it does not name, but puts none of its own. With those note reads it
+    // gives the state the plain listing gives.
+    static LibraryEvent folderReadNotesApart(FolderPath folder, FolderContents contents);
     static LibraryEvent noteRead(NoteEntry entry) { return {Kind::noteRead, std::move(entry)}; }
     static LibraryEvent noteGone(NotePath path) { return {Kind::noteGone, std::move(path)}; }
     static LibraryEvent imageRead(ImageFile image) { return {Kind::imageRead, std::move(image)}; }
@@ -66,6 +71,7 @@ public:
     // The folder of folderRead, folderGone and folderUnreadable.
     const FolderPath& folder() const;
     const FolderContents& contents() const;  // folderRead
+    bool notesApart() const;                 // folderRead: made by folderReadNotesApart
     const NoteEntry& entry() const;          // noteRead
     const NotePath& notePath() const;        // noteGone
     const ImageFile& image() const;          // imageRead, imageGone
@@ -73,6 +79,7 @@ public:
     const TrashContents& trashContents() const;
     const std::vector<LibraryEvent>& events() const;  // batch
     std::vector<LibraryEvent> takeEvents() &&;       // batch: its events, moved out
+    FolderContents takeContents() &&;                // folderRead: its contents, moved out
 
     friend bool operator==(const LibraryEvent& a, const LibraryEvent& b);
 
@@ -80,6 +87,7 @@ private:
     struct FolderListing {
         FolderPath folder;
         FolderContents contents;
+        bool notesApart = false;
         friend bool operator==(const FolderListing&, const FolderListing&) = default;
     };
     using Payload = std::variant<std::monostate, FolderListing, NoteEntry, NotePath, ImageFile, FolderPath,

@@ -130,6 +130,7 @@ bool LibraryState::apply(const LibraryEvent& event)
 {
     Flags flags;
     touched_.clear();
+    touchedImages_.clear();
     applyEvent(event, flags);
     if (flags.treeChanged)
         refresh(shapes_.at(FolderPath::root()));
@@ -141,7 +142,7 @@ void LibraryState::applyEvent(const LibraryEvent& event, Flags& flags)
     using Kind = LibraryEvent::Kind;
     switch (event.kind()) {
     case Kind::folderRead:
-        readFolder(event.folder(), event.contents(), flags);
+        readFolder(event.folder(), event.contents(), event.notesApart(), flags);
         break;
     case Kind::noteRead: {
         const NoteEntry& entry = event.entry();
@@ -212,7 +213,7 @@ void LibraryState::markUnreadable(const FolderPath& folder, Flags& flags)
         flags.changed = true;
 }
 
-void LibraryState::readFolder(const FolderPath& folder, const FolderContents& contents, Flags& flags)
+void LibraryState::readFolder(const FolderPath& folder, const FolderContents& contents, bool notesApart, Flags& flags)
 {
     if (!LibraryNames::isShownFolder(folder))
         return;
@@ -242,18 +243,24 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
 
     // Notes. The listing speaks only for its own folder, and names each note once; should
     // it name a path twice, the last entry stands, as it would after reading them in turn.
-    std::unordered_map<NotePath, const NoteEntry*> kept;
-    kept.reserve(contents.notes.size());
-    for (const NoteEntry& entry : contents.notes)
-        if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
-            kept[entry.path] = &entry;
-    removeUnkept(
-        notesIn_, folder, [&](const NotePath& p) { return kept.contains(p); },
-        [&](const NotePath& p) { removeNote(p, flags); });
-    for (const NoteEntry& entry : contents.notes) {
-        auto it = kept.find(entry.path);
-        if (it != kept.end() && it->second == &entry)
-            putNote(entry, flags);
+    // Notes that come apart are put by their own reads; the notes the folder held are
+    // looked up only when it held any, which a folder read for the first time does not.
+    const auto ownNotes = notesIn_.find(folder);
+    if (!notesApart || (ownNotes != notesIn_.end() && !ownNotes->second.empty())) {
+        std::unordered_map<NotePath, const NoteEntry*> kept;
+        kept.reserve(contents.notes.size());
+        for (const NoteEntry& entry : contents.notes)
+            if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
+                kept[entry.path] = &entry;
+        removeUnkept(
+            notesIn_, folder, [&](const NotePath& p) { return kept.contains(p); },
+            [&](const NotePath& p) { removeNote(p, flags); });
+        if (!notesApart)
+            for (const NoteEntry& entry : contents.notes) {
+                auto it = kept.find(entry.path);
+                if (it != kept.end() && it->second == &entry)
+                    putNote(entry, flags);
+            }
     }
 
     // Images.
@@ -333,8 +340,10 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
         counts_.reset();
     }
     if (auto own = imagesIn_.find(folder); own != imagesIn_.end()) {
-        for (const ImageFile& image : own->second)
+        for (const ImageFile& image : own->second) {
             images_.erase(image);
+            touchedImages_.push_back(image);
+        }
         imagesIn_.erase(own);
     }
     foldersIn_.erase(folder);
@@ -418,6 +427,7 @@ void LibraryState::addImage(const ImageFile& image, Flags& flags)
     if (!images_.insert(image).second)
         return;
     imagesIn_[image.folder].insert(image);
+    touchedImages_.push_back(image);
     flags.changed = true;
 }
 
@@ -425,6 +435,7 @@ void LibraryState::removeImage(const ImageFile& image, Flags& flags)
 {
     if (images_.erase(image) == 0)
         return;
+    touchedImages_.push_back(image);
     if (auto own = imagesIn_.find(image.folder); own != imagesIn_.end()) {
         own->second.erase(image);
         if (own->second.empty())

@@ -80,6 +80,8 @@ public:
     // event was: a listing of many folders names only the notes it moved. A note may
     // come more than once.
     const std::vector<NotePath>& touchedNotes() const { return touched_; }
+    // The images the last `apply` put or took away, each possibly more than once.
+    const std::vector<ImageFile>& touchedImages() const { return touchedImages_; }
 
     // The folder's direct children, ordered by name the way the file manager orders them.
     std::vector<FolderPath> subfolders(const FolderPath& of) const;
@@ -135,7 +137,7 @@ private:
     };
 
     void applyEvent(const LibraryEvent& event, Flags& flags);
-    void readFolder(const FolderPath& folder, const FolderContents& contents, Flags& flags);
+    void readFolder(const FolderPath& folder, const FolderContents& contents, bool notesApart, Flags& flags);
     void markUnreadable(const FolderPath& folder, Flags& flags);
 
     void ensureFolder(const FolderPath& folder, Flags& flags);
@@ -165,6 +167,7 @@ private:
     std::unordered_map<FolderPath, Shape> shapes_;
     mutable std::shared_ptr<const NoteCounts> counts_;
     std::vector<NotePath> touched_;
+    std::vector<ImageFile> touchedImages_;
     QString locale_;
 };
 

@@ -193,10 +193,33 @@ QString lowercased(QStringView s)
 
 namespace {
 
+// A character that folding leaves as it is: nothing to decompose (not even a wide or
+// narrow form), no mark, no other case, and nothing it could compose with.
+bool foldsToItself(char16_t c)
+{
+    if (c < 0x80)
+        return c < u'A' || c > u'Z';
+    if (QChar::isSurrogate(c))
+        return false;
+    const UChar32 scalar = c;
+    return nfkdNormalizer().isInert(scalar) && nfcNormalizer().isInert(scalar) &&
+           u_charType(scalar) != U_NON_SPACING_MARK && !u_hasBinaryProperty(scalar, UCHAR_CHANGES_WHEN_CASEFOLDED);
+}
+
 // NFD, nonspacing marks dropped, wide and narrow forms decomposed when asked, full case
 // fold, NFC.
 QString foldMarks(QStringView s, bool width)
 {
+    // Most names fold to themselves but for ASCII capitals: those are lowered in one
+    // pass, without the two normalizations and the case fold.
+    const auto isCapital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    if (std::all_of(s.begin(), s.end(), [&](QChar c) { return isCapital(c.unicode()) || foldsToItself(c.unicode()); })) {
+        QString folded = s.toString();
+        for (QChar& c : folded)
+            if (isCapital(c.unicode()))
+                c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+        return folded;
+    }
     const QString decomposed = nfd(s);
     QString kept;
     kept.reserve(decomposed.size());

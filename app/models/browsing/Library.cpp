@@ -38,19 +38,26 @@ constexpr std::size_t slicesPerBatch = 4;
 // A listing of more notes than this is worth applying in parts.
 constexpr std::size_t manyNotes = 256;
 
-// Queues the event, a large folder listing in parts: its notes each read in first, then
-// the listing itself, which settles what the folder holds and finds its notes already
-// there. Only notes the listing itself would put are read in, so the state after the
-// listing is the state the listing alone gives.
+// Queues the event, a large folder listing in parts: the listing first with its notes
+// apart, which settles the folder's subfolders and pictures and takes away the notes it
+// no longer names, then its notes each read in. Only notes the listing itself would put
+// are read in, so the state after the last is the state the listing alone gives, and no
+// part goes over the notes a second time.
 void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
 {
-    if (event.kind() == LibraryEvent::Kind::folderRead && event.contents().notes.size() > manyNotes &&
-        LibraryNames::isShownFolder(event.folder())) {
-        for (const NoteEntry& entry : event.contents().notes)
-            if (entry.path.folder == event.folder() && NoteFile::isNote(entry.path.filename))
-                queue.push_back(LibraryEvent::noteRead(entry));
+    if (event.kind() != LibraryEvent::Kind::folderRead || event.notesApart() ||
+        event.contents().notes.size() <= manyNotes || !LibraryNames::isShownFolder(event.folder())) {
+        queue.push_back(std::move(event));
+        return;
     }
-    queue.push_back(std::move(event));
+    const FolderPath& folder = event.folder();
+    std::vector<LibraryEvent> reads;
+    reads.reserve(event.contents().notes.size());
+    for (const NoteEntry& entry : event.contents().notes)
+        if (entry.path.folder == folder && NoteFile::isNote(entry.path.filename))
+            reads.push_back(LibraryEvent::noteRead(entry));
+    queue.push_back(LibraryEvent::folderReadNotesApart(folder, std::move(event).takeContents()));
+    std::move(reads.begin(), reads.end(), std::back_inserter(queue));
 }
 
 bool isWorthSlicing(const LibraryEvent& event)
@@ -131,7 +138,11 @@ void Library::take(LibraryEvent event)
     const std::size_t before = waiting_.size();
     for (LibraryEvent& each : events)
         queueInParts(waiting_, std::move(each));
-    smallestSlice_ = std::max<std::size_t>(1, (waiting_.size() - before + slicesPerBatch - 1) / slicesPerBatch);
+    // A small batch behind a large one still waiting (the trash and the end of the read
+    // behind a flat folder) leaves the large one its slices: each slice pays for what the
+    // window shows of the whole project, so many small ones would cost more than the notes.
+    const std::size_t share = std::max<std::size_t>(1, (waiting_.size() - before + slicesPerBatch - 1) / slicesPerBatch);
+    smallestSlice_ = before == 0 ? share : std::max(smallestSlice_, share);
     if (!slicing_.isActive())
         slicing_.start();
 }
@@ -165,7 +176,6 @@ void Library::applyNow(const LibraryEvent& event)
 {
     // The state is reduced in place: copying a project of many notes for every saved note
     // would cost what the project weighs, not what the event touches.
-    const TargetChange targets(state_, event);
     const bool stateChanged = state_.apply(event);
     // Only a listing of the trash changes it; anything else would copy it for nothing.
     std::optional<TrashState> trash;
@@ -177,11 +187,12 @@ void Library::applyNow(const LibraryEvent& event)
 
     if (stateChanged) {
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
-        if (targets.update(wikiTargets_, state_)) {
+        if (followTouched(wikiTargets_, state_)) {
             AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
             emit wikiTargetsChanged();
         }
-        storeOverview(FolderOverview::from(state_));
+        if (overview_.follow(state_))
+            emit overviewChanged();
     }
     if (trashChanged)
         storeTrash(std::move(*trash));

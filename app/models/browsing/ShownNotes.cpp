@@ -22,7 +22,12 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
       projectName_(std::move(projectName)), folder_(library.selection().folder)
 {
     connect(&library_, &Library::stateChanged, this, &ShownNotes::takeStateChange);
-    connect(&library_, &Library::trashChanged, this, &ShownNotes::rebuild);
+    // Only the Trash's listing and a search's show what the trash holds: a folder's
+    // listing is not made and sorted anew when the trash is read as the project opens.
+    connect(&library_, &Library::trashChanged, this, [this] {
+        if (library_.selection().folder.kind() == FolderSelection::Kind::trash || search_.state().query.isActive())
+            rebuild();
+    });
     connect(&library_, &Library::selectionChanged, this, [this] {
         if (library_.selection().folder == folder_)
             return;
@@ -188,18 +193,21 @@ std::optional<ListRow> rowOf(const std::optional<TodayRow>& today)
 // giving the listing anew.
 constexpr std::size_t fewNotes = 16;
 
-bool lists(const FolderSelection& selected, const LibraryState& state, const NotePath& note)
+// The note's entry when the selected folder lists it, found with one lookup of the note.
+const NoteEntry* listed(const FolderSelection& selected, const LibraryState& state, const NotePath& note)
 {
     switch (selected.kind()) {
     case FolderSelection::Kind::allNotes:
-        return state.notes().contains(note);
+        break;
     case FolderSelection::Kind::trash:
-        return false;
+        return nullptr;
     case FolderSelection::Kind::folder:
+        if (!(note.folder == *selected.folderPath()))
+            return nullptr;
         break;
     }
-    const auto own = state.notesIn().find(*selected.folderPath());
-    return own != state.notesIn().end() && own->second.contains(note) && state.notes().contains(note);
+    const auto found = state.notes().find(note);
+    return found == state.notes().end() ? nullptr : &found->second;
 }
 
 // The notes not `leaving`, in their order, merged with the sorted `coming`: what sorting
@@ -331,7 +339,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
                     row && std::size_t(*row) >= offset) {
                     was = &notes[std::size_t(*row) - offset];
                 }
-            const NoteEntry* now = note != apart && lists(selected, state, note) ? &state.notes().at(note) : nullptr;
+            const NoteEntry* now = note != apart ? listed(selected, state, note) : nullptr;
             if (was && now && *was == *now)
                 continue;
             if (was)
@@ -364,9 +372,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     for (const NotePath& note : unique) {
         std::vector<NoteEntry>& notes = listing.notes;
         const auto was = std::find_if(notes.begin(), notes.end(), [&](const NoteEntry& e) { return e.path == note; });
-        const NoteEntry* now = nullptr;
-        if (note != apart && lists(selected, state, note))
-            now = &state.notes().at(note);
+        const NoteEntry* now = note != apart ? listed(selected, state, note) : nullptr;
         if (was == notes.end() && !now)
             continue;
         if (was != notes.end() && now && *was == *now)

@@ -4,7 +4,9 @@
 // always agree with what the state knows, and a fresh read of the disk gives the same
 // state as all the events before it.
 
+#include "core/project-model/FolderOverview.h"
 #include "core/project-model/LibraryState.h"
+#include "core/project-model/NoteFile.h"
 #include "testing/QtPrinters.h"
 
 #include "LibraryFixtures.h"
@@ -249,6 +251,51 @@ std::string described(const LibraryEvent& e)
     }
 }
 
+// The event with every folder listing in it given as the window applies a large one: the
+// listing with its notes apart, then each of its own notes read in.
+LibraryEvent withNotesApart(const LibraryEvent& e)
+{
+    if (e.kind() == LibraryEvent::Kind::batch) {
+        std::vector<LibraryEvent> events;
+        for (const LibraryEvent& inner : e.events())
+            events.push_back(withNotesApart(inner));
+        return LibraryEvent::batch(std::move(events));
+    }
+    if (e.kind() != LibraryEvent::Kind::folderRead)
+        return e;
+    std::vector<LibraryEvent> parts{LibraryEvent::folderReadNotesApart(e.folder(), e.contents())};
+    for (const NoteEntry& entry : e.contents().notes)
+        if (entry.path.folder == e.folder() && NoteFile::isNote(entry.path.filename))
+            parts.push_back(LibraryEvent::noteRead(entry));
+    return LibraryEvent::batch(std::move(parts));
+}
+
+// What followers of the state rely on: every note or image that came or went is named
+// among the touched ones.
+void expectTouchedCoverTheChange(const LibraryState& before, const LibraryState& after)
+{
+    const std::vector<NotePath>& notes = after.touchedNotes();
+    const std::unordered_set<NotePath> touchedNotes(notes.begin(), notes.end());
+    const std::vector<ImageFile>& images = after.touchedImages();
+    const std::unordered_set<ImageFile> touchedImages(images.begin(), images.end());
+    std::vector<std::string> untouched;
+    const auto check = [&](bool changed, bool touched, const QString& what) {
+        if (changed && !touched)
+            untouched.push_back(what.toStdString());
+    };
+    for (const auto& [path, entry] : before.notes())
+        check(!after.notes().contains(path), touchedNotes.contains(path), path.description());
+    for (const auto& [path, entry] : after.notes()) {
+        const auto was = before.notes().find(path);
+        check(was == before.notes().end() || !(was->second == entry), touchedNotes.contains(path), path.description());
+    }
+    for (const ImageFile& image : before.images())
+        check(!after.images().contains(image), touchedImages.contains(image), image.description());
+    for (const ImageFile& image : after.images())
+        check(!before.images().contains(image), touchedImages.contains(image), image.description());
+    EXPECT_EQ(untouched, std::vector<std::string>{});
+}
+
 }  // namespace
 
 TEST(LibraryStateProperties, EventsSettleAndAgreeWithAFreshRead)
@@ -257,6 +304,8 @@ TEST(LibraryStateProperties, EventsSettleAndAgreeWithAFreshRead)
     LibraryState state = LibraryState::initial(QStringLiteral("en_US"));
     std::vector<LibraryEvent> sent;
     std::mt19937 late(7);
+    // Followed by each change, never made anew.
+    FolderOverview overview = FolderOverview::from(state);
 
     for (int step = 1; step <= 3000; ++step) {
         SCOPED_TRACE(step);
@@ -274,13 +323,24 @@ TEST(LibraryStateProperties, EventsSettleAndAgreeWithAFreshRead)
             EXPECT_TRUE(changed || state == before);
         else
             EXPECT_EQ(changed, !(state == before));
+        expectTouchedCoverTheChange(before, state);
+        overview.follow(state);
+        EXPECT_EQ(overview, FolderOverview::from(state)) << described(event);
+        EXPECT_EQ(overview.counts(), FolderOverview::from(state).counts()) << described(event);
+
+        LibraryState apart = before;
+        apart.apply(withNotesApart(event));
+        EXPECT_EQ(apart, state) << "with the notes apart: " << described(event);
+
         EXPECT_FALSE(state.apply(event)) << "the same event a second time: " << described(event);
+        EXPECT_FALSE(overview.follow(state));
         expectIndexesAgree(state);
 
         if (step % 250 == 0) {
             disk.makeAllReadable();
             const LibraryEvent read = disk.fullRead();
             state.apply(read);
+            overview.follow(state);
             LibraryState fresh = LibraryState::initial(QStringLiteral("en_US"));
             fresh.apply(read);
             EXPECT_EQ(state, fresh);

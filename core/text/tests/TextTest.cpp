@@ -68,6 +68,39 @@ TEST(Folding, IgnoresCaseDiacriticsAndWidth)
     EXPECT_EQ(foldCaseDiacriticsWidth(u"\u00df"), u"ss");
 }
 
+TEST(Folding, NamesThatFoldToThemselvesButForCapitalsFoldAsTheWholeFoldingDoes)
+{
+    const struct {
+        QString name;
+        QString folded;
+    } cases[] = {
+        {QStringLiteral("Note 12"), QStringLiteral("note 12")},
+        {QStringLiteral("\u65e5\u8a18 3"), QStringLiteral("\u65e5\u8a18 3")},
+        {QStringLiteral("Caf\u00e9 4"), QStringLiteral("cafe 4")},
+        {QStringLiteral("Stra\u00dfe"), QStringLiteral("strasse")},
+        {QStringLiteral("e\u0301t\u00c9"), QStringLiteral("ete")},
+        {QStringLiteral("\u01c5"), QStringLiteral("\u01c6")},
+        {QStringLiteral("\u03a3\u0391\u03a3"), QStringLiteral("\u03c3\u03b1\u03c3")},
+        {QStringLiteral("\ud55c"), QStringLiteral("\ud55c")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(foldCaseDiacriticsWidth(c.name), c.folded) << c.name.toStdString();
+
+    // Each character between two letters folds as it does behind one that needs the
+    // whole folding (a letter with an accent).
+    std::vector<std::uint32_t> differing;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString name = QStringLiteral("X") + QString::fromUcs4(&c, 1) + QStringLiteral("y");
+        const QString behind = QStringLiteral("\u00e9") + name;
+        if (QChar(u'e') + foldCaseDiacriticsWidth(name) != foldCaseDiacriticsWidth(behind) ||
+            QChar(u'e') + foldCaseDiacritics(name) != foldCaseDiacritics(behind))
+            differing.push_back(std::uint32_t(c));
+    }
+    EXPECT_EQ(differing, std::vector<std::uint32_t>{});
+}
+
 TEST(Graphemes, CountClustersNotUnits)
 {
     struct Case { QString text; qsizetype count; };

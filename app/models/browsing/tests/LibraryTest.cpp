@@ -551,6 +551,18 @@ TEST(LibrarySlices, ALargeFolderListingIsAppliedInPartsToWhatItGivesAtOnce)
                      {listing(FolderPath::root(), {"Work"}, {}), listing(work, {"Plans"}, many(work, 300, 500))},
                      listing(work, {}, many(work, 600)),
                      false});  // the slices before have set the size: it may come whole
+    // Notes kept, changed and dropped, a subfolder gone with its note and picture, a
+    // picture gone and one come.
+    const FolderPath plans = folder({"Work", "Plans"});
+    std::vector<NoteEntry> changed = many(work, 600);
+    for (std::size_t i = 550; i < changed.size(); ++i)
+        changed[i].modified = Instant::fromSeconds(std::int64_t(10000 + i));
+    cases.push_back({"ChangesWhatWasThere",
+                     {listing(FolderPath::root(), {"Work"}, {}),
+                      listing(work, {"Plans"}, many(work, 300, 500), {ImageFile(work, "a.png")}),
+                      listing(plans, {}, {note(plans, "Deep.md", 1)}, {ImageFile(plans, "b.png")})},
+                     listing(work, {}, changed, {ImageFile(work, "c.png")}),
+                     false});
     cases.push_back({"HiddenFolder", {listing(FolderPath::root(), {".hidden"}, {})}, listing(folder({".hidden"}), {}, many(folder({".hidden"}), 600)), false});
 
     for (const Case& c : cases) {
@@ -581,6 +593,10 @@ TEST(LibrarySlices, ALargeFolderListingIsAppliedInPartsToWhatItGivesAtOnce)
 
         EXPECT_TRUE(library.state() == whole);
         EXPECT_EQ(library.state().notes(), whole.notes());
+        // What follows the state by its changes ends as if made anew from it.
+        expectTargetsOfState(library, c.name);
+        EXPECT_EQ(library.overview(), FolderOverview::from(whole));
+        EXPECT_EQ(library.overview().counts(), FolderOverview::from(whole).counts());
         const bool partShown = std::any_of(seen.begin(), seen.end(), [&](std::size_t n) {
             return n > notesBefore && n < whole.notes().size();
         });

@@ -349,6 +349,26 @@ TEST(OpeningListing, IsHeldInArraysOfItsSizeOnceRead)
     }
 }
 
+// The trash read anew changes the Trash's listing while it shows, and a folder's never.
+TEST(TrashArrivals, GiveWhatMakingAnewGives)
+{
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
+    (void)app;
+    std::mt19937 random(5);
+    const Case showing[] = {{"Trash", FolderSelection::trash(), false}, {"ProjectFolder", FolderSelection::folder(FolderPath::root()), true}};
+    for (const Case& c : showing) {
+        SCOPED_TRACE(c.name);
+        Shown shown(random, 12, c, NoteSort::standard());
+        for (int step = 0; step < 6; ++step) {
+            TrashContents trash;
+            for (int n = 0; n < step * 3; ++n)
+                trash.notes.push_back(randomEntry(random, NotePath(NotesWorld::folder({".trash"}), names[n % names.size()] + QStringLiteral(".md"))));
+            shown.world.library.apply(LibraryEvent::trashRead(std::move(trash)));
+            ASSERT_NO_FATAL_FAILURE(expectMadeAnew(shown.world, NoteSort::standard(), shown.rows, shown.board));
+        }
+    }
+}
+
 // A search's listing keeps its title matches while its words, the sort and the notes
 // stay: hits arriving after them add rows at the end. After every step the listing,
 // the rows and the board are what making them anew gives.
