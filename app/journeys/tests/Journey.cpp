@@ -33,6 +33,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTest>
+#include <QThreadPool>
 
 namespace pennwick::journeys {
 
@@ -87,6 +88,7 @@ Journey::~Journey()
         waitFor([this] { return !model().writes().current(); }, 5000);
     assembled_.reset();
     settle();
+    awaitWorkersOfTheProgram();
 }
 
 AppModel& Journey::model() const { return assembled_->model(); }
@@ -366,20 +368,30 @@ bool Journey::choose(const QString& menuTitle, const QString& item)
 void Journey::quitProgram()
 {
     press(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    waitUntilTheWindowCloses();
+    EXPECT_TRUE(waitUntilTheWindowCloses()) << "the window never closed after Ctrl+Q";
     endProgram();
 }
 
-bool Journey::waitUntilTheWindowCloses()
+bool Journey::waitUntilTheWindowCloses(int milliseconds)
 {
     // Quitting saves every note before the window goes; main() ends once it has.
-    return waitFor([this] { return !window().isVisible(); });
+    return waitFor([this] { return !window().isVisible(); }, milliseconds);
 }
 
 void Journey::endProgram()
 {
     assembled_.reset();
     settle();
+    awaitWorkersOfTheProgram();
+}
+
+void Journey::awaitWorkersOfTheProgram()
+{
+    // The program's own end lets its workers finish as the application goes; here the
+    // application stays for the next journey, and work of a program that ended early (a
+    // failed wait) must neither touch that journey's folder nor outlive the process's
+    // shared objects.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000)) << "work of the ended program never finished";
 }
 
 void Journey::shot(const QString& name) const

@@ -97,9 +97,11 @@ public:
     static NotePath note(const QString& file);
     static FolderPath folder(const QString& path);
 
+    // Waits until the window has closed itself, as it does once every note is saved and
+    // every link a rename rewrites is written, each durably: a busy machine can stretch
+    // that to many seconds.
+    bool waitUntilTheWindowCloses(int milliseconds = 60000);
     // Waits, while the program runs, until `done` holds (up to `milliseconds`).
-    // Waits until the window has closed itself, as it does once every note is saved.
-    bool waitUntilTheWindowCloses();
     static bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
     // Waits until the file holds these bytes.
     bool waitForFile(const QString& file, const QByteArray& bytes, int milliseconds = 15000) const;
@@ -146,6 +148,8 @@ public:
     void shot(const QString& name) const;
 
 private:
+    void awaitWorkersOfTheProgram();
+
     QTemporaryDir dir_;
     MemoryDefaultsStore defaults_;
     NoCloudStore cloud_;
