@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
     if (folder)
-        model.chooseFolder(*folder);
+        window.mainView()->awaitOpening(model.chooseFolder(*folder));
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.

@@ -15,7 +15,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -131,6 +135,96 @@ TEST(MainView, ShowsTheScreenOfTheProjectsState)
 
     f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
     EXPECT_EQ(view.currentScreen(), view.notebook());
+}
+
+// A shown view over the fixture's model, drawn nowhere.
+struct ShownView {
+    explicit ShownView(AppModel& model, bool restoring = false) : view(model, {})
+    {
+        view.setRestoring(restoring);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1024, 720);
+    }
+    // Not every screen is a QObject of its own class, so not every one can be found by name.
+    template <typename Screen> bool made() const
+    {
+        const QList<QWidget*> widgets = view.findChildren<QWidget*>();
+        return std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) { return dynamic_cast<Screen*>(w); });
+    }
+    MainView view;
+};
+
+TEST(MainView, ALaunchIntoAFolderMakesNoGreetingUntilTheProjectGoes)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    shown.view.awaitOpening(f.model->chooseFolder(folder.path()));
+    shown.view.show();
+    // While the folder opens the view is an empty space, as when the last folder reopens.
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
+    ASSERT_TRUE(waitUntil([&] { return shown.made<Notebook>() && shown.view.currentScreen() == shown.view.notebook(); }));
+    EXPECT_FALSE(shown.made<NoProjectView>());
+    EXPECT_FALSE(shown.made<ProjectFailureView>());
+
+    // The greeting is made when it is first needed, whole.
+    f.model->project().setState(ProjectState::closed());
+    ASSERT_TRUE(shown.made<NoProjectView>());
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.noProject());
+    EXPECT_TRUE(shown.view.noProject()->isVisible());
+    EXPECT_TRUE(shown.view.noProject()->choose()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return shown.view.noProject()->privacy()->height() > 0; }));
+    if (!QFile::exists(QStringLiteral("/.flatpak-info"))) {
+        EXPECT_EQ(shown.view.noProject()->privacy()->text(), QStringLiteral("No data collected"));
+    }
+}
+
+TEST(MainView, AFolderThatFailsToOpenAtLaunchShowsItsFailureNotTheGreeting)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.view.awaitOpening(f.model->chooseFolder(QDir::temp().filePath(QStringLiteral("pennwick-no-such-folder"))));
+    shown.view.show();
+    ASSERT_TRUE(waitUntil([&] { return shown.made<ProjectFailureView>(); }));
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.failure());
+    EXPECT_FALSE(shown.made<NoProjectView>());
+    EXPECT_FALSE(shown.made<Notebook>());
+}
+
+TEST(MainView, TheLastFolderReopensBehindAnEmptySpaceNotTheGreeting)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::optional<QByteArray> bookmark;
+    {
+        WindowFixture chosen;
+        finish(chosen.model->chooseFolder(folder.path()));
+        bookmark = chosen.defaults.data(AppModel::bookmarkKey());
+    }
+    ASSERT_TRUE(bookmark);
+    WindowFixture f;
+    f.defaults.setData(AppModel::bookmarkKey(), *bookmark);
+    ShownView shown(*f.model, true);
+    shown.view.show();
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
+    ASSERT_TRUE(waitUntil([&] { return shown.made<Notebook>() && shown.view.currentScreen() == shown.view.notebook(); }));
+    EXPECT_FALSE(shown.made<NoProjectView>());
+}
+
+TEST(MainView, AFirstLaunchMakesTheNotebookOnlyOnceAFolderOpens)
+{
+    WindowFixture f;
+    ShownView shown(*f.model, true);
+    shown.view.show();
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.noProject());
+    EXPECT_FALSE(shown.made<Notebook>());
+
+    f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
+    ASSERT_TRUE(shown.made<Notebook>());
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.notebook());
+    EXPECT_TRUE(shown.view.notebook()->toolbar()->isVisible());
+    EXPECT_GT(shown.view.notebook()->panes()->width(), 0);
 }
 
 TEST(MainView, AFailedWriteRaisesItsAlertUntilDismissed)
