@@ -132,11 +132,16 @@ int main(int argc, char** argv)
     if (renders) {
         assembled.updates().start();
     } else {
-        // How startup is timed from outside: the process ends at its first picture,
-        // before any work that waited for it and without the work of closing.
-        if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-            FirstPaint::after(&window, [] { std::_Exit(0); });
         FirstPaint::after(&window, [&assembled] { assembled.updates().start(); });
+        // How startup is timed from outside: the process ends at the first picture of the
+        // window's content (not the empty space a folder opens behind), without the work
+        // of closing. Asked last, it is seen first (the application's event filters run
+        // newest first), so a first picture that is the content ends the process before
+        // the update check begins, as it always did.
+        if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
+            FirstPaint::afterShowing(
+                &window, [view = window.mainView()] { return view->currentScreen() != view->waiting(); },
+                [] { std::_Exit(0); });
         window.show();
     }
     auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {
