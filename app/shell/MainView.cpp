@@ -118,6 +118,9 @@ void MainView::showState()
     if (!settled_)
         return;
     const ProjectState state = model_.check().projectState();
+    // Once the folder of the launch has opened or failed, a closed project is greeted.
+    if (state.kind() != ProjectState::Kind::closed)
+        awaited_.reset();
     switch (state.kind()) {
     case ProjectState::Kind::open:
         screens_->setCurrentWidget(notebook());

@@ -44,6 +44,8 @@ public:
     NoProjectView* noProject();
     ProjectFailureView* failure();
     QWidget* waiting() const { return waiting_; }
+    // Whether it shows more than the empty space a folder opens behind.
+    bool showsContent() { return currentScreen() != waiting_; }
     Notebook* notebook();
     QMessageBox* alert() const { return alert_; }
     QFileDialog* picker() const { return picker_; }

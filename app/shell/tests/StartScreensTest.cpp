@@ -4,6 +4,7 @@
 #include "app/shell/NoProjectView.h"
 #include "app/shell/ProjectFailureView.h"
 #include "app/shell/tests/ShellHarness.h"
+#include "kit/ui/FirstPaint.h"
 #include "kit/ui/PrivacyLine.h"
 #include "testing/QtPrinters.h"
 
@@ -139,7 +140,7 @@ TEST(MainView, ShowsTheScreenOfTheProjectsState)
 
 // A shown view over the fixture's model, drawn nowhere.
 struct ShownView {
-    explicit ShownView(AppModel& model, bool restoring = false) : view(model, {})
+    explicit ShownView(AppModel& model, bool restoring = false) : model(model), view(model, {})
     {
         view.setRestoring(restoring);
         view.setAttribute(Qt::WA_DontShowOnScreen);
@@ -151,6 +152,14 @@ struct ShownView {
         const QList<QWidget*> widgets = view.findChildren<QWidget*>();
         return std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) { return dynamic_cast<Screen*>(w); });
     }
+    // As the program does with a folder named on its command line: an empty folder here.
+    void openFolderAtLaunch()
+    {
+        ASSERT_TRUE(folder.isValid());
+        view.awaitOpening(model.chooseFolder(folder.path()));
+    }
+    AppModel& model;
+    QTemporaryDir folder;
     MainView view;
 };
 
@@ -158,9 +167,7 @@ TEST(MainView, ALaunchIntoAFolderMakesNoGreetingUntilTheProjectGoes)
 {
     WindowFixture f;
     ShownView shown(*f.model);
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    shown.view.awaitOpening(f.model->chooseFolder(folder.path()));
+    shown.openFolderAtLaunch();
     shown.view.show();
     // While the folder opens the view is an empty space, as when the last folder reopens.
     EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
@@ -178,6 +185,21 @@ TEST(MainView, ALaunchIntoAFolderMakesNoGreetingUntilTheProjectGoes)
     if (!QFile::exists(QStringLiteral("/.flatpak-info"))) {
         EXPECT_EQ(shown.view.noProject()->privacy()->text(), QStringLiteral("No data collected"));
     }
+}
+
+TEST(MainView, WorkAfterTheFirstPictureOfContentWaitsForTheFolderOpeningAtLaunch)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.openFolderAtLaunch();
+    std::vector<QWidget*> painted;
+    FirstPaint::after(&shown.view, [&] { painted.push_back(nullptr); });
+    FirstPaint::afterShowing(&shown.view, [&] { return shown.view.showsContent(); },
+                             [&] { painted.push_back(shown.view.currentScreen()); });
+    shown.view.show();
+    EXPECT_FALSE(shown.view.showsContent());
+    ASSERT_TRUE(waitUntil([&] { return painted.size() == 2; }));
+    EXPECT_EQ(painted.back(), shown.view.notebook());
 }
 
 TEST(MainView, AFolderThatFailsToOpenAtLaunchShowsItsFailureNotTheGreeting)
