@@ -1,7 +1,8 @@
 #!/bin/sh
 # Startup to first paint: the program on an empty notes folder beside a Qt Widgets hello
 # world built in the same tree, each timed from its start until its window first painted
-# (PENNWICK_EXIT_AT_FIRST_PAINT), in turns, by farm-bench. Quote the medians and the ratio.
+# its content (PENNWICK_EXIT_AT_FIRST_PAINT: for the program, the notebook over the folder,
+# not the empty space it opens behind), in turns, by farm-bench. Quote the medians and the ratio.
 #
 #   scripts/startup-bench.sh [BUILD_DIR] [RUNS]     (default build/ci, 21 runs)
 set -eu

@@ -15,56 +15,122 @@
 
 namespace pennwick {
 
-MainView::MainView(AppModel& model, const NotebookPanes& panes, QWidget* parent) : QWidget(parent), model_(model)
+MainView::MainView(AppModel& model, const NotebookPanes& panes, QWidget* parent)
+    : QWidget(parent), model_(model), panes_(panes)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     screens_ = new QStackedWidget(this);
-    noProject_ = new NoProjectView(model_, screens_);
-    failure_ = new ProjectFailureView(model_, screens_);
     waiting_ = new QWidget(screens_);
     waiting_->setMinimumSize(720, 480);
-    notebook_ = new Notebook(model_, panes, screens_);
-    for (QWidget* screen : {static_cast<QWidget*>(noProject_), static_cast<QWidget*>(failure_), waiting_,
-                            static_cast<QWidget*>(notebook_)})
-        screens_->addWidget(screen);
+    screens_->addWidget(waiting_);
     layout->addWidget(screens_);
 
     connect(&model_.project(), &Project::stateChanged, this, &MainView::showState);
     connect(&model_.library(), &Library::stateChanged, this, &MainView::showState);
     connect(&model_.writes(), &FolderWrites::failureChanged, this, &MainView::showFailure);
     connect(&model_, &AppModel::choosingFolderChanged, this, &MainView::showPicker);
-    showState();
 }
 
-QWidget* MainView::currentScreen() const
+void MainView::setRestoring(bool restoring)
 {
+    restored_ = !restoring;
+}
+
+void MainView::awaitOpening(std::shared_ptr<AsyncTask> opening)
+{
+    awaited_ = std::move(opening);
+    if (!awaited_)
+        return;
+    QPointer<MainView> self = this;
+    awaited_->whenEnded([self, ended = awaited_.get()] {
+        if (!self || self->awaited_.get() != ended)
+            return;
+        self->awaited_.reset();
+        self->showState();
+    });
+}
+
+bool MainView::folderOnItsWay() const
+{
+    return awaited_ && !awaited_->isFinished();
+}
+
+QWidget* MainView::currentScreen()
+{
+    settle();
     return screens_->currentWidget();
+}
+
+NoProjectView* MainView::noProject()
+{
+    if (!noProject_) {
+        noProject_ = new NoProjectView(model_, screens_);
+        screens_->addWidget(noProject_);
+    }
+    return noProject_;
+}
+
+ProjectFailureView* MainView::failure()
+{
+    if (!failure_) {
+        failure_ = new ProjectFailureView(model_, screens_);
+        screens_->addWidget(failure_);
+    }
+    return failure_;
+}
+
+Notebook* MainView::notebook()
+{
+    if (!notebook_) {
+        notebook_ = new Notebook(model_, panes_, screens_);
+        screens_->addWidget(notebook_);
+        emit notebookMade(notebook_);
+    }
+    return notebook_;
 }
 
 void MainView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (restored_)
+    if (!restored_) {
+        restored_ = true;
+        // A closed project reopens the folder chosen last, if any; the view waits for it
+        // in an empty space rather than greeting the user for a moment.
+        auto restoring = AsyncTask::start([model = &model_](CancelToken) { return model->restoreFolder(); });
+        if (model_.project().state().kind() == ProjectState::Kind::closed
+            && model_.defaults().data(AppModel::bookmarkKey()))
+            awaitOpening(std::move(restoring));
+    }
+    settle();
+}
+
+void MainView::settle()
+{
+    if (settled_)
         return;
-    restored_ = true;
-    // A closed project reopens the folder chosen last, if any.
-    AsyncTask::start([model = &model_](CancelToken) { return model->restoreFolder(); });
+    settled_ = true;
+    showState();
 }
 
 void MainView::showState()
 {
+    if (!settled_)
+        return;
     const ProjectState state = model_.check().projectState();
+    // Once the folder of the launch has opened or failed, a closed project is greeted.
+    if (state.kind() != ProjectState::Kind::closed)
+        awaited_.reset();
     switch (state.kind()) {
     case ProjectState::Kind::open:
-        screens_->setCurrentWidget(notebook_);
+        screens_->setCurrentWidget(notebook());
         break;
     case ProjectState::Kind::unavailable:
-        failure_->present(state.name(), state.reason().value_or(LibraryFailure::unreadable));
+        failure()->present(state.name(), state.reason().value_or(LibraryFailure::unreadable));
         screens_->setCurrentWidget(failure_);
         break;
     case ProjectState::Kind::closed:
-        screens_->setCurrentWidget(noProject_);
+        screens_->setCurrentWidget(folderOnItsWay() ? waiting_ : static_cast<QWidget*>(noProject()));
         break;
     case ProjectState::Kind::reopening:
         screens_->setCurrentWidget(waiting_);

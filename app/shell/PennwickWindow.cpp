@@ -91,8 +91,10 @@ PennwickWindow::PennwickWindow(AppModel& model, const NotebookPanes& panes, QWid
     connect(quitting_, &Quitting::saveFailed, this, &PennwickWindow::askAboutUnsaved);
     // The window shrinks only down to what its content needs.
     resize(defaultWidth, defaultHeight);
-    place_ = new WindowPlace(model_.defaults(), *this, *view_->notebook()->panes());
+    // The notebook is made when a project first opens; its panes get their widths then.
+    place_ = new WindowPlace(model_.defaults(), *this);
     place_->restore();
+    connect(view_, &MainView::notebookMade, place_, [this](Notebook* notebook) { place_->follow(*notebook->panes()); });
 }
 
 void PennwickWindow::setUpdateSlot(QWidget* slot)

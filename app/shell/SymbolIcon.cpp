@@ -9,9 +9,7 @@
 
 namespace pennwick {
 
-namespace {
-
-QPixmap drawn(const QString& name, const QColor& color, int side)
+QPixmap symbolPixmap(const QString& name, const QColor& color, int side)
 {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
@@ -21,9 +19,12 @@ QPixmap drawn(const QString& name, const QColor& color, int side)
     return pixmap;
 }
 
-// The symbol drawn the first time a mode of it is asked for: a toolbar paints a handful of
-// its buttons' pictures, in one mode each, and the window's first picture need not wait
-// for the rest. What it hands out is what an icon of all the pictures drawn at once hands out.
+namespace {
+
+// The symbol drawn the first time a mode of it is asked for, at the one side the request
+// needs: a toolbar paints a handful of its buttons' pictures, in one mode and at one size
+// each, and the window's first picture need not wait for the rest. What it hands out is
+// what an icon of all the pictures drawn at once hands out.
 class SymbolEngine final : public QIconEngine {
 public:
     SymbolEngine(QString name, QColor normal, QColor disabled)
@@ -33,7 +34,7 @@ public:
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return drawnFor(mode).pixmap(size, 1.0, mode, state);
+        return drawnFor(mode, sideFor(size)).pixmap(size, 1.0, mode, state);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override
     {
@@ -41,11 +42,13 @@ public:
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return drawnFor(mode).actualSize(size, mode, state);
+        return drawnFor(mode, sideFor(size)).actualSize(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
     {
-        return drawnFor(mode).availableSizes(mode, state);
+        for (int side : sides)
+            drawnFor(mode, side);
+        return icon_.availableSizes(mode, state);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -57,17 +60,25 @@ public:
     QString key() const override { return QStringLiteral("PennwickSymbol"); }
 
 private:
+    static constexpr int sides[] = {18, 36};
+
+    // The picture an icon of both sides hands out for `size`: the smaller one when both
+    // are at least as large, the larger one otherwise.
+    static int sideFor(const QSize& size)
+    {
+        const qint64 asked = qint64(size.width()) * size.height();
+        return asked <= qint64(sides[0]) * sides[0] ? sides[0] : sides[1];
+    }
+
     // Every mode but the disabled one shows the normal pictures, as when only those two
     // are given.
-    const QIcon& drawnFor(QIcon::Mode mode)
+    const QIcon& drawnFor(QIcon::Mode mode, int side)
     {
         const bool disabled = mode == QIcon::Disabled;
-        bool& done = disabled ? disabledDrawn_ : normalDrawn_;
+        bool& done = drawn_[disabled ? 1 : 0][side == sides[0] ? 0 : 1];
         if (!done) {
             done = true;
-            for (int side : {18, 36})
-                icon_.addPixmap(drawn(name_, disabled ? disabled_ : normal_, side),
-                                disabled ? QIcon::Disabled : QIcon::Normal);
+            icon_.addPixmap(symbolPixmap(name_, disabled ? disabled_ : normal_, side), disabled ? QIcon::Disabled : QIcon::Normal);
         }
         return icon_;
     }
@@ -76,8 +87,7 @@ private:
     QColor normal_;
     QColor disabled_;
     QIcon icon_;
-    bool normalDrawn_ = false;
-    bool disabledDrawn_ = false;
+    bool drawn_[2][2] = {{false, false}, {false, false}};
 };
 
 }  // namespace

@@ -21,13 +21,12 @@ constexpr int restingMilliseconds = 400;
 const QString WindowPlace::geometryKey = QStringLiteral("windowGeometry");
 const QString WindowPlace::paneWidthsKey = QStringLiteral("paneWidths");
 
-WindowPlace::WindowPlace(DefaultsStore& defaults, QWidget& window, QSplitter& panes)
-    : QObject(&window), defaults_(defaults), window_(window), panes_(panes)
+WindowPlace::WindowPlace(DefaultsStore& defaults, QWidget& window)
+    : QObject(&window), defaults_(defaults), window_(window)
 {
     pending_.setSingleShot(true);
     pending_.setInterval(restingMilliseconds);
     connect(&pending_, &QTimer::timeout, this, &WindowPlace::keep);
-    connect(&panes_, &QSplitter::splitterMoved, this, &WindowPlace::keepSoon);
     window_.installEventFilter(this);
 }
 
@@ -47,18 +46,36 @@ void WindowPlace::restore()
     const int list = parts[1].toInt(&listRead);
     if (!sidebarRead || !listRead || sidebar <= 0 || list <= 0)
         return;
+    sidebarWidth_ = sidebar;
     listWidth_ = list;
+    restorePanes();
+}
+
+void WindowPlace::follow(QSplitter& panes)
+{
+    panes_ = &panes;
+    connect(panes_, &QSplitter::splitterMoved, this, &WindowPlace::keepSoon);
+    restorePanes();
+}
+
+void WindowPlace::restorePanes()
+{
+    if (!panes_ || sidebarWidth_ <= 0 || listWidth_ <= 0)
+        return;
     // The note pane and the board take what is left; the splitter keeps every pane at
     // least as wide as its minimum.
-    const int total = std::max(panes_.width(), sidebar + list + 1);
-    panes_.setSizes({sidebar, list, total - sidebar - list, total - sidebar});
+    const int total = std::max(panes_->width(), sidebarWidth_ + listWidth_ + 1);
+    panes_->setSizes({sidebarWidth_, listWidth_, total - sidebarWidth_ - listWidth_, total - sidebarWidth_});
 }
 
 void WindowPlace::keep()
 {
     pending_.stop();
     defaults_.setData(geometryKey, window_.saveGeometry());
-    const QList<int> sizes = panes_.sizes();
+    // Panes never made keep the widths kept before.
+    if (!panes_)
+        return;
+    const QList<int> sizes = panes_->sizes();
     if (sizes.size() < 2 || sizes[0] <= 0)
         return;
     if (sizes[1] > 0)

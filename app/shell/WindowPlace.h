@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QTimer>
 
-class QSplitter;
+#include <QPointer>
+#include <QSplitter>
+
 class QWidget;
 
 namespace pennwick {
@@ -19,11 +21,14 @@ public:
     static const QString geometryKey;
     static const QString paneWidthsKey;
 
-    // Follows the window and its panes from now on; `restore` puts them back first.
-    WindowPlace(DefaultsStore& defaults, QWidget& window, QSplitter& panes);
+    // Follows the window from now on; `restore` puts it back first.
+    WindowPlace(DefaultsStore& defaults, QWidget& window);
 
-    // Where the window and the panes were last kept, when that is known.
+    // Where the window and the panes were last kept, when that is known. Panes made
+    // later get their widths when they are followed.
     void restore();
+    // Follows the panes from now on, first given the widths kept for them.
+    void follow(QSplitter& panes);
     // Keeps them as they are now.
     void keep();
 
@@ -32,10 +37,13 @@ protected:
 
 private:
     void keepSoon();
+    void restorePanes();
 
     DefaultsStore& defaults_;
     QWidget& window_;
-    QSplitter& panes_;
+    QPointer<QSplitter> panes_;
+    // The sidebar's width as kept, until panes are followed.
+    int sidebarWidth_ = 0;
     // The note list's width while the board hides it.
     int listWidth_ = 0;
     QTimer pending_;

@@ -18,9 +18,15 @@ public:
     static PaintWatch& of(QWidget* window)
     {
         for (QObject* child : QCoreApplication::instance()->children())
-            if (auto* watch = dynamic_cast<PaintWatch*>(child); watch && watch->window_ == window && !watch->fired_)
+            if (auto* watch = dynamic_cast<PaintWatch*>(child);
+                watch && watch->window_ == window && !watch->fired_ && !watch->shows_)
                 return *watch;
-        return *new PaintWatch(window);
+        return *new PaintWatch(window, nullptr);
+    }
+    // A watch of its own, for the paint during which `shows` held.
+    static PaintWatch& showing(QWidget* window, std::function<bool()> shows)
+    {
+        return *new PaintWatch(window, std::move(shows));
     }
 
     void add(std::function<void()> then) { then_.push_back(std::move(then)); }
@@ -38,6 +44,8 @@ public:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || widget->window() != window_)
             return false;
+        if (shows_ && !shows_())
+            return false;
         fired_ = true;
         QCoreApplication::instance()->removeEventFilter(this);
         // Queued, so that the whole pass is drawn and on screen first.
@@ -51,12 +59,14 @@ public:
     }
 
 private:
-    explicit PaintWatch(QWidget* window) : QObject(QCoreApplication::instance()), window_(window)
+    PaintWatch(QWidget* window, std::function<bool()> shows)
+        : QObject(QCoreApplication::instance()), window_(window), shows_(std::move(shows))
     {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
     QPointer<QWidget> window_;
+    std::function<bool()> shows_;
     std::vector<std::function<void()>> then_;
     bool fired_ = false;
 };
@@ -66,6 +76,11 @@ private:
 void after(QWidget* window, std::function<void()> then)
 {
     PaintWatch::of(window).add(std::move(then));
+}
+
+void afterShowing(QWidget* window, std::function<bool()> shows, std::function<void()> then)
+{
+    PaintWatch::showing(window, std::move(shows)).add(std::move(then));
 }
 
 } // namespace pennwick::FirstPaint

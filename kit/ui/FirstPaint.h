@@ -14,4 +14,8 @@ namespace pennwick::FirstPaint {
 // painted, `then` is never called.
 void after(QWidget* window, std::function<void()> then);
 
+// The same, after the first paint of `window` during which `shows` held: a window that
+// first draws an empty space while its content is on its way waits for the content.
+void afterShowing(QWidget* window, std::function<bool()> shows, std::function<void()> then);
+
 } // namespace pennwick::FirstPaint

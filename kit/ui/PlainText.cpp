@@ -1,6 +1,7 @@
 #include "kit/ui/PlainText.h"
 
 #include "kit/ui/Brand.h"
+#include "kit/ui/WrappingLabel.h"
 
 #include <QLabel>
 
@@ -16,9 +17,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 
 QLabel* wrappingLabel(const QString& text, QWidget* parent)
 {
-    QLabel* label = plainLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
+    return new WrappingLabel(text, parent);
 }
 
 void dimLabel(QLabel* label, ColorScheme scheme)

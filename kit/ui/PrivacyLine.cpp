@@ -72,9 +72,8 @@ PrivacyWording privacyWording(const CorvaloBrand& brand)
 PrivacyLine::PrivacyLine(const QString& text, const QString& symbol, QWidget* parent)
     : QWidget(parent)
     , m_symbol(new SymbolView(symbol, this))
-    , m_label(plainLabel(QCoreApplication::translate("Kit", text.toUtf8().constData()), this))
+    , m_label(wrappingLabel(QCoreApplication::translate("Kit", text.toUtf8().constData()), this))
 {
-    m_label->setWordWrap(true);
     setAccessibleName(m_label->text());
 
     auto* row = new QHBoxLayout(this);

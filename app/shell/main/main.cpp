@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
     if (folder)
-        model.chooseFolder(*folder);
+        window.mainView()->awaitOpening(model.chooseFolder(*folder));
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.
@@ -128,15 +128,18 @@ int main(int argc, char** argv)
     };
     const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
     // The update check asks at launch and whenever the application becomes active; the
-    // screenshot mode makes none. The network it needs waits until the window is on screen.
+    // screenshot mode makes none. The network it needs waits until the window shows its
+    // content: a folder opening at launch is drawn first, not kept behind its empty space.
     if (renders) {
         assembled.updates().start();
     } else {
-        // How startup is timed from outside: the process ends at its first picture,
-        // before any work that waited for it and without the work of closing.
+        const auto content = [view = window.mainView()] { return view->showsContent(); };
+        FirstPaint::afterShowing(&window, content, [&assembled] { assembled.updates().start(); });
+        // How startup is timed from outside: the process ends at the first picture of the
+        // window's content, without the work of closing. Asked last, it is seen first (the
+        // application's event filters run newest first): the update check never begins.
         if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-            FirstPaint::after(&window, [] { std::_Exit(0); });
-        FirstPaint::after(&window, [&assembled] { assembled.updates().start(); });
+            FirstPaint::afterShowing(&window, content, [] { std::_Exit(0); });
         window.show();
     }
     auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {

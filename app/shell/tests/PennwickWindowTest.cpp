@@ -43,6 +43,14 @@ struct PlacedWindow : WindowFixture {
         return window;
     }
     static QSplitter& panes(PennwickWindow& window) { return *window.mainView()->notebook()->panes(); }
+    // Drags the sidebar's divider `by` to the right; what the settings should then keep.
+    static QString moveSidebarDivider(QSplitter& panes, int by)
+    {
+        const QList<int> before = panes.sizes();
+        panes.setSizes({before[0] + by, before[1], before[2] - by, before[3]});
+        emit panes.splitterMoved(before[0] + by, 1);
+        return QStringLiteral("%1,%2").arg(before[0] + by).arg(before[1]);
+    }
 };
 
 TEST(WindowPlace, TheWindowAndItsPanesComeBackAsTheyWereLeft)
@@ -80,10 +88,7 @@ TEST(WindowPlace, MovingAPaneDividerIsKeptOnceTheWindowRests)
     auto window = f.make();
     window->show();
     QSplitter& panes = PlacedWindow::panes(*window);
-    const QList<int> before = panes.sizes();
-    panes.setSizes({before[0] + 40, before[1], before[2] - 40, before[3]});
-    emit panes.splitterMoved(before[0] + 40, 1);
-    const QString expected = QStringLiteral("%1,%2").arg(before[0] + 40).arg(before[1]);
+    const QString expected = PlacedWindow::moveSidebarDivider(panes, 40);
     EXPECT_TRUE(waitUntil([&] { return f.defaults.string(WindowPlace::paneWidthsKey) == expected; }));
 
     // The board hides the note list; its width is kept for the list's return.
@@ -91,6 +96,30 @@ TEST(WindowPlace, MovingAPaneDividerIsKeptOnceTheWindowRests)
     ASSERT_TRUE(waitUntil([&] { return panes.sizes().value(1) == 0; }));
     window->place()->keep();
     EXPECT_EQ(f.defaults.string(WindowPlace::paneWidthsKey), expected);
+}
+
+TEST(WindowPlace, PanesMadeAfterLaunchGetTheWidthsKeptAndAWindowWithoutThemKeepsThem)
+{
+    PlacedWindow f;
+    f.defaults.setString(WindowPlace::paneWidthsKey, QStringLiteral("200,250"));
+    {
+        // A launch that never opens a project leaves the widths as they were kept.
+        auto window = f.make();
+        window->show();
+        ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+        EXPECT_EQ(window->findChild<Notebook*>(), nullptr);  // a QObject of its own class
+        window->close();
+    }
+    EXPECT_EQ(f.defaults.string(WindowPlace::paneWidthsKey), QStringLiteral("200,250"));
+
+    auto window = f.make();
+    window->show();
+    f.openProject({});
+    ASSERT_TRUE(waitUntil([&] { return PlacedWindow::panes(*window).sizes().value(0) == 200; }));
+    EXPECT_EQ(PlacedWindow::panes(*window).sizes().value(1), 250);
+    // Moving a divider of the panes made late is kept too.
+    const QString expected = PlacedWindow::moveSidebarDivider(PlacedWindow::panes(*window), 30);
+    EXPECT_TRUE(waitUntil([&] { return f.defaults.string(WindowPlace::paneWidthsKey) == expected; }));
 }
 
 TEST(WindowPlace, UnreadableWidthsLeaveTheDefaultPanes)

@@ -4,6 +4,7 @@
 #include "app/shell/NoProjectView.h"
 #include "app/shell/ProjectFailureView.h"
 #include "app/shell/tests/ShellHarness.h"
+#include "kit/ui/FirstPaint.h"
 #include "kit/ui/PrivacyLine.h"
 #include "testing/QtPrinters.h"
 
@@ -15,7 +16,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QDir>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -131,6 +136,117 @@ TEST(MainView, ShowsTheScreenOfTheProjectsState)
 
     f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
     EXPECT_EQ(view.currentScreen(), view.notebook());
+}
+
+// A shown view over the fixture's model, drawn nowhere.
+struct ShownView {
+    explicit ShownView(AppModel& model, bool restoring = false) : model(model), view(model, {})
+    {
+        view.setRestoring(restoring);
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(1024, 720);
+    }
+    // Not every screen is a QObject of its own class, so not every one can be found by name.
+    template <typename Screen> bool made() const
+    {
+        const QList<QWidget*> widgets = view.findChildren<QWidget*>();
+        return std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) { return dynamic_cast<Screen*>(w); });
+    }
+    // As the program does with a folder named on its command line: an empty folder here.
+    void openFolderAtLaunch()
+    {
+        ASSERT_TRUE(folder.isValid());
+        view.awaitOpening(model.chooseFolder(folder.path()));
+    }
+    AppModel& model;
+    QTemporaryDir folder;
+    MainView view;
+};
+
+TEST(MainView, ALaunchIntoAFolderMakesNoGreetingUntilTheProjectGoes)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.openFolderAtLaunch();
+    shown.view.show();
+    // While the folder opens the view is an empty space, as when the last folder reopens.
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
+    ASSERT_TRUE(waitUntil([&] { return shown.made<Notebook>() && shown.view.currentScreen() == shown.view.notebook(); }));
+    EXPECT_FALSE(shown.made<NoProjectView>());
+    EXPECT_FALSE(shown.made<ProjectFailureView>());
+
+    // The greeting is made when it is first needed, whole.
+    f.model->project().setState(ProjectState::closed());
+    ASSERT_TRUE(shown.made<NoProjectView>());
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.noProject());
+    EXPECT_TRUE(shown.view.noProject()->isVisible());
+    EXPECT_TRUE(shown.view.noProject()->choose()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return shown.view.noProject()->privacy()->height() > 0; }));
+    if (!QFile::exists(QStringLiteral("/.flatpak-info"))) {
+        EXPECT_EQ(shown.view.noProject()->privacy()->text(), QStringLiteral("No data collected"));
+    }
+}
+
+TEST(MainView, WorkAfterTheFirstPictureOfContentWaitsForTheFolderOpeningAtLaunch)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.openFolderAtLaunch();
+    std::vector<QWidget*> painted;
+    FirstPaint::after(&shown.view, [&] { painted.push_back(nullptr); });
+    FirstPaint::afterShowing(&shown.view, [&] { return shown.view.showsContent(); },
+                             [&] { painted.push_back(shown.view.currentScreen()); });
+    shown.view.show();
+    EXPECT_FALSE(shown.view.showsContent());
+    ASSERT_TRUE(waitUntil([&] { return painted.size() == 2; }));
+    EXPECT_EQ(painted.back(), shown.view.notebook());
+}
+
+TEST(MainView, AFolderThatFailsToOpenAtLaunchShowsItsFailureNotTheGreeting)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.view.awaitOpening(f.model->chooseFolder(QDir::temp().filePath(QStringLiteral("pennwick-no-such-folder"))));
+    shown.view.show();
+    ASSERT_TRUE(waitUntil([&] { return shown.made<ProjectFailureView>(); }));
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.failure());
+    EXPECT_FALSE(shown.made<NoProjectView>());
+    EXPECT_FALSE(shown.made<Notebook>());
+}
+
+TEST(MainView, TheLastFolderReopensBehindAnEmptySpaceNotTheGreeting)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    std::optional<QByteArray> bookmark;
+    {
+        WindowFixture chosen;
+        finish(chosen.model->chooseFolder(folder.path()));
+        bookmark = chosen.defaults.data(AppModel::bookmarkKey());
+    }
+    ASSERT_TRUE(bookmark);
+    WindowFixture f;
+    f.defaults.setData(AppModel::bookmarkKey(), *bookmark);
+    ShownView shown(*f.model, true);
+    shown.view.show();
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
+    ASSERT_TRUE(waitUntil([&] { return shown.made<Notebook>() && shown.view.currentScreen() == shown.view.notebook(); }));
+    EXPECT_FALSE(shown.made<NoProjectView>());
+}
+
+TEST(MainView, AFirstLaunchMakesTheNotebookOnlyOnceAFolderOpens)
+{
+    WindowFixture f;
+    ShownView shown(*f.model, true);
+    shown.view.show();
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.noProject());
+    EXPECT_FALSE(shown.made<Notebook>());
+
+    f.openProject({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("text"), 1}});
+    ASSERT_TRUE(shown.made<Notebook>());
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.notebook());
+    EXPECT_TRUE(shown.view.notebook()->toolbar()->isVisible());
+    EXPECT_GT(shown.view.notebook()->panes()->width(), 0);
 }
 
 TEST(MainView, AFailedWriteRaisesItsAlertUntilDismissed)

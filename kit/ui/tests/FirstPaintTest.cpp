@@ -45,6 +45,28 @@ TEST(FirstPaint, WorkWaitsUntilTheWindowHasPaintedAndRunsOnce)
     EXPECT_EQ(ran.size(), 2u);
 }
 
+TEST(FirstPaint, WorkWaitingForContentSkipsThePaintsBeforeIt)
+{
+    pennwick::testing::kitTestApp();
+    QLabel window(QString{});
+    bool content = false;
+    std::vector<QString> ran;
+    FirstPaint::afterShowing(&window, [&] { return content; }, [&] { ran.push_back(QStringLiteral("content")); });
+    FirstPaint::after(&window, [&] { ran.push_back(QStringLiteral("any")); });
+    window.show();
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !ran.empty(); }));
+    // The content came after the paint: its work waits for a paint that shows it.
+    content = true;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (std::vector<QString>{QStringLiteral("any")}));
+    window.setText(QStringLiteral("Content"));
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return ran.size() == 2; }));
+    EXPECT_EQ(ran.back(), QStringLiteral("content"));
+    window.repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran.size(), 2u);
+}
+
 TEST(FirstPaint, AWindowGoneBeforeItPaintedRunsNothing)
 {
     pennwick::testing::kitTestApp();
