@@ -218,6 +218,13 @@ std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& f
 
 LinkRewriting::LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping,
                              NoteSet unindexed)
+    : LinkRewriting(std::move(relocation), std::make_shared<const WikiTargets>(std::move(targets)),
+                    std::make_shared<const NoteSet>(std::move(notes)), std::move(skipping), std::move(unindexed))
+{
+}
+
+LinkRewriting::LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets,
+                             std::shared_ptr<const NoteSet> notes, NoteSet skipping, NoteSet unindexed)
     : relocation_(std::move(relocation)),
       targets_(std::move(targets)),
       notes_(std::move(notes)),
@@ -244,7 +251,7 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
     }
     if (moved->isIdentity() && rewriting.carried().empty())
         return std::nullopt;
-    LinkRewriting result(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
+    LinkRewriting result(std::move(*moved), rewriting.targets_, rewriting.notes_, rewriting.skipping(),
                          rewriting.unindexed());
     result.carried_ = rewriting.carried_;
     return result;
