@@ -109,9 +109,9 @@ void ShownNotes::rebuild()
 
 namespace {
 
-// Rows appended in one turn of the event loop at most: some thousands of rows cost the
+// Rows appended in one turn of the event loop at most: a thousand rows cost the
 // list and the rows a few milliseconds.
-constexpr std::size_t rowsPerTurn = 2048;
+constexpr std::size_t rowsPerTurn = 1024;
 
 }  // namespace
 
@@ -119,13 +119,15 @@ void ShownNotes::appendRows(NoteListing listing)
 {
     const std::size_t first = listing_.notes.size();
     const std::size_t count = std::min(listing.notes.size() - first, rowsPerTurn);
-    NoteListing shown;
-    if (first + count == listing.notes.size()) {
-        shown = std::move(listing);
-    } else {
-        shown = NoteListing{listing.today, std::move(listing_.notes), listing.message, listing.leftOut};
-        shown.notes.insert(shown.notes.end(), listing.notes.begin() + std::ptrdiff_t(first),
-                           listing.notes.begin() + std::ptrdiff_t(first + count));
+    // The notes in hand are those `listing` begins with; its next ones are moved over, so
+    // that no turn pays for letting go of a copy of them all.
+    NoteListing shown{listing.today, std::move(listing_.notes), listing.message, listing.leftOut};
+    shown.notes.reserve(listing.notes.size());
+    const auto next = listing.notes.begin() + std::ptrdiff_t(first);
+    shown.notes.insert(shown.notes.end(), std::make_move_iterator(next),
+                       std::make_move_iterator(next + std::ptrdiff_t(count)));
+    if (first + count < listing.notes.size()) {
+        rows_.reserve(rows_.offset() + listing.notes.size());
         filling_ = std::move(listing);
         fillingTurn_.start();
     }
