@@ -324,9 +324,36 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
     // Each path's key is made once: made in every comparison, as the paths' own order
     // makes it, the keys cost more than the sort.
     std::vector<std::pair<QString, NotePath>> keyed;
-    for (const NotePath& n : rewriting.notes())
-        if (isCandidate(n, found, rewriting))
-            keyed.emplace_back(text::nfc(n.description()), n);
+    const auto take = [&](const NotePath& n) { keyed.emplace_back(text::nfc(n.description()), n); };
+    if (!found) {
+        for (const NotePath& n : rewriting.notes())
+            if (isCandidate(n, found, rewriting))
+                take(n);
+    } else {
+        // The notes the search named, those it may not know and those that move, rather
+        // than every note of the project asked about: the same notes, for far fewer
+        // lookups.
+        NoteSet chosen;
+        const auto consider = [&](const NotePath& n) {
+            if (rewriting.notes().contains(n) && isCandidate(n, found, rewriting))
+                chosen.insert(n);
+        };
+        for (const NotePath& n : *found)
+            consider(n);
+        for (const NotePath& n : rewriting.unindexed())
+            consider(n);
+        if (rewriting.relocation().isFolder()) {
+            const FolderPath& from = rewriting.relocation().folderMove().from;
+            for (const NotePath& n : rewriting.notes())
+                if (from.contains(n.folder))
+                    consider(n);
+        } else {
+            for (const auto& [from, to] : rewriting.relocation().noteMoves())
+                consider(from);
+        }
+        for (const NotePath& n : chosen)
+            take(n);
+    }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return text::compareScalars(a.first, b.first) < 0; });
     std::vector<NoteMove> moves;
