@@ -41,16 +41,17 @@ std::optional<std::vector<Path>> pathsFrom(const QJsonValue& value)
     return out;
 }
 
+// Gathered as text and made UTF-8 once, not path by path.
 template <typename Path>
-void appendPaths(const std::vector<Path>& paths, QByteArray& out)
+void appendPaths(const std::vector<Path>& paths, QString& out)
 {
     for (const Path& path : paths) {
         for (const QString& component : path.folder.components) {
-            out += component.toUtf8();
-            out += '/';
+            out += component;
+            out += u'/';
         }
-        out += path.filename.toUtf8();
-        out += '\0';
+        out += path.filename;
+        out += QChar(0);
     }
 }
 
@@ -98,9 +99,11 @@ QByteArray RelocationIntent::encode() const
     object.insert(QStringLiteral("carried"), transfers);
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
     bytes += '\n';
-    bytes.reserve(bytes.size() + 64 * qsizetype(notes.size() + images.size()));
-    appendPaths(notes, bytes);
-    appendPaths(images, bytes);
+    QString paths;
+    paths.reserve(48 * qsizetype(notes.size() + images.size()));
+    appendPaths(notes, paths);
+    appendPaths(images, paths);
+    bytes += paths.toUtf8();
     return bytes;
 }
 
