@@ -127,7 +127,7 @@ void ShownRows::reserve(std::size_t count)
     items_.reserve(count);
     itemSlots_.reserve(count);
     slotPositions_.reserve(count);
-    slotKeys_.reserve(count);
+    slotHeads_.reserve(count);
     // Never fewer buckets: asking for fewer than it has may rehash the map smaller.
     if (float(count) > float(slots_.bucket_count()) * slots_.max_load_factor())
         slots_.reserve(count);
