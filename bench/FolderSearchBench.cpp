@@ -1,5 +1,5 @@
 // Searching a project as the user waits for it: from the port's search being asked (after
-// the field's pause for typing) until the list shows the hits, through the window's models
+// the field's pause for typing) until the list shows every hit, through the window's models
 // and the folder's search path, in a project already open. Reference in the same run:
 // `grep -rli` of the word over the same tree, one process. Both report wall and CPU time
 // per search; the subject also the longest stall of the GUI thread. Generated multilingual
@@ -85,11 +85,18 @@ void BM_SearchOnScreen(benchmark::State& state)
         // What the window does once the typing has paused.
         window.search.setText(words[state.range(1)]);
         window.library.select(Selection::afterSearch(true, window.library.selection()));
-        std::unordered_set<NotePath> paths = awaited(searchedNotes(window.library.state()));
-        SearchHits hits = awaited((*folder)->search(window.search.state().query, std::move(paths), CancelToken()));
+        const SearchQuery query = window.search.state().query;
+        SearchedProject project = SearchedProject::of(window.library.state(), window.preferences.values().noteSort,
+                                                      window.library.revision());
+        std::unordered_set<NotePath> paths = awaited(searchedNotes(project.notes));
+        SearchHits hits = awaited((*folder)->search(query, std::move(paths), CancelToken()));
         found = hits.notes.size();
-        window.search.recordOpenNote(std::move(hits), std::nullopt);
+        std::shared_ptr<const SearchTextMatches> texts = awaited(textMatches(std::move(project), query, hits.notes));
+        window.search.recordOpenNote(std::move(hits), std::nullopt, std::move(texts));
+        // Until the list holds every hit.
         QCoreApplication::processEvents();
+        while (window.shown.rowsToCome())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.list.viewport()->repaint();
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(elapsed / 1000);

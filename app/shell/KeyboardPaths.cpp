@@ -190,7 +190,8 @@ void KeyboardPaths::tellHits()
 {
     const ProjectSearch& search = model_.search().state();
     NoteBoard* cards = board();
-    if (!cards || !search.query.isActive() || search.isWaiting()) {
+    // The count is told once the hits' rows are all in, not for each batch of them.
+    if (!cards || !search.query.isActive() || search.isWaiting() || cards->model().shown().rowsToCome()) {
         if (!search.query.isActive() && told_) {
             told_.reset();
             notebook_.searchField()->setAccessibleDescription(QString());

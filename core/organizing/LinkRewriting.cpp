@@ -218,6 +218,13 @@ std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& f
 
 LinkRewriting::LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping,
                              NoteSet unindexed)
+    : LinkRewriting(std::move(relocation), std::make_shared<const WikiTargets>(std::move(targets)),
+                    std::make_shared<const NoteSet>(std::move(notes)), std::move(skipping), std::move(unindexed))
+{
+}
+
+LinkRewriting::LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets,
+                             std::shared_ptr<const NoteSet> notes, NoteSet skipping, NoteSet unindexed)
     : relocation_(std::move(relocation)),
       targets_(std::move(targets)),
       notes_(std::move(notes)),
@@ -244,7 +251,7 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
     }
     if (moved->isIdentity() && rewriting.carried().empty())
         return std::nullopt;
-    LinkRewriting result(std::move(*moved), rewriting.targets(), rewriting.notes(), rewriting.skipping(),
+    LinkRewriting result(std::move(*moved), rewriting.targets_, rewriting.notes_, rewriting.skipping(),
                          rewriting.unindexed());
     result.carried_ = rewriting.carried_;
     return result;
@@ -317,9 +324,36 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
     // Each path's key is made once: made in every comparison, as the paths' own order
     // makes it, the keys cost more than the sort.
     std::vector<std::pair<QString, NotePath>> keyed;
-    for (const NotePath& n : rewriting.notes())
-        if (isCandidate(n, found, rewriting))
-            keyed.emplace_back(text::nfc(n.description()), n);
+    const auto take = [&](const NotePath& n) { keyed.emplace_back(text::nfc(n.description()), n); };
+    if (!found) {
+        for (const NotePath& n : rewriting.notes())
+            if (isCandidate(n, found, rewriting))
+                take(n);
+    } else {
+        // The notes the search named, those it may not know and those that move, rather
+        // than every note of the project asked about: the same notes, for far fewer
+        // lookups.
+        NoteSet chosen;
+        const auto consider = [&](const NotePath& n) {
+            if (rewriting.notes().contains(n) && isCandidate(n, found, rewriting))
+                chosen.insert(n);
+        };
+        for (const NotePath& n : *found)
+            consider(n);
+        for (const NotePath& n : rewriting.unindexed())
+            consider(n);
+        if (rewriting.relocation().isFolder()) {
+            const FolderPath& from = rewriting.relocation().folderMove().from;
+            for (const NotePath& n : rewriting.notes())
+                if (from.contains(n.folder))
+                    consider(n);
+        } else {
+            for (const auto& [from, to] : rewriting.relocation().noteMoves())
+                consider(from);
+        }
+        for (const NotePath& n : chosen)
+            take(n);
+    }
     std::sort(keyed.begin(), keyed.end(),
               [](const auto& a, const auto& b) { return text::compareScalars(a.first, b.first) < 0; });
     std::vector<NoteMove> moves;

@@ -112,12 +112,17 @@ public:
     };
 
     LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping, NoteSet unindexed);
+    // The targets and the notes shared, never changed: a project's weigh what the project
+    // does, and every copy of the rewriting (for the port, for what moved, with the
+    // pictures carried) shares them.
+    LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets,
+                  std::shared_ptr<const NoteSet> notes, NoteSet skipping, NoteSet unindexed);
 
     const Relocation& relocation() const { return relocation_; }
     // The project's notes and pictures before the move.
-    const WikiTargets& targets() const { return targets_; }
+    const WikiTargets& targets() const { return *targets_; }
     // The notes that may be rewritten.
-    const NoteSet& notes() const { return notes_; }
+    const NoteSet& notes() const { return *notes_; }
     // Notes never rewritten here: their documents hold text of their own (the open note,
     // whose links its document takes, and notes whose saves have not gone through).
     const NoteSet& skipping() const { return skipping_; }
@@ -130,7 +135,7 @@ public:
     // The same rewriting, once the pictures of `moves` have gone to their new places.
     LinkRewriting carrying(const std::vector<ImageTransfer>& moves) const;
 
-    Rewriter rewriter() const { return Rewriter(relocation_, targets_, &carried_); }
+    Rewriter rewriter() const { return Rewriter(relocation_, *targets_, &carried_); }
 
     // The same rewriting for what actually moved; none when nothing of it did.
     static std::optional<LinkRewriting> forRelocation(const LinkRewriting& rewriting,
@@ -201,8 +206,8 @@ public:
 
 private:
     Relocation relocation_;
-    WikiTargets targets_;
-    NoteSet notes_;
+    std::shared_ptr<const WikiTargets> targets_;
+    std::shared_ptr<const NoteSet> notes_;
     NoteSet skipping_;
     NoteSet unindexed_;
     PictureMoves carried_;

@@ -2,6 +2,7 @@
 
 #include "core/project-model/LibraryState.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace pennwick {
@@ -44,8 +45,29 @@ std::vector<NoteEntry> NoteListing::searchResults(const LibraryState& library, c
     return searchResults(SearchTitleMatches::make(library, sort, search.query), library, search);
 }
 
+SearchTextMatches SearchTextMatches::make(const std::vector<NoteEntry>& notes, const std::unordered_set<NotePath>& hits,
+                                          const SearchQuery& query, const NoteSort& sort, const QString& locale,
+                                          std::uint64_t revision)
+{
+    SearchTextMatches matches{query.foldedWords(), sort, locale, revision, {}};
+    if (!query.isActive())
+        return matches;
+    for (const NoteEntry& entry : notes)
+        if (hits.contains(entry.path) && !query.matchesTitle(entry.path.title()))
+            matches.notes.push_back(entry);
+    matches.notes = sort.sorted(std::move(matches.notes), locale);
+    return matches;
+}
+
+bool SearchTextMatches::areFor(const SearchQuery& query, const NoteSort& sort, const QString& locale,
+                               std::uint64_t revision) const
+{
+    return this->revision == revision && this->sort == sort && this->locale == locale &&
+           foldedWords == query.foldedWords();
+}
+
 std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titles, const LibraryState& library,
-                                                  const ProjectSearch& search)
+                                                  const ProjectSearch& search, const SearchTextMatches* texts)
 {
     if (!search.query.isActive())
         return {};
@@ -53,13 +75,32 @@ std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titl
     // its saved text; a title match stays in its group.
     const ProjectSearch::OpenNoteMatch* open = search.openNote ? &*search.openNote : nullptr;
     std::vector<NoteEntry> results;
-    results.reserve(titles.exact.size() + titles.others.size() + (search.hits ? search.hits->notes.size() : 0));
+    results.reserve(titles.exact.size() + titles.others.size() +
+                    (texts ? texts->notes.size() + 1 : search.hits ? search.hits->notes.size() : 0));
     for (const std::vector<NoteEntry>* group : {&titles.exact, &titles.others})
         for (const NoteEntry& entry : *group)
             if (!open || open->matches || open->path != entry.path)
                 results.push_back(entry);
+    const std::size_t textsStart = results.size();
 
-    std::vector<NoteEntry> texts;
+    if (texts) {
+        // Made from the same notes: only the open note's own match is still to apply.
+        for (const NoteEntry& entry : texts->notes)
+            if (!open || entry.path != open->path)
+                results.push_back(entry);
+        if (open && open->matches && !search.query.matchesTitle(open->path.title()))
+            if (const auto it = library.notes().find(open->path); it != library.notes().end()) {
+                const auto place = std::lower_bound(
+                    results.begin() + std::ptrdiff_t(textsStart), results.end(), it->second,
+                    [&](const NoteEntry& a, const NoteEntry& b) {
+                        return texts->sort.areInIncreasingOrder(a, b, texts->locale);
+                    });
+                results.insert(place, it->second);
+            }
+        return results;
+    }
+
+    std::vector<NoteEntry> found;
     std::size_t index = 0;
     for (const auto& [path, entry] : library.notes()) {
         if (titles.matching[index++])
@@ -67,10 +108,10 @@ std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titl
         const bool isResult = open && open->path == path ? open->matches
                                                          : search.hits && search.hits->notes.contains(path);
         if (isResult)
-            texts.push_back(entry);
+            found.push_back(entry);
     }
-    texts = titles.sort.sorted(std::move(texts), library.collationLocale());
-    results.insert(results.end(), std::make_move_iterator(texts.begin()), std::make_move_iterator(texts.end()));
+    found = titles.sort.sorted(std::move(found), library.collationLocale());
+    results.insert(results.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     return results;
 }
 

@@ -7,7 +7,9 @@
 #include "core/project-model/Selection.h"
 #include "core/project-model/TodaysNote.h"
 
+#include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace pennwick {
@@ -35,6 +37,23 @@ struct SearchTitleMatches {
     bool areFor(const SearchQuery& query, const NoteSort& sort, const LibraryState& library) const;
 };
 
+// The third group of a search's results made away from the window's thread, from a copy
+// of the library's notes taken when the search started: the hits whose titles do not
+// hold every word, in the sort's order, the open note's own match not yet applied. It
+// stands for the group only while the library is as it was at `revision`.
+struct SearchTextMatches {
+    std::vector<QString> foldedWords;
+    NoteSort sort;
+    QString locale;
+    std::uint64_t revision = 0;
+    std::vector<NoteEntry> notes;
+
+    static SearchTextMatches make(const std::vector<NoteEntry>& notes, const std::unordered_set<NotePath>& hits,
+                                  const SearchQuery& query, const NoteSort& sort, const QString& locale,
+                                  std::uint64_t revision);
+    bool areFor(const SearchQuery& query, const NoteSort& sort, const QString& locale, std::uint64_t revision) const;
+};
+
 // What the note list and the board show: the notes in display order, today's row above
 // them, or a message in place of notes.
 struct NoteListing {
@@ -54,9 +73,11 @@ struct NoteListing {
     // are never results.
     static std::vector<NoteEntry> searchResults(const LibraryState& library, const NoteSort& sort,
                                                 const ProjectSearch& search);
-    // The same from the search's title matches, made from the same notes.
+    // The same from the search's title matches, made from the same notes, and from its
+    // text matches when they are given, made from the same notes too.
     static std::vector<NoteEntry> searchResults(const SearchTitleMatches& titles, const LibraryState& library,
-                                                const ProjectSearch& search);
+                                                const ProjectSearch& search,
+                                                const SearchTextMatches* texts = nullptr);
     // A search's listing of `results`: its message when there are none.
     static NoteListing ofSearch(std::vector<NoteEntry> results, const ProjectSearch& search,
                                 const LibraryState& library);

@@ -45,17 +45,23 @@ QCoro::Task<void> AppModel::runSearch(CancelToken cancel)
     if (cancel.isCancelled())
         co_return;
 
-    std::unordered_set<NotePath> paths = co_await searchedNotes(library_->state());
+    // The notes as the search starts: the hits' place in the listing is made from them
+    // off this thread, and taken while the library stays as it was.
+    SearchedProject project = SearchedProject::of(library_->state(), preferences_->values().noteSort, library_->revision());
+    std::unordered_set<NotePath> paths = co_await searchedNotes(project.notes);
     if (cancel.isCancelled())
         co_return;
     SearchHits hits = co_await port->search(query, std::move(paths), cancel);
+    if (cancel.isCancelled() || !(hits.query == search_->state().query))
+        co_return;
+    std::shared_ptr<const SearchTextMatches> texts = co_await textMatches(std::move(project), query, hits.notes);
     if (cancel.isCancelled() || !(hits.query == search_->state().query))
         co_return;
 
     std::optional<OpenNoteText> open;
     if (const auto path = openPath())
         open = OpenNoteText{*path, openNote_->state().document()->text()};
-    search_->recordOpenNote(std::move(hits), open);
+    search_->recordOpenNote(std::move(hits), open, std::move(texts));
 }
 
 void AppModel::focusSearch()

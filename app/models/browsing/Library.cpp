@@ -91,6 +91,7 @@ void Library::begin(std::shared_ptr<FolderPort> port)
 
     if (!(state_ == LibraryState::initial())) {
         state_ = LibraryState::initial();
+        ++revision_;
         emit stateChanged(LibraryChange::whole());
     }
     storeTrash(TrashState{});
@@ -186,6 +187,7 @@ void Library::applyNow(const LibraryEvent& event)
         return;
 
     if (stateChanged) {
+        ++revision_;
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
         if (followTouched(wikiTargets_, state_)) {
             AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));

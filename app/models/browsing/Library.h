@@ -37,6 +37,9 @@ public:
     ~Library() override;
 
     const LibraryState& state() const { return state_; }
+    // Goes up with every change of the state: what was made from the state at one
+    // revision, on another thread, still holds while the revision stays.
+    std::uint64_t revision() const { return revision_; }
     const TrashState& trash() const { return trash_; }
     const FolderOverview& overview() const { return overview_; }
     const WikiTargets& wikiTargets() const { return wikiTargets_; }
@@ -96,6 +99,7 @@ private:
     Selection selectionOf(const NotePath& note, const std::optional<NotePath>& pinned) const;
 
     LibraryState state_ = LibraryState::initial();
+    std::uint64_t revision_ = 0;
     TrashState trash_;
     FolderOverview overview_ = FolderOverview::empty();
     WikiTargets wikiTargets_;

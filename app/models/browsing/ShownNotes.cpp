@@ -42,6 +42,12 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
     connect(&preferences_, &Preferences::noteSortChanged, this, &ShownNotes::resort);
     connect(&preferences_, &Preferences::dailyFolderChanged, this, &ShownNotes::rebuild);
     connect(&clock_, &MidnightClock::dayChanged, this, &ShownNotes::rebuild);
+    fillingTurn_.setSingleShot(true);
+    fillingTurn_.setInterval(0);
+    connect(&fillingTurn_, &QTimer::timeout, this, [this] {
+        if (filling_)
+            appendRows(*std::exchange(filling_, std::nullopt));
+    });
     rebuild();
 }
 
@@ -68,6 +74,9 @@ std::optional<QString> ShownNotes::place(const NotePath& note) const
 
 void ShownNotes::rebuild()
 {
+    // Made anew here: the rows still to come come again if they still belong.
+    filling_.reset();
+    fillingTurn_.stop();
     const QDate day = clock_.today();
     today_ = TodaysNote{preferences_.values().dailyFolder, DailyNote::title(day.year(), day.month(), day.day())};
     const ProjectSearch& search = search_.state();
@@ -77,8 +86,12 @@ void ShownNotes::rebuild()
         // The titles are matched once for the words: the hits arriving add their group.
         if (!titleMatches_ || !titleMatches_->areFor(search.query, sort_, library_.state()))
             titleMatches_ = SearchTitleMatches::make(library_.state(), sort_, search.query);
-        listing = NoteListing::ofSearch(NoteListing::searchResults(*titleMatches_, library_.state(), search), search,
-                                        library_.state());
+        // The hits' own group, when it was made apart from the same notes, is taken as it is.
+        const SearchTextMatches* texts = search_.textMatches().get();
+        if (texts && !texts->areFor(search.query, sort_, library_.state().collationLocale(), library_.revision()))
+            texts = nullptr;
+        listing = NoteListing::ofSearch(NoteListing::searchResults(*titleMatches_, library_.state(), search, texts),
+                                        search, library_.state());
     } else {
         titleMatches_.reset();
         listing = NoteListing::make(library_.selection().folder, search, sort_, today_.folder, today_.title,
@@ -88,15 +101,48 @@ void ShownNotes::rebuild()
         return;
     if (extends(listing)) {
         // Rows after the last: the text search's hits after the title matches.
-        const std::size_t count = listing.notes.size() - listing_.notes.size();
-        emit rowsAboutToBeAppended(count);
-        listing_ = std::move(listing);
-        rows_.append(listing_, listing_.notes.size() - count);
-        emit rowsAppended();
-        emit listingChanged(std::nullopt);
+        appendRows(std::move(listing));
         return;
     }
     publish(std::move(listing), std::nullopt);
+}
+
+namespace {
+
+// Rows appended in one turn of the event loop at most: a thousand rows cost the
+// list and the rows a few milliseconds.
+constexpr std::size_t rowsPerTurn = 1024;
+
+}  // namespace
+
+void ShownNotes::appendRows(NoteListing listing)
+{
+    const std::size_t first = listing_.notes.size();
+    const std::size_t count = std::min(listing.notes.size() - first, rowsPerTurn);
+    // The notes in hand are those `listing` begins with; its next ones are moved over, so
+    // that no turn pays for letting go of a copy of them all.
+    NoteListing shown{listing.today, std::move(listing_.notes), listing.message, listing.leftOut};
+    shown.notes.reserve(listing.notes.size());
+    const auto next = listing.notes.begin() + std::ptrdiff_t(first);
+    shown.notes.insert(shown.notes.end(), std::make_move_iterator(next),
+                       std::make_move_iterator(next + std::ptrdiff_t(count)));
+    if (first + count < listing.notes.size()) {
+        rows_.reserve(rows_.offset() + listing.notes.size());
+        filling_ = std::move(listing);
+        fillingTurn_.start();
+    }
+    emit rowsAboutToBeAppended(count);
+    listing_ = std::move(shown);
+    rows_.append(listing_, first);
+    emit rowsAppended();
+    emit listingChanged(std::nullopt);
+}
+
+void ShownNotes::finishRows()
+{
+    fillingTurn_.stop();
+    while (filling_)
+        appendRows(*std::exchange(filling_, std::nullopt));
 }
 
 bool ShownNotes::extends(const NoteListing& listing) const
@@ -118,6 +164,7 @@ void ShownNotes::resort()
         rebuild();
         return;
     }
+    finishRows();
     sort_ = sort;
     const QString& locale = library_.state().collationLocale();
     if (titleKeys_.locale() != locale || titleKeys_.size() > 2 * library_.state().notes().size() + 1024) {
@@ -163,8 +210,9 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     // else of the state the listing shows (today's row, the message, the names left
     // out) is looked at again there, and the listing made anew when it differs.
     titleMatches_.reset();
+    // Edits go to a whole listing: one whose rows are still coming is made anew.
     const std::optional<std::vector<NotePath>>& touched = change.notes();
-    if (!touched || !editInPlace(*touched))
+    if (filling_ || !touched || !editInPlace(*touched))
         rebuild();
     // While a project opens, its notes come a slice at a time and the listing and its rows
     // grow by doubling; once it is read, they are kept in arrays of their own size, and

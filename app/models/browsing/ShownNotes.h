@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <QDateTime>
 
@@ -35,6 +36,10 @@ public:
                QString projectName, QObject* parent = nullptr);
 
     const NoteListing& listing() const { return listing_; }
+    // Whether rows are still to come after the listing's last: many notes added at once
+    // (a search's hits) come a batch at each turn of the event loop, so the window keeps
+    // answering. The listing and the rows in hand always agree.
+    bool rowsToCome() const { return filling_.has_value(); }
     // The listing's rows, today's row first: what the list and the board show, held once
     // for both.
     const ShownRows& rows() const { return rows_; }
@@ -89,6 +94,11 @@ private:
     bool editInPlace(const std::vector<NotePath>& touched);
     void insertComing(NoteListing listing, std::vector<NoteEntry> coming);
     void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
+    // Appends the first batch of the notes `listing` has after the listing in hand, and
+    // leaves the rest for the next turns.
+    void appendRows(NoteListing listing);
+    // The rows still to come, all at once: before anything edits or reorders the listing.
+    void finishRows();
     // Whether `listing` is the listing in hand with notes added after its last.
     bool extends(const NoteListing& listing) const;
 
@@ -108,6 +118,9 @@ private:
     // with every change of the library's state.
     std::optional<SearchTitleMatches> titleMatches_;
     bool read_ = false;  // the library has read the whole project
+    // The listing the rows are filling up to, while rows are still to come.
+    std::optional<NoteListing> filling_;
+    QTimer fillingTurn_;
 };
 
 }  // namespace pennwick

@@ -122,6 +122,17 @@ void ShownRows::append(const NoteListing& listing, std::size_t first)
     renumber(from, items_.size());
 }
 
+void ShownRows::reserve(std::size_t count)
+{
+    items_.reserve(count);
+    itemSlots_.reserve(count);
+    slotPositions_.reserve(count);
+    slotHeads_.reserve(count);
+    // Never fewer buckets: asking for fewer than it has may rehash the map smaller.
+    if (float(count) > float(slots_.bucket_count()) * slots_.max_load_factor())
+        slots_.reserve(count);
+}
+
 void ShownRows::reorder(const std::vector<std::size_t>& order)
 {
     const std::size_t offset = this->offset();

@@ -89,6 +89,9 @@ public:
     // The rows of `listing`'s notes from `first` on, after the rows in hand, which
     // show the notes before it.
     void append(const NoteListing& listing, std::size_t first);
+    // Room for `count` rows in all, when they are known to be coming a part at a time:
+    // no part then pays for moving or rehashing the rows before it.
+    void reserve(std::size_t count);
     // The appended rows put among the others, as `interleaveAppended` puts them.
     void mergeAppended(const std::vector<std::optional<std::size_t>>& from);
     // Takes the listing's today row, which has kept its identity.

@@ -53,12 +53,12 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     // The plan's sets of the project's notes and names are made off the GUI thread, and
     // freed there however this ends: with tens of thousands of notes either takes several
     // frames. The targets are made again from the same notes and pictures the library's
-    // are made from.
+    // are made from; their set of notes is the set of notes the rewriting looks at, and
+    // the port's copy of the plan shares them.
     struct Plan {
         std::vector<NotePath> paths;
         std::unordered_set<ImageFile> images;
         std::optional<LinkRewriting> links;
-        std::optional<LinkRewriting> portLinks;
     };
     const DestroyedOnPool<Plan> plan;
     plan->paths.reserve(library_.state().notes().size());
@@ -66,11 +66,12 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         plan->paths.push_back(path);
     plan->images = library_.state().images();
     co_await runOn(concurrentExecutor(), [&] {
-        const std::vector<NotePath>& paths = plan->paths;
-        plan->links.emplace(relocation, WikiTargets(paths, plan->images),
-                            LinkRewriting::NoteSet(paths.begin(), paths.end()), std::move(skipping),
+        auto targets = std::make_shared<const WikiTargets>(plan->paths, plan->images);
+        std::shared_ptr<const LinkRewriting::NoteSet> notes(targets, &targets->notes);
+        plan->links.emplace(relocation, std::move(targets), std::move(notes), std::move(skipping),
                             std::move(unindexed));
-        plan->portLinks = plan->links;
+        plan->paths = {};
+        plan->images = {};
     });
     if (!self || cancel.isCancelled())
         co_return Outcome();
@@ -90,7 +91,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         // Links are rewritten once, after every file has reached its place.
         std::optional<LinkRewriting> stepLinks;
         if (index + 1 == steps.size())
-            stepLinks = std::move(plan->portLinks);
+            stepLinks = links;
         // The editor keeps its document while the file moves under it.
         if (step.openNote)
             openNote_.noteMoved(step.openNote->from, step.openNote->to);

@@ -170,8 +170,9 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     const auto looked = [&](const std::vector<NoteMove>& list) {
         if (way != QStringLiteral("read"))
             return static_cast<std::int64_t>(list.size());
-        return static_cast<std::int64_t>(std::count_if(links->notes().begin(), links->notes().end(),
-                                                       [&](const NotePath& n) { return !links->skipping().contains(n); }));
+        const auto skipped = std::count_if(links->skipping().begin(), links->skipping().end(),
+                                           [&](const NotePath& n) { return links->notes().contains(n); });
+        return static_cast<std::int64_t>(links->notes().size()) - static_cast<std::int64_t>(skipped);
     };
     // Decided while everything is still in place, and kept until the links are rewritten.
     std::vector<NoteMove> list;

@@ -1,16 +1,21 @@
 #include "app/models/project-folder/RelocationIntent.h"
 
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace pennwick {
 
 namespace {
 
-// The record's form; a record of another form is not ours to finish.
-constexpr int recordFormat = 1;
+// The record's form; a record of another form is not ours to finish. The first form held
+// every path as JSON; the second holds the project's notes and pictures after the JSON
+// line, as paths ("/" between the components) each ended by a zero byte: with tens of
+// thousands of notes, making JSON of each took longer than the move's own writes.
+constexpr int firstFormat = 1;
+constexpr int recordFormat = 2;
 
 template <typename Path>
 QJsonArray pathsJson(const std::vector<Path>& paths)
@@ -36,6 +41,40 @@ std::optional<std::vector<Path>> pathsFrom(const QJsonValue& value)
     return out;
 }
 
+// Gathered as text and made UTF-8 once, not path by path.
+template <typename Path>
+void appendPaths(const std::vector<Path>& paths, QString& out)
+{
+    for (const Path& path : paths) {
+        for (const QString& component : path.folder.components) {
+            out += component;
+            out += u'/';
+        }
+        out += path.filename;
+        out += QChar(0);
+    }
+}
+
+// The paths ending at each zero byte from `at`, `count` of them.
+template <typename Path>
+std::optional<std::vector<Path>> pathsFrom(const QByteArray& bytes, qsizetype& at, qint64 count)
+{
+    std::vector<Path> out;
+    for (qint64 i = 0; i < count; ++i) {
+        const qsizetype end = bytes.indexOf('\0', at);
+        if (end < 0)
+            return std::nullopt;
+        QStringList components = QString::fromUtf8(QByteArrayView(bytes).sliced(at, end - at)).split(u'/');
+        at = end + 1;
+        QString filename = components.takeLast();
+        if (!isSafeComponent(filename) ||
+            !std::all_of(components.begin(), components.end(), [](const QString& c) { return isSafeComponent(c); }))
+            return std::nullopt;
+        out.emplace_back(FolderPath(std::move(components)), std::move(filename));
+    }
+    return out;
+}
+
 }  // namespace
 
 QByteArray RelocationIntent::encode() const
@@ -50,24 +89,35 @@ QByteArray RelocationIntent::encode() const
             moves.append(QJsonArray {from.toJson(), to.toJson()});
         object.insert(QStringLiteral("noteMoves"), moves);
     }
-    object.insert(QStringLiteral("notes"), pathsJson(notes));
-    object.insert(QStringLiteral("images"), pathsJson(images));
+    object.insert(QStringLiteral("notes"), qint64(notes.size()));
+    object.insert(QStringLiteral("images"), qint64(images.size()));
     object.insert(QStringLiteral("candidates"), pathsJson(candidates));
     QJsonArray transfers;
     for (const ImageTransfer& transfer : carried)
         transfers.append(QJsonArray {NotePath(transfer.from.folder, transfer.from.filename).toJson(),
                                      NotePath(transfer.to.folder, transfer.to.filename).toJson()});
     object.insert(QStringLiteral("carried"), transfers);
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    bytes += '\n';
+    QString paths;
+    paths.reserve(48 * qsizetype(notes.size() + images.size()));
+    appendPaths(notes, paths);
+    appendPaths(images, paths);
+    bytes += paths.toUtf8();
+    return bytes;
 }
 
 std::optional<RelocationIntent> RelocationIntent::decode(const QByteArray& bytes)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    // Compact JSON holds no line break: the first form is JSON alone, the second's paths
+    // follow its first line.
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    const QJsonDocument document = QJsonDocument::fromJson(lineEnd < 0 ? bytes : bytes.first(lineEnd));
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject object = document.object();
-    if (object.value(QStringLiteral("format")).toInt() != recordFormat)
+    const int format = object.value(QStringLiteral("format")).toInt();
+    if (format != firstFormat && format != recordFormat)
         return std::nullopt;
 
     std::optional<Relocation> relocation;
@@ -89,8 +139,23 @@ std::optional<RelocationIntent> RelocationIntent::decode(const QByteArray& bytes
         relocation = Relocation::notes(std::move(moves));
     }
 
-    auto notes = pathsFrom<NotePath>(object.value(QStringLiteral("notes")));
-    auto images = pathsFrom<ImageFile>(object.value(QStringLiteral("images")));
+    std::optional<std::vector<NotePath>> notes;
+    std::optional<std::vector<ImageFile>> images;
+    if (format == firstFormat) {
+        notes = pathsFrom<NotePath>(object.value(QStringLiteral("notes")));
+        images = pathsFrom<ImageFile>(object.value(QStringLiteral("images")));
+    } else {
+        const QJsonValue noteCount = object.value(QStringLiteral("notes"));
+        const QJsonValue imageCount = object.value(QStringLiteral("images"));
+        if (lineEnd < 0 || !noteCount.isDouble() || !imageCount.isDouble())
+            return std::nullopt;
+        qsizetype at = lineEnd + 1;
+        notes = pathsFrom<NotePath>(bytes, at, noteCount.toInteger());
+        if (notes)
+            images = pathsFrom<ImageFile>(bytes, at, imageCount.toInteger());
+        if (at != bytes.size())
+            return std::nullopt;
+    }
     auto candidates = pathsFrom<NotePath>(object.value(QStringLiteral("candidates")));
     if (!notes || !images || !candidates)
         return std::nullopt;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/project-model/NoteListing.h"
 #include "core/project-model/ProjectSearch.h"
 
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace pennwick {
@@ -29,9 +31,14 @@ public:
     // The field's new text, and the query that follows from it. The state's observers
     // hear of it even when the words stayed the same.
     void setText(QString text);
-    // An answer of the port's search, with the open note as the editor holds it now. The
-    // state's observers hear of it in every case.
-    void recordOpenNote(SearchHits hits, const std::optional<OpenNoteText>& openNote);
+    // An answer of the port's search, with the open note as the editor holds it now, and
+    // the text matches made from it, when they were. The state's observers hear of it in
+    // every case.
+    void recordOpenNote(SearchHits hits, const std::optional<OpenNoteText>& openNote,
+                        std::shared_ptr<const SearchTextMatches> texts = nullptr);
+    // The text matches of the hits held, while they are held; whether they still hold
+    // for the library is for the reader to see.
+    const std::shared_ptr<const SearchTextMatches>& textMatches() const { return textMatches_; }
 
 signals:
     void stateChanged();
@@ -40,6 +47,7 @@ signals:
 
 private:
     ProjectSearch state_;
+    std::shared_ptr<const SearchTextMatches> textMatches_;
     QString text_;
     bool isFocused_ = false;
 };

@@ -432,6 +432,16 @@ TEST(LinkRewriting, Candidates)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LinkRewriting::candidates(c.found, rewriting), c.expected);
     }
+
+    // A folder that moves: every note below it, whatever the search found.
+    const LinkRewriting folderMove(Relocation::folder(folder(u"A"_qs), folder(u"C/A"_qs)), WikiTargets(),
+                                   {note(u"A/Plan.md"_qs), note(u"Index.md"_qs), note(u"A/b/Deep.md"_qs),
+                                    note(u"AB/Not.md"_qs), note(u"A/Saving.md"_qs)},
+                                   {note(u"A/Saving.md"_qs)}, {});
+    EXPECT_EQ(LinkRewriting::candidates(LinkRewriting::NoteSet{note(u"Index.md"_qs)}, folderMove),
+              moves({{u"A/Plan.md"_qs, u"C/A/Plan.md"_qs},
+                     {u"A/b/Deep.md"_qs, u"C/A/b/Deep.md"_qs},
+                     {u"Index.md"_qs, u"Index.md"_qs}}));
 }
 
 TEST(LinkRewriting, CandidatesComeInTheOrderOfTheirPaths)

@@ -394,6 +394,17 @@ TEST(SearchArrivals, GiveWhatMakingAnewGives)
     const auto hits = [&](std::unordered_set<NotePath> found, std::optional<OpenNoteText> open = std::nullopt) {
         world.search.recordOpenNote(SearchHits{world.search.state().query, std::move(found)}, open);
     };
+    // The hits with their text matches made apart, as the search makes them, from the
+    // notes as they were at `revision`.
+    const auto madeApart = [&](std::unordered_set<NotePath> found, std::optional<OpenNoteText> open,
+                               std::uint64_t revision) {
+        const SearchQuery query = world.search.state().query;
+        auto texts = std::make_shared<const SearchTextMatches>(SearchTextMatches::make(
+            world.library.state().notes(FolderSelection::allNotes()), found, query, world.preferences.values().noteSort,
+            world.library.state().collationLocale(), revision));
+        world.search.recordOpenNote(SearchHits{query, std::move(found)}, open, std::move(texts));
+    };
+    const auto now = [&] { return world.library.revision(); };
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -417,6 +428,23 @@ TEST(SearchArrivals, GiveWhatMakingAnewGives)
         {"hits in the new sort", [&] { hits({at(u"Banana"_qs), at(u"Mango"_qs), at(u"Diary"_qs), at(u"Zoo"_qs)}); }, 0, 3},
         {"other words", [&] { world.search.setText(QStringLiteral("note")); }, -1, 0},
         {"hits for them", [&] { hits({at(u"Lime"_qs)}); }, 0, 1},
+        {"hits made apart", [&] { madeApart({at(u"Lime"_qs), at(u"Diary"_qs), at(u"Note 2"_qs)}, std::nullopt, now()); },
+         -1, 0},
+        {"made apart, the open note no longer matches",
+         [&] { madeApart({at(u"Lime"_qs), at(u"Diary"_qs)}, OpenNoteText{at(u"Diary"_qs), u"pear"_qs}, now()); }, -1, 0},
+        {"made apart, the open note matches by its text",
+         [&] { madeApart({at(u"Banana"_qs)}, OpenNoteText{at(u"Kiwi"_qs), u"a note"_qs}, now()); }, -1, 0},
+        {"made apart, the open note a title match",
+         [&] { madeApart({at(u"Banana"_qs)}, OpenNoteText{at(u"Note 10"_qs), u"a note"_qs}, now()); }, -1, 0},
+        {"made apart before the notes changed", [&] {
+             const std::uint64_t before = now();
+             world.library.apply(LibraryEvent::noteGone(at(u"Mango"_qs)));
+             madeApart({at(u"Mango"_qs), at(u"Zoo"_qs)}, std::nullopt, before);
+         }, -1, 0},
+        {"made apart, then the notes change", [&] {
+             madeApart({at(u"Zoo"_qs), at(u"Zebra"_qs)}, std::nullopt, now());
+             world.library.apply(LibraryEvent::noteRead(NotesWorld::entry(FolderPath::root(), u"Zebra.md"_qs, 1)));
+         }, -1, 0},
         {"the search ends", [&] { world.search.setText(QString()); }, -1, 0},
     };
     for (const Step& step : steps) {
@@ -431,6 +459,72 @@ TEST(SearchArrivals, GiveWhatMakingAnewGives)
         if (step.resets == 0) {
             EXPECT_EQ(inserted, step.inserted);
         }
+    }
+}
+
+// Many hits come a batch at each turn of the event loop, so the window keeps answering:
+// the listing and the rows agree after every batch, and once all are in they are what
+// making them anew gives, whatever happened between the batches.
+TEST(SearchArrivals, ManyComeABatchATurnToWhatMakingAnewGives)
+{
+    QGuiApplication& app = pennwick::testing::application<QGuiApplication>();
+    (void)app;
+    constexpr int count = 6000;
+    std::vector<NoteEntry> notes;
+    std::vector<NoteEntry> inWork;
+    std::unordered_set<NotePath> found;
+    for (int n = 0; n < count; ++n) {
+        NoteEntry entry = NotesWorld::entry(n % 3 ? FolderPath::root() : work(), QStringLiteral("Note %1.md").arg(n),
+                                            (n * 7919) % 1000);
+        if (n % 5)
+            found.insert(entry.path);
+        (n % 3 ? notes : inWork).push_back(std::move(entry));
+    }
+    const NoteSort byName{NoteSort::Key::name, NoteSort::Direction::ascending};
+    struct Between {
+        const char* what;
+        std::function<void(NotesWorld&)> act;
+    } cases[] = {
+        {"nothing", [](NotesWorld&) {}},
+        {"a note changes", [](NotesWorld& w) {
+             w.library.apply(LibraryEvent::noteRead(NotesWorld::entry(FolderPath::root(), u"Note 1.md"_qs, 5000)));
+         }},
+        {"a hit goes", [](NotesWorld& w) { w.library.apply(LibraryEvent::noteGone(NotesWorld::root(u"Note 2.md"_qs))); }},
+        {"another sort", [&](NotesWorld& w) { w.preferences.setNoteSort(byName); }},
+        {"the hits again", [&](NotesWorld& w) {
+             w.search.recordOpenNote(SearchHits{w.search.state().query, found}, std::nullopt);
+         }},
+        {"other words", [](NotesWorld& w) { w.search.setText(u"note"_qs); }},
+        {"the search ends", [](NotesWorld& w) { w.search.setText(QString()); }},
+    };
+    for (const Between& between : cases) {
+        SCOPED_TRACE(between.what);
+        NotesWorld world(notes, inWork);
+        NoteListRows rows{*world.shown};
+        NoteBoardModel board{*world.shown, world.actions};
+        board.setBoardWidth(700);
+        int insertions = 0;
+        int largest = 0;
+        QObject::connect(&rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+            ++insertions;
+            largest = std::max(largest, last - first + 1);
+        });
+        world.search.setText(u"zebra"_qs);
+        world.search.recordOpenNote(SearchHits{world.search.state().query, found}, std::nullopt);
+        ASSERT_TRUE(world.shown->rowsToCome());
+        EXPECT_LT(rows.rowCount(), int(found.size()));
+        EXPECT_EQ(world.shown->listing().notes.size(), std::size_t(rows.rowCount()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(world.shown->listing().notes.size(), std::size_t(rows.rowCount()));
+        between.act(world);
+        for (int turn = 0; turn < 100 && world.shown->rowsToCome(); ++turn) {
+            QCoreApplication::processEvents();
+            ASSERT_EQ(world.shown->listing().notes.size(), std::size_t(rows.rowCount()));
+        }
+        ASSERT_FALSE(world.shown->rowsToCome());
+        ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, world.preferences.values().noteSort, rows, board));
+        EXPECT_GE(insertions, 2);
+        EXPECT_LT(largest, int(found.size()) / 2);
     }
 }
 

@@ -472,5 +472,43 @@ TEST_F(DiskMovesFinish, ARelocationCutShortIsFinishedForWhatMoved)
                      [](const LibraryEvent& e) { return e.entry().path == note(u"Left.md"_qs); }));
 }
 
+// The record reads back as it was written, every path of the project included, and a
+// record of the first form, written as JSON alone, is still finished; a record cut short
+// or holding a path that climbs is none.
+TEST_F(DiskMovesFinish, TheRecordReadsBackWholeInEitherForm)
+{
+    const NotePath deep(FolderPath({u"Bereich 1"_qs, u"Thema ノート"_qs}), u"Notiz – Über.md"_qs);
+    const RelocationIntent intent {
+        Relocation::folder(folder(u"Bereich 1"_qs), FolderPath({u"Archiv"_qs, u"Bereich 1"_qs})),
+        {note(u"Plan.md"_qs), deep, note(u"line\nbreak.md"_qs)},
+        {ImageFile(FolderPath({u"Bilder"_qs}), u"Foto 1.png"_qs), ImageFile(FolderPath::root(), u"a.png"_qs)},
+        {deep},
+        {ImageTransfer {ImageFile(FolderPath::root(), u"a.png"_qs), ImageFile(folder(u"Archiv"_qs), u"a.png"_qs)}}};
+    const QByteArray bytes = intent.encode();
+    const auto read = RelocationIntent::decode(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->relocation, intent.relocation);
+    EXPECT_EQ(read->notes, intent.notes);
+    EXPECT_EQ(read->images, intent.images);
+    EXPECT_EQ(read->candidates, intent.candidates);
+    ASSERT_EQ(read->carried.size(), 1u);
+    EXPECT_EQ(read->carried[0].to, intent.carried[0].to);
+    EXPECT_FALSE(RelocationIntent::decode(bytes.chopped(3)));
+    QByteArray climbing = bytes;
+    climbing.replace("Plan.md", "../x.md");
+    EXPECT_FALSE(RelocationIntent::decode(climbing));
+
+    const QByteArray first = R"({"format":1,"noteMoves":[[{"folder":{"components":[]},"filename":"Plan.md"},)"
+                             R"({"folder":{"components":[]},"filename":"Roadmap.md"}]],)"
+                             R"("notes":[{"folder":{"components":[]},"filename":"Plan.md"},)"
+                             R"({"folder":{"components":["A"]},"filename":"Left.md"}],"images":[],)"
+                             R"("candidates":[{"folder":{"components":["A"]},"filename":"Left.md"}],"carried":[]})";
+    const auto older = RelocationIntent::decode(first);
+    ASSERT_TRUE(older);
+    EXPECT_EQ(older->relocation, Relocation::notes({{note(u"Plan.md"_qs), note(u"Roadmap.md"_qs)}}));
+    EXPECT_EQ(older->notes, (std::vector<NotePath> {note(u"Plan.md"_qs), note(u"A/Left.md"_qs)}));
+    EXPECT_EQ(older->candidates, std::vector<NotePath> {note(u"A/Left.md"_qs)});
+}
+
 }  // namespace diskMovesFinishTest
 }  // namespace pennwick
