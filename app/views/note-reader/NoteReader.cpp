@@ -20,8 +20,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
-#include <utility>
 
 namespace pennwick {
 
@@ -34,9 +32,6 @@ constexpr qsizetype firstScreensUnits = 16'000;
 // out, and the pieces the first slice tries.
 constexpr double sliceMilliseconds = 12;
 constexpr std::size_t firstSlicePieces = 64;
-
-// Notes at least this long are read in a first part beside the whole.
-constexpr qsizetype partFromUnits = 4 * firstScreensUnits;
 
 QWidget* emptyPlaceholder(QWidget* parent, const QColor& secondary)
 {
@@ -198,10 +193,6 @@ void NoteReader::versionMayHaveChanged()
     // The rest of the old reading is not wanted any more; its first part stays on screen
     // until the new reading comes.
     rest_.reset();
-    restIsWhole_ = false;
-    pendingWhole_ = {};
-    shownFirstScreens_ = false;
-    wholeShown_ = false;
     if (sliceTimer_)
         sliceTimer_->stop();
     QMetaObject::invokeMethod(this, &NoteReader::load, Qt::QueuedConnection);
@@ -220,48 +211,28 @@ void NoteReader::load()
     QPointer<NoteReader> self(this);
     std::shared_ptr<std::atomic<std::uint64_t>> latest = latest_;
     latest->store(generation);
-    // Both tasks hand their readings over the same way.
-    const auto post = [self, generation, home](ComposedReading composed, bool firstScreens) {
-        composed.firstScreens = firstScreens;
-        composed.document->moveToThread(home);
-        auto shared = std::make_shared<ComposedReading>(std::move(composed));
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, shared, generation] {
-                if (self)
-                    self->adopt(std::move(*shared), generation);
-            },
-            Qt::QueuedConnection);
-    };
-    const auto postRest = [self, generation](std::shared_ptr<const Reading> rest, std::size_t kept,
-                                             std::optional<qsizetype> reach, SharedWithPart withPart) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, rest = std::move(rest), kept, reach, withPart, generation] {
-                if (self)
-                    self->continueWith(rest, kept, reach, withPart, generation);
-            },
-            Qt::QueuedConnection);
-    };
-    // The first part, once read, for the whole to be compared with away from the window.
-    struct PartSlot {
-        std::mutex mutex;
-        std::shared_ptr<const Reading> part;
-    };
-    const auto slot = std::make_shared<PartSlot>();
-    const auto read = [version](QStringView part) {
-        return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
-    };
-    // A long note shows its first screens, read on their own, while the whole is read.
-    // What the whole shows the same of them stays; the rest is added to it on screen a
-    // slice at a time, each laid out as it comes, where a new document would be laid out
-    // again from its start.
-    const qsizetype head = Reading::headEnd(text, firstScreensUnits);
-    // A very long one takes a while to read whole, and the window would wait idle
-    // meanwhile: a first part of it, read beside the whole in less time, is added to the
-    // first screens until the whole comes, which then keeps what the two read the same.
-    const qsizetype part = text.size() >= partFromUnits ? Reading::headEnd(text, text.size() * 2 / 5) : text.size();
-    QThreadPool::globalInstance()->start([latest, generation, text, style, post, postRest, read, head, part, slot] {
+    QThreadPool::globalInstance()->start([self, generation, latest, text = std::move(text),
+                                          version = std::move(version), style, home] {
+        const auto post = [&](ComposedReading composed, bool firstScreens) {
+            composed.firstScreens = firstScreens;
+            composed.document->moveToThread(home);
+            auto shared = std::make_shared<ComposedReading>(std::move(composed));
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, shared, generation] {
+                    if (self)
+                        self->adopt(std::move(*shared), generation);
+                },
+                Qt::QueuedConnection);
+        };
+        const auto read = [&](QStringView part) {
+            return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
+        };
+        // A long note shows its first screens, read on their own, while the whole is read.
+        // What the whole shows the same of them stays; the rest is added to it on screen a
+        // slice at a time, each laid out as it comes, where a new document would be laid
+        // out again from its start.
+        const qsizetype head = Reading::headEnd(text, firstScreensUnits);
         if (head == text.size()) {
             post(ReaderComposer::compose(read(text), style), false);
             return;
@@ -270,73 +241,32 @@ void NoteReader::load()
         ComposedReading firstScreens = ReaderComposer::compose(first, style);
         firstScreens.reach = head;
         post(std::move(firstScreens), true);
-        if (part == text.size() || latest->load() != generation)
-            return;
-        auto partly = std::make_shared<const Reading>(read(QStringView(text).first(part)));
-        if (const std::size_t kept = Reading::sharedPieces(first, *partly); kept > 0 && latest->load() == generation) {
-            {
-                const std::lock_guard lock(slot->mutex);
-                slot->part = partly;
-            }
-            postRest(std::move(partly), kept, part, {});
-        }
-    });
-    if (head == text.size())
-        return;
-    QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read, head,
-                                          slot] {
         if (latest->load() != generation)
             return;
         auto whole = std::make_shared<const Reading>(read(text));
-        // The first screens as the other task reads them, again: a small part of the whole.
-        const std::size_t kept = Reading::sharedPieces(read(QStringView(text).first(head)), *whole);
+        const std::size_t kept = Reading::sharedPieces(first, *whole);
         if (kept == 0) {
             post(ReaderComposer::compose(*whole, style), false);
             return;
         }
-        SharedWithPart withPart;
-        {
-            const std::lock_guard lock(slot->mutex);
-            withPart.part = slot->part;
-        }
-        if (withPart.part)
-            withPart.pieces = Reading::sharedPieces(*withPart.part, *whole);
-        postRest(std::move(whole), kept, std::nullopt, std::move(withPart));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, whole, kept, generation] {
+                if (self)
+                    self->continueWith(whole, kept, generation);
+            },
+            Qt::QueuedConnection);
     });
 }
 
-void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
-                              const SharedWithPart& withPart, std::uint64_t generation)
+void NoteReader::continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation)
 {
-    if (generation != generation_)
+    // Only onto the first screens of the same reading.
+    if (generation != generation_ || !view_->reading().firstScreens)
         return;
-    // The whole, come before the first screens it goes onto, waits for them.
-    if (!shownFirstScreens_) {
-        if (!reach)
-            pendingWhole_ = {std::move(rest), kept, withPart};
-        return;
-    }
-    // Only onto the first screens of the same reading, and a part of the note only until
-    // the whole is there.
-    if (!view_->reading().firstScreens || restIsWhole_)
-        return;
-    std::size_t keep = kept;
-    if (rest_) {
-        // The pieces on screen are the part's; the whole keeps those it reads the same,
-        // as compared away from the window unless the part came after the whole was read.
-        // As the first screens read their first pieces as both do, at least one stays.
-        const std::size_t shown = view_->reading().marks.size();
-        if (withPart.part == rest_) {
-            keep = std::min(withPart.pieces, shown);
-        } else {
-            const auto first = rest_->pieces.begin();
-            const auto end = first + std::ptrdiff_t(std::min(shown, rest_->pieces.size()));
-            keep = std::size_t(std::mismatch(first, end, rest->pieces.begin(), rest->pieces.end()).first - first);
-        }
-    }
     // Pictures of the pieces composed again get their blocks anew.
     const std::vector<ReaderMark>& marks = view_->reading().marks;
-    for (std::size_t i = keep; i < marks.size(); ++i) {
+    for (std::size_t i = kept; i < marks.size(); ++i) {
         if (const auto it = pictures_.find(marks[i].id); it != pictures_.end()) {
             if (it->second.task)
                 it->second.task->cancel();
@@ -344,14 +274,10 @@ void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t k
         }
         decoded_.erase(marks[i].id);
     }
-    view_->keepPieces(keep, rest->tasks, reach);
-    const bool slicing = rest_ != nullptr;
-    rest_ = std::move(rest);
-    restIsWhole_ = !reach;
-    if (!slicing)
-        slicePieces_ = firstSlicePieces;
-    if (!sliceTimer_->isActive())
-        composeSlice();
+    view_->keepPieces(kept, whole->tasks);
+    rest_ = std::move(whole);
+    slicePieces_ = firstSlicePieces;
+    composeSlice();
 }
 
 void NoteReader::composeSlice()
@@ -360,7 +286,7 @@ void NoteReader::composeSlice()
         return;
     QElapsedTimer clock;
     clock.start();
-    view_->extendReading(*rest_, view_->reading().marks.size() + slicePieces_, restIsWhole_);
+    view_->extendReading(*rest_, view_->reading().marks.size() + slicePieces_);
     // The next slice as long as this one would have had to be to take its time, but never
     // more than twice or less than half as long.
     const double took = std::max(0.1, double(clock.nsecsElapsed()) / 1e6);
@@ -368,11 +294,7 @@ void NoteReader::composeSlice()
     slicePieces_ = std::max<std::size_t>(1, std::size_t(double(slicePieces_) * scale));
     updatePictures();
     if (view_->reading().marks.size() >= rest_->pieces.size()) {
-        // A part of the note, all added, waits for the whole.
-        if (!restIsWhole_)
-            return;
         rest_.reset();
-        restIsWhole_ = false;
         emit readingShown();
         return;
     }
@@ -385,21 +307,13 @@ void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
     // A reading made for an older version is dropped; a newer one is on its way.
     if (generation != generation_)
         return;
-    // The first screens of a note whose whole is already on screen come too late.
-    if (reading.firstScreens && wholeShown_)
-        return;
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();
     pictures_.clear();
     decoded_.clear();
     rest_.reset();
-    restIsWhole_ = false;
     sliceTimer_->stop();
-    shownFirstScreens_ = reading.firstScreens;
-    wholeShown_ = !reading.firstScreens;
-    if (wholeShown_)
-        pendingWhole_ = {};
     hasReading_ = true;
     const bool empty = reading.isEmpty;
     view_->showReading(std::move(reading), readerStyle());
@@ -407,10 +321,6 @@ void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
     pages_->setCurrentWidget(empty ? empty_ : static_cast<QWidget*>(view_));
     updatePictures();
     emit readingShown();
-    if (shownFirstScreens_ && pendingWhole_.whole) {
-        auto [whole, kept, withPart] = std::exchange(pendingWhole_, {});
-        continueWith(std::move(whole), kept, std::nullopt, withPart, generation);
-    }
 }
 
 void NoteReader::updatePictures()

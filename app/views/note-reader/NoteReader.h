@@ -79,15 +79,7 @@ private:
     void versionMayHaveChanged();
     void load();
     void adopt(ComposedReading reading, std::uint64_t generation);
-    // How many first pieces the whole shares with a first part of the note read beside it.
-    struct SharedWithPart {
-        std::shared_ptr<const Reading> part;
-        std::size_t pieces = 0;
-    };
-    // Adds `rest`, a part of the note read up to `reach` units (none: the whole), to the first
-    // screens on screen, which show its first `kept` pieces the same.
-    void continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
-                      const SharedWithPart& withPart, std::uint64_t generation);
+    void continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation);
     void composeSlice();
     void updatePictures();
     void showDecoded(const ReaderMark& mark, const QImage& image);
@@ -113,17 +105,6 @@ private:
     // added to them a slice at a time, and how many pieces the next slice adds.
     std::shared_ptr<const Reading> rest_;
     std::size_t slicePieces_ = 0;
-    // Whether `rest_` is the whole note rather than a first part of it.
-    bool restIsWhole_ = false;
-    // The generation's first screens are shown, or its whole.
-    bool shownFirstScreens_ = false;
-    bool wholeShown_ = false;
-    // The whole of a long note come before its first screens, with the pieces they share.
-    struct PendingWhole {
-        std::shared_ptr<const Reading> whole;
-        std::size_t kept = 0;
-        SharedWithPart withPart;
-    } pendingWhole_;
     QTimer* sliceTimer_ = nullptr;
     std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;
     std::unordered_map<ReadingPiece::ID, QImage> decoded_;

@@ -28,11 +28,10 @@ public:
     // Shows a new reading in place of the old one, keeping the scroll position.
     void showReading(ComposedReading reading, const ReaderStyle& style);
     // Takes the rest of a long note whose first screens are on screen: keeps the first
-    // `count` pieces, which the rest shows the same, and then adds the rest's pieces after
-    // them, up to `to` at each call, in place. The rest reads the note's first `reach`
-    // units (none: the whole note, which ends the first screens once all added).
-    void keepPieces(std::size_t count, std::int64_t tasks, std::optional<qsizetype> reach);
-    void extendReading(const Reading& rest, std::size_t to, bool whole);
+    // `count` pieces, which the whole note shows the same, and then adds the whole's pieces
+    // after them, up to `to` at each call, in place.
+    void keepPieces(std::size_t count, std::int64_t tasks);
+    void extendReading(const Reading& whole, std::size_t to);
     const ComposedReading& reading() const { return reading_; }
     const ReaderStyle& readerStyle() const { return style_; }
 

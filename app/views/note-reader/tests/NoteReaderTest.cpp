@@ -392,14 +392,7 @@ TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
         table += u"| cell "_qs + QString::number(i) + u" | "_qs + QString::number(i * 7) + u" |\n"_qs;
     table += u"\nAfter the table.\n"_qs;
     const QString links = paragraphs(900) + u"[far]: https://example.com/far\n"_qs;
-    // Long enough to be read in a first part beside the whole: the whole then keeps only
-    // what the part reads the same, the part ending inside a loose list or before the
-    // link definitions.
-    QString longList = paragraphs(600);
-    for (int i = 0; i < 7000; ++i)
-        longList += u"- item "_qs + QString::number(i) + u"\n\n"_qs;
-    const QString longLinks = paragraphs(2000) + u"[far]: https://example.com/far\n"_qs;
-    for (const QString& text : {list, table, links, longList, longLinks}) {
+    for (const QString& text : {list, table, links}) {
         Reader r(text);
         const Reading whole = Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system);
         const std::size_t wholeMarks = whole.pieces.size();
@@ -422,21 +415,6 @@ TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
         }
         EXPECT_EQ(sliced.tasks, atOnce.tasks);
     }
-}
-
-// A short note read whole, then replaced by a long one, shows the long one's first screens
-// and then its whole.
-TEST(NoteReader, AShortNoteThatBecomesLongIsReadWhole)
-{
-    Reader r(u"A short note.\n"_qs);
-    ASSERT_TRUE(r.settle());
-    QString text;
-    for (int i = 0; i < 6000; ++i)
-        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
-    r.document->setText(text);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
-        return r.reader->view()->reading().marks.size() == 6000 && !r.reader->view()->reading().firstScreens;
-    }));
 }
 
 // Read again from its first screens (another size, the note reloaded), a long note comes
