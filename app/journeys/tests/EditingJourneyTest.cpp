@@ -94,7 +94,9 @@ TEST(EditingJourney, QuittingDuringARenameEndsWithEveryLinkRewritten)
     Journey j(files);
     ASSERT_TRUE(j.clickNoteAndWait(QStringLiteral("Target.md")));
     ASSERT_TRUE(renameInTheTitle(j, QStringLiteral("Renamed")));
-    j.quitProgram();
+    j.press(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(j.waitUntilTheWindowCloses(60000)) << "quitting never ended";
+    j.endProgram();
     EXPECT_TRUE(j.exists(QStringLiteral("Renamed.md")));
     for (int n = 0; n < linking; ++n) {
         const QString file = QStringLiteral("Links/Linking %1.md").arg(n);

@@ -100,7 +100,7 @@ public:
     // Waits until the window has closed itself, as it does once every note is saved and
     // every link a rename rewrites is written, each durably: a busy machine can stretch
     // that to many seconds.
-    bool waitUntilTheWindowCloses(int milliseconds = 60000);
+    bool waitUntilTheWindowCloses(int milliseconds = 10000);
     // Waits, while the program runs, until `done` holds (up to `milliseconds`).
     static bool waitFor(const std::function<bool()>& done, int milliseconds = 10000);
     // Waits until the file holds these bytes.
@@ -138,7 +138,8 @@ public:
     // submenus) chosen as a user chooses it: the menu opens, the item is triggered.
     QMenu* menu(const QString& title) const;
     bool choose(const QString& menu, const QString& item);
-    // The window's Quit command, then the end of the program as main() ends it.
+    // The window's Quit command, then the end of the program as main() ends it, whether or
+    // not the window closed (it stays while it asks about a note it couldn't save).
     void quitProgram();
     // The end of the program without a Quit (the event loop ended, as on SIGTERM).
     void endProgram();

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -188,8 +189,30 @@ public:
         } else {
             check(nullptr);
         }
+        answerOpenQuestions();
         record(QStringLiteral("press Ctrl+Q"));
         j_.quitProgram();
+    }
+    // A sheet asking for a name or an alert telling of a failure, left open by the run,
+    // holds the window's keys, Quit's among them: the user answers each with Escape first.
+    void answerOpenQuestions()
+    {
+        for (int round = 0; round < 8; ++round) {
+            QDialog* open = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+                    open = dialog;
+            if (!open)
+                return;
+            record(QStringLiteral("press Escape in \u201c%1\u201d").arg(open->windowTitle()));
+            QTest::keyClick(open, Qt::Key_Escape);
+            const QPointer<QDialog> asked(open);
+            EXPECT_TRUE(Journey::waitFor([&] { return !asked || !asked->isVisible(); }))
+                << "Escape left \u201c" << open->windowTitle().toStdString() << "\u201d open";
+            // As a window manager gives the keys back to the window a dialog came from.
+            QApplication::setActiveWindow(&j_.window());
+            Journey::settle();
+        }
     }
     bool compareAfterTheEnd(QString* why) const
     {
