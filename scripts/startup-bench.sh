@@ -2,7 +2,8 @@
 # Startup to first paint: the program on an empty notes folder beside a Qt Widgets hello
 # world built in the same tree, each timed from its start until its window first painted
 # its content (PENNWICK_EXIT_AT_FIRST_PAINT: for the program, the notebook over the folder,
-# not the empty space it opens behind), in turns, by farm-bench. Quote the medians and the ratio.
+# not the empty space it opens behind), in turns, wall and CPU time of each whole process.
+# Quote the medians and the ratio.
 #
 #   scripts/startup-bench.sh [BUILD_DIR] [RUNS]     (default build/ci, 21 runs)
 set -eu
@@ -18,5 +19,37 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export PENNWICK_EXIT_AT_FIRST_PAINT=1
 uptime
-farm-bench -n "$runs" --warmup 2 --timeout 300 --vs "$build/bench/pennwick_hello_world" \
-    -- "$build/app/shell/pennwick" "$scratch/notes"
+python3 - "$runs" "$build/app/shell/pennwick" "$scratch/notes" "$build/bench/pennwick_hello_world" <<'PY'
+import resource, statistics, subprocess, sys, time
+
+runs = int(sys.argv[1])
+commands = {"pennwick": [sys.argv[2], sys.argv[3]], "hello world": [sys.argv[4]]}
+
+
+def timed(command):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
+    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    wall = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall * 1000, cpu * 1000
+
+
+for command in commands.values():
+    for _ in range(2):
+        timed(command)
+figures = {name: [] for name in commands}
+for _ in range(runs):
+    for name, command in commands.items():
+        figures[name].append(timed(command))
+medians = {}
+for name, pairs in figures.items():
+    walls = [w for w, _ in pairs]
+    cpus = [c for _, c in pairs]
+    medians[name] = (statistics.median(walls), statistics.median(cpus))
+    print(f"{name:12} wall ms min {min(walls):7.1f} median {medians[name][0]:7.1f} max {max(walls):7.1f}"
+          f"   cpu ms median {medians[name][1]:7.1f}")
+program, hello = medians["pennwick"], medians["hello world"]
+print(f"ratio of medians: wall {program[0] / hello[0]:.2f}x, cpu {program[1] / hello[1]:.2f}x")
+PY
