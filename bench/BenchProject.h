@@ -16,7 +16,6 @@
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/execution/HeapArenas.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
 
@@ -55,8 +54,6 @@ inline QApplication& widgetApplication()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The heap as the program sets it up.
-    keepHeapArenasFew();
     static auto* app = new QApplication(argc, argv);
     // The program's log lines would bury the figures.
     QLoggingCategory::setFilterRules(QStringLiteral("app.corvalo.pennwick.*=false"));

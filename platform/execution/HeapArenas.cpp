@@ -6,8 +6,6 @@
 
 namespace pennwick {
 
-void keepHeapArenasFew() { ::mallopt(M_ARENA_MAX, 2); }
-
 void releaseFreeHeap()
 {
     QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });

@@ -16,7 +16,6 @@
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
-#include "platform/execution/HeapArenas.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
@@ -56,7 +55,6 @@ void fixLooks(bool dark)
 
 int main(int argc, char** argv)
 {
-    keepHeapArenasFew();
     CorvaloSnapshot::captureArguments(argc, argv);
     const QStringList arguments = CorvaloSnapshot::arguments();
     const bool snapshot = CorvaloSnapshot::isActive(arguments);
