@@ -29,21 +29,36 @@ std::optional<QString> SettingsDefaultsStore::string(const QString& key) const
     return v.toString();
 }
 
-void SettingsDefaultsStore::setData(const QString& key, const QByteArray& value)
+void SettingsDefaultsStore::setData(const QString& key, const QByteArray& value) { store(key, value); }
+
+void SettingsDefaultsStore::setString(const QString& key, const QString& value) { store(key, value); }
+
+void SettingsDefaultsStore::remove(const QString& key) { store(key, std::nullopt); }
+
+bool SettingsDefaultsStore::holds(const QString& key, const std::optional<QVariant>& value) const
 {
-    settings_.setValue(key, value);
-    settings_.sync();
+    if (!value)
+        return !settings_.contains(key);
+    // Text and bytes are told apart: the file writes them differently.
+    const QVariant held = settings_.value(key);
+    return held.isValid() && held.typeId() == value->typeId() && held == *value;
 }
 
-void SettingsDefaultsStore::setString(const QString& key, const QString& value)
+void SettingsDefaultsStore::store(const QString& key, const std::optional<QVariant>& value)
 {
-    settings_.setValue(key, value);
-    settings_.sync();
-}
-
-void SettingsDefaultsStore::remove(const QString& key)
-{
-    settings_.remove(key);
+    // Saving takes a lock file and flushes to disk twice, on the window's thread: a value
+    // the file already holds is not saved again, which spares every launch its wait. The
+    // file is looked at again first (a stat, a read only when it changed), so that what
+    // another instance wrote meanwhile is still replaced.
+    if (holds(key, value)) {
+        settings_.sync();
+        if (holds(key, value))
+            return;
+    }
+    if (value)
+        settings_.setValue(key, *value);
+    else
+        settings_.remove(key);
     settings_.sync();
 }
 

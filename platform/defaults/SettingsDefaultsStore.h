@@ -6,8 +6,8 @@
 
 namespace pennwick {
 
-// Defaults kept in an INI file. Every write is saved at once; QSettings replaces the
-// file atomically and locks it against a second running instance.
+// Defaults kept in an INI file. Every write that changes the file is saved at once;
+// QSettings replaces the file atomically and locks it against a second running instance.
 class SettingsDefaultsStore final : public DefaultsStore {
 public:
     explicit SettingsDefaultsStore(const QString& filePath);
@@ -25,6 +25,10 @@ public:
     QString filePath() const { return settings_.fileName(); }
 
 private:
+    // Whether the file holds `value` under `key`; no value: holds nothing there.
+    bool holds(const QString& key, const std::optional<QVariant>& value) const;
+    void store(const QString& key, const std::optional<QVariant>& value);
+
     mutable QSettings settings_;
 };
 

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace pennwick;
 
 namespace {
@@ -66,4 +68,58 @@ TEST(DefaultsStore, HandWrittenEntriesAreNotBytes)
     for (const char* key : {"number", "list", "sync/folder"})
         EXPECT_EQ(store.data(key), std::nullopt) << key;
     EXPECT_EQ(store.string("list"), std::nullopt);  // a list is not one text
+}
+
+namespace {
+
+// The file's identity: saving replaces the file, so a save gives it a new inode.
+ino_t inodeOf(const QString& path)
+{
+    struct stat s {};
+    return ::stat(QFile::encodeName(path).constData(), &s) == 0 ? s.st_ino : 0;
+}
+
+// What every launch stores: the writer's identity and the folder's bookmark.
+void storeLaunchValues(DefaultsStore& store)
+{
+    store.setString("writer", "A1");
+    store.setData("bookmark", "{\"path\":\"/n\"}");
+}
+
+}  // namespace
+
+TEST(DefaultsStore, SettingsFileIsNotSavedForAValueItHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Pennwick.conf");
+    SettingsDefaultsStore store(path);
+    storeLaunchValues(store);
+    const ino_t saved = inodeOf(path);
+    ASSERT_NE(saved, 0u);
+
+    storeLaunchValues(store);
+    store.remove("missing");
+    EXPECT_EQ(inodeOf(path), saved);
+
+    // The same characters as bytes rather than text are another value.
+    store.setData("writer", "A1");
+    EXPECT_NE(inodeOf(path), saved);
+    EXPECT_EQ(SettingsDefaultsStore(path).data("writer"), QByteArray("A1"));
+}
+
+TEST(DefaultsStore, SettingsFileTakesBackAValueAnotherInstanceChanged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Pennwick.conf");
+    SettingsDefaultsStore first(path);
+    storeLaunchValues(first);
+    SettingsDefaultsStore second(path);
+    second.setString("writer", "B2");
+    second.remove("bookmark");
+
+    // The first instance still remembers its own values, which the file no longer holds.
+    storeLaunchValues(first);
+    SettingsDefaultsStore reread(path);
+    EXPECT_EQ(reread.string("writer"), QString("A1"));
+    EXPECT_EQ(reread.data("bookmark"), QByteArray("{\"path\":\"/n\"}"));
 }
