@@ -1,8 +1,16 @@
 #pragma once
 
-// One drawing function per symbol name; Symbols.cpp maps the names onto them.
+// One drawing function per symbol name; SymbolTable.cpp maps the names onto them.
 
 #include "kit/ui/symbols/SymbolCanvas.h"
+
+namespace pennwick {
+
+// The symbol's outline drawn now from its strokes and fills; empty for an unknown name.
+// symbolPath gives the same outline, for a fixed name as stored when it was built.
+QPainterPath drawnSymbolPath(QStringView name);
+
+}  // namespace pennwick
 
 namespace pennwick::symbols {
 

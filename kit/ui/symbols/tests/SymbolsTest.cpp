@@ -1,5 +1,8 @@
 #include "kit/ui/symbols/Symbols.h"
 
+#include "kit/ui/symbols/StoredSymbols.h"
+#include "kit/ui/symbols/SymbolDrawings.h"
+
 #include "testing/LeakSuppressions.h"
 #include "testing/QtPrinters.h"
 #include "testing/QtApplication.h"
@@ -86,6 +89,25 @@ TEST_F(SymbolsTest, AFilledDiscLeavesItsCheckmarkClear)
     painter.end();
     EXPECT_EQ(qAlpha(image.pixel(20, 4)), 255);                // the disc near its top
     EXPECT_EQ(qAlpha(image.pixel(qRound(8.9 * 2), qRound(13.0 * 2))), 0); // the knocked-out corner of the mark
+}
+
+// What the program stores is what the drawings make, to the last bit of every point.
+TEST_F(SymbolsTest, StoredOutlinesAreTheDrawnOnesExactly)
+{
+    for (const QString& name : symbolNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto stored = storedSymbolPath(name);
+        ASSERT_TRUE(stored.has_value());
+        const QPainterPath drawn = drawnSymbolPath(name);
+        EXPECT_EQ(stored->fillRule(), drawn.fillRule());
+        ASSERT_EQ(stored->elementCount(), drawn.elementCount());
+        for (int i = 0; i < drawn.elementCount(); ++i) {
+            const QPainterPath::Element a = stored->elementAt(i);
+            const QPainterPath::Element b = drawn.elementAt(i);
+            EXPECT_TRUE(a.type == b.type && a.x == b.x && a.y == b.y) << i;
+        }
+    }
+    EXPECT_FALSE(storedSymbolPath(u"3.circle").has_value());
 }
 
 } // namespace
