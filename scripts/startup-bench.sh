@@ -20,20 +20,27 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 export PENNWICK_EXIT_AT_FIRST_PAINT=1
 uptime
 python3 - "$runs" "$build/app/shell/pennwick" "$scratch/notes" "$build/bench/pennwick_hello_world" <<'PY'
-import resource, statistics, subprocess, sys, time
+import os, statistics, subprocess, sys, threading, time
 
 runs = int(sys.argv[1])
 commands = {"pennwick": [sys.argv[2], sys.argv[3]], "hello world": [sys.argv[4]]}
 
 
 def timed(command):
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    # The child's end is waited for in one blocking wait4, which also gives its own CPU
+    # time: subprocess's wait with a timeout polls at up to 50 ms intervals, which would
+    # round every time up to the next of 63, 113, 163 ms.
     start = time.perf_counter()
-    subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    watchdog = threading.Timer(300, child.kill)
+    watchdog.start()
+    _, status, usage = os.wait4(child.pid, 0)
     wall = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-    return wall * 1000, cpu * 1000
+    watchdog.cancel()
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        raise subprocess.CalledProcessError(child.returncode, command)
+    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 for command in commands.values():
