@@ -7,20 +7,18 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <functional>
+
 #include <optional>
 
 namespace pennwick::DeferredIcons {
 
 namespace {
 
-// An icon that asks the base style for the real one the first time anything about its
-// pictures is wanted.
+// An icon that makes the real one the first time anything about its pictures is wanted.
 class DeferredIcon final : public QIconEngine {
 public:
-    DeferredIcon(QPointer<QStyle> base, QStyle::StandardPixmap which, std::optional<QStyleOption> option)
-        : base_(std::move(base)), which_(which), option_(std::move(option))
-    {
-    }
+    explicit DeferredIcon(std::function<QIcon()> make) : make_(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -47,7 +45,7 @@ public:
     QString key() const override { return QStringLiteral("pennwick-deferred"); }
     QIconEngine* clone() const override
     {
-        auto* copy = new DeferredIcon(base_, which_, option_);
+        auto* copy = new DeferredIcon(make_);
         copy->loaded_ = loaded_;
         return copy;
     }
@@ -56,13 +54,11 @@ private:
     const QIcon& icon()
     {
         if (!loaded_)
-            loaded_ = base_ ? base_->standardIcon(which_, option_ ? &*option_ : nullptr) : QIcon();
+            loaded_ = make_();
         return *loaded_;
     }
 
-    QPointer<QStyle> base_;
-    QStyle::StandardPixmap which_;
-    std::optional<QStyleOption> option_;  // its direction picks the arrow
+    std::function<QIcon()> make_;
     std::optional<QIcon> loaded_;
 };
 
@@ -74,8 +70,11 @@ public:
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton
             || which == SP_LineEditClearButton)
-            return QIcon(new DeferredIcon(QPointer<QStyle>(baseStyle()), which,
-                                          option ? std::optional<QStyleOption>(*option) : std::nullopt));
+            // The option's direction picks the arrow.
+            return QIcon(new DeferredIcon([base = QPointer<QStyle>(baseStyle()), which,
+                                           kept = option ? std::optional<QStyleOption>(*option) : std::nullopt] {
+                return base ? base->standardIcon(which, kept ? &*kept : nullptr) : QIcon();
+            }));
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
@@ -85,5 +84,10 @@ public:
 QStyle* over(QStyle* base) { return new DeferringStyle(base); }
 
 void install() { QApplication::setStyle(over(QApplication::style())); }
+
+QIcon fromFile(const QString& path)
+{
+    return QIcon(new DeferredIcon([path] { return QIcon(path); }));
+}
 
 }  // namespace pennwick::DeferredIcons

@@ -70,7 +70,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pennwick/pennwick.svg")));
+    QApplication::setWindowIcon(DeferredIcons::fromFile(QStringLiteral(":/pennwick/pennwick.svg")));
     if (snapshot)
         fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
     else

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -86,6 +87,32 @@ TEST(DeferredIcons, TheOverflowArrowLooksAsTheBaseStyleDrawsIt)
         AppStyle style(DeferredIcons::over(fusion()));
         EXPECT_EQ(overflowButton(direction), expected);
     }
+}
+
+// The window's icon is read when first drawn: a file written after the icon was made
+// still shows, at every size and scale as the file's own icon draws it.
+TEST(DeferredIcons, AnIconFromAFileIsReadWhenFirstDrawn)
+{
+    pennwick::testing::kitTestApp();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("icon.png"));
+    const QIcon deferred = DeferredIcons::fromFile(path);
+    EXPECT_FALSE(deferred.isNull());
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 4; y < 28; ++y)
+        for (int x = 8 + y / 4; x < 24; ++x)
+            picture.setPixelColor(x, y, QColor(167, 44, 94));
+    ASSERT_TRUE(picture.save(path));
+
+    const QIcon direct(path);
+    for (const auto& [side, scale] : {std::pair{16, 1.0}, std::pair{32, 1.0}, std::pair{24, 2.0}}) {
+        SCOPED_TRACE(side);
+        const QPixmap drawn = deferred.pixmap(QSize(side, side), scale);
+        EXPECT_EQ(drawn.devicePixelRatio(), direct.pixmap(QSize(side, side), scale).devicePixelRatio());
+        EXPECT_EQ(drawn.toImage(), direct.pixmap(QSize(side, side), scale).toImage());
+    }
+    EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
 }
 
 }  // namespace
