@@ -15,10 +15,9 @@ SaveNoticeView::SaveNoticeView(QWidget* parent) : QWidget(parent)
 {
     symbol_ = new SymbolView(QString(), this);
     title_ = wrappingLabel(QString(), this);
-    QFont titleFont = title_->font();
-    titleFont.setBold(true);
-    title_->setFont(titleFont);
-    symbol_->fitToFirstLine(titleFont);
+    titleFont_ = title_->font();
+    titleFont_.setBold(true);
+    title_->setFont(titleFont_);
     description_ = wrappingLabel(QString(), this);
     buttonRow_ = new QWidget(this);
     // The row stacks its buttons in a narrow pane rather than widening it.
@@ -63,6 +62,12 @@ void SaveNoticeView::show(const SaveNotice& notice)
     if (notice == notice_ && !buttons_.empty())
         return;
     notice_ = notice;
+    // Measured with the first notice, not as the pane is made: the bold title's font is
+    // then loaded only by a window that shows one.
+    if (!fitted_) {
+        fitted_ = true;
+        symbol_->fitToFirstLine(titleFont_);
+    }
     symbol_->setSymbolName(notice.message.symbol);
     title_->setText(notice.message.title);
     description_->setText(notice.message.description.value_or(QString()));

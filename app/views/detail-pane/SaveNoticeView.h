@@ -2,6 +2,7 @@
 
 #include "app/views/detail-pane/PaneMessages.h"
 
+#include <QFont>
 #include <QWidget>
 
 #include <vector>
@@ -38,6 +39,8 @@ private:
     void arrangeButtons();
 
     SaveNotice notice_;
+    QFont titleFont_;
+    bool fitted_ = false;
     SymbolView* symbol_;
     QLabel* title_;
     QLabel* description_;
