@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -339,21 +340,8 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
     for (int i = 0; i < 3000; ++i)
         text += u"> Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
     Reader r(text);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
     QWidget* viewport = r.reader->view()->viewport();
-    // What was asked to be painted on screen before the rest began to arrive.
-    QCoreApplication::processEvents();
     int paints = 0;
-    std::size_t slices = 0;
-    std::size_t marks = r.reader->view()->reading().marks.size();
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        if (r.reader->view()->reading().marks.size() != marks) {
-            marks = r.reader->view()->reading().marks.size();
-            ++slices;
-        }
-    });
-    beat.start(0);
     struct PaintCount : QObject {
         int* paints;
         explicit PaintCount(int* p) : paints(p) {}
@@ -364,14 +352,39 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
             return false;
         }
     } counter(&paints);
-    viewport->installEventFilter(&counter);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !r.reader->view()->reading().firstScreens; }));
+    // Watched from before the first screens come, at every turn of the event loop: the
+    // rest may begin to arrive in the same turn as they do.
+    std::optional<std::size_t> firstScreens;
+    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
+        if (!firstScreens && r.reader->view()->reading().firstScreens)
+            firstScreens = r.reader->view()->reading().marks.size();
+    });
+    std::set<std::size_t> between;
+    bool counting = false;
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const ComposedReading& reading = r.reader->view()->reading();
+        if (!firstScreens || !reading.firstScreens || reading.marks.size() == *firstScreens)
+            return;
+        between.insert(reading.marks.size());
+        // What was asked to be painted until the rest began to arrive, and in the turn
+        // after, was the first screens' own.
+        if (!counting && between.size() == 2) {
+            viewport->installEventFilter(&counter);
+            counting = true;
+        }
+    });
+    beat.start(0);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return firstScreens && !r.reader->view()->reading().firstScreens; }));
     viewport->removeEventFilter(&counter);
-    EXPECT_GE(slices, 2u);
-    // One paint when the rest has all arrived, and on a slow machine (the sanitizers) one
-    // more the first screens still had coming; never one per slice, of which there are
-    // tens.
-    EXPECT_LE(paints, 2) << slices << " slices";
+    // The first slice adds 64 pieces and each next one at most twice as many as the one
+    // before: of the 2,600 or so pieces of the rest, at least four slices come after the
+    // counting began.
+    EXPECT_GE(between.size(), 5u);
+    // One paint when the rest has all arrived, and on a busy or slow machine (the
+    // sanitizers) up to two more the first screens or the layout still had coming; never
+    // one per slice.
+    EXPECT_LE(paints, 3) << between.size() << " slices";
 }
 
 // Notes whose first screens end where reading them alone reads them differently: inside a
