@@ -77,17 +77,26 @@ bool LayoutInSlices::layOutSlice()
         return false;
     QElapsedTimer clock;
     clock.start();
+    const int start = next;
+    int asked = 0;
     while (next < count) {
-        const double left = milliseconds_ - double(clock.nsecsElapsed()) / 1e6;
+        const double spent = double(clock.nsecsElapsed()) / 1e6;
+        // The layout places a little past each block it is asked for, so that a step can
+        // find its blocks laid out already and take no time: the pace is the slice's so far
+        // (at first the last slice's), and a step asks for at most twice the blocks of the
+        // one before it.
+        if (next > start)
+            blocksPerMillisecond_ = double(next - start) / std::max(0.05, spent);
+        const double left = milliseconds_ - spent;
         if (left <= 0)
             break;
-        const int blocks = blocksPerMillisecond_ > 0 ? std::max(1, int(left * blocksPerMillisecond_)) : 16;
+        int blocks = blocksPerMillisecond_ > 0 ? std::max(1, int(left * blocksPerMillisecond_)) : 16;
+        if (asked > 0)
+            blocks = std::min(blocks, 2 * asked);
+        asked = blocks;
         const int last = std::min(count - 1, next + blocks - 1);
-        const qint64 before = clock.nsecsElapsed();
         // The layout lays the column out down to the block it is asked to place.
         layout_->blockBoundingRect(document.findBlockByNumber(last));
-        const double took = std::max(0.05, double(clock.nsecsElapsed() - before) / 1e6);
-        blocksPerMillisecond_ = double(last + 1 - next) / took;
         next = last + 1;
     }
     return true;
