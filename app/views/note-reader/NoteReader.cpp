@@ -2,6 +2,7 @@
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-view/NoteImages.h"
 #include "app/models/project-models/Project.h"
 #include "kit/ui/symbols/Symbols.h"
@@ -128,6 +129,7 @@ NoteReader::~NoteReader()
 {
     // The view outlives this body; what it says while it goes would reach members already gone.
     view_->disconnect(this);
+    ReadingDisposal::dispose(std::move(rest_));
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();
@@ -192,7 +194,7 @@ void NoteReader::versionMayHaveChanged()
     ++generation_;
     // The rest of the old reading is not wanted any more; its first part stays on screen
     // until the new reading comes.
-    rest_.reset();
+    ReadingDisposal::dispose(std::move(rest_));
     if (sliceTimer_)
         sliceTimer_->stop();
     QMetaObject::invokeMethod(this, &NoteReader::load, Qt::QueuedConnection);
@@ -294,7 +296,7 @@ void NoteReader::composeSlice()
     slicePieces_ = std::max<std::size_t>(1, std::size_t(double(slicePieces_) * scale));
     updatePictures();
     if (view_->reading().marks.size() >= rest_->pieces.size()) {
-        rest_.reset();
+        ReadingDisposal::dispose(std::move(rest_));
         emit readingShown();
         return;
     }
@@ -312,7 +314,7 @@ void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
             load.task->cancel();
     pictures_.clear();
     decoded_.clear();
-    rest_.reset();
+    ReadingDisposal::dispose(std::move(rest_));
     sliceTimer_->stop();
     hasReading_ = true;
     const bool empty = reading.isEmpty;

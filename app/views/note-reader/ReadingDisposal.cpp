@@ -2,6 +2,7 @@
 
 #include <QTextDocument>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -11,6 +12,8 @@ namespace {
 
 // Fewer blocks than this are freed in a few milliseconds, less than starting a thread costs.
 constexpr int smallDocumentBlocks = 8'000;
+// Nor this many pieces of a reading, which a megabyte of a note makes about 15,000 of.
+constexpr std::size_t smallReadingPieces = 4'000;
 
 std::atomic<int> inFlight{0};
 
@@ -39,6 +42,17 @@ void dispose(ComposedReading reading)
         Qt::QueuedConnection);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowPriority);
+}
+
+void dispose(std::shared_ptr<const Reading> reading)
+{
+    if (!reading || reading.use_count() > 1 || reading->pieces.size() < smallReadingPieces)
+        return;
+    ++inFlight;
+    QThreadPool::globalInstance()->start([reading = std::move(reading)]() mutable {
+        reading.reset();
+        --inFlight;
+    });
 }
 
 int pending()

@@ -2,6 +2,8 @@
 
 #include "app/views/note-reader/ReaderComposer.h"
 
+#include <memory>
+
 namespace pennwick {
 
 // Where the readings that went away are destroyed. Freeing a long note's composed document
@@ -13,6 +15,10 @@ namespace ReadingDisposal {
 // Destroys `reading`, whose document nothing may use any more: at once when it is small,
 // otherwise away from the calling thread, which must be the document's own.
 void dispose(ComposedReading reading);
+
+// Lets go of `reading`, the whole of a long note whose rest was being added: when this was
+// its last holder and it is large, it is destroyed on a pooled thread.
+void dispose(std::shared_ptr<const Reading> reading);
 
 // Readings handed over and not yet destroyed.
 int pending();

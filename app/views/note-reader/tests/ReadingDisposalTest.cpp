@@ -97,4 +97,32 @@ TEST(ReadingDisposal, TheReadingViewLetsGoOfALongReadingAwayFromTheWindowsThread
     }
 }
 
+// The whole of a long note, let go of when its rest is all added or no longer wanted, is
+// destroyed away from the window's thread when it is large and nothing else holds it.
+TEST(ReadingDisposal, ALongNotesWholeReadingGoesAwayFromTheWindowsThreadOnceUnheld)
+{
+    pennwick::testing::application<QApplication>();
+    const struct {
+        std::size_t pieces;
+        bool heldElsewhere;
+        bool away;
+    } cases[] = {{10, false, false}, {20'000, false, true}, {20'000, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pieces);
+        std::atomic<QThread*> where{nullptr};
+        auto whole = std::make_unique<Reading>();
+        whole->pieces.resize(c.pieces);
+        std::shared_ptr<const Reading> reading(whole.release(), [&where](const Reading* r) {
+            where = QThread::currentThread();
+            delete r;
+        });
+        std::shared_ptr<const Reading> other = c.heldElsewhere ? reading : nullptr;
+        ReadingDisposal::dispose(std::move(reading));
+        EXPECT_FALSE(reading);
+        other.reset();
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] { return where.load() && ReadingDisposal::pending() == 0; }));
+        EXPECT_EQ(where.load() != QThread::currentThread(), c.away);
+    }
+}
+
 }  // namespace
