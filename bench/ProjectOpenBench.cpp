@@ -1,6 +1,6 @@
 // Opening a project as the user waits for it: from opening the folder until the window's
 // library has applied the folder's last batch and the note list (showing All Notes, the
-// board made and hidden beside it) has painted the final listing. Beside it, in the same
+// board made and hidden beside it, the folder sidebar shown) has painted the final listing. Beside it, in the same
 // run, the least any first read does: one stat of every entry and the first 4,096 bytes
 // of every note, on one thread. Generated multilingual projects of 2,000 notes (and with
 // PENNWICK_BENCH_LARGE=1, 20,000 and 50,000), ten notes to a folder, and a flat folder of
@@ -10,7 +10,13 @@
 // The "Empty" run opens an empty project: the memory every open starts from.
 #include "bench/BenchProject.h"
 
+#include "app/models/note-document/OpenNote.h"
+#include "app/models/organizer/Organizer.h"
 #include "app/models/project-folder/ProjectFolder.h"
+#include "app/models/project-models/FolderWrites.h"
+#include "app/models/project-models/Project.h"
+#include "app/models/project-models/WriteCheck.h"
+#include "app/views/organizer-views/FolderSidebar.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,11 +50,29 @@ void BM_ProjectOpenFloor(benchmark::State& state, Shape shape)
         benchmark::DoNotOptimize(readEveryNoteOnce(root));
 }
 
+// The list and the board with the sidebar beside them, which follows the folders and
+// their counts as the notes come in.
+struct OpenWindow : ProjectWindow {
+    Project project;
+    OpenNote openNote;
+    FolderWrites writes;
+    WriteCheck check{project, library, writes};
+    Organizer organizer{project, library, openNote, writes, preferences, search, check};
+    FolderSidebar sidebar{OrganizeContext{organizer, library, project, check}, search};
+
+    OpenWindow()
+    {
+        sidebar.resize(220, 900);
+        sidebar.show();
+        QApplication::processEvents();
+    }
+};
+
 void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
 {
     widgetApplication();
     const QString& root = projectOf(shape);
-    ProjectWindow window;
+    OpenWindow window;
     resetPeak();
     double firstRows = 0;
     double stall = 0;
