@@ -24,6 +24,9 @@ public:
     bool follow(const LibraryState& state);
 
     const std::vector<FolderNode>& tree() const;
+    // The same tree as shared with the state and the overviews before it: comparing two
+    // is quick where they share it.
+    const FolderNode::Nodes& sharedTree() const { return tree_; }
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
     // Only folders with notes of their own have an entry.
     const LibraryState::NoteCounts& counts() const;

@@ -32,10 +32,39 @@ void FolderTreeModel::setDroppingOnProject(bool dropping)
 
 void FolderTreeModel::rebuild()
 {
+    const FolderOverview& overview = library_.overview();
+    // While a project opens, most changes are counts of folders already shown: those rows
+    // change in place, so the view keeps its rows, their expansion and its selection
+    // rather than laying out the whole tree again for every part of the read.
+    if (!rows_.empty() && equalNodes(shownTree_, overview.sharedTree())) {
+        shownTree_ = overview.sharedTree();
+        for (std::size_t at = 0; at < rows_.size(); ++at) {
+            Row& row = rows_[at];
+            int count = 0;
+            bool unreadable = false;
+            QString title = row.title;
+            if (const FolderPath* folder = row.selection.folderPath()) {
+                count = static_cast<int>(overview.noteCount(*folder).value_or(0));
+                unreadable = !folder->isRoot() && overview.unreadable().contains(*folder);
+                if (folder->isRoot())
+                    title = projectName_;
+            } else {
+                count = static_cast<int>(library_.trash().notes.size());
+            }
+            if (row.count == count && row.unreadable == unreadable && row.title == title)
+                continue;
+            row.count = count;
+            row.unreadable = unreadable;
+            row.title = std::move(title);
+            const QModelIndex changed = createIndex(row.position, 0, static_cast<quintptr>(at));
+            emit dataChanged(changed, changed);
+        }
+        return;
+    }
     beginResetModel();
+    shownTree_ = overview.sharedTree();
     rows_.clear();
     top_.clear();
-    const FolderOverview& overview = library_.overview();
     rows_.push_back(Row{FolderSelection::folder(FolderPath::root()), projectName_, QStringLiteral("tray.full"),
                         static_cast<int>(overview.noteCount(FolderPath::root()).value_or(0)), false, -1, 0, {}});
     top_.push_back(0);

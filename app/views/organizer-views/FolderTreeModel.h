@@ -14,8 +14,9 @@
 namespace pennwick {
 
 // The sidebar's rows: the project, its folder tree, the Trash. Built from the library's
-// overview and trash, rebuilt whole when they change. Folder rows can be dragged; every
-// row takes dropped notes and folders of this process and asks the organizer to move them.
+// overview and trash: rebuilt whole when the tree changes, changed in place when only
+// counts, names or readability do. Folder rows can be dragged; every row takes dropped
+// notes and folders of this process and asks the organizer to move them.
 class FolderTreeModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -78,6 +79,9 @@ private:
     bool droppingOnProject_ = false;
     std::vector<Row> rows_;
     std::vector<int> top_;
+    // The tree the rows were laid out from: while the overview's stays the same, its
+    // nodes share it and the rows only change their counts.
+    FolderNode::Nodes shownTree_;
 };
 
 }  // namespace pennwick

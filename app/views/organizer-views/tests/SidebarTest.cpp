@@ -224,6 +224,53 @@ TEST_F(Sidebar, ExpandedFoldersAreKeptByTheWindow)
     EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Empty")))));
 }
 
+// Rows changed in place must show what a sidebar made anew over the same library shows;
+// only a change of the tree itself lays the rows out again.
+TEST_F(Sidebar, CountsFollowInPlaceAndTheTreeIsRebuiltOnlyWhenItChanges)
+{
+    const auto entry = [](const QString& path, std::int64_t modified) {
+        return NoteEntry(note(path), Instant::fromSeconds(modified), std::nullopt, NotePreview::text({}),
+                         NoteColor::none);
+    };
+    struct Step {
+        const char* what;
+        LibraryEvent event;
+        bool resets;
+    };
+    const std::vector<Step> steps{
+        {"a note comes into a folder", LibraryEvent::noteRead(entry("Work/Later.md", 5)), false},
+        {"a note comes into the project folder", LibraryEvent::noteRead(entry("Top.md", 6)), false},
+        {"a note leaves", LibraryEvent::noteGone(note("Work/Journal/Monday.md")), false},
+        {"a folder is read again",
+         LibraryEvent::folderRead(folder("Recipes"), FolderContents{{}, {entry("Recipes/Bread.md", 7)}, {}}), false},
+        {"a folder cannot be read", LibraryEvent::folderUnreadable(folder("Work")), false},
+        {"a note comes into a new folder", LibraryEvent::noteRead(entry("New/First.md", 8)), true},
+        {"a folder goes", LibraryEvent::folderGone(folder("Empty")), true},
+    };
+    FolderTreeModel& model = sidebar->folderModel();
+    const QModelIndex work = model.indexOf(FolderSelection::folder(folder("Work")));
+    sidebar->expand(work);
+    sidebar->selectionModel()->setCurrentIndex(work, QItemSelectionModel::ClearAndSelect);
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, sidebar.get(), [&] { ++resets; });
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const int before = resets;
+        library.apply(step.event);
+        EXPECT_EQ(resets > before, step.resets);
+        const std::vector<Shown> shown = rows();
+        auto kept = std::move(sidebar);
+        makeSidebar();
+        EXPECT_EQ(shown, rows());
+        sidebar = std::move(kept);
+        if (!step.resets) {
+            EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Work")))));
+            EXPECT_EQ(sidebar->currentIndex(), model.indexOf(FolderSelection::folder(folder("Work"))));
+        }
+    }
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
 TEST_F(Sidebar, ContextMenusOfFoldersAndTheTrash)
 {
     FolderTreeModel& model = sidebar->folderModel();
