@@ -14,31 +14,60 @@ namespace {
 QString nameOf(const NotePath& note) { return note.title(); }
 QString nameOf(const ImageFile& image) { return image.filename; }
 
-// The name is made and folded only for a path that comes or goes: a folder read again
-// names mostly paths already there.
 template <typename Path>
-bool addTo(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
+bool addTo(std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
 {
     if (path.folder.isInTrash())
         return false;
-    if (!set.insert(path).second)
+    std::vector<Path>& named = byName[WikiTargets::fold(nameOf(path))];
+    if (std::find(named.begin(), named.end(), path) != named.end())
         return false;
-    byName[WikiTargets::fold(nameOf(path))].push_back(path);
+    named.push_back(path);
     return true;
 }
 
 template <typename Path>
-bool removeFrom(std::unordered_set<Path>& set, std::unordered_map<QString, std::vector<Path>>& byName,
-                const Path& path)
+bool removeFrom(std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
 {
-    if (set.erase(path) == 0)
-        return false;
     const auto it = byName.find(WikiTargets::fold(nameOf(path)));
-    if (it == byName.end())
-        return true;
-    std::erase(it->second, path);
+    if (it == byName.end() || std::erase(it->second, path) == 0)
+        return false;
     if (it->second.empty())
         byName.erase(it);
+    return true;
+}
+
+template <typename Path>
+bool isIn(const std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
+{
+    const auto it = byName.find(WikiTargets::fold(nameOf(path)));
+    return it != byName.end() && std::find(it->second.begin(), it->second.end(), path) != it->second.end();
+}
+
+template <typename Path>
+std::vector<Path> every(const std::unordered_map<QString, std::vector<Path>>& byName)
+{
+    std::vector<Path> all;
+    for (const auto& [name, paths] : byName)
+        all.insert(all.end(), paths.begin(), paths.end());
+    return all;
+}
+
+template <typename Path>
+bool sameTargets(const std::unordered_map<QString, std::vector<Path>>& a,
+                 const std::unordered_map<QString, std::vector<Path>>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [name, paths] : a) {
+        const auto other = b.find(name);
+        if (other == b.end() || other->second.size() != paths.size())
+            return false;
+        // A name's paths are distinct, so holding each of the other's is holding the same.
+        for (const Path& path : paths)
+            if (std::find(other->second.begin(), other->second.end(), path) == other->second.end())
+                return false;
+    }
     return true;
 }
 
@@ -119,10 +148,19 @@ const WikiTargets& WikiTargets::empty()
 
 QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
 
-bool WikiTargets::addNote(const NotePath& note) { return addTo(notes, notesByName, note); }
-bool WikiTargets::addImage(const ImageFile& image) { return addTo(images, imagesByName, image); }
-bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notes, notesByName, note); }
-bool WikiTargets::removeImage(const ImageFile& image) { return removeFrom(images, imagesByName, image); }
+bool WikiTargets::addNote(const NotePath& note) { return addTo(notesByName, note); }
+bool WikiTargets::addImage(const ImageFile& image) { return addTo(imagesByName, image); }
+bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notesByName, note); }
+bool WikiTargets::removeImage(const ImageFile& image) { return removeFrom(imagesByName, image); }
+bool WikiTargets::contains(const NotePath& note) const { return isIn(notesByName, note); }
+bool WikiTargets::contains(const ImageFile& image) const { return isIn(imagesByName, image); }
+std::vector<NotePath> WikiTargets::notes() const { return every(notesByName); }
+std::vector<ImageFile> WikiTargets::images() const { return every(imagesByName); }
+
+bool operator==(const WikiTargets& a, const WikiTargets& b)
+{
+    return sameTargets(a.notesByName, b.notesByName) && sameTargets(a.imagesByName, b.imagesByName);
+}
 
 WikiTargets WikiTargets::applying(const Relocation& relocation) const
 {
@@ -143,14 +181,16 @@ WikiTargets WikiTargets::applying(const Relocation& relocation) const
     };
     // Sorted so the re-added order does not depend on hashing.
     std::vector<NotePath> movedNotes;
-    for (const NotePath& n : notes)
-        if (from.contains(n.folder))
-            movedNotes.push_back(n);
+    for (const auto& [name, paths] : notesByName)
+        for (const NotePath& n : paths)
+            if (from.contains(n.folder))
+                movedNotes.push_back(n);
     std::sort(movedNotes.begin(), movedNotes.end());
     std::vector<ImageFile> movedImages;
-    for (const ImageFile& i : images)
-        if (from.contains(i.folder))
-            movedImages.push_back(i);
+    for (const auto& [name, paths] : imagesByName)
+        for (const ImageFile& i : paths)
+            if (from.contains(i.folder))
+                movedImages.push_back(i);
     std::sort(movedImages.begin(), movedImages.end(),
               [](const ImageFile& a, const ImageFile& b) { return text::less(a.description(), b.description()); });
     for (const NotePath& n : movedNotes)

@@ -17,16 +17,21 @@
 namespace pennwick {
 
 // Every note and image of the project outside the trash, keyed by a folded name, so a
-// wiki link's name resolves with one lookup.
+// wiki link's name resolves with one lookup. The names are the only index: a path is
+// found among the few of its name, so an open project keeps each path once here.
 struct WikiTargets {
-    std::unordered_set<NotePath> notes;
-    std::unordered_set<ImageFile> images;
     std::unordered_map<QString, std::vector<NotePath>> notesByName;
     std::unordered_map<QString, std::vector<ImageFile>> imagesByName;
 
     WikiTargets() = default;
     WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);
     static const WikiTargets& empty();
+
+    bool contains(const NotePath& note) const;
+    bool contains(const ImageFile& image) const;
+    // Every target, in no particular order.
+    std::vector<NotePath> notes() const;
+    std::vector<ImageFile> images() const;
 
     // Each says whether the targets changed.
     bool addNote(const NotePath& note);
@@ -65,11 +70,8 @@ struct WikiTargets {
     const std::vector<NotePath>* notesNamed(const QString& foldedName) const;
     const std::vector<ImageFile>* imagesNamed(const QString& foldedName) const;
 
-    // Only the two sets count: the dictionaries follow from them.
-    friend bool operator==(const WikiTargets& a, const WikiTargets& b)
-    {
-        return a.notes == b.notes && a.images == b.images;
-    }
+    // The same targets, whatever the order of the paths under each name.
+    friend bool operator==(const WikiTargets& a, const WikiTargets& b);
 };
 
 namespace WikiLinks {

@@ -155,12 +155,12 @@ LinkRewriting::TargetsAfter::TargetsAfter(const WikiTargets& before, const Reloc
 bool LinkRewriting::TargetsAfter::holdsMoved(const ImageFile& image) const
 {
     if (relocation_->isNotes())
-        return before_->images.contains(image);
+        return before_->contains(image);
     const Relocation::FolderMove& move = relocation_->folderMove();
-    if (!move.from.contains(image.folder) && before_->images.contains(image))
+    if (!move.from.contains(image.folder) && before_->contains(image))
         return true;
     return move.to.contains(image.folder) && !image.folder.isInTrash()
-        && before_->images.contains(ImageFile(rerooted(image.folder, move.to, move.from), image.filename));
+        && before_->contains(ImageFile(rerooted(image.folder, move.to, move.from), image.filename));
 }
 
 std::vector<NotePath> LinkRewriting::TargetsAfter::notesNamed(const QString& foldedName) const
@@ -698,13 +698,13 @@ std::optional<ImageFile> LinkRewriting::movedTarget(const Rewrite& rewrite, cons
 {
     if (NoteFile::isNote(filename)) {
         const NotePath note(folder, filename);
-        if (!rewrite.targets.notes.contains(note))
+        if (!rewrite.targets.contains(note))
             return std::nullopt;
         const NotePath moved = rewrite.relocation.movedPath(note).value_or(note);
         return ImageFile(moved.folder, moved.filename);
     }
     ImageFile picture(folder, filename);
-    if (!rewrite.targets.images.contains(picture))
+    if (!rewrite.targets.contains(picture))
         return std::nullopt;  // links to other files are never rewritten
     if (rewrite.relocation.isFolder() && rewrite.relocation.folderMove().from.contains(folder)) {
         const Relocation::FolderMove& move = rewrite.relocation.folderMove();

@@ -100,12 +100,14 @@ LinkScan::LinkScan(const LinkRewriting& rewriting, const std::vector<ImageTransf
         if (name.isEmpty())
             everything_ = true;
         addPathName(name);
-        for (const NotePath& note : targets.notes)
-            if (from.contains(note.folder))
-                addWikiName(note.title());
-        for (const ImageFile& image : targets.images)
-            if (from.contains(image.folder))
-                addWikiName(image.filename);
+        for (const auto& [name, notes] : targets.notesByName)
+            for (const NotePath& note : notes)
+                if (from.contains(note.folder))
+                    addWikiName(note.title());
+        for (const auto& [name, images] : targets.imagesByName)
+            for (const ImageFile& image : images)
+                if (from.contains(image.folder))
+                    addWikiName(image.filename);
     } else {
         for (const auto& [from, to] : relocation.noteMoves()) {
             addPathName(from.filename);

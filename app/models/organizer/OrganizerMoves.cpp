@@ -53,8 +53,8 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     // The plan's sets of the project's notes and names are made off the GUI thread, and
     // freed there however this ends: with tens of thousands of notes either takes several
     // frames. The targets are made again from the same notes and pictures the library's
-    // are made from; their set of notes is the set of notes the rewriting looks at, and
-    // the port's copy of the plan shares them.
+    // are made from, and the notes the rewriting looks at are theirs; the port's copy of
+    // the plan shares both.
     struct Plan {
         std::vector<NotePath> paths;
         std::unordered_set<ImageFile> images;
@@ -67,7 +67,11 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     plan->images = library_.state().images();
     co_await runOn(concurrentExecutor(), [&] {
         auto targets = std::make_shared<const WikiTargets>(plan->paths, plan->images);
-        std::shared_ptr<const LinkRewriting::NoteSet> notes(targets, &targets->notes);
+        auto notes = std::make_shared<LinkRewriting::NoteSet>();
+        notes->reserve(plan->paths.size());
+        for (const NotePath& path : plan->paths)
+            if (!path.folder.isInTrash())
+                notes->insert(path);
         plan->links.emplace(relocation, std::move(targets), std::move(notes), std::move(skipping),
                             std::move(unindexed));
         plan->paths = {};

@@ -259,8 +259,8 @@ void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMov
     if (!record_)
         return;
     RelocationIntent intent {links.relocation(), {}, {}, {}, {}};
-    intent.notes.assign(links.targets().notes.begin(), links.targets().notes.end());
-    intent.images.assign(links.targets().images.begin(), links.targets().images.end());
+    intent.notes = links.targets().notes();
+    intent.images = links.targets().images();
     for (const NoteMove& move : candidates)
         intent.candidates.push_back(move.from);
     for (const auto& [from, to] : links.carried())

@@ -85,7 +85,7 @@ TEST(WikiTargets, KeepsTheTrashOutAndStaysConsistent)
     t.addNote(idea);
     ASSERT_EQ(t.notesNamed(u"idea"_qs)->size(), 1u);
     t.removeNote(N({}, u"Other.md"_qs));
-    EXPECT_EQ(t.notes.size(), 1u);
+    EXPECT_EQ(t.notes().size(), 1u);
     t.removeNote(idea);
     EXPECT_TRUE(t.notesByName.empty());
 
@@ -94,6 +94,30 @@ TEST(WikiTargets, KeepsTheTrashOutAndStaysConsistent)
     const auto* images = t.imagesNamed(WikiTargets::fold(u"Photo.png"));
     ASSERT_TRUE(images);
     EXPECT_EQ(WikiTargets::pickImage(*images, std::nullopt, F({})), photo);
+}
+
+TEST(WikiTargets, FindsEachPathAmongItsNameAndComparesWhateverTheOrder)
+{
+    const NotePath top = N({}, u"Idea.md"_qs);
+    const NotePath below = N({u"A"_qs}, u"IDEA.md"_qs);
+    const NotePath other = N({u"B"_qs}, u"Id\u00e9a.md"_qs);
+    const WikiTargets t({top, below}, {});
+    EXPECT_TRUE(t.contains(top));
+    EXPECT_TRUE(t.contains(below));
+    EXPECT_FALSE(t.contains(other));
+    EXPECT_FALSE(t.contains(ImageFile(F({}), u"Idea.md"_qs)));
+
+    EXPECT_EQ(t, WikiTargets({below, top}, {}));
+    EXPECT_NE(t, WikiTargets({top, other}, {}));
+    EXPECT_NE(t, WikiTargets({top}, {}));
+    WikiTargets moved = t;
+    EXPECT_FALSE(moved.removeNote(other));
+    EXPECT_TRUE(moved.removeNote(below));
+    EXPECT_FALSE(moved.removeNote(below));
+    EXPECT_EQ(moved.notes(), std::vector<NotePath>{top});
+    EXPECT_TRUE(moved.addNote(other));
+    EXPECT_FALSE(moved.addNote(other));
+    EXPECT_EQ(moved, WikiTargets({other, top}, {}));
 }
 
 TEST(WikiTargets, FollowsMovesOnACopy)

@@ -95,8 +95,8 @@ TEST_F(LibraryTest, ReadsTheProjectFromTheStreamAskedForAfterBegin)
     EXPECT_EQ(port->streamsAsked, 1);
     EXPECT_EQ(library.state().phase(), LibraryState::Phase::ready());
     EXPECT_EQ(library.state().notes().size(), 3u);
-    EXPECT_EQ(library.wikiTargets().notes.size(), 3u);
-    EXPECT_EQ(library.wikiTargets().images.size(), 1u);
+    EXPECT_EQ(library.wikiTargets().notes().size(), 3u);
+    EXPECT_EQ(library.wikiTargets().images().size(), 1u);
     EXPECT_EQ(library.overview().noteCount(folder({"Work"})), 2);
 }
 
@@ -156,8 +156,8 @@ TEST_F(LibraryTest, ARenameBatchRebuildsWikiTargetsAndLogsOnce)
     EXPECT_EQ(library.state().notes().size(), 3u);  // the count alone would not tell
     EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: targets updated"});
     EXPECT_EQ(counts.n["wikiTargets"], 1);
-    EXPECT_TRUE(library.wikiTargets().notes.contains(renamed));
-    EXPECT_FALSE(library.wikiTargets().notes.contains(plan));
+    EXPECT_TRUE(library.wikiTargets().contains(renamed));
+    EXPECT_FALSE(library.wikiTargets().contains(plan));
     EXPECT_EQ(counts.n["overview"], 0);  // same counts, same tree
 }
 
@@ -168,7 +168,7 @@ TEST_F(LibraryTest, APictureArrivingOrLeavingRebuildsWikiTargets)
     port->send(LibraryEvent::imageGone(ImageFile(folder({"Work"}), "chart.png")));
     settle();
     EXPECT_EQ(wikiLines(sink).size(), 2u);
-    EXPECT_EQ(library.wikiTargets().images, (std::unordered_set<ImageFile>{ImageFile(FolderPath(), "cover.jpg")}));
+    EXPECT_EQ(library.wikiTargets().images(), (std::vector<ImageFile>{ImageFile(FolderPath(), "cover.jpg")}));
 }
 
 TEST_F(LibraryTest, AFolderListingThatChangesNoPathsDoesNotRebuild)
@@ -198,13 +198,13 @@ TEST_F(LibraryTest, FolderEventsRebuildWhenTheyChangeWhatIsBelowThem)
     port->send(listing(folder({"Work", "Plans"}), {}, {note(folder({"Work", "Plans"}), "Q2.md", 40)}));
     settle();
     EXPECT_EQ(wikiLines(sink).size(), 1u);
-    EXPECT_TRUE(library.wikiTargets().notes.contains(NotePath(folder({"Work", "Plans"}), "Q2.md")));
+    EXPECT_TRUE(library.wikiTargets().contains(NotePath(folder({"Work", "Plans"}), "Q2.md")));
 
     port->send(LibraryEvent::folderGone(folder({"Work"})));
     settle();
     EXPECT_EQ(wikiLines(sink).size(), 2u);
-    EXPECT_EQ(library.wikiTargets().notes, std::unordered_set<NotePath>{inbox});
-    EXPECT_TRUE(library.wikiTargets().images.empty());
+    EXPECT_EQ(library.wikiTargets().notes(), std::vector<NotePath>{inbox});
+    EXPECT_TRUE(library.wikiTargets().imagesByName.empty());
 }
 
 // The targets as made anew from the whole state, dictionaries included.
@@ -215,8 +215,7 @@ void expectTargetsOfState(const Library& library, const std::string& after)
         notes.push_back(path);
     const WikiTargets made(notes, library.state().images());
     const WikiTargets& kept = library.wikiTargets();
-    EXPECT_EQ(kept.notes, made.notes) << after;
-    EXPECT_EQ(kept.images, made.images) << after;
+    EXPECT_EQ(kept, made) << after;
     const auto sortedNames = [](auto byName) {
         for (auto& [name, paths] : byName)
             std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
