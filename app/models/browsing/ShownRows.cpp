@@ -3,6 +3,8 @@
 #include "app/models/browsing/Permutation.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace pennwick {
 
@@ -24,28 +26,70 @@ ShownItem ShownItem::ofToday(const TodayRow& today)
     return {std::nullopt, false};
 }
 
+namespace {
+
+std::uint32_t hashOf(const ListRow& id) { return std::uint32_t(std::hash<ListRow>{}(id)); }
+
+}  // namespace
+
 void ShownRows::reset(const NoteListing& listing)
 {
     items_ = ShownItem::of(listing);
-    slots_.clear();
-    slots_.reserve(items_.size());
+    places_.clear();
+    taken_ = 0;
+    makeRoom(items_.size());
     itemSlots_.resize(items_.size());
     slotPositions_.resize(items_.size());
     slotHeads_.assign(items_.size(), std::nullopt);
     freeSlots_.clear();
     for (std::size_t i = 0; i < items_.size(); ++i) {
-        slots_.emplace(items_[i].id(), i);
+        place(hashOf(items_[i].id()), std::uint32_t(i));
         itemSlots_[i] = i;
         slotPositions_[i] = int(i);
     }
 }
 
+void ShownRows::makeRoom(std::size_t count)
+{
+    std::size_t size = std::max<std::size_t>(places_.size(), 16);
+    while (4 * count > 3 * size)
+        size *= 2;
+    if (size == places_.size())
+        return;
+    std::vector<Place> old = std::exchange(places_, std::vector<Place>(size));
+    taken_ = 0;
+    for (const Place& each : old)
+        if (each.slot != Place::empty)
+            place(each.hash, each.slot);
+}
+
+void ShownRows::place(std::uint32_t hash, std::uint32_t slot)
+{
+    makeRoom(taken_ + 1);
+    const std::size_t mask = places_.size() - 1;
+    std::size_t i = hash & mask;
+    while (places_[i].slot != Place::empty)
+        i = (i + 1) & mask;
+    places_[i] = {hash, slot};
+    ++taken_;
+}
+
 std::optional<int> ShownRows::positionOf(const ListRow& id) const
 {
-    const auto found = slots_.find(id);
-    if (found == slots_.end())
+    if (places_.empty())
         return std::nullopt;
-    return slotPositions_[found->second];
+    const std::uint32_t hash = hashOf(id);
+    const NotePath* note = id.notePath();
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t i = hash & mask; places_[i].slot != Place::empty; i = (i + 1) & mask) {
+        if (places_[i].hash != hash)
+            continue;
+        const int position = slotPositions_[places_[i].slot];
+        const ShownItem& item = items_[std::size_t(position)];
+        if (note ? item.entry && item.entry->path == *note : !item.entry)
+            return position;
+    }
+    return std::nullopt;
 }
 
 void ShownRows::renumber(std::size_t first, std::size_t end)
@@ -65,14 +109,28 @@ std::size_t ShownRows::takeSlot(const ListRow& id)
         slotPositions_.push_back(0);
         slotHeads_.push_back(std::nullopt);
     }
-    slots_.insert_or_assign(id, slot);
+    place(hashOf(id), std::uint32_t(slot));
     return slot;
 }
 
 void ShownRows::freeSlot(std::size_t position)
 {
-    slots_.erase(items_[position].id());
-    freeSlots_.push_back(itemSlots_[position]);
+    const auto slot = std::uint32_t(itemSlots_[position]);
+    const std::size_t mask = places_.size() - 1;
+    std::size_t hole = hashOf(items_[position].id()) & mask;
+    while (places_[hole].slot != slot)
+        hole = (hole + 1) & mask;
+    // The places after the hole that would not be found past it move into it, one by one.
+    for (std::size_t next = (hole + 1) & mask; places_[next].slot != Place::empty; next = (next + 1) & mask) {
+        const std::size_t home = places_[next].hash & mask;
+        if (((next - home) & mask) >= ((next - hole) & mask)) {
+            places_[hole] = places_[next];
+            hole = next;
+        }
+    }
+    places_[hole] = Place{};
+    --taken_;
+    freeSlots_.push_back(slot);
 }
 
 void ShownRows::apply(const ListingEdit& edit)
@@ -128,9 +186,7 @@ void ShownRows::reserve(std::size_t count)
     itemSlots_.reserve(count);
     slotPositions_.reserve(count);
     slotHeads_.reserve(count);
-    // Never fewer buckets: asking for fewer than it has may rehash the map smaller.
-    if (float(count) > float(slots_.bucket_count()) * slots_.max_load_factor())
-        slots_.reserve(count);
+    makeRoom(count);
 }
 
 void ShownRows::reorder(const std::vector<std::size_t>& order)

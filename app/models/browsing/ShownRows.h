@@ -4,9 +4,9 @@
 #include "core/project-model/TitleKeys.h"
 #include "core/project-model/TodaysNote.h"
 
+#include <cstdint>
 #include <iterator>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace pennwick {
@@ -66,7 +66,9 @@ struct ListingEdit {
 // the board's cards. The listing's edits are applied one by one, so a changed note costs
 // the rows it passes over, not the whole listing. A row keeps one slot while it is shown,
 // which holds its position and its title's collation key's head: moving rows rewrites positions
-// in an array, without hashing the rows again.
+// in an array, without hashing the rows again. Rows are found by their identity in a
+// table of slots and hashes, open addressed: eight bytes a place, where a map would keep
+// a copy of every row's identity in a node of its own.
 class ShownRows {
 public:
     void reset(const NoteListing& listing);
@@ -106,16 +108,26 @@ public:
     void squeeze();
 
 private:
+    struct Place {
+        std::uint32_t hash = 0;
+        std::uint32_t slot = empty;
+        static constexpr std::uint32_t empty = ~std::uint32_t(0);
+    };
+
     void renumber(std::size_t first, std::size_t end);
     std::size_t takeSlot(const ListRow& id);
     void freeSlot(std::size_t position);
+    // The table with room for `count` rows, its places found again from their hashes.
+    void makeRoom(std::size_t count);
+    void place(std::uint32_t hash, std::uint32_t slot);
 
     std::vector<ShownItem> items_;
     std::vector<std::size_t> itemSlots_;  // by position
     std::vector<int> slotPositions_;       // by slot
     std::vector<std::optional<TitleHead>> slotHeads_;  // by slot
     std::vector<std::size_t> freeSlots_;
-    std::unordered_map<ListRow, std::size_t> slots_;
+    std::vector<Place> places_;  // a power of two of them, at most three quarters taken
+    std::size_t taken_ = 0;
 };
 
 }  // namespace pennwick

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <random>
+#include <unordered_map>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -117,6 +118,16 @@ void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows&
     ASSERT_EQ(board.columns(), fresh.columns());
     for (std::size_t i = 0; i < items.size(); ++i)
         ASSERT_EQ(board.positionOf(items[i].id()), int(i));
+    // Every note the edits may have taken away is found where it is shown, or nowhere.
+    std::unordered_map<ListRow, int> shownAt;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        shownAt.emplace(items[i].id(), int(i));
+    for (const FolderPath& folder : {FolderPath::root(), work()})
+        for (const QString& name : names) {
+            const ListRow row = ListRow::note(NotePath(folder, name + QStringLiteral(".md")));
+            const auto found = shownAt.find(row);
+            ASSERT_EQ(board.positionOf(row), found == shownAt.end() ? std::nullopt : std::optional<int>(found->second));
+        }
 }
 
 class ListingEditsTest : public ::testing::TestWithParam<Case> {
