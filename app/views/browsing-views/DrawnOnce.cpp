@@ -4,9 +4,64 @@
 #include <QPixmap>
 #include <QPixmapCache>
 
+#include <QPaintDevice>
+
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 namespace pennwick {
+
+namespace {
+
+// The pictures drawn here, the most recently drawn first. Only the last few screens'
+// worth are kept: the rest are rows and cards scrolled far away or showing what they
+// showed before, like the rows the list drew while a large project was coming in, which
+// would otherwise fill Qt's cache for as long as the window stays open.
+class Kept {
+public:
+    void drawn(const QString& name, std::size_t bytes, std::size_t budget)
+    {
+        if (const auto found = where_.find(name); found != where_.end()) {
+            order_.splice(order_.begin(), order_, found->second);
+            return;
+        }
+        order_.push_front({name, bytes});
+        where_.emplace(name, order_.begin());
+        total_ += bytes;
+        while (total_ > budget && order_.size() > 1) {
+            const Picture& oldest = order_.back();
+            QPixmapCache::remove(oldest.name);
+            total_ -= oldest.bytes;
+            where_.erase(oldest.name);
+            order_.pop_back();
+        }
+    }
+
+private:
+    struct Picture {
+        QString name;
+        std::size_t bytes;
+    };
+    std::list<Picture> order_;
+    std::unordered_map<QString, std::list<Picture>::iterator> where_;
+    std::size_t total_ = 0;
+};
+
+// How many screenfuls of the surface painted on are kept: the one shown and about a
+// screen either side of it, for scrolling back.
+constexpr double keptScreens = 3;
+
+std::size_t budgetFor(const QPainter& painter)
+{
+    const QPaintDevice* device = painter.device();
+    if (!device)
+        return 0;
+    const double ratio = device->devicePixelRatioF();
+    return std::size_t(keptScreens * double(device->width()) * double(device->height()) * ratio * ratio * 4);
+}
+
+}  // namespace
 
 std::size_t DrawnOnce::mixed(std::size_t seed, std::size_t value)
 {
@@ -33,6 +88,8 @@ void DrawnOnce::paint(QPainter& painter, const QRectF& rect, qreal pixelRatio, s
         onto.end();
         QPixmapCache::insert(name, pixmap);
     }
+    static Kept kept;
+    kept.drawn(name, std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * 4, budgetFor(painter));
     painter.drawPixmap(origin, pixmap);
 }
 
