@@ -406,7 +406,8 @@ void NoteBoard::paintCard(QPainter& painter, int position, const QRectF& rect, c
     DrawnOnce::paint(painter, rect, viewport()->devicePixelRatioF(), key, [&](QPainter& onto, const QRectF& local) {
         const NoteCard drawn{*card.entry, model_.size(), model_.cardPlace(card.entry->path), card.isToday};
         const auto found = laidOut_.find(measured);
-        drawn.paint(onto, local, palette, now, found == laidOut_.end() ? nullptr : found->second.get());
+        drawn.paint(onto, local, palette, now, found == laidOut_.end() ? nullptr : found->second.get(),
+                    NoteCard::Below::clear);
     });
 }
 

@@ -68,7 +68,7 @@ double NoteCard::height(const Lines& lines) const
 }
 
 void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now,
-                     const Lines* lines) const
+                     const Lines* lines, Below below) const
 {
     std::optional<Lines> own;
     if (!lines || lines->width != rect.width())
@@ -85,7 +85,13 @@ void NoteCard::paint(QPainter& painter, const QRectF& rect, const QPalette& pale
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
+    // On a clear picture the fill is copied rather than blended, which gives the same
+    // pixels: Qt blends a fill as tall as a card in parts on its worker threads and waits
+    // for them, and on a busy machine that wait took most of a scrolled page's time.
+    if (below == Below::clear)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawRoundedRect(rect, cornerRadius, cornerRadius);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     const QColor primary = palette.color(QPalette::Text);
     const QColor secondary = palette.color(QPalette::PlaceholderText);

@@ -41,10 +41,12 @@ struct NoteCard {
 
     double height(double width) const;
     double height(const Lines& lines) const;
+    // What the tile is drawn onto: anything, or a clear picture of the card's own.
+    enum class Below { anything, clear };
     // The whole tile, background included; `now` dates the note. `lines` are the card's
     // own, laid out for the rectangle's width, or none to lay them out here.
     void paint(QPainter& painter, const QRectF& rect, const QPalette& palette, Instant now,
-               const Lines* lines = nullptr) const;
+               const Lines* lines = nullptr, Below below = Below::anything) const;
 };
 
 }  // namespace pennwick
