@@ -7,7 +7,7 @@
 #include "core/project-model/DailyNote.h"
 #include "core/project-model/LibraryState.h"
 #include "core/text/Text.h"
-#include "platform/execution/HeapArenas.h"
+#include "platform/execution/FreeHeap.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "platform/execution/HeapArenas.h"
+#include "platform/execution/FreeHeap.h"
 
 #include <QThreadPool>
 
