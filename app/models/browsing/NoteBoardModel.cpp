@@ -96,7 +96,7 @@ void NoteBoardModel::rebuildColumns()
     grid_ = BoardGrid::make(boardWidth_ - 2 * margin, minimumColumnWidth, columnSpacing);
     heights_.clear();
     heights_.reserve(shown_.rows().size());
-    for (const BoardCard& card : shown_.rows().items())
+    for (const BoardCard& card : shown_.rows())
         heights_.push_back(estimatedHeight(card));
     columns_ = BoardColumns::distributing(heights_, grid_);
     undealt_ = false;

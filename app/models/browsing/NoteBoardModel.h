@@ -41,7 +41,7 @@ public:
 
     ShownNotes& shown() const { return shown_; }
     TextSize size() const { return size_; }
-    const std::vector<BoardCard>& cards() const { return shown_.rows().items(); }
+    const ShownRows& cards() const { return shown_.rows(); }
     const BoardGrid& grid() const { return fresh().grid_; }
     const BoardColumns& columns() const { return fresh().columns_; }
     std::optional<int> positionOf(const ListRow& id) const;

@@ -26,7 +26,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const Row& rowAt(int row) const { return shown_.rows()[std::size_t(row)]; }
+    Row rowAt(int row) const { return shown_.rows()[std::size_t(row)]; }
     std::optional<int> rowOf(const ListRow& id) const { return shown_.rows().positionOf(id); }
     ShownNotes& shown() const { return shown_; }
 

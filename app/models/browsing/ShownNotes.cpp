@@ -1,6 +1,5 @@
 #include "app/models/browsing/ShownNotes.h"
 
-#include "app/models/browsing/Permutation.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 #include "core/organizing/ProjectTrash.h"
@@ -10,8 +9,6 @@
 #include "platform/execution/FreeHeap.h"
 
 #include <algorithm>
-#include <iterator>
-#include <numeric>
 #include <unordered_set>
 
 namespace pennwick {
@@ -97,14 +94,14 @@ void ShownNotes::rebuild()
         listing = NoteListing::make(library_.selection().folder, search, sort_, today_.folder, today_.title,
                                     library_.trash().notes, library_.state());
     }
-    if (listing == listing_)
+    if (listing == rows_.listing())
         return;
     if (extends(listing)) {
         // Rows after the last: the text search's hits after the title matches.
         appendRows(std::move(listing));
         return;
     }
-    publish(std::move(listing), std::nullopt);
+    publish(std::move(listing));
 }
 
 namespace {
@@ -117,23 +114,18 @@ constexpr std::size_t rowsPerTurn = 1024;
 
 void ShownNotes::appendRows(NoteListing listing)
 {
-    const std::size_t first = listing_.notes.size();
+    const std::size_t first = rows_.listing().notes.size();
     const std::size_t count = std::min(listing.notes.size() - first, rowsPerTurn);
-    // The notes in hand are those `listing` begins with; its next ones are moved over, so
-    // that no turn pays for letting go of a copy of them all.
-    NoteListing shown{listing.today, std::move(listing_.notes), listing.message, listing.leftOut};
-    shown.notes.reserve(listing.notes.size());
-    const auto next = listing.notes.begin() + std::ptrdiff_t(first);
-    shown.notes.insert(shown.notes.end(), std::make_move_iterator(next),
-                       std::make_move_iterator(next + std::ptrdiff_t(count)));
     if (first + count < listing.notes.size()) {
         rows_.reserve(rows_.offset() + listing.notes.size());
         filling_ = std::move(listing);
         fillingTurn_.start();
     }
+    // The notes in hand are those `listing` begins with; its next ones are moved over, so
+    // that no turn pays for letting go of a copy of them all.
+    NoteListing& source = filling_ ? *filling_ : listing;
     emit rowsAboutToBeAppended(count);
-    listing_ = std::move(shown);
-    rows_.append(listing_, first);
+    rows_.append(source, first, count);
     emit rowsAppended();
     emit listingChanged(std::nullopt);
 }
@@ -147,9 +139,10 @@ void ShownNotes::finishRows()
 
 bool ShownNotes::extends(const NoteListing& listing) const
 {
-    return !listing.today && !listing_.today && listing.leftOut == listing_.leftOut &&
-           listing.notes.size() > listing_.notes.size() &&
-           std::equal(listing_.notes.begin(), listing_.notes.end(), listing.notes.begin());
+    const NoteListing& shown = rows_.listing();
+    return !listing.today && !shown.today && listing.leftOut == shown.leftOut &&
+           listing.notes.size() > shown.notes.size() &&
+           std::equal(shown.notes.begin(), shown.notes.end(), listing.notes.begin());
 }
 
 // Only the order of the notes depends on the sort, and it is a total order ending in
@@ -173,34 +166,22 @@ void ShownNotes::resort()
     }
     const std::size_t offset = rows_.offset();
     const std::vector<std::size_t> order = sort.order(
-        listing_.notes, [&](std::size_t i) { return rows_.titleHead(offset + i, titleKeys_); },
-        [&](std::size_t i) -> const QByteArray& { return titleKeys_.of(listing_.notes[i].path); }, locale);
+        rows_.listing().notes, [&](std::size_t i) { return rows_.titleHead(offset + i, titleKeys_); },
+        [&](std::size_t i) -> const QByteArray& { return titleKeys_.of(rows_.listing().notes[i].path); }, locale);
     if (std::is_sorted(order.begin(), order.end()))
         return;
     emit rowsAboutToBeReordered();
-    permute(listing_.notes, order);
     rows_.reorder(order);
     emit rowsReordered(order);
     emit listingChanged(std::nullopt);
 }
 
-void ShownNotes::publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits)
+void ShownNotes::publish(NoteListing listing)
 {
-    if (edits) {
-        for (const ListingEdit& edit : *edits) {
-            emit rowAboutToBeEdited(edit);
-            rows_.apply(edit);
-            emit rowEdited(edit);
-        }
-        rows_.takeToday(listing);
-        listing_ = std::move(listing);
-    } else {
-        emit rowsAboutToBeReplaced();
-        listing_ = std::move(listing);
-        rows_.reset(listing_);
-        emit rowsReplaced();
-    }
-    emit listingChanged(edits);
+    emit rowsAboutToBeReplaced();
+    rows_.reset(std::move(listing));
+    emit rowsReplaced();
+    emit listingChanged(std::nullopt);
 }
 
 void ShownNotes::takeStateChange(const LibraryChange& change)
@@ -219,7 +200,6 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     // the room the opening used is given back.
     const bool read = library_.state().phase() == LibraryState::Phase::ready();
     if (read && !read_) {
-        listing_.notes.shrink_to_fit();
         rows_.squeeze();
         releaseFreeHeap();
     }
@@ -258,49 +238,17 @@ const NoteEntry* listed(const FolderSelection& selected, const LibraryState& sta
     return found == state.notes().end() ? nullptr : &found->second;
 }
 
-// The notes not `leaving`, in their order, merged with the sorted `coming`: what sorting
-// them all would give, each entry moved once. `from` gets, for each of the merged notes,
-// its position among `notes`, or none for a coming one.
-std::vector<NoteEntry> merged(std::vector<NoteEntry> notes, const std::vector<char>& leaving,
-                              std::vector<NoteEntry> coming, const NoteSort& sort, const QString& locale,
-                              std::vector<std::optional<std::size_t>>& from)
-{
-    // Positions below notes.size() are the notes', the others the coming ones'.
-    const std::size_t comingFrom = notes.size();
-    const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
-    std::vector<std::size_t> staying;
-    staying.reserve(notes.size());
-    for (std::size_t i = 0; i < notes.size(); ++i)
-        if (!leaving[i])
-            staying.push_back(i);
-    std::vector<std::size_t> arriving(coming.size());
-    std::iota(arriving.begin(), arriving.end(), comingFrom);
-    std::vector<std::size_t> order;
-    order.reserve(staying.size() + arriving.size());
-    std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
-               [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
-    std::vector<NoteEntry> all;
-    all.reserve(order.size());
-    from.clear();
-    from.reserve(order.size());
-    for (const std::size_t i : order) {
-        all.push_back(std::move(entry(i)));
-        from.push_back(i < comingFrom ? std::optional(i) : std::nullopt);
-    }
-    return all;
-}
-
 }  // namespace
 
 // Notes that only come cost their own places, found by halving, and one pass moving the
 // rows after the first of them: the rows are appended and then put in order, so the
 // list's selection and current row stay on their notes and nothing is made anew.
-void ShownNotes::insertComing(NoteListing listing, std::vector<NoteEntry> coming)
+void ShownNotes::insertComing(std::vector<NoteEntry> coming)
 {
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = library_.state().collationLocale();
     coming = sort.sorted(std::move(coming), locale);
-    const std::vector<NoteEntry>& notes = listing.notes;
+    const std::vector<NoteEntry>& notes = rows_.listing().notes;
     const std::size_t staying = notes.size();
     std::vector<std::optional<std::size_t>> from;
     std::vector<std::size_t> order;
@@ -325,13 +273,9 @@ void ShownNotes::insertComing(NoteListing listing, std::vector<NoteEntry> coming
     }
 
     emit rowsAboutToBeAppended(coming.size());
-    listing_ = std::move(listing);
-    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(coming.begin()),
-                          std::make_move_iterator(coming.end()));
-    rows_.append(listing_, staying);
+    rows_.append(std::move(coming));
     emit rowsAppended();
     emit rowsAboutToBeReordered();
-    interleaveAppended(listing_.notes, 0, staying, from);
     rows_.mergeAppended(from);
     emit rowsReordered(order);
     emit listingChanged(std::nullopt);
@@ -346,16 +290,18 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     if (search_.state().query.isActive() || selected.kind() == FolderSelection::Kind::trash)
         return false;
     const LibraryState& state = library_.state();
+    const NoteListing& shown = rows_.listing();
+    // All of the listing but its notes, which are edited where they are.
     NoteListing listing;
     listing.today = TodayRow::forListing(today_, selected, {}, state);
-    if (rowOf(listing.today) != rowOf(listing_.today))
+    if (rowOf(listing.today) != rowOf(shown.today))
         return false;
     if (!listing.today)
         listing.message = NoteListing::folderMessage(selected, state);
-    if (listing.message != listing_.message)
+    if (listing.message != shown.message)
         return false;
     listing.leftOut = NoteListing::leftOutIn(selected, state);
-    if (listing.leftOut != listing_.leftOut)
+    if (listing.leftOut != shown.leftOut)
         return false;
 
     // Today's note stands in its own row above the others.
@@ -365,86 +311,87 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = state.collationLocale();
 
-    // Borrowed for the edits and handed back when nothing changed.
-    listing.notes = std::move(listing_.notes);
     std::unordered_set<NotePath> seen;
     std::vector<NotePath> unique;
     for (const NotePath& note : touched)
         if (seen.insert(note).second)
             unique.push_back(note);
+    const std::vector<NoteEntry>& notes = shown.notes;
+    const std::size_t offset = rows_.offset();
+    // Where the note is among the listing's notes, found by its row; past them when it
+    // is not among them.
+    const auto shownAt = [&](const NotePath& note) {
+        const std::optional<int> row = rows_.positionOf(ListRow::note(note));
+        return row && std::size_t(*row) >= offset ? std::size_t(*row) - offset : notes.size();
+    };
     if (unique.size() > fewNotes) {
         // Many notes at once (a folder read while the project opens): their rows are
         // taken out and the rest merged with them in one pass, and the listing is given
         // anew, rather than each note costing a pass over the whole listing.
-        std::vector<NoteEntry>& notes = listing.notes;
-        const std::size_t offset = rows_.offset();
         std::vector<char> leaving(notes.size(), 0);
+        bool left = false;
         std::vector<NoteEntry> coming;
         for (const NotePath& note : unique) {
-            const NoteEntry* was = nullptr;
-            if (note != apart)
-                if (const std::optional<int> row = rows_.positionOf(ListRow::note(note));
-                    row && std::size_t(*row) >= offset) {
-                    was = &notes[std::size_t(*row) - offset];
-                }
+            const std::size_t was = note != apart ? shownAt(note) : notes.size();
             const NoteEntry* now = note != apart ? listed(selected, state, note) : nullptr;
-            if (was && now && *was == *now)
+            if (was < notes.size() && now && notes[was] == *now)
                 continue;
-            if (was)
-                leaving[std::size_t(was - notes.data())] = 1;
+            if (was < notes.size()) {
+                leaving[was] = 1;
+                left = true;
+            }
             if (now)
                 coming.push_back(*now);
         }
-        if (coming.empty() && std::find(leaving.begin(), leaving.end(), 1) == leaving.end() &&
-            listing.today == listing_.today) {
-            listing_.notes = std::move(notes);
+        if (!left && listing.today == shown.today) {
+            if (!coming.empty())
+                insertComing(std::move(coming));
             return true;
         }
-        if (coming.size() > 0 && std::find(leaving.begin(), leaving.end(), 1) == leaving.end() &&
-            listing.today == listing_.today) {
-            insertComing(std::move(listing), std::move(coming));
-            return true;
-        }
-        std::vector<std::optional<std::size_t>> from;
-        notes = merged(std::move(notes), leaving, sort.sorted(std::move(coming), locale), sort, locale, from);
+        coming = sort.sorted(std::move(coming), locale);
         // Today's row kept its identity, so the rows that stay are moved with their notes.
         emit rowsAboutToBeReplaced();
-        listing_ = std::move(listing);
-        rows_.merge(listing_, from);
+        rows_.merge(listing, leaving, std::move(coming), sort, locale);
         emit rowsReplaced();
         emit listingChanged(std::nullopt);
         return true;
     }
 
+    // Each note leaves its row and comes back at its sorted place, the rows taking each
+    // edit as it is found.
     std::vector<ListingEdit> edits;
     for (const NotePath& note : unique) {
-        std::vector<NoteEntry>& notes = listing.notes;
-        const auto was = std::find_if(notes.begin(), notes.end(), [&](const NoteEntry& e) { return e.path == note; });
+        const std::size_t was = shownAt(note);
+        const bool there = was < notes.size();
         const NoteEntry* now = note != apart ? listed(selected, state, note) : nullptr;
-        if (was == notes.end() && !now)
+        if (!there && !now)
             continue;
-        if (was != notes.end() && now && *was == *now)
+        if (there && now && notes[was] == *now)
             continue;
         ListingEdit edit;
-        if (was != notes.end()) {
-            edit.from = std::size_t(was - notes.begin());
-            notes.erase(was);
-        }
+        if (there)
+            edit.from = was;
         if (now) {
+            // Its place among the notes without it: the order is total, so the note taken
+            // out stands before that place exactly when it stands before `now`'s.
             const auto place = std::lower_bound(notes.begin(), notes.end(), *now, [&](const NoteEntry& a, const NoteEntry& b) {
                 return sort.areInIncreasingOrder(a, b, locale);
             });
-            edit.to = std::size_t(place - notes.begin());
-            notes.insert(place, *now);
+            std::size_t to = std::size_t(place - notes.begin());
+            if (there && was < to)
+                --to;
+            edit.to = to;
             edit.entry = *now;
         }
+        emit rowAboutToBeEdited(edit);
+        rows_.apply(edit);
+        emit rowEdited(edit);
         edits.push_back(std::move(edit));
     }
-    if (edits.empty() && listing.today == listing_.today) {
-        listing_.notes = std::move(listing.notes);
+    if (edits.empty() && listing.today == shown.today)
         return true;
-    }
-    publish(std::move(listing), std::move(edits));
+    rows_.takeToday(listing);
+    emit listingChanged(edits);
     return true;
 }
 

@@ -35,13 +35,13 @@ public:
     ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
                QString projectName, QObject* parent = nullptr);
 
-    const NoteListing& listing() const { return listing_; }
+    const NoteListing& listing() const { return rows_.listing(); }
     // Whether rows are still to come after the listing's last: many notes added at once
     // (a search's hits) come a batch at each turn of the event loop, so the window keeps
     // answering. The listing and the rows in hand always agree.
     bool rowsToCome() const { return filling_.has_value(); }
     // The listing's rows, today's row first: what the list and the board show, held once
-    // for both.
+    // for both, in the listing itself.
     const ShownRows& rows() const { return rows_; }
     const TodaysNote& todaysNote() const { return today_; }
     const QString& projectName() const { return projectName_; }
@@ -92,8 +92,8 @@ private:
     void resort();
     void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
-    void insertComing(NoteListing listing, std::vector<NoteEntry> coming);
-    void publish(NoteListing listing, std::optional<std::vector<ListingEdit>> edits);
+    void insertComing(std::vector<NoteEntry> coming);
+    void publish(NoteListing listing);
     // Appends the first batch of the notes `listing` has after the listing in hand, and
     // leaves the rest for the next turns.
     void appendRows(NoteListing listing);
@@ -110,7 +110,6 @@ private:
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     FolderSelection folder_;
     TodaysNote today_;
-    NoteListing listing_;
     NoteSort sort_;
     ShownRows rows_;
     TitleKeys titleKeys_;

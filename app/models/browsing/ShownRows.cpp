@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <stdexcept>
 #include <utility>
 
 namespace pennwick {
@@ -19,34 +21,35 @@ std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
     return items;
 }
 
-ShownItem ShownItem::ofToday(const TodayRow& today)
-{
-    if (const NoteEntry* entry = today.entry())
-        return {*entry, true};
-    return {std::nullopt, false};
-}
-
 namespace {
 
 std::uint32_t hashOf(const ListRow& id) { return std::uint32_t(std::hash<ListRow>{}(id)); }
 
 }  // namespace
 
-void ShownRows::reset(const NoteListing& listing)
+void ShownRows::reset(NoteListing listing)
 {
-    items_ = ShownItem::of(listing);
+    listing_ = std::move(listing);
+    const std::size_t count = size();
     places_.clear();
     taken_ = 0;
-    makeRoom(items_.size());
-    itemSlots_.resize(items_.size());
-    slotPositions_.resize(items_.size());
-    slotHeads_.assign(items_.size(), std::nullopt);
+    makeRoom(count);
+    itemSlots_.resize(count);
+    slotPositions_.resize(count);
+    slotHeads_.assign(count, std::nullopt);
     freeSlots_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        place(hashOf(items_[i].id()), std::uint32_t(i));
-        itemSlots_[i] = i;
+    for (std::size_t i = 0; i < count; ++i) {
+        place(hashOf((*this)[i].id()), std::uint32_t(i));
+        itemSlots_[i] = std::uint32_t(i);
         slotPositions_[i] = int(i);
     }
+}
+
+ShownItem ShownRows::at(std::size_t position) const
+{
+    if (position >= size())
+        throw std::out_of_range("ShownRows::at");
+    return (*this)[position];
 }
 
 void ShownRows::makeRoom(std::size_t count)
@@ -85,7 +88,7 @@ std::optional<int> ShownRows::positionOf(const ListRow& id) const
         if (places_[i].hash != hash)
             continue;
         const int position = slotPositions_[places_[i].slot];
-        const ShownItem& item = items_[std::size_t(position)];
+        const ShownItem item = (*this)[std::size_t(position)];
         if (note ? item.entry && item.entry->path == *note : !item.entry)
             return position;
     }
@@ -98,9 +101,9 @@ void ShownRows::renumber(std::size_t first, std::size_t end)
         slotPositions_[itemSlots_[i]] = int(i);
 }
 
-std::size_t ShownRows::takeSlot(const ListRow& id)
+std::uint32_t ShownRows::takeSlot(const ListRow& id)
 {
-    std::size_t slot = slotPositions_.size();
+    auto slot = std::uint32_t(slotPositions_.size());
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
@@ -109,15 +112,15 @@ std::size_t ShownRows::takeSlot(const ListRow& id)
         slotPositions_.push_back(0);
         slotHeads_.push_back(std::nullopt);
     }
-    place(hashOf(id), std::uint32_t(slot));
+    place(hashOf(id), slot);
     return slot;
 }
 
 void ShownRows::freeSlot(std::size_t position)
 {
-    const auto slot = std::uint32_t(itemSlots_[position]);
+    const std::uint32_t slot = itemSlots_[position];
     const std::size_t mask = places_.size() - 1;
-    std::size_t hole = hashOf(items_[position].id()) & mask;
+    std::size_t hole = hashOf((*this)[position].id()) & mask;
     while (places_[hole].slot != slot)
         hole = (hole + 1) & mask;
     // The places after the hole that would not be found past it move into it, one by one.
@@ -136,53 +139,71 @@ void ShownRows::freeSlot(std::size_t position)
 void ShownRows::apply(const ListingEdit& edit)
 {
     const std::size_t offset = this->offset();
+    std::vector<NoteEntry>& notes = listing_.notes;
     const auto at = [](auto& vector, std::size_t position) { return vector.begin() + std::ptrdiff_t(position); };
     if (edit.from && edit.to) {
-        const std::size_t from = offset + *edit.from;
-        const std::size_t to = offset + *edit.to;
-        if (from == to) {
-            items_[to] = ShownItem::ofNote(*edit.entry);
-            return;
+        // The same note, so its slot and hash stay; only the rows between move, by one.
+        const std::size_t from = *edit.from;
+        const std::size_t to = *edit.to;
+        if (from < to) {
+            std::rotate(at(notes, from), at(notes, from + 1), at(notes, to + 1));
+            std::rotate(at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1), at(itemSlots_, offset + to + 1));
+        } else if (to < from) {
+            std::rotate(at(notes, to), at(notes, from), at(notes, from + 1));
+            std::rotate(at(itemSlots_, offset + to), at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1));
         }
-        const std::size_t slot = itemSlots_[from];
-        items_.erase(at(items_, from));
-        itemSlots_.erase(at(itemSlots_, from));
-        items_.insert(at(items_, to), ShownItem::ofNote(*edit.entry));
-        itemSlots_.insert(at(itemSlots_, to), slot);
-        renumber(std::min(from, to), std::max(from, to) + 1);
+        notes[to] = *edit.entry;
+        renumber(offset + std::min(from, to), offset + std::max(from, to) + 1);
         return;
     }
     if (edit.from) {
-        const std::size_t from = offset + *edit.from;
-        freeSlot(from);
-        items_.erase(at(items_, from));
-        itemSlots_.erase(at(itemSlots_, from));
-        renumber(from, items_.size());
+        const std::size_t from = *edit.from;
+        freeSlot(offset + from);
+        notes.erase(at(notes, from));
+        itemSlots_.erase(at(itemSlots_, offset + from));
+        renumber(offset + from, size());
         return;
     }
     if (edit.to) {
-        const std::size_t to = offset + *edit.to;
-        items_.insert(at(items_, to), ShownItem::ofNote(*edit.entry));
-        itemSlots_.insert(at(itemSlots_, to), takeSlot(items_[to].id()));
-        renumber(to, items_.size());
+        const std::size_t to = *edit.to;
+        const std::uint32_t slot = takeSlot(ListRow::note(edit.entry->path));
+        notes.insert(at(notes, to), *edit.entry);
+        itemSlots_.insert(at(itemSlots_, offset + to), slot);
+        renumber(offset + to, size());
     }
 }
 
-void ShownRows::append(const NoteListing& listing, std::size_t first)
+void ShownRows::append(NoteListing& listing, std::size_t first, std::size_t count)
 {
     // No exact reserve: rows may come a slice at a time, and growing by doubling moves
     // them rarely.
-    const std::size_t from = items_.size();
-    for (std::size_t i = first; i < listing.notes.size(); ++i) {
-        items_.push_back(ShownItem::ofNote(listing.notes[i]));
-        itemSlots_.push_back(takeSlot(items_.back().id()));
-    }
-    renumber(from, items_.size());
+    const std::size_t from = size();
+    const auto next = listing.notes.begin() + std::ptrdiff_t(first);
+    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(next),
+                          std::make_move_iterator(next + std::ptrdiff_t(count)));
+    listing_.message = listing.message;
+    listing_.leftOut = listing.leftOut;
+    takeSlotsFrom(from);
+}
+
+void ShownRows::append(std::vector<NoteEntry> notes)
+{
+    const std::size_t from = size();
+    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(notes.begin()),
+                          std::make_move_iterator(notes.end()));
+    takeSlotsFrom(from);
+}
+
+void ShownRows::takeSlotsFrom(std::size_t first)
+{
+    for (std::size_t i = first; i < size(); ++i)
+        itemSlots_.push_back(takeSlot((*this)[i].id()));
+    renumber(first, size());
 }
 
 void ShownRows::reserve(std::size_t count)
 {
-    items_.reserve(count);
+    listing_.notes.reserve(count - std::min(count, offset()));
     itemSlots_.reserve(count);
     slotPositions_.reserve(count);
     slotHeads_.reserve(count);
@@ -192,57 +213,62 @@ void ShownRows::reserve(std::size_t count)
 void ShownRows::reorder(const std::vector<std::size_t>& order)
 {
     const std::size_t offset = this->offset();
-    permute(items_, order, offset);
+    permute(listing_.notes, order);
     permute(itemSlots_, order, offset);
-    renumber(offset, items_.size());
+    renumber(offset, size());
 }
 
-void ShownRows::merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from)
+void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leaving, std::vector<NoteEntry> coming,
+                      const NoteSort& sort, const QString& locale)
 {
     const std::size_t offset = this->offset();
-    std::vector<char> kept(items_.size(), 0);
-    for (const std::optional<std::size_t>& was : from)
-        if (was)
-            kept[offset + *was] = 1;
-    for (std::size_t i = offset; i < items_.size(); ++i)
-        if (!kept[i])
-            freeSlot(i);
-    std::vector<ShownItem> items;
-    std::vector<std::size_t> itemSlots;
-    items.reserve(offset + from.size());
-    itemSlots.reserve(offset + from.size());
-    if (offset > 0) {
-        items.push_back(ShownItem::ofToday(*listing.today));
+    std::vector<NoteEntry>& notes = listing_.notes;
+    // Positions below notes.size() are the notes', the others the coming ones'.
+    const std::size_t comingFrom = notes.size();
+    const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
+    std::vector<std::size_t> staying;
+    staying.reserve(notes.size());
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        if (leaving[i])
+            freeSlot(offset + i);
+        else
+            staying.push_back(i);
+    }
+    std::vector<std::size_t> arriving(coming.size());
+    std::iota(arriving.begin(), arriving.end(), comingFrom);
+    std::vector<std::size_t> order;
+    order.reserve(staying.size() + arriving.size());
+    std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
+               [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
+    std::vector<NoteEntry> all;
+    std::vector<std::uint32_t> itemSlots;
+    all.reserve(order.size());
+    itemSlots.reserve(offset + order.size());
+    if (offset > 0)
         itemSlots.push_back(itemSlots_.front());
+    for (const std::size_t i : order) {
+        all.push_back(std::move(entry(i)));
+        itemSlots.push_back(i < comingFrom ? itemSlots_[offset + i] : takeSlot(ListRow::note(all.back().path)));
     }
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (from[i]) {
-            items.push_back(std::move(items_[offset + *from[i]]));
-            itemSlots.push_back(itemSlots_[offset + *from[i]]);
-        } else {
-            items.push_back(ShownItem::ofNote(listing.notes[i]));
-            itemSlots.push_back(takeSlot(items.back().id()));
-        }
-    }
-    items_ = std::move(items);
+    listing_ = NoteListing{listing.today, std::move(all), listing.message, listing.leftOut};
     itemSlots_ = std::move(itemSlots);
-    renumber(0, items_.size());
+    renumber(0, size());
 }
 
 void ShownRows::mergeAppended(const std::vector<std::optional<std::size_t>>& from)
 {
     const std::size_t offset = this->offset();
-    const std::size_t count = items_.size() - offset - std::size_t(std::count(from.begin(), from.end(), std::nullopt));
-    const std::size_t first = interleaveAppended(items_, offset, count, from);
+    const std::size_t count = listing_.notes.size() - std::size_t(std::count(from.begin(), from.end(), std::nullopt));
+    const std::size_t first = interleaveAppended(listing_.notes, 0, count, from);
     interleaveAppended(itemSlots_, offset, count, from);
-    renumber(offset + first, items_.size());
+    renumber(offset + first, size());
 }
 
 TitleHead ShownRows::titleHead(std::size_t position, const TitleKeys& keys)
 {
     std::optional<TitleHead>& head = slotHeads_[itemSlots_[position]];
     if (!head)
-        head = keys.headOf(items_[position].entry->path);
+        head = keys.headOf((*this)[position].entry->path);
     return *head;
 }
 
@@ -250,16 +276,12 @@ void ShownRows::forgetTitleKeys() { std::fill(slotHeads_.begin(), slotHeads_.end
 
 void ShownRows::squeeze()
 {
-    items_.shrink_to_fit();
+    listing_.notes.shrink_to_fit();
     itemSlots_.shrink_to_fit();
     slotPositions_.shrink_to_fit();
     slotHeads_.shrink_to_fit();
 }
 
-void ShownRows::takeToday(const NoteListing& listing)
-{
-    if (listing.today && !items_.empty())
-        items_.front() = ShownItem::ofToday(*listing.today);
-}
+void ShownRows::takeToday(const NoteListing& listing) { listing_.today = listing.today; }
 
 }  // namespace pennwick

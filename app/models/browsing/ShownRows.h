@@ -1,9 +1,12 @@
 #pragma once
 
 #include "core/project-model/NoteListing.h"
+#include "core/project-model/NoteSort.h"
 #include "core/project-model/TitleKeys.h"
 #include "core/project-model/TodaysNote.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
@@ -12,19 +15,23 @@
 namespace pennwick {
 
 // One row of the list or card of the board: a note, today's note, or the invitation to
-// start today's note. Every note of an open project has one, so its identity follows
-// from its entry rather than being kept beside it.
+// start today's note. It points at the entry its listing holds, so it stands only as
+// long as that listing is left as it is.
 struct ShownItem {
-    std::optional<NoteEntry> entry;  // none for the invitation
+    const NoteEntry* entry = nullptr;  // none for the invitation
     bool isToday = false;
 
     bool isStart() const { return !entry; }
     ListRow id() const { return entry ? ListRow::note(entry->path) : ListRow::start(); }
     // Today's row first when the listing has one, then its notes in order.
     static std::vector<ShownItem> of(const NoteListing& listing);
-    static ShownItem ofToday(const TodayRow& today);
-    static ShownItem ofNote(NoteEntry entry) { return {std::move(entry), false}; }
-    friend bool operator==(const ShownItem&, const ShownItem&) = default;
+    static ShownItem ofToday(const TodayRow& today) { return {today.entry(), today.entry() != nullptr}; }
+    static ShownItem ofNote(const NoteEntry& entry) { return {&entry, false}; }
+    // Two rows are alike when they show alike entries, wherever these are held.
+    friend bool operator==(const ShownItem& a, const ShownItem& b)
+    {
+        return a.isToday == b.isToday && (a.entry && b.entry ? *a.entry == *b.entry : a.entry == b.entry);
+    }
 };
 
 // Puts the items appended after the first `count` (counted from `offset`) among those,
@@ -62,35 +69,86 @@ struct ListingEdit {
     friend bool operator==(const ListingEdit&, const ListingEdit&) = default;
 };
 
-// The rows of a listing, today's row first, each with its position: the list's rows and
-// the board's cards. The listing's edits are applied one by one, so a changed note costs
-// the rows it passes over, not the whole listing. A row keeps one slot while it is shown,
-// which holds its position and its title's collation key's head: moving rows rewrites positions
-// in an array, without hashing the rows again. Rows are found by their identity in a
-// table of slots and hashes, open addressed: eight bytes a place, where a map would keep
-// a copy of every row's identity in a node of its own.
+// The listing shown and its rows, today's row first, each with its position: the list's
+// rows and the board's cards, read from the listing's own entries, so that every note is
+// held once however many rows show it. The listing's edits are applied one by one, so a
+// changed note costs the rows it passes over, not the whole listing. A row keeps one slot
+// while it is shown, which holds its position and its title's collation key's head: moving
+// rows rewrites positions in an array, without hashing the rows again. Rows are found by
+// their identity in a table of slots and hashes, open addressed: eight bytes a place,
+// where a map would keep a copy of every row's identity in a node of its own.
 class ShownRows {
 public:
-    void reset(const NoteListing& listing);
+    // The rows in order, each read from the listing as it is reached.
+    class Iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = ShownItem;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ShownItem;
 
-    const std::vector<ShownItem>& items() const { return items_; }
-    std::size_t size() const { return items_.size(); }
-    const ShownItem& operator[](std::size_t position) const { return items_[position]; }
+        Iterator() = default;
+        Iterator(const ShownRows* rows, std::size_t position) : rows_(rows), position_(position) {}
+        ShownItem operator*() const { return (*rows_)[position_]; }
+        ShownItem operator[](difference_type n) const { return (*rows_)[std::size_t(difference_type(position_) + n)]; }
+        Iterator& operator++() { ++position_; return *this; }
+        Iterator operator++(int) { Iterator was = *this; ++position_; return was; }
+        Iterator& operator--() { --position_; return *this; }
+        Iterator operator--(int) { Iterator was = *this; --position_; return was; }
+        Iterator& operator+=(difference_type n) { position_ = std::size_t(difference_type(position_) + n); return *this; }
+        Iterator& operator-=(difference_type n) { return *this += -n; }
+        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
+        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const Iterator& a, const Iterator& b)
+        {
+            return difference_type(a.position_) - difference_type(b.position_);
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.position_ == b.position_; }
+        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.position_ <=> b.position_; }
+
+    private:
+        const ShownRows* rows_ = nullptr;
+        std::size_t position_ = 0;
+    };
+
+    void reset(NoteListing listing);
+
+    const NoteListing& listing() const { return listing_; }
+    std::size_t size() const { return offset() + listing_.notes.size(); }
+    bool empty() const { return size() == 0; }
+    ShownItem operator[](std::size_t position) const
+    {
+        const std::size_t offset = this->offset();
+        return position < offset ? ShownItem::ofToday(*listing_.today) : ShownItem::ofNote(listing_.notes[position - offset]);
+    }
+    ShownItem at(std::size_t position) const;
+    ShownItem front() const { return (*this)[0]; }
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
     std::optional<int> positionOf(const ListRow& id) const;
     // Where the listing's notes begin: after today's row when there is one.
-    std::size_t offset() const { return !items_.empty() && (items_.front().isToday || items_.front().isStart()) ? 1 : 0; }
+    std::size_t offset() const { return listing_.today ? 1 : 0; }
+    // Row by row, whatever listing holds them.
+    friend bool operator==(const ShownRows& a, const ShownRows& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
 
     // One note edit of the listing; the rows between its old and its new place shift by one.
     void apply(const ListingEdit& edit);
     // The notes put in a new order: the note at `order[i]` of the listing's notes comes
     // to place i; today's row stays first.
     void reorder(const std::vector<std::size_t>& order);
-    // The rows of `listing`, whose today row has kept its identity: note i of it is the
-    // row that showed note `from[i]` of the listing before, or a new row where none.
-    void merge(const NoteListing& listing, const std::vector<std::optional<std::size_t>>& from);
-    // The rows of `listing`'s notes from `first` on, after the rows in hand, which
-    // show the notes before it.
-    void append(const NoteListing& listing, std::size_t first);
+    // The notes at the places `leaving` marks taken out, and the `coming` ones, sorted by
+    // `sort`, merged with the rest: what sorting them all would give, each note moved once
+    // and the rows that stay keeping their slots. Today's row, which has kept its
+    // identity, is taken from `listing`, and so is all but its notes.
+    void merge(const NoteListing& listing, const std::vector<char>& leaving, std::vector<NoteEntry> coming,
+               const NoteSort& sort, const QString& locale);
+    // The notes of `listing` from `first`, `count` of them, moved after the notes in hand,
+    // which are those it begins with; all but its notes is taken from it.
+    void append(NoteListing& listing, std::size_t first, std::size_t count);
+    // `notes` after the notes in hand.
+    void append(std::vector<NoteEntry> notes);
     // Room for `count` rows in all, when they are known to be coming a part at a time:
     // no part then pays for moving or rehashing the rows before it.
     void reserve(std::size_t count);
@@ -115,17 +173,19 @@ private:
     };
 
     void renumber(std::size_t first, std::size_t end);
-    std::size_t takeSlot(const ListRow& id);
+    std::uint32_t takeSlot(const ListRow& id);
     void freeSlot(std::size_t position);
+    // Slots for the rows from `first` on, which have none yet.
+    void takeSlotsFrom(std::size_t first);
     // The table with room for `count` rows, its places found again from their hashes.
     void makeRoom(std::size_t count);
     void place(std::uint32_t hash, std::uint32_t slot);
 
-    std::vector<ShownItem> items_;
-    std::vector<std::size_t> itemSlots_;  // by position
-    std::vector<int> slotPositions_;       // by slot
+    NoteListing listing_;
+    std::vector<std::uint32_t> itemSlots_;  // by position
+    std::vector<int> slotPositions_;        // by slot
     std::vector<std::optional<TitleHead>> slotHeads_;  // by slot
-    std::vector<std::size_t> freeSlots_;
+    std::vector<std::uint32_t> freeSlots_;
     std::vector<Place> places_;  // a power of two of them, at most three quarters taken
     std::size_t taken_ = 0;
 };

@@ -33,7 +33,7 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        const BoardCard* shown = card();
+        const std::optional<BoardCard> shown = card();
         if (!shown)
             return {};
         if (kind == QAccessible::Name)
@@ -68,7 +68,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        const BoardCard* shown = card();
+        const std::optional<BoardCard> shown = card();
         if (!shown) {
             state.invalid = true;
             return state;
@@ -111,10 +111,10 @@ public:
 
 private:
     std::optional<int> position() const { return board_ ? board_->model().positionOf(id_) : std::nullopt; }
-    const BoardCard* card() const
+    std::optional<BoardCard> card() const
     {
         const std::optional<int> at = position();
-        return at ? &board_->model().cards()[std::size_t(*at)] : nullptr;
+        return at ? std::optional(board_->model().cards()[std::size_t(*at)]) : std::nullopt;
     }
 
     QPointer<NoteBoard> board_;

@@ -121,7 +121,7 @@ double NoteBoard::measure(int position)
 void NoteBoard::relayout()
 {
     const auto& columns = model_.columns().cards;
-    const std::vector<BoardCard>& cards = model_.cards();
+    const ShownRows& cards = model_.cards();
     if (measured_.size() > 4 * cards.size() + 256)
         measured_.clear();
     // Each card starts from its estimate. The measured heights are found from the notes

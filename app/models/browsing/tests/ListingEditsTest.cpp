@@ -151,6 +151,30 @@ TEST_P(ListingEditsTest, NoteByNoteGivesWhatMakingAnewGives)
             int edited = 0;
             QObject::connect(world.shown.get(), &ShownNotes::listingChanged, 
                              [&](const std::optional<std::vector<ListingEdit>>& edits) { edited += edits ? 1 : 0; });
+            // Each edit finds the rows as the edits before it left them: the note at its
+            // old place before it, its new entry at its new place after it.
+            const auto notePosition = [&](std::size_t at) { return int(world.shown->rows().offset() + at); };
+            std::optional<NotePath> editing;
+            QObject::connect(world.shown.get(), &ShownNotes::rowAboutToBeEdited, [&](const ListingEdit& edit) {
+                editing = edit.entry ? std::optional(edit.entry->path) : std::nullopt;
+                if (edit.from) {
+                    const ShownItem row = rows.rowAt(notePosition(*edit.from));
+                    ASSERT_TRUE(row.entry);
+                    editing = row.entry->path;
+                    EXPECT_TRUE(!edit.entry || edit.entry->path == row.entry->path);
+                    EXPECT_EQ(rows.rowOf(row.id()), notePosition(*edit.from));
+                }
+            });
+            QObject::connect(world.shown.get(), &ShownNotes::rowEdited, [&](const ListingEdit& edit) {
+                ASSERT_TRUE(editing);
+                const std::optional<int> row = rows.rowOf(ListRow::note(*editing));
+                if (!edit.to) {
+                    EXPECT_FALSE(row);
+                    return;
+                }
+                EXPECT_EQ(row, notePosition(*edit.to));
+                EXPECT_EQ(*rows.rowAt(notePosition(*edit.to)).entry, *edit.entry);
+            });
             for (int step = 0; step < 120; ++step) {
                 SCOPED_TRACE(step);
                 const NotePath path = randomPath(random);
@@ -356,7 +380,10 @@ TEST(OpeningListing, IsHeldInArraysOfItsSizeOnceRead)
         ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
         EXPECT_EQ(world.shown->listing().notes.size(), 185u);
         EXPECT_EQ(world.shown->listing().notes.capacity(), world.shown->listing().notes.size());
-        EXPECT_EQ(world.shown->rows().items().capacity(), world.shown->rows().items().size());
+        // The rows read the listing's own entries rather than copies of them.
+        const ShownRows& shownRows = world.shown->rows();
+        EXPECT_EQ(shownRows[shownRows.offset()].entry, world.shown->listing().notes.data());
+        EXPECT_EQ(shownRows[shownRows.size() - 1].entry, &world.shown->listing().notes.back());
     }
 }
 
