@@ -36,7 +36,7 @@ void ShownRows::reset(NoteListing listing)
     makeRoom(count);
     itemSlots_.resize(count);
     slotPositions_.resize(count);
-    slotHeads_.assign(count, std::nullopt);
+    slotHeads_ = {};
     freeSlots_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         place(hashOf((*this)[i].id()), std::uint32_t(i));
@@ -107,10 +107,10 @@ std::uint32_t ShownRows::takeSlot(const ListRow& id)
     if (!freeSlots_.empty()) {
         slot = freeSlots_.back();
         freeSlots_.pop_back();
-        slotHeads_[slot].reset();
+        if (slot < slotHeads_.size())
+            slotHeads_[slot].reset();
     } else {
         slotPositions_.push_back(0);
-        slotHeads_.push_back(std::nullopt);
     }
     place(hashOf(id), slot);
     return slot;
@@ -206,7 +206,6 @@ void ShownRows::reserve(std::size_t count)
     listing_.notes.reserve(count - std::min(count, offset()));
     itemSlots_.reserve(count);
     slotPositions_.reserve(count);
-    slotHeads_.reserve(count);
     makeRoom(count);
 }
 
@@ -266,6 +265,8 @@ void ShownRows::mergeAppended(const std::vector<std::optional<std::size_t>>& fro
 
 TitleHead ShownRows::titleHead(std::size_t position, const TitleKeys& keys)
 {
+    if (slotHeads_.size() < slotPositions_.size())
+        slotHeads_.resize(slotPositions_.size());
     std::optional<TitleHead>& head = slotHeads_[itemSlots_[position]];
     if (!head)
         head = keys.headOf((*this)[position].entry->path);

@@ -159,7 +159,9 @@ public:
 
     // The head of the collation key of the title of the row at `position`, taken from
     // `keys` the first time and kept with the row until `forgetTitleKeys`: sixteen bytes
-    // a row, where whole keys would weigh several times that for every note.
+    // a row, where whole keys would weigh several times that for every note. Rows are
+    // given room for them only once a sort by title asks, so a listing never sorted so
+    // carries none.
     TitleHead titleHead(std::size_t position, const TitleKeys& keys);
     void forgetTitleKeys();
     // The rows held in arrays of their own size, once they have stopped growing.
@@ -184,7 +186,7 @@ private:
     NoteListing listing_;
     std::vector<std::uint32_t> itemSlots_;  // by position
     std::vector<int> slotPositions_;        // by slot
-    std::vector<std::optional<TitleHead>> slotHeads_;  // by slot
+    std::vector<std::optional<TitleHead>> slotHeads_;  // by slot, or none until asked for
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Place> places_;  // a power of two of them, at most three quarters taken
     std::size_t taken_ = 0;
