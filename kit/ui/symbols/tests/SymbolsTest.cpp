@@ -91,6 +91,56 @@ TEST_F(SymbolsTest, AFilledDiscLeavesItsCheckmarkClear)
     EXPECT_EQ(qAlpha(image.pixel(qRound(8.9 * 2), qRound(13.0 * 2))), 0); // the knocked-out corner of the mark
 }
 
+// A large symbol is filled a few rows at a time; its pixels are those of one fill, on a
+// clear picture and on a coloured one, at whole and half pixels, under a clip and through
+// a painter already moved.
+TEST_F(SymbolsTest, ALargeSymbolHasThePixelsOfOneFill)
+{
+    struct Case {
+        const char* name;
+        QRectF box;
+        QColor below;
+        QPoint moved;
+        QRect clip;
+    };
+    const Case cases[] = {
+        {"doc.text", {10, 10, 40, 40}, Qt::transparent, {}, {}},
+        {"doc.text", {10.5, 9.5, 40, 40}, QColor(236, 236, 236), {}, {}},
+        {"checkmark.circle.fill", {3.25, 7.75, 64, 64}, QColor(236, 236, 236), {}, {}},
+        {"exclamationmark.triangle", {0, 0, 80, 72}, Qt::white, {}, {}},
+        {"folder.badge.questionmark", {4, 4, 48, 48}, Qt::white, {6, -3}, {}},
+        {"icloud.and.arrow.down", {4, 4, 56, 56}, Qt::white, {}, {10, 20, 50, 17}},
+        {"12.circle", {0.5, 0.5, 30, 30}, Qt::transparent, {}, {}},
+    };
+    const QColor ink(128, 128, 128);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto draw = [&](bool banded) {
+            QImage image(90, 90, QImage::Format_ARGB32_Premultiplied);
+            image.fill(c.below);
+            QPainter painter(&image);
+            painter.translate(c.moved);
+            if (!c.clip.isEmpty())
+                painter.setClipRect(c.clip);
+            if (banded) {
+                paintSymbol(painter, QString::fromUtf8(c.name), c.box, ink);
+            } else {
+                const qreal side = std::min(c.box.width(), c.box.height());
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.translate(c.box.center().x() - side / 2, c.box.center().y() - side / 2);
+                painter.scale(side / kSymbolGrid, side / kSymbolGrid);
+                painter.fillPath(symbolPath(QString::fromUtf8(c.name)), ink);
+            }
+            return image;
+        };
+        QImage below(90, 90, QImage::Format_ARGB32_Premultiplied);
+        below.fill(c.below);
+        const QImage banded = draw(true);
+        EXPECT_NE(banded, below);
+        EXPECT_EQ(banded, draw(false));
+    }
+}
+
 // What the program stores is what the drawings make, to the last bit of every point.
 TEST_F(SymbolsTest, StoredOutlinesAreTheDrawnOnesExactly)
 {
