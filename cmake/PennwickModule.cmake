@@ -33,6 +33,16 @@ function(pennwick_qt_hygiene target)
   target_compile_definitions(${target} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 endfunction()
 
+# A module the program loads while it runs: `tests`, when built, load it as built (its
+# path in `define`_FILE) and check that the program finds it (PENNWICK_PROGRAM_DIR).
+function(pennwick_tests_load_module tests module define)
+  if(TARGET ${tests})
+    add_dependencies(${tests} ${module})
+    target_compile_definitions(${tests} PRIVATE ${define}_FILE="$<TARGET_FILE:${module}>"
+                                                PENNWICK_PROGRAM_DIR="${PROJECT_BINARY_DIR}/app/shell")
+  endif()
+endfunction()
+
 # Tests drive the modules' optimised code; their own code, mostly tables and checks,
 # compiles in some 60 % of the time unoptimised, and the tests run as fast.
 function(pennwick_test_code target)

@@ -6,8 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QLibrary>
 
 namespace pennwick::PrintCommands {
 
@@ -20,16 +19,24 @@ QString proposedName(const PrintedNote& note)
     return name + QStringLiteral(".pdf");
 }
 
-void print(const PrintedNote& note, QWidget* window)
+QString printDialogModulePath()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(note.title);
-    printer.setPageLayout(NotePrinting::pageLayout(printer.pageLayout().pageSize()));
-    QPrintDialog dialog(&printer, window);
-    dialog.setWindowTitle(QCoreApplication::translate("PrintCommands", "Print"));
-    if (dialog.exec() != QDialog::Accepted)
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/" PENNWICK_PRINT_DIALOG_MODULE);
+}
+
+void print(const PrintedNote& note, QWidget* window, const QString& modulePath)
+{
+    // The dialog and Qt's printing with it are loaded on the first print, not at launch.
+    // The module stays loaded: the printing's code is the module's.
+    QLibrary module(modulePath);
+    using Print = void (*)(const PrintedNote&, QWidget*);
+    if (const auto printNote = reinterpret_cast<Print>(module.resolve(printDialogSymbol))) {
+        printNote(note, window);
         return;
-    NotePrinting::print(note, printer);
+    }
+    QMessageBox::warning(window, QCoreApplication::translate("PrintCommands", "Print"),
+                         QCoreApplication::translate("PrintCommands", "Printing is not available: %1")
+                             .arg(module.errorString()));
 }
 
 void exportPdf(const PrintedNote& note, QWidget* window)
