@@ -13,7 +13,15 @@ namespace pennwick {
 // The stored outline of a fixed symbol; none for a numbered circle or an unknown name.
 std::optional<QPainterPath> storedSymbolPath(QStringView name);
 
-// How the outlines are stored: a QPainterPath written to a QDataStream of this version.
-inline constexpr int kStoredSymbolsStreamVersion = 20;  // QDataStream::Qt_6_4
+// One element of a stored outline, as the drawn path held it.
+struct StoredElement {
+    double x;
+    double y;
+    QPainterPath::ElementType type;
+};
+
+// The path of stored elements, made with the path's own moves, lines and curves: reading
+// each number through a data stream took most of a symbol's first drawing.
+QPainterPath storedPath(const StoredElement* elements, int count, Qt::FillRule fillRule);
 
 } // namespace pennwick
