@@ -25,9 +25,10 @@ namespace {
 // the 40-pixel symbol of an empty pane held the first picture for milliseconds. A large
 // symbol is filled in bands of a few pixel rows, each a fill of its own that is blended
 // on this thread; a band keeps only its rows of the whole fill, so the pixels are the
-// same. A symbol as small as a line of text stays under that limit and fills at once.
+// same. A symbol up to 32 pixels tall, as a toolbar button or a line of text shows them,
+// stays under that limit and fills at once.
 constexpr int kBandRows = 8;
-constexpr int kBandedFrom = 25;
+constexpr int kBandedFrom = 35;  // pixel rows, with a row of margin above and below
 
 bool whollyOnPixels(const QTransform& transform)
 {
