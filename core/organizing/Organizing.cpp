@@ -76,8 +76,8 @@ QStringList Organizing::takenNames(const FolderPath& folder, const LibraryState&
         names.append(*child.name());
     if (const auto notes = state.notesIn().find(folder); notes != state.notesIn().end()) {
         QStringList files;
-        for (const NotePath& note : notes->second)
-            files.append(note.filename);
+        for (const QString& name : notes->second)
+            files.append(name);
         std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) { return text::less(a, b); });
         names.append(files);
     }

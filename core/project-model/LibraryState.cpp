@@ -27,7 +27,8 @@ FolderPath parentOf(const FolderPath& folder) { return *folder.parent(); }
 // Calls `remove` for each item listed under `folder` that `keep` refuses; the list is
 // copied first, since removing changes the index.
 template <typename Item, typename Keep, typename Remove>
-void removeUnkept(const LibraryState::FolderIndex<Item>& index, const FolderPath& folder, Keep keep, Remove remove)
+void removeUnkept(const std::unordered_map<FolderPath, std::unordered_set<Item>>& index, const FolderPath& folder,
+                  Keep keep, Remove remove)
 {
     auto listed = index.find(folder);
     if (listed == index.end())
@@ -253,8 +254,8 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
             if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
                 kept[entry.path] = &entry;
         removeUnkept(
-            notesIn_, folder, [&](const NotePath& p) { return kept.contains(p); },
-            [&](const NotePath& p) { removeNote(p, flags); });
+            notesIn_, folder, [&](const QString& name) { return kept.contains(NotePath(folder, name)); },
+            [&](const QString& name) { removeNote(NotePath(folder, name), flags); });
         if (!notesApart)
             for (const NoteEntry& entry : contents.notes) {
                 auto it = kept.find(entry.path);
@@ -332,9 +333,10 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
             removeFolder(child, flags, true);
     }
     if (auto own = notesIn_.find(folder); own != notesIn_.end()) {
-        for (const NotePath& path : own->second) {
+        for (const QString& name : own->second) {
+            NotePath path(folder, name);
             notes_.erase(path);
-            touched_.push_back(path);
+            touched_.push_back(std::move(path));
         }
         notesIn_.erase(own);
         counts_.reset();
@@ -397,7 +399,7 @@ void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
             markDirty(folder);
         }
     }
-    own->second.insert(entry.path);
+    own->second.insert(entry.path.filename);
     flags.changed = true;
 }
 
@@ -410,7 +412,7 @@ void LibraryState::removeNote(const NotePath& path, Flags& flags)
     counts_.reset();
     touched_.push_back(path);
     if (auto own = notesIn_.find(path.folder); own != notesIn_.end()) {
-        own->second.erase(path);
+        own->second.erase(path.filename);
         if (own->second.empty()) {
             notesIn_.erase(own);
             if (LibraryNames::isAttachmentsPath(path.folder)) {
@@ -535,8 +537,8 @@ std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of) const
     case FolderSelection::Kind::folder:
         if (auto own = notesIn_.find(*of.folderPath()); own != notesIn_.end()) {
             result.reserve(own->second.size());
-            for (const NotePath& path : own->second)
-                if (auto entry = notes_.find(path); entry != notes_.end())
+            for (const QString& name : own->second)
+                if (auto entry = notes_.find(NotePath(own->first, name)); entry != notes_.end())
                     result.push_back(entry->second);
         }
         break;
@@ -579,9 +581,13 @@ const std::shared_ptr<const LibraryState::NoteCounts>& LibraryState::noteCounts(
 
 std::unordered_set<NotePath> LibraryState::notePaths(const FolderPath& in) const
 {
-    if (auto own = notesIn_.find(in); own != notesIn_.end())
-        return own->second;
-    return {};
+    std::unordered_set<NotePath> paths;
+    if (auto own = notesIn_.find(in); own != notesIn_.end()) {
+        paths.reserve(own->second.size());
+        for (const QString& name : own->second)
+            paths.emplace(own->first, name);
+    }
+    return paths;
 }
 
 }  // namespace pennwick

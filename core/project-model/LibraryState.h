@@ -68,6 +68,9 @@ public:
 
     template <typename T>
     using FolderIndex = std::unordered_map<FolderPath, std::unordered_set<T>>;
+    // Each folder's notes by their file names: the folder is the key already, and a name
+    // takes half the room of a whole path in sets that name every note of the project.
+    using NoteNames = std::unordered_map<FolderPath, std::unordered_set<QString>>;
 
     // A project that has just been opened. Folder names are ordered for `collationLocale`
     // (an ICU locale name; empty means the system's).
@@ -105,7 +108,7 @@ public:
     const FolderNode::Nodes& sharedTree() const;
 
     // Indexes kept by `apply`: a key is present only while its set is not empty.
-    const FolderIndex<NotePath>& notesIn() const { return notesIn_; }
+    const NoteNames& notesIn() const { return notesIn_; }
     const FolderIndex<ImageFile>& imagesIn() const { return imagesIn_; }
     const FolderIndex<FolderPath>& foldersIn() const { return foldersIn_; }
 
@@ -161,7 +164,7 @@ private:
     std::unordered_set<FolderPath> unreadable_;
     std::unordered_map<FolderPath, QStringList> leftOut_;
     std::unordered_set<ImageFile> images_;
-    FolderIndex<NotePath> notesIn_;
+    NoteNames notesIn_;
     FolderIndex<ImageFile> imagesIn_;
     FolderIndex<FolderPath> foldersIn_;
     std::unordered_map<FolderPath, Shape> shapes_;

@@ -98,13 +98,13 @@ inline std::vector<FolderNode> recomputedTree(const LibraryState& state)
 inline void expectIndexesAgree(const LibraryState& s)
 {
     std::size_t indexedNotes = 0;
-    for (const auto& [folder, paths] : s.notesIn()) {
-        EXPECT_FALSE(paths.empty()) << folder.description().toStdString();
-        for (const NotePath& p : paths) {
-            EXPECT_EQ(p.folder, folder);
+    for (const auto& [folder, names] : s.notesIn()) {
+        EXPECT_FALSE(names.empty()) << folder.description().toStdString();
+        for (const QString& name : names) {
+            const NotePath p(folder, name);
             EXPECT_TRUE(s.notes().contains(p)) << p.description().toStdString();
         }
-        indexedNotes += paths.size();
+        indexedNotes += names.size();
     }
     EXPECT_EQ(indexedNotes, s.notes().size());
     std::size_t indexedImages = 0;
