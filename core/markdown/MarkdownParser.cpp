@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace pennwick {
@@ -39,22 +40,36 @@ using NodePtr = std::unique_ptr<cmark_node, NodeFree>;
 
 bool isBlock(cmark_node_type type) { return (type & CMARK_NODE_TYPE_MASK) == CMARK_NODE_TYPE_BLOCK; }
 
-std::unique_ptr<cmark_parser, ParserFree> newParser(int options)
+// The parser reads inlines at its finish, against tables of special characters that are
+// global to the process: a finish adds its extensions' characters ("~" for strikethrough)
+// and takes them away again when it is done. A finish on another thread meanwhile would
+// take them away from under this one, and the rest of the note would read "~~struck~~"
+// literally. So strikethrough, the only extension with such characters, is read only in
+// texts that hold a tilde, one such finish at a time; a finish without it touches none of
+// them and never waits, as the editor's short parses on the window's thread mostly are.
+std::mutex& inlinesLock()
 {
-    registerExtensions();
-    std::unique_ptr<cmark_parser, ParserFree> parser(cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | options));
-    for (const char* name : {"table", "strikethrough"}) {
-        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
-            cmark_parser_attach_syntax_extension(parser.get(), extension);
-    }
-    return parser;
+    static std::mutex lock;
+    return lock;
 }
 
 // With CMARK_OPT_SOURCEPOS, inline nodes that run over lines get their true lines too.
 NodePtr parseDocument(const QByteArray& bytes, int options = CMARK_OPT_DEFAULT)
 {
-    auto parser = newParser(options);
+    registerExtensions();
+    const std::unique_ptr<cmark_parser, ParserFree> parser(
+        cmark_parser_new(CMARK_OPT_STRIKETHROUGH_DOUBLE_TILDE | options));
+    const bool tildes = bytes.contains('~');
+    for (const char* name : {"table", "strikethrough"}) {
+        if (std::strcmp(name, "strikethrough") == 0 && !tildes)
+            continue;
+        if (cmark_syntax_extension* extension = cmark_find_syntax_extension(name))
+            cmark_parser_attach_syntax_extension(parser.get(), extension);
+    }
     cmark_parser_feed(parser.get(), bytes.constData(), std::size_t(bytes.size()));
+    std::unique_lock<std::mutex> inlines(inlinesLock(), std::defer_lock);
+    if (tildes)
+        inlines.lock();
     return NodePtr(cmark_parser_finish(parser.get()));
 }
 

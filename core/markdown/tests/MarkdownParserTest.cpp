@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace pennwick;
 
 namespace {
@@ -144,6 +149,38 @@ TEST(MarkdownParser, CarriesInlineIntentsAndAddresses)
         EXPECT_EQ(text.string().sliced(run.start, run.length()), QString::fromUtf16(expected[i].characters)) << i;
         EXPECT_EQ(run.attributes, expected[i].attributes) << i;
     }
+}
+
+// Parses on other threads, each finishing while this one reads its inlines, with and
+// without strikethrough and tables, leave this one's strikethrough and tables alone.
+TEST(MarkdownParser, ReadsStrikethroughAndTablesWhileOtherThreadsParse)
+{
+    QString note;
+    const int paragraphs = 4000;
+    for (int i = 0; i < paragraphs; ++i)
+        note += u"Words and ~~struck words~~ and *more* words.\n\n| a | b |\n|---|---|\n| c | d |\n\n"_qs;
+    std::atomic<bool> done = false;
+    std::vector<std::thread> others;
+    for (const QString& other : {u"~~a~~ b"_qs, u"| a | b |\n|---|---|\n| c | d |"_qs, u"plain *text*"_qs})
+        others.emplace_back([&done, other] {
+            while (!done)
+                MarkdownParser::parse(other);
+        });
+    std::vector<std::pair<int, int>> read;
+    for (int round = 0; round < 3; ++round) {
+        const ParsedMarkdown p = *MarkdownParser::parse(note);
+        int struck = 0;
+        for (const ParsedMarkdown::Run& run : p.runs)
+            for (const AttributedText::Run& r : run.text.runs())
+                struck += r.attributes.intents.contains(InlineIntent::strikethrough) ? 1 : 0;
+        const auto cells = std::count_if(p.components.begin(), p.components.end(),
+                                         [](const BlockComponent& c) { return c.kind == BlockComponent::Kind::tableCell; });
+        read.emplace_back(struck, int(cells));
+    }
+    done = true;
+    for (std::thread& t : others)
+        t.join();
+    EXPECT_EQ(read, (std::vector<std::pair<int, int>>(3, {paragraphs, 4 * paragraphs})));
 }
 
 TEST(MarkdownParser, TakesAnyTextWithoutLosingCharacters)
