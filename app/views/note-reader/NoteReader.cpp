@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
+#include <utility>
 
 namespace pennwick {
 
@@ -33,6 +35,9 @@ constexpr qsizetype firstScreensUnits = 16'000;
 // out, and the pieces the first slice tries.
 constexpr double sliceMilliseconds = 12;
 constexpr std::size_t firstSlicePieces = 64;
+
+// Notes at least this long are read in a first part beside the whole.
+constexpr qsizetype partFromUnits = 4 * firstScreensUnits;
 
 QWidget* emptyPlaceholder(QWidget* parent, const QColor& secondary)
 {
@@ -213,62 +218,104 @@ void NoteReader::load()
     QPointer<NoteReader> self(this);
     std::shared_ptr<std::atomic<std::uint64_t>> latest = latest_;
     latest->store(generation);
-    QThreadPool::globalInstance()->start([self, generation, latest, text = std::move(text),
-                                          version = std::move(version), style, home] {
-        const auto post = [&](ComposedReading composed, bool firstScreens) {
-            composed.firstScreens = firstScreens;
-            composed.document->moveToThread(home);
-            auto shared = std::make_shared<ComposedReading>(std::move(composed));
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, shared, generation] {
-                    if (self)
-                        self->adopt(std::move(*shared), generation);
-                },
-                Qt::QueuedConnection);
-        };
-        const auto read = [&](QStringView part) {
-            return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
-        };
-        // A long note shows its first screens, read on their own, while the whole is read.
-        // What the whole shows the same of them stays; the rest is added to it on screen a
-        // slice at a time, each laid out as it comes, where a new document would be laid
-        // out again from its start.
-        const qsizetype head = Reading::headEnd(text, firstScreensUnits);
-        if (head == text.size()) {
+    const auto post = [self, generation, home](ComposedReading composed, bool firstScreens) {
+        composed.firstScreens = firstScreens;
+        composed.document->moveToThread(home);
+        auto shared = std::make_shared<ComposedReading>(std::move(composed));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, shared, generation] {
+                if (self)
+                    self->adopt(std::move(*shared), generation);
+            },
+            Qt::QueuedConnection);
+    };
+    const auto postRest = [self, generation](std::shared_ptr<const Reading> rest, std::size_t kept,
+                                             std::optional<qsizetype> reach) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, rest = std::move(rest), kept, reach, generation] {
+                if (self)
+                    self->continueWith(rest, kept, reach, generation);
+            },
+            Qt::QueuedConnection);
+    };
+    const auto read = [version](QStringView part) {
+        return Reading::make(part, version.folder, version.targets.get(), version.size, version.font);
+    };
+    // A long note shows its first screens, read on their own, while the whole is read.
+    // What the whole shows the same of them stays; the rest is added to it on screen a
+    // slice at a time, each laid out as it comes, where a new document would be laid out
+    // again from its start.
+    const qsizetype head = Reading::headEnd(text, firstScreensUnits);
+    if (head == text.size()) {
+        QThreadPool::globalInstance()->start([text = std::move(text), style, post, read] {
             post(ReaderComposer::compose(read(text), style), false);
-            return;
-        }
-        const Reading first = read(QStringView(text).first(head));
-        ComposedReading firstScreens = ReaderComposer::compose(first, style);
+        });
+        return;
+    }
+    // A very long note takes a while to read whole, and the window would wait idle
+    // meanwhile: a first part of it, read beside the whole in less time, is added to the
+    // first screens until the whole comes, which then keeps what the two read the same.
+    QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read,
+                                          head] {
+        auto first = std::make_shared<const Reading>(read(QStringView(text).first(head)));
+        ComposedReading firstScreens = ReaderComposer::compose(*first, style);
         firstScreens.reach = head;
         post(std::move(firstScreens), true);
         if (latest->load() != generation)
             return;
-        auto whole = std::make_shared<const Reading>(read(text));
-        const std::size_t kept = Reading::sharedPieces(first, *whole);
-        if (kept == 0) {
-            post(ReaderComposer::compose(*whole, style), false);
+        const auto postWhole = [=](Reading whole) {
+            if (const std::size_t kept = Reading::sharedPieces(*first, whole); kept > 0)
+                postRest(std::make_shared<const Reading>(std::move(whole)), kept, std::nullopt);
+            else
+                post(ReaderComposer::compose(whole, style), false);
+        };
+        const qsizetype part =
+            text.size() >= partFromUnits ? Reading::headEnd(text, text.size() * 2 / 5) : text.size();
+        if (part == text.size()) {
+            postWhole(read(text));
             return;
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, whole, kept, generation] {
-                if (self)
-                    self->continueWith(whole, kept, generation);
-            },
-            Qt::QueuedConnection);
+        // The whole is read on a thread of its own, begun once the first screens are on
+        // their way so as not to slow them, and handed over only after the part: the
+        // window always takes the first screens, the part and the whole in this order.
+        auto partPosted = std::make_shared<std::promise<void>>();
+        QThreadPool::globalInstance()->start(
+            [latest, generation, text, read, postWhole, partDone = partPosted->get_future().share()] {
+                std::optional<Reading> whole;
+                if (latest->load() == generation)
+                    whole = read(text);
+                partDone.wait();
+                if (whole && latest->load() == generation)
+                    postWhole(std::move(*whole));
+            });
+        auto partly = std::make_shared<const Reading>(read(QStringView(text).first(part)));
+        if (const std::size_t kept = Reading::sharedPieces(*first, *partly); kept > 0 && latest->load() == generation)
+            postRest(std::move(partly), kept, part);
+        partPosted->set_value();
     });
 }
 
-void NoteReader::continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation)
+void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
+                              std::uint64_t generation)
 {
-    // Only onto the first screens of the same reading.
-    if (generation != generation_ || !view_->reading().firstScreens)
+    // Only onto the first screens of the same reading, and a part of the note only until
+    // the whole is there.
+    if (generation != generation_ || !view_->reading().firstScreens || (rest_ && restIsWhole_))
         return;
+    std::size_t keep = kept;
+    if (rest_) {
+        // The pieces on screen are the part's first ones (those of the first screens were
+        // read the same by it); the whole keeps those it reads the same.
+        const std::size_t shown = std::min(view_->reading().marks.size(), rest_->pieces.size());
+        const auto first = rest_->pieces.begin();
+        const auto end = first + std::ptrdiff_t(shown);
+        keep = std::size_t(std::mismatch(first, end, rest->pieces.begin(), rest->pieces.end()).first - first);
+    }
     // Pictures of the pieces composed again get their blocks anew.
     const std::vector<ReaderMark>& marks = view_->reading().marks;
-    for (std::size_t i = kept; i < marks.size(); ++i) {
+    for (std::size_t i = keep; i < marks.size(); ++i) {
         if (const auto it = pictures_.find(marks[i].id); it != pictures_.end()) {
             if (it->second.task)
                 it->second.task->cancel();
@@ -276,10 +323,18 @@ void NoteReader::continueWith(std::shared_ptr<const Reading> whole, std::size_t 
         }
         decoded_.erase(marks[i].id);
     }
-    view_->keepPieces(kept, whole->tasks);
-    rest_ = std::move(whole);
-    slicePieces_ = firstSlicePieces;
-    composeSlice();
+    view_->keepPieces(keep, rest->tasks, reach);
+    const bool slicing = rest_ != nullptr;
+    ReadingDisposal::dispose(std::exchange(rest_, std::move(rest)));
+    restIsWhole_ = !reach;
+    // The first slice at once; the whole, after the part, in the next turn at the earliest,
+    // so that what it let go of is not added to in the same one.
+    if (!slicing) {
+        slicePieces_ = firstSlicePieces;
+        composeSlice();
+    } else if (!sliceTimer_->isActive()) {
+        sliceTimer_->start();
+    }
 }
 
 void NoteReader::composeSlice()
@@ -288,7 +343,7 @@ void NoteReader::composeSlice()
         return;
     QElapsedTimer clock;
     clock.start();
-    view_->extendReading(*rest_, view_->reading().marks.size() + slicePieces_);
+    view_->extendReading(*rest_, view_->reading().marks.size() + slicePieces_, restIsWhole_);
     // The next slice as long as this one would have had to be to take its time, but never
     // more than twice or less than half as long.
     const double took = std::max(0.1, double(clock.nsecsElapsed()) / 1e6);
@@ -296,6 +351,9 @@ void NoteReader::composeSlice()
     slicePieces_ = std::max<std::size_t>(1, std::size_t(double(slicePieces_) * scale));
     updatePictures();
     if (view_->reading().marks.size() >= rest_->pieces.size()) {
+        // A part of the note, all added, waits for the whole.
+        if (!restIsWhole_)
+            return;
         ReadingDisposal::dispose(std::move(rest_));
         emit readingShown();
         return;

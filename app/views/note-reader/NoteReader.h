@@ -79,7 +79,8 @@ private:
     void versionMayHaveChanged();
     void load();
     void adopt(ComposedReading reading, std::uint64_t generation);
-    void continueWith(std::shared_ptr<const Reading> whole, std::size_t kept, std::uint64_t generation);
+    void continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
+                      std::uint64_t generation);
     void composeSlice();
     void updatePictures();
     void showDecoded(const ReaderMark& mark, const QImage& image);
@@ -101,9 +102,11 @@ private:
     std::uint64_t generation_ = 0;
     // The generation the composing thread still works for; an older one stops early.
     std::shared_ptr<std::atomic<std::uint64_t>> latest_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-    // The whole of a long note whose first screens are on screen, the rest of which is
-    // added to them a slice at a time, and how many pieces the next slice adds.
+    // The whole of a long note whose first screens are on screen, or a first part of it
+    // until the whole comes, the rest of which is added to them a slice at a time, and how
+    // many pieces the next slice adds.
     std::shared_ptr<const Reading> rest_;
+    bool restIsWhole_ = false;
     std::size_t slicePieces_ = 0;
     QTimer* sliceTimer_ = nullptr;
     std::unordered_map<ReadingPiece::ID, PictureLoad> pictures_;

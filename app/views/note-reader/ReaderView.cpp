@@ -166,20 +166,20 @@ void ReaderView::showReading(ComposedReading reading, const ReaderStyle& style)
     viewport()->update();
 }
 
-void ReaderView::keepPieces(std::size_t count, std::int64_t tasks)
+void ReaderView::keepPieces(std::size_t count, std::int64_t tasks, std::optional<qsizetype> reach)
 {
     for (std::size_t i = count; i < reading_.marks.size(); ++i)
         looks_.erase(reading_.marks[i].id);
     ReaderComposer::keep(reading_, count);
+    // The boxes counted from here on are those of what is added.
     reading_.tasks = tasks;
-    // The boxes counted from here on are the whole note's.
-    reading_.reach.reset();
+    reading_.reach = reach;
 }
 
-void ReaderView::extendReading(const Reading& whole, std::size_t to)
+void ReaderView::extendReading(const Reading& rest, std::size_t to, bool whole)
 {
-    ReaderComposer::append(reading_, whole, to, style_);
-    if (reading_.marks.size() >= whole.pieces.size()) {
+    ReaderComposer::append(reading_, rest, to, style_);
+    if (whole && reading_.marks.size() >= rest.pieces.size()) {
         reading_.firstScreens = false;
         pendingScroll_ = -1;
     }

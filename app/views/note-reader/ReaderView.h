@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 class QToolButton;
@@ -28,10 +29,12 @@ public:
     // Shows a new reading in place of the old one, keeping the scroll position.
     void showReading(ComposedReading reading, const ReaderStyle& style);
     // Takes the rest of a long note whose first screens are on screen: keeps the first
-    // `count` pieces, which the whole note shows the same, and then adds the whole's pieces
-    // after them, up to `to` at each call, in place.
-    void keepPieces(std::size_t count, std::int64_t tasks);
-    void extendReading(const Reading& whole, std::size_t to);
+    // `count` pieces, which the rest's reading shows the same, and then adds that reading's
+    // pieces after them, up to `to` at each call, in place. The rest is the whole note's,
+    // or a first part of it that read the note's first `reach` units and that the whole
+    // follows; only the whole ends the first screens.
+    void keepPieces(std::size_t count, std::int64_t tasks, std::optional<qsizetype> reach);
+    void extendReading(const Reading& rest, std::size_t to, bool whole);
     const ComposedReading& reading() const { return reading_; }
     const ReaderStyle& readerStyle() const { return style_; }
 

@@ -405,7 +405,13 @@ TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
         table += u"| cell "_qs + QString::number(i) + u" | "_qs + QString::number(i * 7) + u" |\n"_qs;
     table += u"\nAfter the table.\n"_qs;
     const QString links = paragraphs(900) + u"[far]: https://example.com/far\n"_qs;
-    for (const QString& text : {list, table, links}) {
+    // Long enough to be read in a part beside the whole: the part ends inside a loose list,
+    // or before the link definition its links use.
+    QString longList = paragraphs(1000);
+    for (int i = 0; i < 3000; ++i)
+        longList += u"- item "_qs + QString::number(i) + u"\n\n"_qs;
+    const QString longLinks = paragraphs(3000) + u"[far]: https://example.com/far\n"_qs;
+    for (const QString& text : {list, table, links, longList, longLinks}) {
         Reader r(text);
         const Reading whole = Reading::make(text, FolderPath{}, nullptr, TextSize::medium, NoteFont::system);
         const std::size_t wholeMarks = whole.pieces.size();
@@ -428,6 +434,40 @@ TEST(NoteReader, ALongNoteComposedInSlicesIsTheNoteComposedAtOnce)
         }
         EXPECT_EQ(sliced.tasks, atOnce.tasks);
     }
+}
+
+// A very long note's first screens, the first part read beside the whole, and the whole
+// come to the window in this order, whichever is read first.
+TEST(NoteReader, AVeryLongNoteTakesItsFirstScreensThenItsPartThenItsWhole)
+{
+    QString text;
+    for (int i = 0; i < 4000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    Reader r(text);
+    // The units the reading on screen read, at every turn of the event loop: the first
+    // screens', the part's, then none for the whole.
+    std::vector<std::optional<qsizetype>> reaches;
+    const auto look = [&] {
+        if (!r.reader->hasReading())
+            return;
+        const std::optional<qsizetype> reach = r.reader->view()->reading().reach;
+        if (reaches.empty() || reaches.back() != reach)
+            reaches.push_back(reach);
+    };
+    QObject::connect(r.reader.get(), &NoteReader::readingShown, look);
+    QTimer beat;
+    QObject::connect(&beat, &QTimer::timeout, look);
+    beat.start(0);
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+        return r.reader->view()->reading().marks.size() == 4000 && !r.reader->view()->reading().firstScreens;
+    }));
+    look();
+    ASSERT_GE(reaches.size(), 2u);
+    EXPECT_EQ(reaches.front(), Reading::headEnd(text, 16'000));
+    EXPECT_EQ(reaches.back(), std::nullopt);
+    // Between them only the part's: never the first screens or the part after the whole.
+    for (std::size_t i = 1; i + 1 < reaches.size(); ++i)
+        EXPECT_EQ(reaches[i], Reading::headEnd(text, text.size() * 2 / 5)) << i;
 }
 
 // Read again from its first screens (another size, the note reloaded), a long note comes
