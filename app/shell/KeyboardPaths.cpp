@@ -37,11 +37,14 @@ KeyboardPaths::KeyboardPaths(AppModel& model, Notebook& notebook) : QObject(&not
             [this] { QTimer::singleShot(0, this, &KeyboardPaths::layoutChanged); });
     connect(&model_.openNote(), &OpenNote::stateChanged, this, &KeyboardPaths::openNoteChanged);
     connect(&model_.openNote(), &OpenNote::modeChanged, this, &KeyboardPaths::openNoteChanged);
-    if (NoteBoard* cards = board()) {
-        connect(cards, &NoteBoard::cardOpened, this, &KeyboardPaths::focusTextOnceOpen);
-        connect(&cards->model().shown(), &ShownNotes::listingChanged, this, &KeyboardPaths::tellHits);
-    }
+    connect(&model_.board().shown(), &ShownNotes::listingChanged, this, &KeyboardPaths::tellHits);
     connect(&model_.search(), &Search::stateChanged, this, &KeyboardPaths::tellHits);
+}
+
+void KeyboardPaths::followBoard(QWidget* pane)
+{
+    if (auto* cards = qobject_cast<NoteBoard*>(pane))
+        connect(cards, &NoteBoard::cardOpened, this, &KeyboardPaths::focusTextOnceOpen);
 }
 
 NoteList* KeyboardPaths::list() const { return qobject_cast<NoteList*>(notebook_.pane(1)); }

@@ -31,6 +31,8 @@ public:
 
     // The note's text (or reading view) takes the focus once the detail pane shows it.
     void focusTextOnceOpen(const NotePath& note);
+    // The board's cards, once the notebook made them.
+    void followBoard(QWidget* pane);
 
     // What the search field's description says for a number of hits.
     static QString hitsText(std::size_t count);

@@ -9,6 +9,7 @@
 #include "app/shell/SymbolIcon.h"
 #include "app/shell/ToolbarKeys.h"
 #include "kit/ui/AccessibleRoles.h"
+#include "kit/ui/FirstPaint.h"
 #include "kit/ui/FocusFrame.h"
 #include "kit/ui/PlainText.h"
 
@@ -18,9 +19,12 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pennwick {
 
@@ -141,7 +145,9 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     sidebar_ = make(panes.sidebar, model_, splitter_, tr("Folders"));
     noteList_ = make(panes.noteList, model_, splitter_, tr("Notes"));
     detail_ = make(panes.detail, model_, splitter_, tr("No Note Selected"));
-    boardPane_ = make(panes.board, model_, splitter_, tr("Board"));
+    // The board is rarely what a window first shows: it is made once asked for.
+    boardPane_ = new QWidget(splitter_);
+    makeBoard_ = panes.board;
     sidebar_->setMinimumWidth(180);
     noteList_->setMinimumWidth(240);
     detail_->setMinimumWidth(300);
@@ -163,6 +169,38 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     connect(&model_.library(), &Library::layoutChanged, this, &Notebook::showLayout);
     showLayout();
     keyboardPaths_ = new KeyboardPaths(model_, *this);
+    if (boardMade_)
+        keyboardPaths_->followBoard(boardPane_);
+}
+
+void Notebook::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Made while the user looks at the first picture, so that switching to the board
+    // later finds it ready; in a turn of its own, after what else waited for that picture.
+    if (!boardMade_)
+        FirstPaint::after(window(), [notebook = QPointer<Notebook>(this)] {
+            if (Notebook* made = notebook)
+                QMetaObject::invokeMethod(made, [made] { made->pane(3); }, Qt::QueuedConnection);
+        });
+}
+
+QWidget* Notebook::makeBoard() const
+{
+    if (boardMade_)
+        return boardPane_;
+    boardMade_ = true;
+    // Made outside the splitter, which takes only a widget not yet its own in the
+    // stand-in's place, with its geometry and visibility.
+    QWidget* board = make(std::exchange(makeBoard_, nullptr), model_, const_cast<Notebook*>(this), tr("Board"));
+    board->setMinimumWidth(400);
+    delete splitter_->replaceWidget(splitter_->indexOf(boardPane_), board);
+    boardPane_ = board;
+    // The stretch is kept in the widget's size policy, which the stand-in took along.
+    splitter_->setStretchFactor(3, 1);
+    if (keyboardPaths_)
+        keyboardPaths_->followBoard(board);
+    return board;
 }
 
 Notebook::~Notebook() { delete keyboardPaths_; }
@@ -177,6 +215,8 @@ QAction* Notebook::addButton(const QString& title, const QString& symbol, const 
 
 QWidget* Notebook::pane(int index) const
 {
+    if (index == 3)
+        return makeBoard();
     const QWidget* panes[] = {sidebar_, noteList_, detail_, boardPane_};
     return const_cast<QWidget*>(panes[index]);
 }
@@ -197,6 +237,8 @@ bool Notebook::eventFilter(QObject* watched, QEvent* event)
 void Notebook::showLayout()
 {
     const bool board = model_.library().layout() == NotesLayout::board;
+    if (board)
+        makeBoard();
     noteList_->setVisible(!board);
     detail_->setVisible(!board);
     boardPane_->setVisible(board);

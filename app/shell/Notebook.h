@@ -37,9 +37,11 @@ public:
     QAction* emptyTrash() const { return emptyTrash_; }
     // The sidebar, the note list, the open note and the board, side by side.
     QSplitter* panes() const { return splitter_; }
+    // The board is made when first asked for, shown, or after the window's first paint.
     QWidget* pane(int index) const;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -47,6 +49,7 @@ private:
 
     QAction* addButton(const QString& title, const QString& symbol, const QString& help);
     void showLayout();
+    QWidget* makeBoard() const;
     void followSearch();
 
     AppModel& model_;
@@ -55,7 +58,10 @@ private:
     QWidget* sidebar_;
     QWidget* noteList_;
     QWidget* detail_;
-    QWidget* boardPane_;
+    // Until the board is made, a bare stand-in holds its place in the splitter.
+    mutable QWidget* boardPane_;
+    mutable NotebookPanes::Make makeBoard_;
+    mutable bool boardMade_ = false;
     QLineEdit* search_;
     QAction* list_;
     QAction* board_;
