@@ -48,7 +48,6 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     layOut(bar);
     QMenu* file = menus_.at(MenuId::file);
     // The selected notes' organizing and Trash items, filled each time the menu opens.
-    noteItemsEnd_ = sectionEnds_.at({MenuId::file, 1});
     connect(file, &QMenu::aboutToShow, this, [this, file] { fillNoteItems(*file); });
     action(C::quit)->setMenuRole(QAction::QuitRole);
     commands_.bind(C::quit, this, Rule{[this] { window_.close(); }});
@@ -58,26 +57,12 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
     // Ctrl+Z reaches Undo without the menu opening, so the item follows the undo steps.
     connect(&model.undo(), &WindowUndo::changed, this, [this] { commands_.refresh({C::undo, C::redo}); });
     bindFieldEdits(*edit);
-    findMenu_ = submenus_.at(QStringLiteral("Find"));
-    // Spelling and Grammar, Substitutions and Speech: this desktop has no such panels for
-    // an application to open, so their items are there, as people look for them, but
-    // bound to nothing and never enabled.
-    for (const QString& title : {QStringLiteral("Spelling and Grammar"), QStringLiteral("Substitutions"),
-                                 QStringLiteral("Transformations"), QStringLiteral("Speech")})
-        textServices_.push_back(submenus_.at(title));
     action(C::preferences)->setMenuRole(QAction::PreferencesRole);
     commands_.bind(C::preferences, this, Rule{[this] { emit preferencesRequested(); }});
 
-    QMenu* view = menus_.at(MenuId::view);
     auto* layouts = new QActionGroup(this);
     for (C command : {C::asList, C::asBoard})
         layouts->addAction(action(command));
-    sortMenu_ = new QMenu(tr("Sort By"), view);
-    view->insertMenu(sectionEnds_.at({MenuId::view, 0}), sortMenu_);
-    connect(sortMenu_, &QMenu::aboutToShow, this, [this, &model] {
-        sortMenu_->clear();
-        fillSortChoices(*sortMenu_, model.preferences());
-    });
 
     // A submenu is as available as the items it holds.
     for (C command : {C::find, C::upperCase, C::asList})
@@ -92,9 +77,26 @@ MenuCommands::MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObj
 
 void MenuCommands::layOut(QMenuBar& bar)
 {
+    // The bar's titles and their Alt keys are there from the first picture; the items are
+    // made when their menu first opens. Their keys reach them through the window meanwhile.
     for (const MenuDeclaration& declared : CommandTable::menus()) {
         QMenu* menu = bar.addMenu(declared.shownTitle());
         menus_[declared.id] = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, id = declared.id] { fill(id); });
+    }
+    for (const CommandDeclaration& command : CommandTable::all())
+        if (menus_.count(command.place.menu))
+            window_.addAction(commands_.action(command.id));
+}
+
+void MenuCommands::fill(MenuId id)
+{
+    if (!filled_.insert(id).second)
+        return;
+    QMenu* menu = menus_.at(id);
+    for (const MenuDeclaration& declared : CommandTable::menus()) {
+        if (declared.id != id)
+            continue;
         for (int section = 0; section < declared.sections; ++section) {
             for (const CommandDeclaration& command : CommandTable::all()) {
                 if (command.place.menu != declared.id || command.place.section != section)
@@ -112,16 +114,50 @@ void MenuCommands::layOut(QMenuBar& bar)
                 sectionEnds_[{declared.id, section}] = menu->addSeparator();
         }
     }
+    switch (id) {
+    case MenuId::file:
+        noteItemsEnd_ = sectionEnds_.at({MenuId::file, 1});
+        break;
+    case MenuId::edit:
+        findMenu_ = submenus_.at(QStringLiteral("Find"));
+        // Spelling and Grammar, Substitutions and Speech: this desktop has no such panels
+        // for an application to open, so their items are there, as people look for them,
+        // but bound to nothing and never enabled.
+        for (const QString& title : {QStringLiteral("Spelling and Grammar"), QStringLiteral("Substitutions"),
+                                     QStringLiteral("Transformations"), QStringLiteral("Speech")})
+            textServices_.push_back(submenus_.at(title));
+        break;
+    case MenuId::view:
+        sortMenu_ = new QMenu(tr("Sort By"), menu);
+        menu->insertMenu(sectionEnds_.at({MenuId::view, 0}), sortMenu_);
+        connect(sortMenu_, &QMenu::aboutToShow, this, [this] {
+            sortMenu_->clear();
+            fillSortChoices(*sortMenu_, model_.preferences());
+        });
+        break;
+    default:
+        break;
+    }
+    refreshMenus();
+}
+
+MenuCommands& MenuCommands::filled()
+{
+    for (const auto& [id, menu] : menus_)
+        fill(id);
+    return *this;
 }
 
 QAction* MenuCommands::action(Command command) const { return commands_.action(command); }
 
 void MenuCommands::refreshMenus()
 {
-    findMenu_->setEnabled(commands_.action(C::find)->isEnabled());
+    if (findMenu_)
+        findMenu_->setEnabled(commands_.action(C::find)->isEnabled());
     for (QMenu* menu : textServices_)
         menu->setEnabled(commands_.action(C::upperCase)->isEnabled());
-    sortMenu_->setEnabled(commands_.action(C::asList)->isEnabled());
+    if (sortMenu_)
+        sortMenu_->setEnabled(commands_.action(C::asList)->isEnabled());
 }
 
 void MenuCommands::bindFieldEdits(QMenu& edit)

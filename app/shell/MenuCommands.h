@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,11 @@ public:
     MenuCommands(AppModel& model, QMenuBar& bar, QWidget& window, QObject* parent = nullptr);
 
     QAction* action(Command command) const;
-    QMenu* findMenu() const { return findMenu_; }
+    // The submenus, made with their menus when these are first opened or asked for.
+    QMenu* findMenu() { return filled().findMenu_; }
     // Spelling and Grammar, Substitutions, Transformations and Speech.
-    const std::vector<QMenu*>& textServices() const { return textServices_; }
-    QMenu* sortMenu() const { return sortMenu_; }
+    const std::vector<QMenu*>& textServices() { return filled().textServices_; }
+    QMenu* sortMenu() { return filled().sortMenu_; }
 
     // Cut, Copy, Paste, Delete and Select All as the focused text field allows them now;
     // Paste only when `withPaste`, as it asks the clipboard.
@@ -45,8 +47,11 @@ signals:
     void preferencesRequested();
 
 private:
-    // The menu bar as the command table declares it.
+    // The menu bar's menus as the command table declares them, each filled when first
+    // opened; their items' keys work from the start.
     void layOut(QMenuBar& bar);
+    void fill(MenuId id);
+    MenuCommands& filled();
     void bindUndo();
     QWidget* focusedText() const;
     void undoOrRedo(bool undo);
@@ -60,6 +65,7 @@ private:
     CommandRegistry& commands_;
     QWidget& window_;
     std::map<MenuId, QMenu*> menus_;
+    std::set<MenuId> filled_;
     std::map<QString, QMenu*> submenus_;
     // The separator after each section of a menu but its last.
     std::map<std::pair<MenuId, int>, QAction*> sectionEnds_;

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -145,6 +146,22 @@ TEST(MenuCommands, LayoutItemsSwitchOnlyTheLayout)
     EXPECT_FALSE(m.commands.action(C::asList)->isChecked());
     EXPECT_EQ(m.model->preferences().values().openingLayout, NotesLayout::list) << "the preference stays";
     m.commands.action(C::asList)->trigger();
+    EXPECT_EQ(m.model->library().layout(), NotesLayout::list);
+}
+
+// The items are made when their menu first opens; their keys work from the start.
+TEST(MenuCommands, KeysWorkBeforeTheirMenuFirstOpens)
+{
+    Menus m;
+    m.openProject(notes());
+    m.window.show();
+    m.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m.window));
+    for (QAction* top : m.window.menuBar()->actions())
+        ASSERT_TRUE(top->menu()->actions().isEmpty()) << top->text().toStdString();
+    QTest::keyClick(&m.window, Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(m.model->library().layout(), NotesLayout::board);
+    QTest::keyClick(&m.window, Qt::Key_1, Qt::ControlModifier);
     EXPECT_EQ(m.model->library().layout(), NotesLayout::list);
 }
 
