@@ -14,10 +14,9 @@ namespace pennwick {
 
 namespace {
 
-// The pictures drawn here, the most recently drawn first. Only the last few screens'
-// worth are kept: the rest are rows and cards scrolled far away or showing what they
-// showed before, like the rows the list drew while a large project was coming in, which
-// would otherwise fill Qt's cache for as long as the window stays open.
+// The pictures drawn here, the most recently drawn first. Only about a screen's worth
+// is kept: the rest are rows and cards scrolled away or showing what they showed
+// before, which would otherwise fill Qt's cache for as long as the window stays open.
 class Kept {
 public:
     void drawn(const QString& name, std::size_t bytes, std::size_t budget)
@@ -48,17 +47,18 @@ private:
     std::size_t total_ = 0;
 };
 
-// How many screenfuls of the surface painted on are kept: the one shown and about a
-// screen either side of it, for scrolling back.
-constexpr double keptScreens = 3;
-
-std::size_t budgetFor(const QPainter& painter)
+// What is kept is the screenful of the surface painted on and a band as high as the
+// picture at either edge, for the rows and cards cut there, whose pictures are whole.
+// Scrolling draws what it brings in once; anything more kept would only be pictures of
+// what was shown before, like the rows the list drew while a large project came in.
+std::size_t budgetFor(const QPainter& painter, double pictureHeight)
 {
     const QPaintDevice* device = painter.device();
     if (!device)
         return 0;
     const double ratio = device->devicePixelRatioF();
-    return std::size_t(keptScreens * double(device->width()) * double(device->height()) * ratio * ratio * 4);
+    const double height = double(device->height()) + 2 * pictureHeight;
+    return std::size_t(double(device->width()) * height * ratio * ratio * 4);
 }
 
 }  // namespace
@@ -89,7 +89,8 @@ void DrawnOnce::paint(QPainter& painter, const QRectF& rect, qreal pixelRatio, s
         QPixmapCache::insert(name, pixmap);
     }
     static Kept kept;
-    kept.drawn(name, std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * 4, budgetFor(painter));
+    kept.drawn(name, std::size_t(pixmap.width()) * std::size_t(pixmap.height()) * 4,
+               budgetFor(painter, local.bottom()));
     painter.drawPixmap(origin, pixmap);
 }
 
