@@ -34,7 +34,10 @@ namespace {
 
 // What one slice may take of a frame, leaving the window the rest.
 constexpr double sliceBudgetNs = 8e6;
-constexpr std::size_t slicesPerBatch = 4;
+// A batch takes at most this many slices: each costs the window a turn and a paint beyond
+// its notes. A sixteenth of the largest batch of a large project stays well inside a frame
+// or two, since what follows a slice costs what the slice touched, not the project.
+constexpr std::size_t slicesPerBatch = 16;
 // A listing of more notes than this is worth applying in parts.
 constexpr std::size_t manyNotes = 256;
 
@@ -140,8 +143,8 @@ void Library::take(LibraryEvent event)
     for (LibraryEvent& each : events)
         queueInParts(waiting_, std::move(each));
     // A small batch behind a large one still waiting (the trash and the end of the read
-    // behind a flat folder) leaves the large one its slices: each slice pays for what the
-    // window shows of the whole project, so many small ones would cost more than the notes.
+    // behind a flat folder) leaves the large one its slices: many small ones would cost the
+    // window more turns than the notes are worth.
     const std::size_t share = std::max<std::size_t>(1, (waiting_.size() - before + slicesPerBatch - 1) / slicesPerBatch);
     smallestSlice_ = before == 0 ? share : std::max(smallestSlice_, share);
     if (!slicing_.isActive())

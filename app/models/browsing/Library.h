@@ -114,7 +114,7 @@ private:
     // The first read's batches are applied a slice at a time, each in its own turn of the
     // event loop, so the window keeps answering while a large project comes in. A slice
     // is sized from the last one's time, and a batch takes at most `slicesPerBatch` slices,
-    // since each also pays for what the window shows of the whole project. A folder of
+    // since each also costs the window a turn of its own. A folder of
     // many notes comes in slices too, its notes first and its listing last, so a flat
     // project shows its first notes before the whole folder is in.
     std::deque<LibraryEvent> waiting_;

@@ -25,7 +25,7 @@ struct FolderReadAhead::State {
         std::optional<FolderScan> listing;
     };
 
-    std::shared_ptr<RootedFolder> folder;
+    Lister list;
     CancelToken cancel;
     std::mutex lock;
     std::condition_variable done;
@@ -47,7 +47,7 @@ struct FolderReadAhead::State {
             const std::size_t number = state->started++;
             const FolderPath path = state->slot(number).folder;
             guard.unlock();
-            FolderScan listing = FolderReader::list(*state->folder, path);
+            FolderScan listing = state->list(path);
             guard.lock();
             if (state->stopped)
                 break;
@@ -61,9 +61,14 @@ struct FolderReadAhead::State {
 };
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<RootedFolder> folder, CancelToken cancel)
-    : state_(std::make_shared<State>())
+    : FolderReadAhead([folder = std::move(folder)](const FolderPath& path) { return FolderReader::list(*folder, path); },
+                      std::move(cancel))
 {
-    state_->folder = std::move(folder);
+}
+
+FolderReadAhead::FolderReadAhead(Lister list, CancelToken cancel) : state_(std::make_shared<State>())
+{
+    state_->list = std::move(list);
     state_->cancel = std::move(cancel);
 }
 
@@ -99,9 +104,19 @@ FolderScan FolderReadAhead::next()
         ++s.started;
         const FolderPath path = s.slot(number).folder;
         guard.unlock();
-        listing = FolderReader::list(*s.folder, path);
+        listing = s.list(path);
         guard.lock();
     } else {
+        // A reader has it: rather than sleep until that reader is done, the walk reads the
+        // folders after it that nobody has started, which it would otherwise wait for next.
+        while (!s.slot(number).listing && !s.cancel.isCancelled() && s.started < s.taken + s.folders.size()) {
+            const std::size_t ahead = s.started++;
+            const FolderPath path = s.slot(ahead).folder;
+            guard.unlock();
+            FolderScan read = s.list(path);
+            guard.lock();
+            s.slot(ahead).listing = std::move(read);
+        }
         s.done.wait(guard, [&] { return s.slot(number).listing.has_value(); });
         listing = std::move(*s.slot(number).listing);
     }

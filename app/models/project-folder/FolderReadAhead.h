@@ -3,6 +3,7 @@
 #include "app/models/project-folder/FolderReader.h"
 #include "platform/execution/CancelToken.h"
 
+#include <functional>
 #include <memory>
 
 namespace pennwick {
@@ -14,6 +15,9 @@ namespace pennwick {
 class FolderReadAhead {
 public:
     FolderReadAhead(std::shared_ptr<RootedFolder> folder, CancelToken cancel);
+    // Lists each folder with `list`, on the walk's thread or a reader's.
+    using Lister = std::function<FolderScan(const FolderPath&)>;
+    FolderReadAhead(Lister list, CancelToken cancel);
     // Folders still queued are dropped; a read under way finishes unseen.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;

@@ -54,6 +54,9 @@ FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, Ope
       model_(context.library, context.organizer, context.check),
       openFolders_(openFolders ? std::move(openFolders) : std::make_shared<std::unordered_set<FolderPath>>())
 {
+    // The selection moving with its row as rows are inserted is no choice of the user's:
+    // told before the view and its selection are.
+    connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { syncing_ = true; });
     setModel(&model_);
     setItemDelegate(&delegate_);
     setHeaderHidden(true);
@@ -81,6 +84,19 @@ FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, Ope
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] {
         restoreExpansion();
         showLibrarySelection();
+    });
+    // Rows inserted keep the rest as they are: only the new ones may be open or selected.
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent, int first, int last) {
+        syncing_ = false;
+        // A folder open before it had subfolders opens with its first.
+        const auto folder = model_.folderAt(parent);
+        if (parent.isValid() && folder && openFolders_->contains(*folder) && !isExpanded(parent)) {
+            syncing_ = true;
+            setExpanded(parent, true);
+            syncing_ = false;
+        }
+        for (int row = first; row <= last; ++row)
+            showInserted(model_.index(row, 0, parent));
     });
     connect(&context_.library, &Library::selectionChanged, this, &FolderSidebar::showLibrarySelection);
     connect(&search_, &Search::stateChanged, this, &FolderSidebar::showLibrarySelection);
@@ -136,6 +152,19 @@ void FolderSidebar::restoreExpansion()
     };
     walk({});
     syncing_ = false;
+}
+
+void FolderSidebar::showInserted(const QModelIndex& index)
+{
+    const auto folder = model_.folderAt(index);
+    syncing_ = true;
+    if (model_.rowCount(index) > 0 && folder && openFolders_->contains(*folder))
+        setExpanded(index, true);
+    syncing_ = false;
+    if (model_.selectionAt(index) == search_.state().unlessSearching(context_.library.selection().folder))
+        showLibrarySelection();
+    for (int row = 0; row < model_.rowCount(index); ++row)
+        showInserted(model_.index(row, 0, index));
 }
 
 void FolderSidebar::showLibrarySelection()

@@ -68,6 +68,9 @@ protected:
 private:
     void showLibrarySelection();
     void restoreExpansion();
+    // Opens the inserted row and the rows below it that were open, and selects the one the
+    // library has selected.
+    void showInserted(const QModelIndex& index);
     void chosen();
     void updateProjectHighlight(const QMimeData* data, bool hovering);
 

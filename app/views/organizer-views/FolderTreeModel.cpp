@@ -35,45 +35,135 @@ void FolderTreeModel::rebuild()
     const FolderOverview& overview = library_.overview();
     // While a project opens, most changes are counts of folders already shown: those rows
     // change in place, so the view keeps its rows, their expansion and its selection
-    // rather than laying out the whole tree again for every part of the read.
-    if (!rows_.empty() && equalNodes(shownTree_, overview.sharedTree())) {
+    // rather than laying out the whole tree again for every part of the read. Folders that
+    // come into the tree, as they do all along then, are inserted where they belong. Any
+    // other change of the tree lays it out anew.
+    if (!rows_.empty() && (equalNodes(shownTree_, overview.sharedTree()) || insertNewFolders(overview.tree()))) {
         shownTree_ = overview.sharedTree();
-        for (std::size_t at = 0; at < rows_.size(); ++at) {
-            Row& row = rows_[at];
-            int count = 0;
-            bool unreadable = false;
-            QString title = row.title;
-            if (const FolderPath* folder = row.selection.folderPath()) {
-                count = static_cast<int>(overview.noteCount(*folder).value_or(0));
-                unreadable = !folder->isRoot() && overview.unreadable().contains(*folder);
-                if (folder->isRoot())
-                    title = projectName_;
-            } else {
-                count = static_cast<int>(library_.trash().notes.size());
-            }
-            if (row.count == count && row.unreadable == unreadable && row.title == title)
+        // A count changes only with the notes of its folder: the rows of the folders whose
+        // notes the state's last change touched are looked at, not every row. Readability
+        // changes seldom, and then every row is.
+        if (overview.unreadable() != shownUnreadable_) {
+            shownUnreadable_ = overview.unreadable();
+            for (std::size_t at = 0; at < rows_.size(); ++at)
+                refreshRow(at);
+            return;
+        }
+        refreshRow(0);
+        refreshRow(std::size_t(top_.back()));
+        const FolderPath* last = nullptr;
+        for (const NotePath& note : library_.state().touchedNotes()) {
+            if (last && *last == note.folder)
                 continue;
-            row.count = count;
-            row.unreadable = unreadable;
-            row.title = std::move(title);
-            const QModelIndex changed = createIndex(row.position, 0, static_cast<quintptr>(at));
-            emit dataChanged(changed, changed);
+            last = &note.folder;
+            if (const auto row = rowOf_.find(note.folder); row != rowOf_.end())
+                refreshRow(std::size_t(row->second));
         }
         return;
     }
     beginResetModel();
     shownTree_ = overview.sharedTree();
+    shownUnreadable_ = overview.unreadable();
     rows_.clear();
+    rowOf_.clear();
     top_.clear();
     rows_.push_back(Row{FolderSelection::folder(FolderPath::root()), projectName_, QStringLiteral("tray.full"),
-                        static_cast<int>(overview.noteCount(FolderPath::root()).value_or(0)), false, -1, 0, {}});
+                        static_cast<int>(overview.noteCount(FolderPath::root()).value_or(0)), false, -1, 0, {}, {}});
+    rowOf_.emplace(FolderPath::root(), 0);
     top_.push_back(0);
     addBranch(overview.tree(), -1, top_);
     const int trash = static_cast<int>(rows_.size());
     rows_.push_back(Row{FolderSelection::trash(), tr("Trash"), QStringLiteral("trash"),
-                        static_cast<int>(library_.trash().notes.size()), false, -1, static_cast<int>(top_.size()), {}});
+                        static_cast<int>(library_.trash().notes.size()), false, -1, static_cast<int>(top_.size()), {},
+                        {}});
     top_.push_back(trash);
     endResetModel();
+}
+
+void FolderTreeModel::refreshRow(std::size_t at)
+{
+    const FolderOverview& overview = library_.overview();
+    Row& row = rows_[at];
+    int count = 0;
+    bool unreadable = false;
+    QString title = row.title;
+    if (const FolderPath* folder = row.selection.folderPath()) {
+        count = static_cast<int>(overview.noteCount(*folder).value_or(0));
+        unreadable = !folder->isRoot() && overview.unreadable().contains(*folder);
+        if (folder->isRoot())
+            title = projectName_;
+    } else {
+        count = static_cast<int>(library_.trash().notes.size());
+    }
+    if (row.count == count && row.unreadable == unreadable && row.title == title)
+        return;
+    row.count = count;
+    row.unreadable = unreadable;
+    row.title = std::move(title);
+    const QModelIndex changed = createIndex(row.position, 0, static_cast<quintptr>(at));
+    emit dataChanged(changed, changed);
+}
+
+bool FolderTreeModel::insertNewFolders(const std::vector<FolderNode>& nodes)
+{
+    // The project's row comes first at the top and the Trash's last, the tree between them.
+    if (top_.size() < 2 || !showsPartOf(nodes, top_, 1, top_.size() - 1))
+        return false;
+    insertBranch(nodes, -1, 1);
+    return true;
+}
+
+bool FolderTreeModel::showsPartOf(const std::vector<FolderNode>& nodes, const std::vector<int>& shown,
+                                  std::size_t first, std::size_t end) const
+{
+    std::size_t at = first;
+    for (const FolderNode& node : nodes) {
+        if (at == end)
+            break;
+        const Row& row = rows_[std::size_t(shown[at])];
+        const FolderPath* folder = row.selection.folderPath();
+        if (!folder || *folder != node.path())
+            continue;
+        // A branch the rows were laid out from is shown as it is.
+        if (!row.isLaidOutFrom(node) && !showsPartOf(node.children(), row.children, 0, row.children.size()))
+            return false;
+        ++at;
+    }
+    return at == end;
+}
+
+void FolderTreeModel::insertBranch(const std::vector<FolderNode>& nodes, int parent, std::size_t first)
+{
+    // Adding rows may move them all in memory: the parent's children are looked up anew.
+    const auto children = [this, parent]() -> std::vector<int>& {
+        return parent < 0 ? top_ : rows_[std::size_t(parent)].children;
+    };
+    std::size_t at = first;
+    for (const FolderNode& node : nodes) {
+        if (at < children().size()) {
+            const int shown = children()[at];
+            const FolderPath* folder = rows_[std::size_t(shown)].selection.folderPath();
+            if (folder && *folder == node.path()) {
+                if (!rows_[std::size_t(shown)].isLaidOutFrom(node)) {
+                    insertBranch(node.children(), shown, 0);
+                    rows_[std::size_t(shown)].laidOut = node;
+                }
+                ++at;
+                continue;
+            }
+        }
+        const QModelIndex parentIndex =
+            parent < 0 ? QModelIndex() : createIndex(rows_[std::size_t(parent)].position, 0, quintptr(parent));
+        beginInsertRows(parentIndex, int(at), int(at));
+        std::vector<int> added;
+        addBranch({node}, parent, added);
+        std::vector<int>& into = children();
+        into.insert(into.begin() + std::ptrdiff_t(at), added.front());
+        for (std::size_t after = at; after < into.size(); ++after)
+            rows_[std::size_t(into[after])].position = int(after);
+        endInsertRows();
+        ++at;
+    }
 }
 
 void FolderTreeModel::addBranch(const std::vector<FolderNode>& nodes, int parent, std::vector<int>& into)
@@ -89,7 +179,9 @@ void FolderTreeModel::addBranch(const std::vector<FolderNode>& nodes, int parent
                              unreadable,
                              parent,
                              static_cast<int>(into.size()),
-                             {}});
+                             {},
+                             node});
+        rowOf_.emplace(node.path(), at);
         into.push_back(at);
         std::vector<int> children;
         addBranch(node.children(), at, children);

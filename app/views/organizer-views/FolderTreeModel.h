@@ -9,14 +9,17 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pennwick {
 
 // The sidebar's rows: the project, its folder tree, the Trash. Built from the library's
-// overview and trash: rebuilt whole when the tree changes, changed in place when only
-// counts, names or readability do. Folder rows can be dragged; every row takes dropped
-// notes and folders of this process and asks the organizer to move them.
+// overview and trash: rebuilt whole when the tree changes, but for folders that only come
+// into it, which are inserted; changed in place when only counts, names or readability
+// do. Folder rows can be dragged; every row takes dropped notes and folders of this
+// process and asks the organizer to move them.
 class FolderTreeModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -67,9 +70,22 @@ private:
         int parent = -1;  // index into rows_, -1 at the top
         int position = 0; // among its parent's children
         std::vector<int> children;
+        // The folder's node the children were laid out from, which keeps its subfolders:
+        // while it lives, a node whose subfolders are the very same ones is shown as it is.
+        std::optional<FolderNode> laidOut;
+        bool isLaidOutFrom(const FolderNode& node) const { return laidOut && &laidOut->children() == &node.children(); }
     };
+    void refreshRow(std::size_t at);
     void rebuild();
     void addBranch(const std::vector<FolderNode>& nodes, int parent, std::vector<int>& into);
+    // Inserts the folders of `nodes` that have no row when the rows show all the others in
+    // the same places; false, with nothing changed, when the tree changed otherwise.
+    bool insertNewFolders(const std::vector<FolderNode>& nodes);
+    // Whether the rows `shown[first..end)` stand for some of `nodes`, in their order, and
+    // so on below each.
+    bool showsPartOf(const std::vector<FolderNode>& nodes, const std::vector<int>& shown, std::size_t first,
+                     std::size_t end) const;
+    void insertBranch(const std::vector<FolderNode>& nodes, int parent, std::size_t first);
     const Row* rowAt(const QModelIndex& index) const;
 
     Library& library_;
@@ -82,6 +98,8 @@ private:
     // The tree the rows were laid out from: while the overview's stays the same, its
     // nodes share it and the rows only change their counts.
     FolderNode::Nodes shownTree_;
+    std::unordered_set<FolderPath> shownUnreadable_;
+    std::unordered_map<FolderPath, int> rowOf_;
 };
 
 }  // namespace pennwick

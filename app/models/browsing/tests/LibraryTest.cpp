@@ -520,6 +520,46 @@ TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
     EXPECT_TRUE(library.state() == whole);
 }
 
+// A first read's batch is applied in at most sixteen slices, each a turn of the window's
+// own, however long its notes take, and ends in the state it gives at once; what follows
+// the state (the folder overview, the wiki targets) ends as if made anew.
+TEST(LibrarySlices, ABatchTakesAtMostSixteenSlices)
+{
+    QStringList names;
+    for (int f = 0; f < 400; ++f)
+        names << QStringLiteral("Folder %1").arg(f);
+    std::vector<LibraryEvent> events{listing(FolderPath::root(), names, {})};
+    for (const QString& name : names) {
+        std::vector<NoteEntry> notes;
+        for (int n = 0; n < 10; ++n)
+            notes.push_back(note(folder({name}), QStringLiteral("Note %1.md").arg(n), n));
+        events.push_back(listing(folder({name}), {}, std::move(notes)));
+    }
+    events.push_back(LibraryEvent::loaded());
+    const LibraryEvent batch = LibraryEvent::batch(std::move(events));
+    const LibraryState whole = [&] {
+        LibraryState state = LibraryState::initial();
+        state.apply(batch);
+        return state;
+    }();
+
+    settle();
+    auto port = std::make_shared<ScriptedPort>();
+    Library library;
+    library.begin(port);
+    settle();
+    int slices = 0;
+    QObject::connect(&library, &Library::stateChanged, [&] { ++slices; });
+    port->send(batch);
+    while (library.state().phase() != LibraryState::Phase::ready())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_GE(slices, 2);
+    EXPECT_LE(slices, 16);
+    EXPECT_TRUE(library.state() == whole);
+    EXPECT_EQ(library.overview(), FolderOverview::from(whole));
+    expectTargetsOfState(library, "sixteen slices");
+}
+
 // A folder of many notes comes as one listing; while the project loads it is applied in
 // parts, its first notes shown before the rest, and ends in the state the listing alone
 // gives: for a first listing, one naming a note twice, a note of another folder or a file

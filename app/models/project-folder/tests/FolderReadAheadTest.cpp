@@ -3,8 +3,10 @@
 
 #include <QThreadPool>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace pennwick {
 namespace folderReadAheadTest {
@@ -99,6 +101,61 @@ TEST_F(FolderReadAheadTest, TheWalkReadsOnItsOwnWhenEveryPoolThreadIsBusy)
     released.notify_all();
     pool->waitForDone();
     EXPECT_EQ(events, expected);
+}
+
+// A reader holding the folder the walk wants next does not put the walk to sleep: the walk
+// reads the folders after it that no reader has started. Readers here hold their folders
+// until the walk reads one beside them, or for five seconds, which only a walk asleep
+// lets pass.
+TEST_F(FolderReadAheadTest, TheWalkReadsTheFoldersAheadWhileAReaderHoldsTheOneItWants)
+{
+    makeTree();
+    const auto disk = rooted();
+    ASSERT_TRUE(disk);
+    const std::thread::id walk = std::this_thread::get_id();
+    std::mutex lock;
+    std::condition_variable changed;
+    int held = 0;
+    bool walkedBeside = false;
+    bool heldTooLong = false;
+    const auto list = [&](const FolderPath& path) {
+        std::unique_lock guard(lock);
+        if (std::this_thread::get_id() == walk) {
+            walkedBeside = walkedBeside || held > 0;
+        } else {
+            ++held;
+            changed.notify_all();
+            if (!changed.wait_for(guard, std::chrono::seconds(5), [&] { return walkedBeside; }))
+                heldTooLong = true;
+            --held;
+        }
+        changed.notify_all();
+        guard.unlock();
+        return FolderReader::list(*disk, path);
+    };
+    std::vector<FolderPath> order;
+    for (const char* top : {"A", "B", "C", "D"})
+        for (const char* mid : {"", "1", "2", "3"})
+            order.push_back(*mid ? folder({top, mid}) : folder({top}));
+    {
+        FolderReadAhead ahead(list, CancelToken());
+        for (const FolderPath& path : order)
+            ahead.add(path);
+        {
+            // The first folder is a reader's before the walk asks for it.
+            std::unique_lock guard(lock);
+            EXPECT_TRUE(changed.wait_for(guard, std::chrono::seconds(10), [&] { return held > 0; }));
+        }
+        for (const FolderPath& path : order) {
+            const FolderScan scan = ahead.next();
+            const FolderScan direct = FolderReader::list(*disk, path);
+            EXPECT_TRUE(scan.contents && direct.contents && *scan.contents == *direct.contents)
+                << path.description().toStdString();
+        }
+    }
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+    EXPECT_TRUE(walkedBeside);
+    EXPECT_FALSE(heldTooLong);
 }
 
 TEST_F(FolderReadAheadTest, ACancelledWalkStopsBeforeTheNextFolderAndLeavesNoReaderBehind)

@@ -224,8 +224,9 @@ TEST_F(Sidebar, ExpandedFoldersAreKeptByTheWindow)
     EXPECT_TRUE(sidebar->isExpanded(model.indexOf(FolderSelection::folder(folder("Empty")))));
 }
 
-// Rows changed in place must show what a sidebar made anew over the same library shows;
-// only a change of the tree itself lays the rows out again.
+// Rows changed in place, or inserted, must show what a sidebar made anew over the same
+// library shows; only a change of the tree other than folders coming in lays the rows out
+// again.
 TEST_F(Sidebar, CountsFollowInPlaceAndTheTreeIsRebuiltOnlyWhenItChanges)
 {
     const auto entry = [](const QString& path, std::int64_t modified) {
@@ -244,7 +245,14 @@ TEST_F(Sidebar, CountsFollowInPlaceAndTheTreeIsRebuiltOnlyWhenItChanges)
         {"a folder is read again",
          LibraryEvent::folderRead(folder("Recipes"), FolderContents{{}, {entry("Recipes/Bread.md", 7)}, {}}), false},
         {"a folder cannot be read", LibraryEvent::folderUnreadable(folder("Work")), false},
-        {"a note comes into a new folder", LibraryEvent::noteRead(entry("New/First.md", 8)), true},
+        // Folders coming in, as they do while a project opens, are inserted among the rows.
+        {"a note comes into a new folder", LibraryEvent::noteRead(entry("New/First.md", 8)), false},
+        {"a folder comes between two", LibraryEvent::noteRead(entry("Lists/Shops.md", 9)), false},
+        {"folders come below an open folder", LibraryEvent::noteRead(entry("Work/Journal/Later/Deep/Far.md", 10)),
+         false},
+        {"a folder comes with folders of its own",
+         LibraryEvent::folderRead(folder("Atlas"), FolderContents{{"North", "South"}, {entry("Atlas/Map.md", 11)}, {}}),
+         false},
         {"a folder goes", LibraryEvent::folderGone(folder("Empty")), true},
     };
     FolderTreeModel& model = sidebar->folderModel();
