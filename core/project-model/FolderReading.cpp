@@ -69,17 +69,33 @@ CloudCopy CloudCopies::fromStatus(std::optional<QStringView> status)
 bool CloudCopies::isOnDisk(CloudCopy copy) { return copy != CloudCopy::notDownloaded; }
 
 
-std::optional<QString> NotePrefix::text(QByteArrayView bytes)
+namespace {
+
+// The prefix's text written to `out`, which has room for one unit per byte: the units
+// written; none when it is not UTF-8.
+std::optional<qsizetype> decodePrefix(QByteArrayView bytes, char16_t* out)
 {
-    if (auto whole = utf8::decode(bytes))
+    if (auto whole = utf8::decodeTo(out, bytes))
         return whole;
     // A shorter read was the whole file: it is not UTF-8 text.
-    if (bytes.size() < length)
+    if (bytes.size() < NotePrefix::length)
         return std::nullopt;
     for (qsizetype cut = 1; cut <= 3; ++cut)
-        if (auto text = utf8::decode(bytes.first(bytes.size() - cut)))
-            return text;
+        if (auto units = utf8::decodeTo(out, bytes.first(bytes.size() - cut)))
+            return units;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> NotePrefix::text(QByteArrayView bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    const auto units = decodePrefix(bytes, reinterpret_cast<char16_t*>(out.data()));
+    if (!units)
+        return std::nullopt;
+    out.truncate(*units);
+    return out;
 }
 
 NotePreview NotePrefix::preview(CloudCopy copy, std::optional<QByteArrayView> bytes, QStringView title)
@@ -88,6 +104,15 @@ NotePreview NotePrefix::preview(CloudCopy copy, std::optional<QByteArrayView> by
         return NotePreview::cloudOnly();
     if (!bytes)
         return NotePreview::unreadable();
+    // The text is only looked at for its excerpt: decoded on the stack, not on the heap,
+    // where every note's reading would take and give back as much again.
+    if (bytes->size() <= length) {
+        char16_t decoded[length];
+        const auto units = decodePrefix(*bytes, decoded);
+        if (!units)
+            return NotePreview::unreadable();
+        return NotePreview::text(NoteExcerpt::fromText(QStringView(decoded, *units), title));
+    }
     std::optional<QString> prefix = text(*bytes);
     if (!prefix)
         return NotePreview::unreadable();

@@ -348,6 +348,11 @@ QString shortened(QStringView text)
 QString fromText(QStringView text, QStringView title)
 {
     QStringList kept;
+    // The characters of the kept lines joined as the excerpt joins them: once more than a
+    // shortened excerpt holds, the lines after them could change nothing, and are left
+    // unread (a line break never joins the characters beside it).
+    qsizetype keptCharacters = 0;
+    const auto enough = [&] { return kept.size() >= maxLines || keptCharacters > maxCharacters; };
     bool sawFirst = false;
     const auto take = [&](QStringView line) {
         if (line.isEmpty())
@@ -359,10 +364,11 @@ QString fromText(QStringView text, QStringView title)
         sawFirst = true;
         if (first && text::equalIgnoringCase(cleaned, title))
             return;
+        keptCharacters += (kept.isEmpty() ? 0 : 1) + text::graphemeCount(cleaned);
         kept.append(std::move(cleaned));
     };
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size() && kept.size() < maxLines; ++i) {
+    for (qsizetype i = 0; i < text.size() && !enough(); ++i) {
         const char16_t c = text[i].unicode();
         const bool lineBreak = (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
         if (!lineBreak)
@@ -372,7 +378,7 @@ QString fromText(QStringView text, QStringView title)
             ++i;
         start = i + 1;
     }
-    if (kept.size() < maxLines && start < text.size())
+    if (!enough() && start < text.size())
         take(text.mid(start));
     return shortened(kept.join(u'\n'));
 }

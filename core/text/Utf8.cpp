@@ -1,5 +1,8 @@
 #include "core/text/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pennwick::utf8 {
 
 namespace {
@@ -15,6 +18,19 @@ qsizetype decodeInto(char16_t* d, QByteArrayView bytes, IllFormed ill)
     const auto* const end = p + bytes.size();
     qsizetype n = 0;
     while (p < end) {
+        // Runs of ASCII, most of most notes, go eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p, sizeof eight);
+            if (eight & 0x8080808080808080ULL)
+                break;
+            for (int i = 0; i < 8; ++i)
+                d[n + i] = static_cast<char16_t>(p[i]);
+            n += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned lead = *p;
         if (lead < 0x80) {
             d[n++] = static_cast<char16_t>(lead);
@@ -81,6 +97,14 @@ std::optional<QString> decode(QByteArrayView bytes)
         return std::nullopt;
     out.truncate(n);
     return out;
+}
+
+std::optional<qsizetype> decodeTo(char16_t* out, QByteArrayView bytes)
+{
+    const qsizetype n = decodeInto(out, bytes, IllFormed::refuse);
+    if (n < 0)
+        return std::nullopt;
+    return n;
 }
 
 void appendReplacing(std::u16string& out, QByteArrayView bytes)

@@ -16,6 +16,9 @@ namespace pennwick::utf8 {
 // The text of well-formed UTF-8 (no overlong forms, no surrogates, nothing above
 // U+10FFFF, no cut-off sequence); none otherwise. Every byte is kept, a BOM included.
 std::optional<QString> decode(QByteArrayView bytes);
+// The same into `out`, which has room for one unit per byte: the units written, none when
+// the bytes are ill-formed. For text looked at once and not kept.
+std::optional<qsizetype> decodeTo(char16_t* out, QByteArrayView bytes);
 
 // Appends the text of any bytes, for input that is shown rather than kept: each byte
 // that does not start a well-formed sequence becomes one U+FFFD. The buffer is meant to

@@ -15,7 +15,6 @@ FolderWatcher::Started FolderWatcher::start(const QString& root, WatcherOptions 
         out.finish();
         return {std::move(changes), std::move(watcher)};
     }
-    WatcherThread::add(core);
     out.onTermination([weak = std::weak_ptr<WatchCore>(core)](StreamEnd) {
         if (const auto alive = weak.lock())
             alive->stop();
@@ -24,6 +23,8 @@ FolderWatcher::Started FolderWatcher::start(const QString& root, WatcherOptions 
 }
 
 void FolderWatcher::stop() { core_->stop(); }
+
+void FolderWatcher::watchBeforeReading(const QString& relative) { core_->watchAhead(QFile::encodeName(relative)); }
 
 void FolderWatcher::simulateOverflow()
 {

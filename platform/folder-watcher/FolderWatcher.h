@@ -17,6 +17,11 @@ struct WatcherOptions {
     // For tests: the number of folders that may be watched before adding a watch fails
     // as it does when the system's limit is reached; negative for the system's own limit.
     int watchLimit = -1;
+    // Whether the folders below the top are watched beside the caller instead of before
+    // start returns: the caller, who reads the tree meanwhile, has each folder watched
+    // through watchBeforeReading before it lists it, so nothing that changes after its
+    // listing is missed, and a walk of the watcher's own covers the rest.
+    bool walkBeside = false;
 };
 
 class WatchCore;
@@ -42,8 +47,15 @@ public:
     };
 
     // Sets the watches on the calling thread, so that every change from the moment this
-    // returns is reported. `root` is the folder's canonical absolute path.
+    // returns is reported (below the top, with `walkBeside`, from the moment each folder
+    // is watched). `root` is the folder's canonical absolute path.
     static Started start(const QString& root, WatcherOptions options = {});
+
+    // With `walkBeside`, while the walk goes on: watches the folder at `relative` (its
+    // names below the top, joined by "/") before it returns, unless the walk did already
+    // or the folder is one that is never watched. Afterwards it does nothing: every
+    // folder is watched by then. Any thread.
+    void watchBeforeReading(const QString& relative);
 
     // Stops watching and finishes the stream after the batches already yielded. Any
     // thread; a second call does nothing.

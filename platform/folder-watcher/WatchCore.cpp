@@ -13,6 +13,7 @@
 #include <thread>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,9 +63,45 @@ bool WatchCore::begin()
     if (!watchOne({}, false))
         return false;
     watchParent();
-    // The first walk covers the whole tree before anything reads it: worth a few threads.
-    watchTree({}, false, true, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
+    if (!options_.walkBeside) {
+        // The first walk covers the whole tree before anything reads it: worth a few threads.
+        watchTree({}, false, true, std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4));
+        WatcherThread::add(shared_from_this());
+        return true;
+    }
+    // Beside a reading that watches each folder before it lists it the walk is out of the
+    // way: one thread, left to the folders the reading never lists.
+    walked_ = false;
+    watchedEarly_.insert(QByteArray());
+    WatcherThread::reserve();
+    std::thread([self = shared_from_this()] {
+        ::pthread_setname_np(::pthread_self(), "folder-walk");
+        self->watchTree({}, false, true);
+        {
+            const std::lock_guard guard(self->treeLock_);
+            self->walked_ = true;
+            self->watchedEarly_.clear();
+        }
+        // The shared thread takes commands in order: a stop that came before this add
+        // removed nothing, and is repeated.
+        WatcherThread::addReserved(self);
+        if (self->isStopped())
+            WatcherThread::remove(self);
+    }).detach();
     return true;
+}
+
+void WatchCore::watchAhead(const QByteArray& relative)
+{
+    QByteArray parent;
+    for (const QByteArray& name : relative.split('/')) {
+        if (!isWatchable(parent, name))
+            return;
+        parent = joined(parent, name);
+    }
+    const std::lock_guard guard(treeLock_);
+    if (!walked_ && !isStopped())
+        watchOnce(relative, false);
 }
 
 // The folder's own removal reaches its watch only once nothing holds it open any more,
@@ -113,6 +150,18 @@ bool WatchCore::watchOne(const QByteArray& relative, bool report)
     return true;
 }
 
+bool WatchCore::watchOnce(const QByteArray& relative, bool report)
+{
+    if (walked_)
+        return watchOne(relative, report);
+    if (watchedEarly_.contains(relative))
+        return true;
+    if (!watchOne(relative, report))
+        return false;
+    watchedEarly_.insert(relative);
+    return true;
+}
+
 // The plain folders in `folder` (hidden ones but the trash left out), by listing alone
 // where the file system tells the kinds.
 std::vector<QByteArray> WatchCore::subfolders(const QByteArray& folder) const
@@ -143,21 +192,24 @@ void WatchCore::watchTree(const QByteArray& relative, bool report, bool isWatche
     // the walk's lock. A folder is watched before it is listed, so a subfolder made
     // meanwhile is either listed or reported.
     struct Walk {
-        std::mutex lock;
         std::condition_variable changed;
         std::vector<std::pair<QByteArray, bool>> todo;
         int listing = 0;
     } walk;
     walk.todo.emplace_back(relative, isWatched);
     const auto run = [&] {
-        std::unique_lock guard(walk.lock);
+        std::unique_lock guard(treeLock_);
         for (;;) {
             walk.changed.wait(guard, [&] { return !walk.todo.empty() || walk.listing == 0; });
-            if (walk.todo.empty())
+            // A watcher stopped during its first walk has nothing more to watch.
+            if (walk.todo.empty() || isStopped()) {
+                walk.todo.clear();
+                walk.changed.notify_all();
                 return;
+            }
             const auto [folder, watched] = std::move(walk.todo.back());
             walk.todo.pop_back();
-            if (!watched && !watchOne(folder, report))
+            if (!watched && !watchOnce(folder, report))
                 continue;
             ++walk.listing;
             guard.unlock();

@@ -3,9 +3,11 @@
 #include "platform/folder-watcher/FolderWatcher.h"
 
 #include <QByteArray>
+#include <QSet>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -22,9 +24,12 @@ public:
     WatchCore(QByteArray root, WatcherOptions options, StreamContinuation<FolderWatcher::Batch> out);
     ~WatchCore();
 
-    // Creates the instance and watches the whole tree; false when the top folder cannot
-    // be watched.
+    // Creates the instance and watches the top folder, then the whole tree, and hands
+    // the watcher to the shared thread: before it returns, or with `walkBeside` on a
+    // thread of its own. False when the top folder cannot be watched.
     bool begin();
+    // Any thread: the folder watched before this returns while the walk beside goes on.
+    void watchAhead(const QByteArray& relative);
     int fd() const { return fd_; }
 
     // On the watcher thread: reads what the kernel has, and delivers a batch that is due.
@@ -44,6 +49,8 @@ private:
     void watchTree(const QByteArray& relative, bool report, bool isWatched, int walkers = 1);
     std::vector<QByteArray> subfolders(const QByteArray& folder) const;
     bool watchOne(const QByteArray& relative, bool report);
+    // watchOne, once for each folder while the walk beside goes on; under treeLock_.
+    bool watchOnce(const QByteArray& relative, bool report);
     void watchParent();
     void forgetTree(const QByteArray& relative, bool removeWatches);
     void moveTree(const QByteArray& from, const QByteArray& to);
@@ -66,11 +73,20 @@ private:
     FolderWatcher::Batch pending_;
     std::optional<Clock::time_point> deadline_;
     std::atomic<bool> stopped_{false};
+    // The walk's lock: the map of watched folders and what watching changes are shared by
+    // the walk's threads and, beside it, the caller that watches ahead of its reading.
+    std::mutex treeLock_;
+    bool walked_ = true;              // the walk is done, or was never beside
+    QSet<QByteArray> watchedEarly_;   // watched during the walk beside, by it or the caller
 };
 
 // The one thread every watcher delivers on.
 namespace WatcherThread {
 void add(std::shared_ptr<WatchCore> core);
+// Counts a watcher as running before it is added, while its first walk goes on; it is
+// then added by addReserved, which counts it no second time.
+void reserve();
+void addReserved(std::shared_ptr<WatchCore> core);
 void remove(std::shared_ptr<WatchCore> core);
 void overflow(std::shared_ptr<WatchCore> core);
 int running();

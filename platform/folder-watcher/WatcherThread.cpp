@@ -20,7 +20,7 @@ namespace {
 // first use and kept for the life of the program.
 class Thread {
 public:
-    enum class Command { add, remove, overflow };
+    enum class Command { add, addReserved, remove, overflow };
 
     Thread()
     {
@@ -46,6 +46,7 @@ public:
     }
 
     int running() const { return running_.load(std::memory_order_acquire); }
+    void reserve() { running_.fetch_add(1, std::memory_order_acq_rel); }
 
 private:
     void run()
@@ -91,7 +92,8 @@ private:
         }
         for (auto& [command, core] : commands) {
             switch (command) {
-            case Command::add: {
+            case Command::add:
+            case Command::addReserved: {
                 epoll_event event{};
                 event.events = EPOLLIN;
                 event.data.fd = core->fd();
@@ -132,6 +134,11 @@ Thread& shared()
 }  // namespace
 
 void WatcherThread::add(std::shared_ptr<WatchCore> core) { shared().post(Thread::Command::add, std::move(core)); }
+void WatcherThread::reserve() { shared().reserve(); }
+void WatcherThread::addReserved(std::shared_ptr<WatchCore> core)
+{
+    shared().post(Thread::Command::addReserved, std::move(core));
+}
 void WatcherThread::remove(std::shared_ptr<WatchCore> core) { shared().post(Thread::Command::remove, std::move(core)); }
 void WatcherThread::overflow(std::shared_ptr<WatchCore> core) { shared().post(Thread::Command::overflow, std::move(core)); }
 int WatcherThread::running() { return shared().running(); }

@@ -43,6 +43,28 @@ std::optional<Instant> recordedCreated(int fd)
     return Instant::fromNanoseconds(ns);
 }
 
+// Which of our two attributes an open file may carry, told by one listing of its
+// attribute names: most notes carry neither, and then neither value is asked for. A list
+// too long for the buffer, or one that cannot be had, leaves both to be asked for.
+struct OurAttributes {
+    bool created = true;
+    bool label = true;
+};
+
+OurAttributes ourAttributes(int fd)
+{
+    char names[512];
+    const ssize_t n = ::flistxattr(fd, names, sizeof names);
+    if (n < 0)
+        return errno == ENOTSUP ? OurAttributes{false, false} : OurAttributes{};
+    OurAttributes found{false, false};
+    for (const char* name = names; name < names + n; name += std::strlen(name) + 1) {
+        found.created = found.created || std::strcmp(name, createdAttribute) == 0;
+        found.label = found.label || std::strcmp(name, NoteLabel::attribute) == 0;
+    }
+    return found;
+}
+
 // Facts from a statx answer; the attributes are read only from a regular file.
 EntryFacts factsFrom(const struct statx& s, int openFile)
 {
@@ -55,11 +77,12 @@ EntryFacts factsFrom(const struct statx& s, int openFile)
     f.size = static_cast<std::int64_t>(s.stx_size);
     f.device = (static_cast<std::uint64_t>(s.stx_dev_major) << 32) | s.stx_dev_minor;
     f.inode = s.stx_ino;
-    if (openFile >= 0)
+    const OurAttributes carried = openFile >= 0 ? ourAttributes(openFile) : OurAttributes{false, false};
+    if (carried.created)
         f.created = recordedCreated(openFile);
     if (!f.created && (s.stx_mask & STATX_BTIME))
         f.created = instantOf(s.stx_btime);
-    if (openFile >= 0)
+    if (carried.label)
         f.label = NoteLabel::read(openFile);
     return f;
 }
@@ -96,7 +119,7 @@ std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequ
         return factsFrom(s, -1);
     auto facts = factsOf(file.get());
     if (facts && prefix)
-        *prefix->bytes = readUpTo(file.get(), prefix->length);
+        *prefix->bytes = readUpTo(file.get(), prefix->length, facts->size);
     return facts;
 }
 
@@ -109,7 +132,7 @@ std::optional<EntryFacts> factsOfListed(int folder, const char* name, unsigned c
         if (file.isOpen()) {
             auto facts = factsOf(file.get());
             if (facts && prefix && facts->isRegularFile)
-                *prefix->bytes = readUpTo(file.get(), prefix->length);
+                *prefix->bytes = readUpTo(file.get(), prefix->length, facts->size);
             if (facts)
                 return facts;
         }
@@ -304,7 +327,7 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
-std::optional<QByteArray> readUpTo(int fd, qint64 limit)
+std::optional<QByteArray> readUpTo(int fd, qint64 limit, std::optional<qint64> size)
 {
     // A short read, such as a note's first bytes, goes through the stack, so the array
     // kept is only as long as what was read.
@@ -322,6 +345,9 @@ std::optional<QByteArray> readUpTo(int fd, qint64 limit)
             if (n == 0)
                 break;
             got += n;
+            // All the file had when it was measured: asking again would only find its end.
+            if (size && got >= *size)
+                break;
         }
         return QByteArray(buffer, got);
     }

@@ -62,8 +62,9 @@ std::optional<std::vector<ListedName>> listTyped(int folder);
 
 // Writes all the bytes; 0 or the errno.
 int writeAll(int fd, QByteArrayView bytes);
-// Reads until `limit` bytes or the end; none and errno set on failure.
-std::optional<QByteArray> readUpTo(int fd, qint64 limit);
+// Reads until `limit` bytes or the end, or, given the file's measured `size`, until that
+// many were read; none and errno set on failure.
+std::optional<QByteArray> readUpTo(int fd, qint64 limit, std::optional<qint64> size = std::nullopt);
 
 // Waits, up to `patience`, until no one holds the nameless file behind `fd` open for
 // writing. False when writers remain or the system cannot tell.

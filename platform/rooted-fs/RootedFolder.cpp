@@ -72,10 +72,14 @@ void RootedFolder::setFaults(FileFaults faults)
 {
     const std::lock_guard lock(faultsLock_);
     faults_ = faults ? std::make_shared<const FileFaults>(std::move(faults)) : nullptr;
+    if (faults_)
+        faulty_.store(true, std::memory_order_release);
 }
 
 int RootedFolder::fault(FileStep step, const RootedPath& path) const
 {
+    if (!faulty_.load(std::memory_order_acquire))
+        return 0;
     std::shared_ptr<const FileFaults> faults;
     {
         const std::lock_guard lock(faultsLock_);
@@ -253,7 +257,9 @@ std::optional<FolderEntry> RootedFolder::ListedFolder::entry(std::size_t index, 
         return std::nullopt;
     std::optional<QByteArray> prefix;
     const filecalls::PrefixRequest request{length, &prefix};
-    const bool wantsPrefix = wanted && wanted(*text) && owner_->fault(FileStep::read, path_.appending(*text)) == 0;
+    const bool wantsPrefix = wanted && wanted(*text)
+                             && (!owner_->faulty_.load(std::memory_order_acquire)
+                                 || owner_->fault(FileStep::read, path_.appending(*text)) == 0);
     auto facts = filecalls::factsOfListed(listing_.folder.get(), name.constData(), type, wantsPrefix ? &request : nullptr);
     if (!facts)
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -163,6 +164,9 @@ private:
     Resolution resolution_;
     mutable std::mutex faultsLock_;
     std::shared_ptr<const FileFaults> faults_;
+    // Whether faults were ever set: without them, as always outside tests, no step pays
+    // for the lock or the path it would be asked about.
+    std::atomic<bool> faulty_{false};
 };
 
 }  // namespace pennwick

@@ -204,11 +204,17 @@ std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
 }
 
 std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, const CancelToken& cancel,
-                                                    const std::function<void(const LibraryEvent&)>& action)
+                                                    const std::function<void(const LibraryEvent&)>& action,
+                                                    const BeforeReading& beforeReading)
 {
     std::vector<FolderPath> queue{start};
     FolderReadAhead ahead(folder_, cancel);
-    ahead.add(start);
+    const auto readLater = [&](const FolderPath& folder) {
+        if (beforeReading)
+            beforeReading(folder);
+        ahead.add(folder);
+    };
+    readLater(start);
     std::vector<LibraryEvent> events;
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
@@ -218,7 +224,7 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
         if (result)
             for (const QString& name : result->folders) {
                 queue.push_back(folder.appending(name));
-                ahead.add(queue.back());
+                readLater(queue.back());
             }
         events.push_back(std::move(event));
         if (action)
@@ -229,14 +235,14 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
     return events;
 }
 
-TrashContents FolderReader::readTrash(const CancelToken& cancel)
+TrashContents FolderReader::readTrash(const CancelToken& cancel, const BeforeReading& beforeReading)
 {
     // Only a plain folder is read as the trash: never a link or a file named so.
     const auto facts = folder_->facts(rooted(ProjectTrash::folder()));
     if (facts && (!facts->isDirectory || facts->isSymbolicLink))
         return TrashContents::empty();
     TrashContents trash;
-    for (const LibraryEvent& event : readSubtree(ProjectTrash::folder(), cancel)) {
+    for (const LibraryEvent& event : readSubtree(ProjectTrash::folder(), cancel, {}, beforeReading)) {
         if (event.kind() != LibraryEvent::Kind::folderRead)
             continue;
         if (event.folder() != ProjectTrash::folder())
@@ -247,7 +253,8 @@ TrashContents FolderReader::readTrash(const CancelToken& cancel)
     return trash;
 }
 
-void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel)
+void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel,
+                            const BeforeReading& beforeReading)
 {
     const Instant start = now();
     std::vector<Instant> sentAt;
@@ -267,12 +274,12 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
         failed = failed || event.kind() == LibraryEvent::Kind::failed;
         if (auto batch = pending.add(event, now()))
             send(std::move(*batch));
-    });
+    }, beforeReading);
     std::optional<LibraryEvent> last;
     if (!failed) {
         // Whatever is pending travels with the trash and the end of the read.
         std::vector<LibraryEvent> closing = pending.take();
-        closing.push_back(LibraryEvent::trashRead(readTrash(cancel)));
+        closing.push_back(LibraryEvent::trashRead(readTrash(cancel, beforeReading)));
         closing.push_back(LibraryEvent::loaded());
         last = LibraryEvent::batch(std::move(closing));
         sentAt.push_back(now());

@@ -45,17 +45,22 @@ public:
     static FolderScan list(const RootedFolder& folder, const FolderPath& path);
     // None when it is not there, or not a note.
     std::optional<NoteEntry> readNote(const NotePath& note) const;
+    // Called with each folder before anything lists it.
+    using BeforeReading = std::function<void(const FolderPath&)>;
+
     // Breadth first from `start`: its read, then its subfolders' in listing order, and so
     // on; each event passes through `action` as it is made. Stops before the next folder
     // once cancelled, and after the root when the root cannot be read. The folders ahead
     // of the one being settled are read on the shared pool meanwhile.
     std::vector<LibraryEvent> readSubtree(const FolderPath& start, const CancelToken& cancel,
-                                          const std::function<void(const LibraryEvent&)>& action = {});
-    TrashContents readTrash(const CancelToken& cancel);
+                                          const std::function<void(const LibraryEvent&)>& action = {},
+                                          const BeforeReading& beforeReading = {});
+    TrashContents readTrash(const CancelToken& cancel, const BeforeReading& beforeReading = {});
     // The first read of every listener: the root's contents alone and at once, then a batch
     // at most every 0.2 s, the last with the trash and `loaded`; a root that cannot be read
     // gives one batch with the failure.
-    void readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel);
+    void readTree(const StreamContinuation<LibraryEvent>& out, const CancelToken& cancel,
+                  const BeforeReading& beforeReading = {});
 
     // The spelling of `name` that the project shows for the item named so in `folder`
     // (itself, or its twin in another normalization); none when no such item is there.

@@ -63,9 +63,15 @@ void ProjectFolder::readAndWatch(const StreamContinuation<LibraryEvent>& out, co
         out.finish();
         return;
     }
-    // The watcher first: what changes while the tree is read waits in its stream.
-    auto started = FolderWatcher::start(canonicalRoot_, watching_);
-    reader_.readTree(out, listening->cancel);
+    // The watcher first, so what changes while the tree is read waits in its stream: on the
+    // top folder at once, and on each folder below before the read lists it, while the
+    // watcher's own walk goes on beside the read instead of before it.
+    WatcherOptions options = watching_;
+    options.walkBeside = true;
+    auto started = FolderWatcher::start(canonicalRoot_, options);
+    reader_.readTree(out, listening->cancel, [watcher = started.watcher.get()](const FolderPath& folder) {
+        watcher->watchBeforeReading(folder.components.join(u'/'));
+    });
     started.changes.consume(
         executor_,
         [self = shared_from_this(), out, cancel = listening->cancel](FolderWatcher::Batch batch) {

@@ -140,6 +140,12 @@ TEST(NoteExcerptFromText, KeepsTheFirstLinesWithoutTheTitle)
         {"only the title", u"# Plan\n"_qs, u"Plan"_qs, u""_qs},
         {"only markup", u"```\n---\n|--|\n"_qs, u"Plan"_qs, u""_qs},
         {"empty", u""_qs, u"Plan"_qs, u""_qs},
+        {"shortened across lines", repeated(u"a"_qs, 150) + u"\n"_qs + repeated(u"b"_qs, 40) + u"\n"_qs
+                                       + repeated(u"c"_qs, 30) + u"\n**d**\ne"_qs,
+         u"x"_qs, repeated(u"a"_qs, 150) + u"\n"_qs + repeated(u"b"_qs, 40) + ellipsis},
+        {"shortened by characters, not units", repeated(u"e\u0301"_qs, 150) + u"\n"_qs + repeated(u"b"_qs, 60)
+                                                   + u"\nc"_qs,
+         u"x"_qs, repeated(u"e\u0301"_qs, 150) + ellipsis},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NoteExcerpt::fromText(c.text, c.title), c.excerpt) << c.name;

@@ -32,6 +32,11 @@ TEST(Utf8, DecodesWellFormedBytesUnchanged)
         {B({0xF0, 0x9F, 0x98, 0x80}), QStringLiteral("\U0001F600")},
         {B({0xF4, 0x8F, 0xBF, 0xBF}), QString::fromUcs4(U"\U0010FFFF", 1)},
         {B({'x', 0x00, 'y'}), QString::fromUtf16(u"x\0y", 3)},
+        // Long runs of ASCII, with other characters inside them and at either end.
+        {QByteArray("0123456789abcdef"), u"0123456789abcdef"_qs},
+        {QByteArray("0123456") + B({0xC3, 0xA9}) + "89abcdefgh", u"0123456\u00e989abcdefgh"_qs},
+        {QByteArray("01234567") + B({0xE2, 0x82, 0xAC}), u"01234567\u20ac"_qs},
+        {B({0xF0, 0x9F, 0x98, 0x80}) + "0123456789", QStringLiteral("\U0001F6000123456789")},
     };
     for (const Case& c : cases) {
         const std::optional<QString> text = utf8::decode(c.bytes);
@@ -55,6 +60,8 @@ TEST(Utf8, RefusesIllFormedBytes)
         B({0xFF}),
         B({'a', 0xE2, 0x82}),         // cut off at the end
         B({0xE2, 'a', 0xAC}),         // a continuation missing inside
+        QByteArray("01234567") + B({0x80}) + "abcdefgh",  // inside runs of ASCII
+        QByteArray("0123456789abcde") + B({0xE2, 0x82}),
     };
     for (const QByteArray& bytes : cases)
         EXPECT_FALSE(utf8::decode(bytes)) << bytes.toHex().toStdString();

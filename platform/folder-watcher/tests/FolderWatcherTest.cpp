@@ -104,6 +104,28 @@ TEST_F(FolderWatcherTest, FileChangesArriveWithTheirKindAndWhatHappened)
     ASSERT_TRUE(w.waitFor(at(u"b.md"_qs), [](auto f) { return f.isFile && f.isRemoved; }));
 }
 
+TEST_F(FolderWatcherTest, WalkingBesideAReadingWatchesEachFolderBeforeItIsRead)
+{
+    // Many folders, so that the walk is still going on when the reading asks for the last.
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("f%1/inner").arg(i))));
+    ASSERT_TRUE(QDir().mkpath(at(u".hidden/inner"_qs)));
+    Watching w(root, WatcherOptions{.walkBeside = true});
+    EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);  // counted while it walks
+    w.watcher->watchBeforeReading(u"f199/inner"_qs);
+    w.watcher->watchBeforeReading(u".hidden/inner"_qs);
+    write(at(u"f199/inner/n.md"_qs), "read");
+    write(at(u".hidden/inner/n.md"_qs), "never watched");
+    ASSERT_TRUE(w.waitFor(at(u"f199/inner/n.md"_qs), [](auto f) { return f.isFile && f.isCreated; }));
+    // Changes are handed over once the walk is done; by then every folder is watched.
+    write(at(u"f0/inner/n.md"_qs), "walked");
+    ASSERT_TRUE(w.waitFor(at(u"f0/inner/n.md"_qs)));
+    EXPECT_FALSE(w.saw(at(u".hidden/inner/n.md"_qs)));
+    EXPECT_EQ(FolderWatcher::runningCount(), baseline + 1);
+    w.watcher->stop();
+    ASSERT_TRUE(waitUntil([&] { return w.ended && FolderWatcher::runningCount() == baseline; }));
+}
+
 TEST_F(FolderWatcherTest, ChangesOfOneMomentTravelTogether)
 {
     Watching w(root);

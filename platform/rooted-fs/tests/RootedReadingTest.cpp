@@ -1,8 +1,12 @@
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 
+#include "platform/note-label/NoteLabel.h"
+#include "platform/rooted-fs/FileCalls.h"
 #include "testing/QtPrinters.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <sys/xattr.h>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -102,6 +106,51 @@ TEST_F(RootedReading, ReadsAreCappedBeforeAnyByteIsRead)
     EXPECT_EQ(*root->readPrefix(at({"n.md"}), 4), "0123");
     EXPECT_EQ(*root->readPrefix(at({"n.md"}), 4096), "0123456789");
     EXPECT_EQ(root->read(at({"gone.md"}), 10).error().code, Code::fileReadNoSuchFile);
+}
+
+TEST_F(RootedReading, AListedNoteKeepsItsColourAndCreationAmongOtherAttributes)
+{
+    if (!keepsAttributes())
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    // Each with a label, a creation record, both, neither, or both among names of other
+    // programs too many to list at once.
+    const QByteArray label = NoteLabel::attribute;
+    const QByteArray created = filecalls::createdAttribute;
+    const QByteArray recorded = "1600000000000000042";
+    QList<QByteArray> others;
+    for (int i = 0; i < 40; ++i)
+        others.append("user.another.program.with.a.long.attribute.name." + QByteArray::number(i));
+    struct Case {
+        const char* name;
+        QList<QByteArray> attributes;
+        int label;
+        bool created;
+    };
+    const Case cases[] = {
+        {"labelled.md", {label}, 3, false},
+        {"created.md", {created}, 0, true},
+        {"both.md", {created, label}, 3, true},
+        {"neither.md", {}, 0, false},
+        {"crowded.md", others + QList<QByteArray>{label, created}, 3, true},
+    };
+    for (const Case& c : cases) {
+        write(inProject(c.name), "text");
+        for (const QByteArray& name : c.attributes) {
+            const QByteArray value = name == label ? "3" : name == created ? recorded : "x";
+            ASSERT_EQ(::setxattr(inProject(c.name).constData(), name.constData(), value.constData(), value.size(), 0), 0);
+        }
+    }
+    const auto entries = root->entries(RootedPath(), 4096, [](QStringView) { return true; });
+    ASSERT_TRUE(entries.hasValue());
+    for (const Case& c : cases) {
+        const auto entry = std::find_if(entries->begin(), entries->end(),
+                                        [&](const FolderEntry& e) { return e.name == QLatin1String(c.name); });
+        ASSERT_NE(entry, entries->end()) << c.name;
+        EXPECT_EQ(entry->facts.label, c.label) << c.name;
+        EXPECT_EQ(entry->facts.created == Instant::fromNanoseconds(1'600'000'000'000'000'042), c.created) << c.name;
+        EXPECT_EQ(entry->prefix, QByteArray("text")) << c.name;
+        EXPECT_EQ(root->facts(at({c.name}))->label, c.label) << c.name;
+    }
 }
 
 TEST_F(RootedReading, FactsCarryNanosecondDatesSizeAndKind)

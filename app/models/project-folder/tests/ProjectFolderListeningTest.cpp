@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <atomic>
+
 namespace pennwick {
 namespace projectFolderListeningTest {
 
@@ -59,6 +61,38 @@ TEST_F(ProjectFolderListeningTest, EachListenerReceivesTheWholePacedReadEndingWi
     const auto line = std::find_if(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"folder read:"); });
     ASSERT_NE(line, lines.end());
     EXPECT_TRUE(line->startsWith(u"folder read: 3 folders, 3 notes, ")) << line->toStdString();
+}
+
+TEST_F(ProjectFolderListeningTest, WhatChangesWhileTheTreeIsReadArrivesAfterIt)
+{
+    // Changed as the trash, read last, is read: a note of a folder listed before, and a
+    // folder made in it.
+    auto project = open();
+    std::atomic<bool> changed = false;
+    project->setFileFaults([&](FileStep step, const RootedPath& path) {
+        if (step == FileStep::read && path.description() == u".trash/Gone.md" && !changed.exchange(true)) {
+            QFile note(at(QStringLiteral("Work/Archive/Old.md")));
+            if (note.open(QIODevice::Append))
+                note.write("Changed meanwhile.\n");
+            QDir().mkpath(at(QStringLiteral("Work/Archive/Deeper")));
+        }
+        return 0;
+    });
+    FolderListener listener(*project);
+    ASSERT_TRUE(listener.waitForLoaded());
+    ASSERT_TRUE(changed);
+    // The note read again alone, or with its folder.
+    const NotePath old(folder({"Work", "Archive"}), QStringLiteral("Old.md"));
+    const auto changedNote = [&](const NoteEntry& e) { return e.path == old && e.preview.excerpt().contains(u"meanwhile"); };
+    EXPECT_TRUE(listener.waitFor([&](const LibraryEvent& e) {
+        if (e.kind() == LibraryEvent::Kind::noteRead)
+            return changedNote(e.entry());
+        if (e.kind() != LibraryEvent::Kind::folderRead || e.folder() != old.folder)
+            return false;
+        const auto& notes = e.contents().notes;
+        return std::any_of(notes.begin(), notes.end(), changedNote);
+    }));
+    EXPECT_TRUE(listener.waitFor(folderRead(folder({"Work", "Archive", "Deeper"}))));
 }
 
 TEST_F(ProjectFolderListeningTest, AnOutsideAppendReachesEveryListener)
