@@ -15,11 +15,11 @@ QString nameOf(const NotePath& note) { return note.title(); }
 QString nameOf(const ImageFile& image) { return image.filename; }
 
 template <typename Path>
-bool addTo(std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
+bool addTo(std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
 {
     if (path.folder.isInTrash())
         return false;
-    std::vector<Path>& named = byName[WikiTargets::fold(nameOf(path))];
+    NamedPaths<Path>& named = byName[WikiTargets::fold(nameOf(path))];
     if (std::find(named.begin(), named.end(), path) != named.end())
         return false;
     named.push_back(path);
@@ -27,10 +27,10 @@ bool addTo(std::unordered_map<QString, std::vector<Path>>& byName, const Path& p
 }
 
 template <typename Path>
-bool removeFrom(std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
+bool removeFrom(std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
 {
     const auto it = byName.find(WikiTargets::fold(nameOf(path)));
-    if (it == byName.end() || std::erase(it->second, path) == 0)
+    if (it == byName.end() || it->second.erase(path) == 0)
         return false;
     if (it->second.empty())
         byName.erase(it);
@@ -38,14 +38,14 @@ bool removeFrom(std::unordered_map<QString, std::vector<Path>>& byName, const Pa
 }
 
 template <typename Path>
-bool isIn(const std::unordered_map<QString, std::vector<Path>>& byName, const Path& path)
+bool isIn(const std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
 {
     const auto it = byName.find(WikiTargets::fold(nameOf(path)));
     return it != byName.end() && std::find(it->second.begin(), it->second.end(), path) != it->second.end();
 }
 
 template <typename Path>
-std::vector<Path> every(const std::unordered_map<QString, std::vector<Path>>& byName)
+std::vector<Path> every(const std::unordered_map<QString, NamedPaths<Path>>& byName)
 {
     std::vector<Path> all;
     for (const auto& [name, paths] : byName)
@@ -54,8 +54,8 @@ std::vector<Path> every(const std::unordered_map<QString, std::vector<Path>>& by
 }
 
 template <typename Path>
-bool sameTargets(const std::unordered_map<QString, std::vector<Path>>& a,
-                 const std::unordered_map<QString, std::vector<Path>>& b)
+bool sameTargets(const std::unordered_map<QString, NamedPaths<Path>>& a,
+                 const std::unordered_map<QString, NamedPaths<Path>>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -85,7 +85,7 @@ int nameCloseness(const QString& name, QStringView written)
 }
 
 template <typename Path>
-std::optional<Path> pick(const std::vector<Path>& candidates, const std::optional<QStringList>& folders,
+std::optional<Path> pick(std::span<const Path> candidates, const std::optional<QStringList>& folders,
                          const FolderPath& linkingFolder, QStringView written)
 {
     std::vector<const Path*> filtered;
@@ -232,14 +232,14 @@ QString WikiTargets::noteName(const QString& name)
     return name;
 }
 
-std::optional<NotePath> WikiTargets::pickNote(const std::vector<NotePath>& candidates,
+std::optional<NotePath> WikiTargets::pickNote(std::span<const NotePath> candidates,
                                               const std::optional<QStringList>& folders,
                                               const FolderPath& linkingFolder, QStringView written)
 {
     return pick(candidates, folders, linkingFolder, written);
 }
 
-std::optional<ImageFile> WikiTargets::pickImage(const std::vector<ImageFile>& candidates,
+std::optional<ImageFile> WikiTargets::pickImage(std::span<const ImageFile> candidates,
                                                 const std::optional<QStringList>& folders,
                                                 const FolderPath& linkingFolder, QStringView written)
 {
@@ -322,13 +322,13 @@ std::optional<QUrl> WikiLinks::url(qsizetype location, QStringView line, const s
     return std::nullopt;
 }
 
-const std::vector<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const
+const NamedPaths<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const
 {
     const auto it = notesByName.find(foldedName);
     return it == notesByName.end() ? nullptr : &it->second;
 }
 
-const std::vector<ImageFile>* WikiTargets::imagesNamed(const QString& foldedName) const
+const NamedPaths<ImageFile>* WikiTargets::imagesNamed(const QString& foldedName) const
 {
     const auto it = imagesByName.find(foldedName);
     return it == imagesByName.end() ? nullptr : &it->second;

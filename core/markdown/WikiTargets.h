@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/markdown/CodeFence.h"
+#include "core/markdown/NamedPaths.h"
 #include "core/markdown/WikiLink.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/Relocation.h"
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,8 +22,8 @@ namespace pennwick {
 // wiki link's name resolves with one lookup. The names are the only index: a path is
 // found among the few of its name, so an open project keeps each path once here.
 struct WikiTargets {
-    std::unordered_map<QString, std::vector<NotePath>> notesByName;
-    std::unordered_map<QString, std::vector<ImageFile>> imagesByName;
+    std::unordered_map<QString, NamedPaths<NotePath>> notesByName;
+    std::unordered_map<QString, NamedPaths<ImageFile>> imagesByName;
 
     WikiTargets() = default;
     WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);
@@ -56,10 +58,10 @@ struct WikiTargets {
     // one in the linking note's folder, the shallowest, the first in path order. An empty
     // `written` leaves the names out of it. `written` is a note's name without its
     // extension, a picture's whole file name.
-    static std::optional<NotePath> pickNote(const std::vector<NotePath>& candidates,
+    static std::optional<NotePath> pickNote(std::span<const NotePath> candidates,
                                             const std::optional<QStringList>& folders,
                                             const FolderPath& linkingFolder, QStringView written = {});
-    static std::optional<ImageFile> pickImage(const std::vector<ImageFile>& candidates,
+    static std::optional<ImageFile> pickImage(std::span<const ImageFile> candidates,
                                               const std::optional<QStringList>& folders,
                                               const FolderPath& linkingFolder, QStringView written = {});
 
@@ -67,8 +69,8 @@ struct WikiTargets {
     // in a note of `linkingFolder`. A link that names nothing still gets one.
     QString destination(const WikiLink& link, QStringView text, const FolderPath& linkingFolder) const;
 
-    const std::vector<NotePath>* notesNamed(const QString& foldedName) const;
-    const std::vector<ImageFile>* imagesNamed(const QString& foldedName) const;
+    const NamedPaths<NotePath>* notesNamed(const QString& foldedName) const;
+    const NamedPaths<ImageFile>* imagesNamed(const QString& foldedName) const;
 
     // The same targets, whatever the order of the paths under each name.
     friend bool operator==(const WikiTargets& a, const WikiTargets& b);

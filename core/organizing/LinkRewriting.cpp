@@ -168,7 +168,7 @@ std::vector<NotePath> LinkRewriting::TargetsAfter::notesNamed(const QString& fol
     std::vector<NotePath> result;
     if (!before_)
         return result;
-    const std::vector<NotePath>* named = before_->notesNamed(foldedName);
+    const NamedPaths<NotePath>* named = before_->notesNamed(foldedName);
     if (relocation_->isNotes()) {
         if (named) {
             for (const NotePath& n : *named)
@@ -196,7 +196,7 @@ std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& f
     std::vector<ImageFile> result;
     if (!before_)
         return result;
-    if (const std::vector<ImageFile>* named = before_->imagesNamed(foldedName)) {
+    if (const NamedPaths<ImageFile>* named = before_->imagesNamed(foldedName)) {
         for (const ImageFile& i : *named) {
             ImageFile moved = i;
             if (relocation_->isFolder() && relocation_->folderMove().from.contains(i.folder)) {

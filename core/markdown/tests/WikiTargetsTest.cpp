@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace pennwick;
 
 namespace {
@@ -189,4 +191,56 @@ TEST(WikiLinks, LinksOfALineAndTheUrlUnderAClick)
     EXPECT_EQ(WikiLinks::url(4, line, std::nullopt, F({}), t), QUrl(u"One.md"_qs));
     EXPECT_EQ(WikiLinks::url(links[0].range.upper, line, std::nullopt, F({}), t), std::nullopt);
     EXPECT_EQ(WikiLinks::url(0, line, std::nullopt, F({}), t), std::nullopt);
+}
+
+TEST(WikiTargets, ANameKeepsItsNotesAsTheyComeAndGo)
+{
+    const NotePath top = N({}, u"Plan.md"_qs);
+    const NotePath work = N({u"Work"_qs}, u"plan.md"_qs);
+    const NotePath home = N({u"Home"_qs}, u"PLAN.md"_qs);
+    const auto sorted = [](std::vector<NotePath> paths) {
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
+    const auto named = [&](const WikiTargets& t) {
+        const auto* found = t.notesNamed(u"plan"_qs);
+        return found ? sorted(std::vector(found->begin(), found->end())) : std::vector<NotePath>();
+    };
+    // Each step: the note added (true) or removed, whether that changed the targets, and
+    // the notes of the name after it.
+    struct Step {
+        NotePath note;
+        bool add;
+        bool changes;
+        std::vector<NotePath> after;
+    };
+    const std::vector<Step> steps{
+        {top, true, true, {top}},
+        {work, true, true, {top, work}},
+        {home, true, true, {top, work, home}},
+        {work, true, false, {top, work, home}},
+        {top, false, true, {work, home}},
+        {top, false, false, {work, home}},
+        {home, false, true, {work}},
+        {top, true, true, {top, work}},
+        {work, false, true, {top}},
+        {top, false, true, {}},
+    };
+    WikiTargets t;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        EXPECT_EQ(step.add ? t.addNote(step.note) : t.removeNote(step.note), step.changes) << "step " << i;
+        EXPECT_EQ(named(t), sorted(step.after)) << "step " << i;
+        for (const NotePath& note : {top, work, home})
+            EXPECT_EQ(t.contains(note), std::find(step.after.begin(), step.after.end(), note) != step.after.end())
+                << "step " << i;
+        EXPECT_EQ(t, WikiTargets(step.after, {})) << "step " << i;
+        // The name as written first, then the shallowest, then the first in path order.
+        std::optional<NotePath> resolved;
+        for (const NotePath& note : {top, home, work})
+            if (!resolved && std::find(step.after.begin(), step.after.end(), note) != step.after.end())
+                resolved = note;
+        EXPECT_EQ(resolveNote(t, u"Plan"_qs, F({})), resolved) << "step " << i;
+    }
+    EXPECT_TRUE(t.notesByName.empty());
 }

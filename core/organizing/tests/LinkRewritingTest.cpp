@@ -225,9 +225,12 @@ TEST(LinkRewriting, TargetsAfterTheMoveAreTheMovedTargets)
             const QString key = QString::fromUtf16(name);
             const auto* notes = applied.notesNamed(key);
             const auto* images = applied.imagesNamed(key);
-            EXPECT_EQ(sorted(after.notesNamed(key)), notes ? sorted(*notes) : std::vector<NotePath>()) << key.toStdString();
-            EXPECT_EQ(sorted(after.imagesNamed(key)), images ? sorted(*images) : std::vector<ImageFile>())
-                << key.toStdString();
+            const std::vector<NotePath> notesThere =
+                notes ? std::vector(notes->begin(), notes->end()) : std::vector<NotePath>();
+            const std::vector<ImageFile> imagesThere =
+                images ? std::vector(images->begin(), images->end()) : std::vector<ImageFile>();
+            EXPECT_EQ(sorted(after.notesNamed(key)), sorted(notesThere)) << key.toStdString();
+            EXPECT_EQ(sorted(after.imagesNamed(key)), sorted(imagesThere)) << key.toStdString();
         }
     }
 }
