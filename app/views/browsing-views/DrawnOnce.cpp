@@ -14,8 +14,8 @@ namespace pennwick {
 
 namespace {
 
-// The pictures drawn here, the most recently drawn first. Only about a screen's worth
-// is kept: the rest are rows and cards scrolled away or showing what they showed
+// The pictures drawn here, the most recently drawn first. Only about two screens' worth
+// are kept: the rest are rows and cards scrolled away or showing what they showed
 // before, which would otherwise fill Qt's cache for as long as the window stays open.
 class Kept {
 public:
@@ -47,17 +47,18 @@ private:
     std::size_t total_ = 0;
 };
 
-// What is kept is the screenful of the surface painted on and a band as high as the
-// picture at either edge, for the rows and cards cut there, whose pictures are whole.
-// Scrolling draws what it brings in once; anything more kept would only be pictures of
-// what was shown before, like the rows the list drew while a large project came in.
+// What is kept is two screenfuls of the surface painted on, the one shown and the one
+// shown before it (a page scrolled past, the rows in the order just left), each with a
+// band as high as the picture at either edge, for the rows and cards cut there, whose
+// pictures are whole. Anything more kept would be pictures of what was shown long
+// before, like the rows the list drew while a large project came in.
 std::size_t budgetFor(const QPainter& painter, double pictureHeight)
 {
     const QPaintDevice* device = painter.device();
     if (!device)
         return 0;
     const double ratio = device->devicePixelRatioF();
-    const double height = double(device->height()) + 2 * pictureHeight;
+    const double height = 2 * (double(device->height()) + 2 * pictureHeight);
     return std::size_t(double(device->width()) * height * ratio * ratio * 4);
 }
 

@@ -11,7 +11,7 @@ namespace pennwick {
 
 // Pictures drawn once and copied after, kept in Qt's pixmap cache: laying text out again
 // for every repaint would cost a screenful of rows or cards a frame's time. The pictures
-// drawn least recently go once they weigh more than the screen they are painted on.
+// drawn least recently go once they weigh more than two screens of what is painted on.
 namespace DrawnOnce {
 
 std::size_t mixed(std::size_t seed, std::size_t value);

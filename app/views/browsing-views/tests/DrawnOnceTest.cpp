@@ -28,19 +28,24 @@ int paintScreen(std::size_t firstKey)
     return drawn;
 }
 
-TEST(DrawnOnce, ARepaintDrawsNothingNewAndAboutAScreenIsKept)
+TEST(DrawnOnce, ARepaintDrawsNothingNewAndAboutTwoScreensAreKept)
 {
     pennwick::testing::application<QApplication>();
     const std::size_t first = 0x5eed'0000;
     const std::size_t second = 0x5eed'1000;
+    const std::size_t third = 0x5eed'2000;
     EXPECT_EQ(paintScreen(first), 8);
     // The rows cut at the edges stay with the others: painting the same screen again
     // copies every row.
     EXPECT_EQ(paintScreen(first), 0);
-    // Another screenful pushes the first out, rather than the cache growing with every
-    // screen scrolled through or every state the rows were drawn in.
+    // The screen shown before stays too, for going back to it: a page scrolled past, the
+    // rows in the order just left.
     EXPECT_EQ(paintScreen(second), 8);
+    EXPECT_EQ(paintScreen(first), 0);
     EXPECT_EQ(paintScreen(second), 0);
+    // A third screenful pushes the oldest out, rather than the cache growing with every
+    // screen scrolled through or every state the rows were drawn in.
+    EXPECT_EQ(paintScreen(third), 8);
     EXPECT_EQ(paintScreen(first), 8);
 }
 
