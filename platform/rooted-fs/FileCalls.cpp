@@ -288,21 +288,32 @@ std::optional<std::vector<ListedName>> listTyped(int folder)
     const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    // Read straight into a buffer on the stack: a directory stream takes a fresh 32 KB
+    // block of the heap for every folder, and the pages it touches cost more to fault in
+    // than reading a small folder's names does.
+    alignas(dirent64) char buffer[8192];
     std::vector<ListedName> out;
-    errno = 0;
-    while (const dirent* e = ::readdir(dir)) {
-        const QByteArray name(e->d_name);
-        if (name != "." && name != "..")
-            out.emplace_back(name, e->d_type);
-        errno = 0;
+    int error = 0;
+    for (;;) {
+        const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            error = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
+            at += e->d_reclen;
+            const char* name = e->d_name;
+            if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+                continue;
+            out.emplace_back(QByteArray(name), e->d_type);
+        }
     }
-    const int error = errno;
-    ::closedir(dir);
+    ::close(fd);
     if (error != 0) {
         errno = error;
         return std::nullopt;
