@@ -3,10 +3,31 @@
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
 
+#include <algorithm>
+
 namespace pennwick {
 namespace {
 
-QString lowerExtension(QStringView filename) { return text::lowercased(text::pathExtension(filename)); }
+// Whether the name's extension, lowercased, is in `extensions`. Every name of a folder
+// read is asked this, most with an ASCII extension, which is lowercased here without the
+// heap; any other goes through full lowercasing, where a letter outside ASCII may
+// lowercase into one inside it.
+bool hasExtensionIn(QStringView filename, const QSet<QString>& extensions)
+{
+    const QStringView extension = text::pathExtension(filename);
+    constexpr qsizetype longest = 16;
+    if (extension.size() > longest)
+        return extensions.contains(text::lowercased(extension));
+    char16_t lower[longest];
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        const char16_t c = extension[i].unicode();
+        if (c >= 0x80)
+            return extensions.contains(text::lowercased(extension));
+        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+    }
+    const QStringView lowered(lower, extension.size());
+    return std::any_of(extensions.begin(), extensions.end(), [&](const QString& e) { return e == lowered; });
+}
 
 }  // namespace
 
@@ -31,12 +52,12 @@ bool NoteFile::isVisible(QStringView filename) { return !filename.startsWith(u'.
 
 bool NoteFile::isNote(QStringView filename)
 {
-    return isVisible(filename) && noteExtensions().contains(lowerExtension(filename));
+    return isVisible(filename) && hasExtensionIn(filename, noteExtensions());
 }
 
 bool NoteFile::isImage(QStringView filename)
 {
-    return isVisible(filename) && NoteFile::imageExtensions().contains(lowerExtension(filename));
+    return isVisible(filename) && hasExtensionIn(filename, imageExtensions());
 }
 
 bool NoteFile::isAttachmentsFolder(QStringView name) { return text::equalIgnoringCase(name, u"Attachments"); }

@@ -89,6 +89,10 @@ TEST(ItemKind, ClassifiesDirectoryEntries)
         {u"Ideas.md", file, ItemKind::note},
         {u"Ideas.MD", file, ItemKind::note},
         {u"Ideas.Markdown", file, ItemKind::note},
+        // Lowercasing outside ASCII: the Kelvin sign becomes "k"; full-width letters stay.
+        {u"Ideas.MAR\u212ADOWN", file, ItemKind::note},
+        {u"Ideas.\uFF4D\uFF44", file, std::nullopt},
+        {u"Ideas.markdownmarkdownmarkdown", file, std::nullopt},
         {u"Ideas.txt", file, std::nullopt},
         {u"Ideas", file, std::nullopt},
         {u".Ideas.md", file, std::nullopt},
