@@ -41,6 +41,11 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
     connect(&clock_, &MidnightClock::dayChanged, this, &ShownNotes::rebuild);
     fillingTurn_.setSingleShot(true);
     fillingTurn_.setInterval(0);
+    // Trimming the heap holds its locks while it walks it: done as the read ends, it made
+    // the window wait on them while still applying and painting the last of the notes.
+    releasing_.setSingleShot(true);
+    releasing_.setInterval(500);
+    connect(&releasing_, &QTimer::timeout, this, [] { releaseFreeHeap(); });
     connect(&fillingTurn_, &QTimer::timeout, this, [this] {
         if (filling_)
             appendRows(*std::exchange(filling_, std::nullopt));
@@ -201,7 +206,9 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     const bool read = library_.state().phase() == LibraryState::Phase::ready();
     if (read && !read_) {
         rows_.squeeze();
-        releaseFreeHeap();
+        releasing_.start();
+    } else if (!read) {
+        releasing_.stop();
     }
     read_ = read;
 }

@@ -120,6 +120,8 @@ private:
     // The listing the rows are filling up to, while rows are still to come.
     std::optional<NoteListing> filling_;
     QTimer fillingTurn_;
+    // Gives the heap back a while after the project is read.
+    QTimer releasing_;
 };
 
 }  // namespace pennwick
