@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -18,23 +19,25 @@ namespace {
 // below reads whole characters, so a "*" carrying a combining mark is not a "*".
 using Characters = std::vector<QStringView>;
 
-Characters characters(QStringView s, qsizetype limit = -1)
+// Calls `take` with each character of `s` in turn, at most `limit` of them (all when
+// negative).
+template <typename Take>
+void eachCharacter(QStringView s, qsizetype limit, Take take)
 {
-    Characters out;
     if (s.isEmpty())
-        return out;
-    const auto full = [&] { return limit >= 0 && qsizetype(out.size()) >= limit; };
+        return;
+    qsizetype taken = 0;
+    const auto full = [&] { return limit >= 0 && taken >= limit; };
     // Most lines hold no marks or joiners: each scalar is a character, and segmenting
     // them (which reads the whole line first) would be most of the excerpt's cost.
     if (text::eachScalarIsAGrapheme(s)) {
-        out.reserve(static_cast<size_t>(limit >= 0 ? std::min(limit, s.size()) : s.size()));
-        for (qsizetype i = 0; i < s.size() && !full();) {
+        for (qsizetype i = 0; i < s.size() && !full(); ++taken) {
             int units = 1;
             text::scalarAt(s, i, &units);
-            out.push_back(s.mid(i, units));
+            take(s.mid(i, units));
             i += units;
         }
-        return out;
+        return;
     }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, s.data(), s.size());
     qsizetype start = 0;
@@ -42,9 +45,17 @@ Characters characters(QStringView s, qsizetype limit = -1)
         qsizetype next = finder.toNextBoundary();
         if (next <= start)
             next = s.size();
-        out.push_back(s.mid(start, next - start));
+        take(s.mid(start, next - start));
+        ++taken;
         start = next;
     }
+}
+
+Characters characters(QStringView s, qsizetype limit = -1)
+{
+    Characters out;
+    out.reserve(static_cast<size_t>(limit >= 0 ? std::min(limit, s.size()) : s.size()));
+    eachCharacter(s, limit, [&](QStringView c) { out.push_back(c); });
     return out;
 }
 
@@ -61,12 +72,6 @@ bool isPunctuationOrSymbol(QStringView c)
     return (U_MASK(text::generalCategory(firstScalar(c))) & (U_GC_P_MASK | U_GC_S_MASK)) != 0;
 }
 bool isAsciiDigit(QStringView c) { return c.size() == 1 && c[0] >= u'0' && c[0] <= u'9'; }
-
-// Offset in the text where character `i` starts (the text's end past the last one).
-qsizetype offsetOf(QStringView s, const Characters& cs, size_t i)
-{
-    return i < cs.size() ? cs[i].data() - s.data() : s.size();
-}
 
 QString joined(const Characters& cs, size_t from, size_t to)
 {
@@ -323,8 +328,13 @@ QString cleanLine(QStringView line)
 
 QString shortened(QStringView text)
 {
-    const Characters cs = characters(text, maxCharacters + 1);
-    if (cs.size() <= size_t(maxCharacters))
+    // The characters up to one past the limit, on the stack: every note's excerpt is
+    // shortened as its folder is read, and an array of them on the heap is too large for
+    // the allocator's quick reuse.
+    std::array<QStringView, maxCharacters + 1> cs;
+    std::size_t count = 0;
+    eachCharacter(text, maxCharacters + 1, [&](QStringView c) { cs[count++] = c; });
+    if (count <= size_t(maxCharacters))
         return text.toString();
     size_t cut = maxCharacters;
     if (!isWhitespace(cs[maxCharacters])) {
@@ -342,7 +352,7 @@ QString shortened(QStringView text)
         --cut;
     if (cut == 0)
         cut = maxCharacters;
-    return text.left(offsetOf(text, cs, cut)).toString() + QChar(0x2026);
+    return text.left(cs[cut].data() - text.data()).toString() + QChar(0x2026);
 }
 
 QString fromText(QStringView text, QStringView title)
