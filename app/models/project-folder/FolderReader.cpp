@@ -219,17 +219,18 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
         auto result = settle(folder, ahead.next());
-        LibraryEvent event = result ? LibraryEvent::folderRead(folder, *result)
-                                    : FolderReading::failureEvent(folder, result.error());
         if (result)
             for (const QString& name : result->folders) {
                 queue.push_back(folder.appending(name));
                 readLater(queue.back());
             }
-        events.push_back(std::move(event));
+        // The contents move into the event: a copy would cost the walk every note's entry.
+        const bool read = result.hasValue();
+        events.push_back(read ? LibraryEvent::folderRead(folder, std::move(*result))
+                              : FolderReading::failureEvent(folder, result.error()));
         if (action)
             action(events.back());
-        if (folder.isRoot() && !result)
+        if (folder.isRoot() && !read)
             break;
     }
     return events;
