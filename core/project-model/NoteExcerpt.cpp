@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 // A line as its user-perceived characters (extended grapheme clusters). Every rule
 // below reads whole characters, so a "*" carrying a combining mark is not a "*".
 using Characters = std::vector<QStringView>;
+using CharacterSpan = std::span<const QStringView>;
 
 // Calls `take` with each character of `s` in turn, at most `limit` of them (all when
 // negative).
@@ -59,6 +61,26 @@ Characters characters(QStringView s, qsizetype limit = -1)
     return out;
 }
 
+// A line's characters, held in `held` when they fit, as nearly every line's do, else in
+// `spilled`: every note's first lines are cleaned as its folder is read, and an array on
+// the heap of a line's characters is too large for the allocator's quick reuse.
+constexpr std::size_t heldCharacters = 256;
+CharacterSpan lineCharacters(QStringView s, std::array<QStringView, heldCharacters>& held, Characters& spilled)
+{
+    std::size_t count = 0;
+    eachCharacter(s, -1, [&](QStringView c) {
+        if (count < held.size()) {
+            held[count] = c;
+        } else {
+            if (spilled.empty())
+                spilled.assign(held.begin(), held.end());
+            spilled.push_back(c);
+        }
+        ++count;
+    });
+    return count <= held.size() ? CharacterSpan(held.data(), count) : CharacterSpan(spilled);
+}
+
 bool is(QStringView c, char16_t ch) { return c.size() == 1 && c[0] == ch; }
 char32_t firstScalar(QStringView c) { return text::scalarAt(c, 0); }
 bool isWhitespace(QStringView c) { return text::isWhiteSpace(firstScalar(c)); }
@@ -73,7 +95,7 @@ bool isPunctuationOrSymbol(QStringView c)
 }
 bool isAsciiDigit(QStringView c) { return c.size() == 1 && c[0] >= u'0' && c[0] <= u'9'; }
 
-QString joined(const Characters& cs, size_t from, size_t to)
+QString joined(CharacterSpan cs, size_t from, size_t to)
 {
     QString out;
     for (size_t i = from; i < to; ++i)
@@ -81,7 +103,7 @@ QString joined(const Characters& cs, size_t from, size_t to)
     return out;
 }
 
-bool startsWithRun(const Characters& cs, char16_t ch, size_t count)
+bool startsWithRun(CharacterSpan cs, char16_t ch, size_t count)
 {
     if (cs.size() < count)
         return false;
@@ -91,7 +113,7 @@ bool startsWithRun(const Characters& cs, char16_t ch, size_t count)
     return true;
 }
 
-bool isThematicBreak(const Characters& cs)
+bool isThematicBreak(CharacterSpan cs)
 {
     size_t count = 0;
     char16_t mark = 0;
@@ -109,7 +131,7 @@ bool isThematicBreak(const Characters& cs)
     return count >= 3;
 }
 
-bool isTableDelimiterRow(const Characters& cs)
+bool isTableDelimiterRow(CharacterSpan cs)
 {
     bool bar = false, dash = false;
     for (QStringView c : cs) {
@@ -123,7 +145,7 @@ bool isTableDelimiterRow(const Characters& cs)
     return bar && dash;
 }
 
-QString tableCells(const Characters& cs)
+QString tableCells(CharacterSpan cs)
 {
     QStringList cells;
     QString cell;
@@ -143,7 +165,7 @@ QString tableCells(const Characters& cs)
     return cells.join(u' ');
 }
 
-size_t skipWhitespace(const Characters& cs, size_t i)
+size_t skipWhitespace(CharacterSpan cs, size_t i)
 {
     while (i < cs.size() && isWhitespace(cs[i]))
         ++i;
@@ -151,7 +173,7 @@ size_t skipWhitespace(const Characters& cs, size_t i)
 }
 
 // Where one pass of block-prefix stripping, begun at `i`, leaves the line to start.
-size_t afterBlockPrefix(const Characters& cs, size_t i)
+size_t afterBlockPrefix(CharacterSpan cs, size_t i)
 {
     const size_t n = cs.size();
     if (i >= n)
@@ -184,7 +206,7 @@ size_t afterBlockPrefix(const Characters& cs, size_t i)
 
 // Passes repeat until one removes nothing. Removing whole leading characters leaves the
 // boundaries of the rest as they were, so the line is segmented only once.
-size_t afterBlockPrefixes(const Characters& cs)
+size_t afterBlockPrefixes(CharacterSpan cs)
 {
     size_t start = 0;
     for (size_t next = afterBlockPrefix(cs, 0); next != start; next = afterBlockPrefix(cs, next))
@@ -196,7 +218,7 @@ size_t afterBlockPrefixes(const Characters& cs)
 // unclosed "[" stays linear.
 class InlineStripper {
 public:
-    InlineStripper(const Characters& cs, size_t from)
+    InlineStripper(CharacterSpan cs, size_t from)
         : cs_(cs), match_(cs.size(), none), nextParen_(cs.size() + 1, none)
     {
         std::vector<size_t> open;
@@ -215,6 +237,9 @@ public:
     QString strip(size_t from, size_t to) const
     {
         QString out;
+        // Made once at the size of the text it strips, which it never outgrows.
+        if (from < to)
+            out.reserve(cs_[to - 1].data() + cs_[to - 1].size() - cs_[from].data());
         size_t i = from;
         while (i < to) {
             const QStringView c = cs_[i];
@@ -301,7 +326,7 @@ private:
         return !cs.empty() && isWhitespace(cs.back());
     }
 
-    const Characters& cs_;
+    CharacterSpan cs_;
     std::vector<size_t> match_;      // "[" to the "]" that closes it
     std::vector<size_t> nextParen_;  // the first ")" at or after each position
 };
@@ -311,15 +336,19 @@ private:
 QString cleanLine(QStringView line)
 {
     const QStringView trimmed = text::trimmedWhitespace(line);
-    Characters cs = characters(trimmed);
+    std::array<QStringView, heldCharacters> held;
+    Characters spilled;
+    CharacterSpan cs = lineCharacters(trimmed, held, spilled);
     if (startsWithRun(cs, u'`', 3) || startsWithRun(cs, u'~', 3))
         return {};
     if (isThematicBreak(cs) || isTableDelimiterRow(cs))
         return {};
     QString cells;
+    Characters cellCharacters;
     if (!cs.empty() && is(cs[0], u'|')) {
         cells = tableCells(cs);
-        cs = characters(cells);
+        cellCharacters = characters(cells);
+        cs = cellCharacters;
     }
     const size_t start = afterBlockPrefixes(cs);
     const QString stripped = InlineStripper(cs, start).strip(start, cs.size());

@@ -111,6 +111,14 @@ TEST(NoteExcerptCleanLine, ReadsWholeCharacters)
     EXPECT_EQ(NoteExcerpt::cleanLine(u"\\\u2764\ufe0f ok"), u"\u2764\ufe0f ok");
 }
 
+TEST(NoteExcerptCleanLine, CleansALongLineAsAShortOne)
+{
+    // Longer than most lines, with markup on both sides of its 256th character.
+    const QString long300 = repeated(u"a"_qs, 300);
+    EXPECT_EQ(NoteExcerpt::cleanLine(u"> **"_qs + long300 + u"** [link](x) `c`"_qs), long300 + u" link c"_qs);
+    EXPECT_EQ(NoteExcerpt::cleanLine(u"| "_qs + long300 + u" | **b** |"_qs), long300 + u" b"_qs);
+}
+
 TEST(NoteExcerptFromText, KeepsTheFirstLinesWithoutTheTitle)
 {
     struct Case {
