@@ -15,7 +15,7 @@ QString nameOf(const NotePath& note) { return note.title(); }
 QString nameOf(const ImageFile& image) { return image.filename; }
 
 template <typename Path>
-bool addTo(std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
+bool addTo(WikiTargets::ByName<Path>& byName, const Path& path)
 {
     if (path.folder.isInTrash())
         return false;
@@ -27,7 +27,7 @@ bool addTo(std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& pa
 }
 
 template <typename Path>
-bool removeFrom(std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
+bool removeFrom(WikiTargets::ByName<Path>& byName, const Path& path)
 {
     const auto it = byName.find(WikiTargets::fold(nameOf(path)));
     if (it == byName.end() || it->second.erase(path) == 0)
@@ -38,14 +38,14 @@ bool removeFrom(std::unordered_map<QString, NamedPaths<Path>>& byName, const Pat
 }
 
 template <typename Path>
-bool isIn(const std::unordered_map<QString, NamedPaths<Path>>& byName, const Path& path)
+bool isIn(const WikiTargets::ByName<Path>& byName, const Path& path)
 {
     const auto it = byName.find(WikiTargets::fold(nameOf(path)));
     return it != byName.end() && std::find(it->second.begin(), it->second.end(), path) != it->second.end();
 }
 
 template <typename Path>
-std::vector<Path> every(const std::unordered_map<QString, NamedPaths<Path>>& byName)
+std::vector<Path> every(const WikiTargets::ByName<Path>& byName)
 {
     std::vector<Path> all;
     for (const auto& [name, paths] : byName)
@@ -54,8 +54,7 @@ std::vector<Path> every(const std::unordered_map<QString, NamedPaths<Path>>& byN
 }
 
 template <typename Path>
-bool sameTargets(const std::unordered_map<QString, NamedPaths<Path>>& a,
-                 const std::unordered_map<QString, NamedPaths<Path>>& b)
+bool sameTargets(const WikiTargets::ByName<Path>& a, const WikiTargets::ByName<Path>& b)
 {
     if (a.size() != b.size())
         return false;

@@ -5,6 +5,7 @@
 #include "core/markdown/WikiLink.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/Relocation.h"
+#include "core/text/Hashing.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,10 @@ namespace pennwick {
 // wiki link's name resolves with one lookup. The names are the only index: a path is
 // found among the few of its name, so an open project keeps each path once here.
 struct WikiTargets {
-    std::unordered_map<QString, NamedPaths<NotePath>> notesByName;
-    std::unordered_map<QString, NamedPaths<ImageFile>> imagesByName;
+    template <typename Path>
+    using ByName = std::unordered_map<QString, NamedPaths<Path>, KeptHash<QString>>;
+    ByName<NotePath> notesByName;
+    ByName<ImageFile> imagesByName;
 
     WikiTargets() = default;
     WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);

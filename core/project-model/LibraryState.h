@@ -71,6 +71,8 @@ public:
     // Each folder's notes by their file names: the folder is the key already, and a name
     // takes half the room of a whole path in sets that name every note of the project.
     using NoteNames = std::unordered_map<FolderPath, std::unordered_set<QString>>;
+    // Every note of the project by its path.
+    using Notes = std::unordered_map<NotePath, NoteEntry, KeptHash<NotePath>>;
 
     // A project that has just been opened. Folder names are ordered for `collationLocale`
     // (an ICU locale name; empty means the system's).
@@ -98,7 +100,7 @@ public:
 
     const Phase& phase() const { return phase_; }
     const std::unordered_set<FolderPath>& folders() const { return folders_; }
-    const std::unordered_map<NotePath, NoteEntry>& notes() const { return notes_; }
+    const Notes& notes() const { return notes_; }
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
     // The names the folder's last reading left out (FolderContents::leftOut).
     QStringList leftOut(const FolderPath& folder) const;
@@ -160,7 +162,7 @@ private:
 
     Phase phase_ = Phase::loading();
     std::unordered_set<FolderPath> folders_;
-    std::unordered_map<NotePath, NoteEntry> notes_;
+    Notes notes_;
     std::unordered_set<FolderPath> unreadable_;
     std::unordered_map<FolderPath, QStringList> leftOut_;
     std::unordered_set<ImageFile> images_;

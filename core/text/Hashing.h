@@ -27,6 +27,18 @@ private:
     std::size_t h_;
 };
 
+// The standard hash of a key, for an unordered container that should keep each key's hash
+// in the key's node. libstdc++ keeps it for a hasher that may throw, and otherwise hashes
+// the key again whenever it needs the key's bucket: when the container grows, every key
+// at once, which for the paths or names of tens of thousands of notes keeps the window
+// busy for tens of milliseconds. With the hash kept, growing relinks the nodes, and a
+// lookup compares hashes before keys, for eight bytes a node.
+template <typename Key>
+struct KeptHash {
+    // Not noexcept, for the reason above.
+    std::size_t operator()(const Key& key) const { return std::hash<Key>{}(key); }
+};
+
 }  // namespace pennwick
 
 // Gives std::hash<T> to every type with a member `std::size_t hash() const`.
