@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 using namespace pennwick;
@@ -88,6 +89,15 @@ double longestStallUntil(const std::function<bool()>& done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     beat();
     return longest;
+}
+
+// The time the window's thread has run, which a busy machine changes less than the time
+// that passes.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 bool laidOut(const QTextBlock& block)
@@ -154,6 +164,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
             Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system).pieces.size();
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadMilliseconds();
         double firstScreen = 0;
         bool painted = false;
         LaidOutEverywhere everywhere;
@@ -171,6 +182,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         reader.view()->viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["window_cpu_ms"] = threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
 
         // Then the window is made narrower: the column is laid out again, down to its end.
