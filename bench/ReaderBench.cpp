@@ -1,7 +1,7 @@
 // The reading view of a note against cmark-gfm's own parse and HTML render of the same
 // note, in the same run. The reader is measured as the window uses it, from asking for
 // the reading until the first screen is painted, then until the whole note is shown and
-// laid out to its last line, with the longest stall of the GUI thread meanwhile (a 1 ms
+// laid out, every line of it, with the longest stall of the GUI thread meanwhile (a 1 ms
 // heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
 // so that the note's wiki links are read as links. The default run uses a 1 MB note;
 // PENNWICK_READER_BENCH=large adds the 5 MB one.
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 using namespace pennwick;
@@ -90,11 +91,58 @@ double longestStallUntil(const std::function<bool()>& done)
     return longest;
 }
 
+// The time the window's thread has run, which a busy machine changes less than the time
+// that passes.
+double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+bool laidOut(const QTextBlock& block)
+{
+    return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
+}
+
 bool laidOutToTheEnd(const NoteReader& reader)
 {
-    const QTextBlock last = reader.view()->document()->lastBlock();
-    return last.isValid() && last.layout() && last.layout()->lineCount() > 0;
+    return laidOut(reader.view()->document()->lastBlock());
 }
+
+// Whether every block of the reader's document is laid out, so that the note can be
+// scrolled anywhere and shows its text there at once: the text view lays out the blocks
+// added at the end of a document before those it has left for later, so the last one
+// says nothing of the middle. Blocks found laid out are looked at again only once the
+// document changes at or before them.
+class LaidOutEverywhere {
+public:
+    bool operator()(const NoteReader& reader)
+    {
+        QTextDocument* document = reader.view()->document();
+        if (document != document_) {
+            QObject::disconnect(changes_);
+            document_ = document;
+            next_ = 0;
+            changes_ = QObject::connect(document, &QTextDocument::contentsChange, [this](int position, int, int) {
+                const int changed = document_->findBlock(position).blockNumber();
+                next_ = std::min(next_, changed >= 0 ? changed : document_->blockCount() - 1);
+            });
+        }
+        next_ = std::max(next_, 0);
+        const int count = document->blockCount();
+        while (next_ < count && laidOut(document->findBlockByNumber(next_)))
+            ++next_;
+        return next_ >= count;
+    }
+
+    ~LaidOutEverywhere() { QObject::disconnect(changes_); }
+
+private:
+    QTextDocument* document_ = nullptr;
+    QMetaObject::Connection changes_;
+    int next_ = 0;
+};
 
 void ReaderShown(benchmark::State& state, qsizetype size)
 {
@@ -116,22 +164,25 @@ void ReaderShown(benchmark::State& state, qsizetype size)
             Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system).pieces.size();
         QElapsedTimer timer;
         timer.start();
+        const double cpuBefore = threadMilliseconds();
         double firstScreen = 0;
         bool painted = false;
+        LaidOutEverywhere everywhere;
         const double stall = longestStallUntil([&] {
             if (!painted && reader.hasReading()) {
                 reader.view()->viewport()->repaint();
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
                 painted = true;
             }
-            // Shown means laid out to its end too: the scroll bar knows the note's length
-            // and the last line can be scrolled to. A layout the text view leaves for later
+            // Shown means laid out everywhere too: the scroll bar knows the note's length
+            // and every line can be scrolled to. A layout the text view leaves for later
             // runs on this thread as well, and its stalls count.
-            return painted && reader.view()->reading().marks.size() >= wholeMarks && laidOutToTheEnd(reader);
+            return painted && reader.view()->reading().marks.size() >= wholeMarks && everywhere(reader);
         });
         reader.view()->viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["window_cpu_ms"] = threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
 
         // Then the window is made narrower: the column is laid out again, down to its end.
@@ -145,6 +196,25 @@ void ReaderShown(benchmark::State& state, qsizetype size)
     }
 }
 
+// The part of the whole that only the window's thread can do, apart from the layout: the
+// reading of the whole note put into one document, as the slices put it a piece at a time.
+void ReaderComposed(benchmark::State& state, qsizetype size)
+{
+    readerApplication();
+    const QString text = bench::mixedNote(size);
+    const auto targets = std::make_shared<const WikiTargets>(
+        std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))}, std::unordered_set<ImageFile>{});
+    const Reading reading = Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system);
+    const ReaderStyle style{TextSize::medium, NoteFont::system, EditorColours::from(QApplication::palette())};
+    for (auto _ : state) {
+        ComposedReading composed = ReaderComposer::compose(reading, style);
+        benchmark::DoNotOptimize(composed.document.get());
+        state.PauseTiming();
+        composed = ComposedReading();
+        state.ResumeTiming();
+    }
+}
+
 const bool registered = [] {
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
@@ -152,6 +222,10 @@ const bool registered = [] {
             continue;
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/cmark-gfm").c_str(),
                                      [size = size](benchmark::State& s) { CmarkGfmParseAndRender(s, size); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/composed").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderComposed(s, size); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/pennwick").c_str(),

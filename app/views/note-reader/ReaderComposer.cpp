@@ -68,6 +68,7 @@ public:
     {
         body_ = font(style, FontRole::body);
         code_ = RoleFonts::font(RoleFonts::forRole(style.size, NoteFont::system, FontRole::code));
+        headline_ = font(style, FontRole::headline);
         for (const bool quoted : {false, true}) {
             QTextCharFormat& f = textFormats_[quoted ? 1 : 0];
             f.setFont(body_);
@@ -95,14 +96,7 @@ public:
         case MarkdownBlock::Kind::Case::heading: {
             QTextBlockFormat format = blockFormat(mark.spaceAbove, mark.indent);
             format.setHeadingLevel(int(*block.kind.headingLevel()) + 1);
-            QTextCharFormat base = textFormat(block.quoteLevel);
-            const StyleLook heading = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
-            if (heading.headingSize)
-                base.setFont(headingFont(style_, int(*block.kind.headingLevel())));
-            if (heading.bold)
-                base.setFontWeight(QFont::Bold);
-            if (heading.italic)
-                base.setFontItalic(true);
+            const QTextCharFormat& base = headingFormat(block.quoteLevel, int(*block.kind.headingLevel()));
             next(format, base);
             insertInline(cursor_, block.text, base);
             mark.kind = ReaderMark::Kind::text;
@@ -119,7 +113,7 @@ public:
         }
         case MarkdownBlock::Kind::Case::code: {
             QTextBlockFormat header = blockFormat(mark.spaceAbove + boxPadding, mark.indent + boxPadding);
-            header.setLineHeight(codeHeaderHeight(style_), QTextBlockFormat::FixedHeight);
+            header.setLineHeight(codeHeaderHeight(), QTextBlockFormat::FixedHeight);
             header.setRightMargin(boxPadding);
             next(header, textFormat(block.quoteLevel));
             mark.firstBlock = cursor_.block().blockNumber();
@@ -142,7 +136,7 @@ public:
             const auto measured = reading.widths.find(block.id);
             std::vector<double> widths = measured != reading.widths.end()
                 ? measured->second
-                : Reading::columnWidths(table, {font(style_, FontRole::headline), body_, code_});
+                : Reading::columnWidths(table, {headline_, body_, code_});
             if (const TableRun* run = piece.part.run())
                 insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader, widths, mark);
             else
@@ -190,6 +184,32 @@ private:
         f.setBottomMargin(0);
         f.setLeftMargin(left);
         return f;
+    }
+
+    // A heading's characters' format, made once for each level inside and outside quotes.
+    const QTextCharFormat& headingFormat(std::int64_t quoteLevel, int level)
+    {
+        const std::size_t at = std::size_t(std::clamp(level, 1, 6) - 1) * 2 + (quoteLevel > 0 ? 1 : 0);
+        std::optional<QTextCharFormat>& known = headingFormats_[at];
+        if (!known) {
+            QTextCharFormat base = textFormat(quoteLevel);
+            const StyleLook heading = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+            if (heading.headingSize)
+                base.setFont(headingFont(style_, level));
+            if (heading.bold)
+                base.setFontWeight(QFont::Bold);
+            if (heading.italic)
+                base.setFontItalic(true);
+            known = std::move(base);
+        }
+        return *known;
+    }
+
+    double codeHeaderHeight()
+    {
+        if (!codeHeader_)
+            codeHeader_ = ReaderComposer::codeHeaderHeight(style_);
+        return *codeHeader_;
     }
 
     // Copies of one format share it, and the document's format table finds it at once.
@@ -248,8 +268,10 @@ private:
                 f.setAnchor(true);
                 f.setAnchorHref(MarkdownParser::url(*run.attributes.link).toString(QUrl::FullyEncoded));
             }
-            const QStringView characters = QStringView(text.string()).sliced(run.start, run.length());
-            cursor.insertText(cell ? Reading::cellText(characters) : oneBlock(characters.toString()), f);
+            // The run's characters as they stand in the text: the document copies them, and
+            // only a run with a line break is copied before.
+            const QString characters = QString::fromRawData(text.string().constData() + run.start, run.length());
+            cursor.insertText(cell ? Reading::cellText(characters) : oneBlock(characters), f);
         }
     }
 
@@ -321,7 +343,6 @@ private:
         mark.tableWidth = std::max(0.0, start - columnGap);
         mark.tableHeader = header;
 
-        const QFont headline = font(style_, FontRole::headline);
         bool first = true;
         auto row = [&](const std::vector<AttributedText>& cells, bool isHeader) {
             QTextBlockFormat format = blockFormat(first ? mark.spaceAbove : rowGap, mark.indent);
@@ -329,7 +350,7 @@ private:
             format.setNonBreakableLines(true);
             QTextCharFormat base = textFormat(mark.quoteLevel);
             if (isHeader)
-                base.setFont(headline);
+                base.setFont(headline_);
             next(format, base);
             if (first)
                 mark.firstBlock = cursor_.block().blockNumber();
@@ -397,6 +418,9 @@ private:
     const ReaderStyle& style_;
     QFont body_;
     QFont code_;
+    QFont headline_;
+    std::optional<QTextCharFormat> headingFormats_[12];  // by level, outside quotes and inside
+    std::optional<double> codeHeader_;
     QTextCharFormat textFormats_[2];  // outside quotes, inside them
     std::deque<RunFormat> runFormats_;
     bool unused_;
