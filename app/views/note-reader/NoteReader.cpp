@@ -32,10 +32,8 @@ namespace {
 constexpr qsizetype firstScreensUnits = 16'000;
 
 // What one slice of a long note's rest may take of the GUI thread, composing and laying
-// out, and the pieces the first slice tries. Each turn of the event loop between slices
-// costs the window a millisecond or more of its own, so slices well under the longest a
-// window may stall (50 ms) but not much shorter: the rest of a long note comes sooner.
-constexpr double sliceMilliseconds = 20;
+// out, and the pieces the first slice tries.
+constexpr double sliceMilliseconds = 12;
 constexpr std::size_t firstSlicePieces = 64;
 
 // Notes at least this long are read in a first part beside the whole.
