@@ -130,8 +130,11 @@ public:
             });
         }
         next_ = std::max(next_, 0);
+        // Walked block to block: finding each by its number would cost the window's thread,
+        // whose stalls are measured meanwhile, a search per block.
         const int count = document->blockCount();
-        while (next_ < count && laidOut(document->findBlockByNumber(next_)))
+        for (QTextBlock block = document->findBlockByNumber(next_); next_ < count && laidOut(block);
+             block = block.next())
             ++next_;
         return next_ >= count;
     }
