@@ -145,14 +145,14 @@ std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QS
     return result;
 }
 
-std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
+std::vector<std::size_t> NoteSort::order(NoteEntriesView entries,
                                          const std::function<const QByteArray&(std::size_t)>& titleKey,
                                          const QString& locale) const
 {
     return order(entries, [&](std::size_t i) { return titleHeadOf(titleKey(i)); }, titleKey, locale);
 }
 
-std::vector<std::size_t> NoteSort::order(const std::vector<NoteEntry>& entries,
+std::vector<std::size_t> NoteSort::order(NoteEntriesView entries,
                                          const std::function<TitleHead(std::size_t)>& titleHead,
                                          const std::function<const QByteArray&(std::size_t)>& titleKey,
                                          const QString& locale) const

@@ -12,9 +12,30 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pennwick {
+
+// Entries read by their positions, wherever they are held: in one array, or in chunks
+// of a power of two of them each.
+class NoteEntriesView {
+public:
+    NoteEntriesView(const std::vector<NoteEntry>& entries) : flat_(entries.data()), size_(entries.size()) {}
+    NoteEntriesView(std::span<const NoteEntry* const> chunks, unsigned chunkBits, std::size_t size)
+        : chunks_(chunks.data()), size_(size), bits_(chunkBits), mask_((std::size_t(1) << chunkBits) - 1)
+    {
+    }
+    std::size_t size() const { return size_; }
+    const NoteEntry& operator[](std::size_t i) const { return chunks_ ? chunks_[i >> bits_][i & mask_] : flat_[i]; }
+
+private:
+    const NoteEntry* flat_ = nullptr;
+    const NoteEntry* const* chunks_ = nullptr;
+    std::size_t size_ = 0;
+    unsigned bits_ = 0;
+    std::size_t mask_ = 0;
+};
 
 // The one order in which every list of notes is shown: a key and a direction. The
 // direction only reverses the key; tie-breaks keep one fixed order and end in the
@@ -56,12 +77,12 @@ struct NoteSort {
     // The positions of `entries` in this order: the first is the position of the entry
     // that comes first. `titleKey(i)` is the collation key of entry i's title for
     // `locale`, asked for only when titles are compared.
-    std::vector<std::size_t> order(const std::vector<NoteEntry>& entries,
+    std::vector<std::size_t> order(NoteEntriesView entries,
                                    const std::function<const QByteArray&(std::size_t)>& titleKey,
                                    const QString& locale = {}) const;
     // The same from the keys' heads (`titleHeadOf`), each asked for once; whole keys are
     // asked for only where two heads are equal.
-    std::vector<std::size_t> order(const std::vector<NoteEntry>& entries,
+    std::vector<std::size_t> order(NoteEntriesView entries,
                                    const std::function<TitleHead(std::size_t)>& titleHead,
                                    const std::function<const QByteArray&(std::size_t)>& titleKey,
                                    const QString& locale = {}) const;

@@ -10,8 +10,8 @@ namespace pennwick {
 // `offset` staying where they are. Each item is moved along its cycle of the order, so
 // a new order of a long listing makes no second array of it: sorting again costs moves
 // within the memory it already has, not a fresh allocation the size of the listing.
-template <typename T>
-void permute(std::vector<T>& items, const std::vector<std::size_t>& order, std::size_t offset = 0)
+template <typename Items>
+void permute(Items& items, const std::vector<std::size_t>& order, std::size_t offset = 0)
 {
     std::vector<char> placed(order.size(), 0);
     for (std::size_t start = 0; start < order.size(); ++start) {
@@ -19,7 +19,7 @@ void permute(std::vector<T>& items, const std::vector<std::size_t>& order, std::
             placed[start] = 1;
             continue;
         }
-        T held = std::move(items[offset + start]);
+        typename Items::value_type held = std::move(items[offset + start]);
         std::size_t at = start;
         for (;;) {
             placed[at] = 1;

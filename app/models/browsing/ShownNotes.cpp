@@ -144,7 +144,7 @@ void ShownNotes::finishRows()
 
 bool ShownNotes::extends(const NoteListing& listing) const
 {
-    const NoteListing& shown = rows_.listing();
+    const ShownListing& shown = rows_.listing();
     return !listing.today && !shown.today && listing.leftOut == shown.leftOut &&
            listing.notes.size() > shown.notes.size() &&
            std::equal(shown.notes.begin(), shown.notes.end(), listing.notes.begin());
@@ -171,7 +171,7 @@ void ShownNotes::resort()
     }
     const std::size_t offset = rows_.offset();
     const std::vector<std::size_t> order = sort.order(
-        rows_.listing().notes, [&](std::size_t i) { return rows_.titleHead(offset + i, titleKeys_); },
+        rows_.listing().entries(), [&](std::size_t i) { return rows_.titleHead(offset + i, titleKeys_); },
         [&](std::size_t i) -> const QByteArray& { return titleKeys_.of(rows_.listing().notes[i].path); }, locale);
     if (std::is_sorted(order.begin(), order.end()))
         return;
@@ -200,9 +200,9 @@ void ShownNotes::takeStateChange(const LibraryChange& change)
     const std::optional<std::vector<NotePath>>& touched = change.notes();
     if (filling_ || !touched || !editInPlace(*touched))
         rebuild();
-    // While a project opens, its notes come a slice at a time and the listing and its rows
-    // grow by doubling; once it is read, they are kept in arrays of their own size, and
-    // the room the opening used is given back.
+    // While a project opens, its notes come a slice at a time and the rows' positions and
+    // slots grow by doubling; once it is read, they are kept in arrays of their own size,
+    // and the room the opening used is given back.
     const bool read = library_.state().phase() == LibraryState::Phase::ready();
     if (read && !read_) {
         rows_.squeeze();
@@ -255,7 +255,7 @@ void ShownNotes::insertComing(std::vector<NoteEntry> coming)
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = library_.state().collationLocale();
     coming = sort.sorted(std::move(coming), locale);
-    const std::vector<NoteEntry>& notes = rows_.listing().notes;
+    const Chunked<NoteEntry>& notes = rows_.listing().notes;
     const std::size_t staying = notes.size();
     std::vector<std::optional<std::size_t>> from;
     std::vector<std::size_t> order;
@@ -297,7 +297,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     if (search_.state().query.isActive() || selected.kind() == FolderSelection::Kind::trash)
         return false;
     const LibraryState& state = library_.state();
-    const NoteListing& shown = rows_.listing();
+    const ShownListing& shown = rows_.listing();
     // All of the listing but its notes, which are edited where they are.
     NoteListing listing;
     listing.today = TodayRow::forListing(today_, selected, {}, state);
@@ -323,7 +323,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     for (const NotePath& note : touched)
         if (seen.insert(note).second)
             unique.push_back(note);
-    const std::vector<NoteEntry>& notes = shown.notes;
+    const Chunked<NoteEntry>& notes = shown.notes;
     const std::size_t offset = rows_.offset();
     // Where the note is among the listing's notes, found by its row; past them when it
     // is not among them.

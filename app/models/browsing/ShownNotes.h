@@ -35,7 +35,7 @@ public:
     ShownNotes(Library& library, Search& search, Preferences& preferences, MidnightClock& clock,
                QString projectName, QObject* parent = nullptr);
 
-    const NoteListing& listing() const { return rows_.listing(); }
+    const ShownListing& listing() const { return rows_.listing(); }
     // Whether rows are still to come after the listing's last: many notes added at once
     // (a search's hits) come a batch at each turn of the event loop, so the window keeps
     // answering. The listing and the rows in hand always agree.

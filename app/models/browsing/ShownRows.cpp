@@ -21,6 +21,17 @@ std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
     return items;
 }
 
+ShownListing ShownListing::of(NoteListing listing)
+{
+    return {std::move(listing.today), Chunked<NoteEntry>(std::move(listing.notes)), std::move(listing.message),
+            std::move(listing.leftOut)};
+}
+
+bool operator==(const ShownListing& a, const NoteListing& b)
+{
+    return a.today == b.today && a.notes == b.notes && a.message == b.message && a.leftOut == b.leftOut;
+}
+
 namespace {
 
 std::uint32_t hashOf(const ListRow& id) { return std::uint32_t(std::hash<ListRow>{}(id)); }
@@ -29,7 +40,7 @@ std::uint32_t hashOf(const ListRow& id) { return std::uint32_t(std::hash<ListRow
 
 void ShownRows::reset(NoteListing listing)
 {
-    listing_ = std::move(listing);
+    listing_ = ShownListing::of(std::move(listing));
     const std::size_t count = size();
     places_.clear();
     taken_ = 0;
@@ -139,7 +150,7 @@ void ShownRows::freeSlot(std::size_t position)
 void ShownRows::apply(const ListingEdit& edit)
 {
     const std::size_t offset = this->offset();
-    std::vector<NoteEntry>& notes = listing_.notes;
+    Chunked<NoteEntry>& notes = listing_.notes;
     const auto at = [](auto& vector, std::size_t position) { return vector.begin() + std::ptrdiff_t(position); };
     if (edit.from && edit.to) {
         // The same note, so its slot and hash stay; only the rows between move, by one.
@@ -175,12 +186,9 @@ void ShownRows::apply(const ListingEdit& edit)
 
 void ShownRows::append(NoteListing& listing, std::size_t first, std::size_t count)
 {
-    // No exact reserve: rows may come a slice at a time, and growing by doubling moves
-    // them rarely.
     const std::size_t from = size();
     const auto next = listing.notes.begin() + std::ptrdiff_t(first);
-    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(next),
-                          std::make_move_iterator(next + std::ptrdiff_t(count)));
+    listing_.notes.append(std::make_move_iterator(next), std::make_move_iterator(next + std::ptrdiff_t(count)));
     listing_.message = listing.message;
     listing_.leftOut = listing.leftOut;
     takeSlotsFrom(from);
@@ -189,8 +197,7 @@ void ShownRows::append(NoteListing& listing, std::size_t first, std::size_t coun
 void ShownRows::append(std::vector<NoteEntry> notes)
 {
     const std::size_t from = size();
-    listing_.notes.insert(listing_.notes.end(), std::make_move_iterator(notes.begin()),
-                          std::make_move_iterator(notes.end()));
+    listing_.notes.append(std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()));
     takeSlotsFrom(from);
 }
 
@@ -221,7 +228,7 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
                       const NoteSort& sort, const QString& locale)
 {
     const std::size_t offset = this->offset();
-    std::vector<NoteEntry>& notes = listing_.notes;
+    Chunked<NoteEntry>& notes = listing_.notes;
     // Positions below notes.size() are the notes', the others the coming ones'.
     const std::size_t comingFrom = notes.size();
     const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
@@ -239,7 +246,7 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
     order.reserve(staying.size() + arriving.size());
     std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
                [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
-    std::vector<NoteEntry> all;
+    Chunked<NoteEntry> all;
     std::vector<std::uint32_t> itemSlots;
     all.reserve(order.size());
     itemSlots.reserve(offset + order.size());
@@ -249,7 +256,7 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
         all.push_back(std::move(entry(i)));
         itemSlots.push_back(i < comingFrom ? itemSlots_[offset + i] : takeSlot(ListRow::note(all.back().path)));
     }
-    listing_ = NoteListing{listing.today, std::move(all), listing.message, listing.leftOut};
+    listing_ = ShownListing{listing.today, std::move(all), listing.message, listing.leftOut};
     itemSlots_ = std::move(itemSlots);
     renumber(0, size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project-model/Chunked.h"
 #include "core/project-model/NoteListing.h"
 #include "core/project-model/NoteSort.h"
 #include "core/project-model/TitleKeys.h"
@@ -34,15 +35,31 @@ struct ShownItem {
     }
 };
 
+// The listing the rows show, its notes held in chunks: a listing that grows a part at a
+// time, as a project opens, never moves all of its notes to fresh memory, nor copies
+// them all to give back the room it grew into.
+struct ShownListing {
+    std::optional<TodayRow> today;
+    Chunked<NoteEntry> notes;
+    std::optional<NoteListMessage> message;
+    QStringList leftOut = {};
+
+    static ShownListing of(NoteListing listing);
+    // Its notes read by their positions, as a sort reads them.
+    NoteEntriesView entries() const { return {notes.chunks(), Chunked<NoteEntry>::chunkBits, notes.size()}; }
+    friend bool operator==(const ShownListing& a, const NoteListing& b);
+};
+
 // Puts the items appended after the first `count` (counted from `offset`) among those,
 // each group keeping its own order: place i takes item `from[i]` of the first ones, or the
 // next appended one where it has none. Nothing before the first appended place moves, and
 // every item after it moves once, towards the end; only the appended items are held
 // aside meanwhile. Returns that first place, counted from `offset`.
-template <typename T>
-std::size_t interleaveAppended(std::vector<T>& items, std::size_t offset, std::size_t count,
+template <typename Items>
+std::size_t interleaveAppended(Items& items, std::size_t offset, std::size_t count,
                                const std::vector<std::optional<std::size_t>>& from)
 {
+    using T = typename Items::value_type;
     const auto at = [&](std::size_t i) { return items.begin() + std::ptrdiff_t(offset + i); };
     std::vector<T> appended(std::make_move_iterator(at(count)), std::make_move_iterator(items.end()));
     std::size_t next = appended.size();
@@ -115,7 +132,7 @@ public:
 
     void reset(NoteListing listing);
 
-    const NoteListing& listing() const { return listing_; }
+    const ShownListing& listing() const { return listing_; }
     std::size_t size() const { return offset() + listing_.notes.size(); }
     bool empty() const { return size() == 0; }
     ShownItem operator[](std::size_t position) const
@@ -164,7 +181,8 @@ public:
     // carries none.
     TitleHead titleHead(std::size_t position, const TitleKeys& keys);
     void forgetTitleKeys();
-    // The rows held in arrays of their own size, once they have stopped growing.
+    // The rows' positions and slots held in arrays of their own size, once they have
+    // stopped growing; the notes, held in chunks, keep no more room than one chunk.
     void squeeze();
 
 private:
@@ -183,7 +201,7 @@ private:
     void makeRoom(std::size_t count);
     void place(std::uint32_t hash, std::uint32_t slot);
 
-    NoteListing listing_;
+    ShownListing listing_;
     std::vector<std::uint32_t> itemSlots_;  // by position
     std::vector<int> slotPositions_;        // by slot
     std::vector<std::optional<TitleHead>> slotHeads_;  // by slot, or none until asked for

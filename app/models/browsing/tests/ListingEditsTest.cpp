@@ -354,9 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Folders, ListingEditsTest,
                                            Case{"AllNotes", FolderSelection::allNotes(), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A project opening a folder at a time grows its listing and rows by doubling; once it is
-// read they are what making them anew gives, held in arrays of their own size.
-TEST(OpeningListing, IsHeldInArraysOfItsSizeOnceRead)
+// A project opening a folder at a time grows its listing a chunk at a time, and its rows
+// by doubling; once it is read they are what making them anew gives, the listing keeping
+// no room beyond its last chunk, its entries never moved to grow it.
+TEST(OpeningListing, IsHeldInChunksOfItsSizeOnceRead)
 {
     pennwick::testing::application<QGuiApplication>();
     std::mt19937 random(11);
@@ -378,12 +379,13 @@ TEST(OpeningListing, IsHeldInArraysOfItsSizeOnceRead)
         world.library.apply(LibraryEvent::loaded());
 
         ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
-        EXPECT_EQ(world.shown->listing().notes.size(), 185u);
-        EXPECT_EQ(world.shown->listing().notes.capacity(), world.shown->listing().notes.size());
+        const Chunked<NoteEntry>& notes = world.shown->listing().notes;
+        EXPECT_EQ(notes.size(), 185u);
+        EXPECT_LT(notes.capacity(), notes.size() + Chunked<NoteEntry>::chunkSize);
         // The rows read the listing's own entries rather than copies of them.
         const ShownRows& shownRows = world.shown->rows();
-        EXPECT_EQ(shownRows[shownRows.offset()].entry, world.shown->listing().notes.data());
-        EXPECT_EQ(shownRows[shownRows.size() - 1].entry, &world.shown->listing().notes.back());
+        EXPECT_EQ(shownRows[shownRows.offset()].entry, &notes.front());
+        EXPECT_EQ(shownRows[shownRows.size() - 1].entry, &notes.back());
     }
 }
 

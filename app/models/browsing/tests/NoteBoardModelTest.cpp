@@ -51,8 +51,9 @@ TEST_F(NoteBoardModelTest, ColumnsComeFromTheEstimatesWithTodaysCardFirst)
     ASSERT_EQ(board.cards().size(), 6u);
     EXPECT_TRUE(board.cards()[0].isStart());
     EXPECT_EQ(board.columns().cards[0].front(), 0);
-    const NoteListing& listing = world.shown->listing();
-    EXPECT_EQ(board.columns(), BoardColumns::forListing(listing.notes, listing.today, board.size(), board.grid()));
+    const ShownListing& listing = world.shown->listing();
+    const auto listed = [&] { return std::vector<NoteEntry>(listing.notes.begin(), listing.notes.end()); };
+    EXPECT_EQ(board.columns(), BoardColumns::forListing(listed(), listing.today, board.size(), board.grid()));
 }
 
 TEST_F(NoteBoardModelTest, APlainClickChoosesOneNoteAndFocusesIt)

@@ -84,9 +84,10 @@ TEST(HiddenNoteBoard, LaysOutTheListingAtHandWhenShown)
     board.show();
     QApplication::processEvents();
 
-    const NoteListing& listing = world.shown->listing();
+    const ShownListing& listing = world.shown->listing();
+    const auto listed = [&] { return std::vector<NoteEntry>(listing.notes.begin(), listing.notes.end()); };
     ASSERT_EQ(model.cards().size(), 59u);
-    EXPECT_EQ(model.columns(), BoardColumns::forListing(listing.notes, listing.today, model.size(), model.grid()));
+    EXPECT_EQ(model.columns(), BoardColumns::forListing(listed(), listing.today, model.size(), model.grid()));
     EXPECT_EQ(model.grid().columns, 3);
     const int first = int(model.columns().cards[0][0]);
     EXPECT_EQ(model.cards()[std::size_t(first)].entry->path, listing.notes.front().path);
@@ -94,14 +95,15 @@ TEST(HiddenNoteBoard, LaysOutTheListingAtHandWhenShown)
 
     // Shown, it follows each change at once.
     world.preferences.setNoteSort({NoteSort::Key::name, NoteSort::Direction::ascending});
-    EXPECT_EQ(model.columns(), BoardColumns::forListing(listing.notes, listing.today, model.size(), model.grid()));
+    EXPECT_EQ(model.columns(), BoardColumns::forListing(listed(), listing.today, model.size(), model.grid()));
 }
 
 TEST_F(NoteBoardTest, MeasuringCardsNeverMovesThemBetweenColumns)
 {
     ASSERT_EQ(model.grid().columns, 3);  // 720 wide
-    const NoteListing& listing = world.shown->listing();
-    EXPECT_EQ(model.columns(), BoardColumns::forListing(listing.notes, listing.today, model.size(), model.grid()));
+    const ShownListing& listing = world.shown->listing();
+    const auto listed = [&] { return std::vector<NoteEntry>(listing.notes.begin(), listing.notes.end()); };
+    EXPECT_EQ(model.columns(), BoardColumns::forListing(listed(), listing.today, model.size(), model.grid()));
 
     // Cards in reach are measured and framed; those far below are not.
     const int first = int(model.columns().cards[0][0]);
