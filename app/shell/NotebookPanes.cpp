@@ -1,9 +1,11 @@
 #include "app/shell/NotebookPanes.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/browsing/LinkedTargets.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"
 #include "app/models/browsing/ShownNotes.h"
+#include "app/models/note-document/NoteDocument.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/project-folder/ProjectFolder.h"
 #include "app/shell/NoteMenus.h"
@@ -102,13 +104,22 @@ QWidget* makeReader(AppModel& model, const std::shared_ptr<NoteImages>& images, 
     auto* reader = new NoteReader(document, &model.project(), images, std::move(handlers), parent);
     if (path)
         reader->setFolder(path->folder);
-    reader->setTargets(std::make_shared<const WikiTargets>(model.library().wikiTargets()));
+    // The reading depends on the targets its links name alone: while a project opens, the
+    // library's targets change with every part of it, and copying and comparing them all
+    // each time, and reading the note again, cost the window what the project weighs.
+    auto* linked = new LinkedTargets(model.library(), reader);
+    const auto readNames = [linked, guarded] {
+        if (guarded)
+            linked->setText(guarded->text());
+    };
+    readNames();
+    QObject::connect(document, &NoteDocument::reloadsChanged, linked, readNames);
+    QObject::connect(document, &NoteDocument::textEdited, linked, readNames);
+    reader->setTargets(linked->targets());
     reader->setTextSize(model.preferences().values().note);
     reader->setFace(model.preferences().values().readingFont);
     reader->setEditing(NoteEditings::forAccess(document->access()));
-    QObject::connect(&model.library(), &Library::wikiTargetsChanged, reader, [&model, reader] {
-        reader->setTargets(std::make_shared<const WikiTargets>(model.library().wikiTargets()));
-    });
+    QObject::connect(linked, &LinkedTargets::changed, reader, [reader, linked] { reader->setTargets(linked->targets()); });
     return reader;
 }
 

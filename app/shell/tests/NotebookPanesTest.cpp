@@ -42,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace pennwick;
@@ -107,6 +108,22 @@ struct Window : WindowFixture {
         return view;
     }
 
+    // Opens the note in the reading view; its reader once it shows a reading, else none.
+    NoteReader* read(const NotePath& path)
+    {
+        model->choice().choose({ListRow::note(path)});
+        if (!opened(path))
+            return nullptr;
+        model->openNote().toggleMode();
+        auto* detail = pane<NoteDetail>(2);
+        NoteReader* reader = nullptr;
+        waitUntil([&] {
+            reader = qobject_cast<NoteReader*>(detail->reader());
+            return reader && reader->hasReading();
+        });
+        return reader && reader->hasReading() ? reader : nullptr;
+    }
+
     std::shared_ptr<WatchedPort> port;
     NotebookPanes panes;
     std::unique_ptr<PennwickWindow> window;
@@ -152,6 +169,36 @@ TEST(NotebookPanes, ReadModeShowsTheReader)
     EXPECT_TRUE(waitUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
 }
 
+// While notes arrive, the reading view reads its note again only when a note its links
+// name comes: the others change nothing it shows.
+TEST(NotebookPanes, TheReaderReadsAgainOnlyForTheNotesItsLinksName)
+{
+    const NotePath packing = note("Work/Packing.md");
+    Window w({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n\nSee [[Packing]].\n"), 1}});
+    NoteReader* reader = w.read(trip);
+    ASSERT_TRUE(reader);
+    const auto links = [&] { return reader->view()->document()->toHtml(); };
+    ASSERT_TRUE(links().contains(QStringLiteral("href=\"Packing.md\""))) << links().toStdString();
+    QSignalSpy readings(reader, &NoteReader::readingShown);
+    const std::shared_ptr<const WikiTargets> targets = reader->version().targets;
+    const auto arrive = [&](const NotePath& path) {
+        w.model->library().apply(LibraryEvent::noteRead(
+            NoteEntry(path, *Instant::fromDateTime(QDateTime::currentDateTimeUtc()), std::nullopt, NotePreview::text({}),
+                      NoteColor::none)));
+    };
+
+    for (const char* other : {"Work/Plans 2.md", "Packing list.md", "Work/Pack.md"})
+        arrive(note(other));
+    QTest::qWait(100);
+    EXPECT_EQ(reader->version().targets, targets) << "the reading's targets are the ones it had";
+    EXPECT_EQ(readings.size(), 0) << "no note it names came";
+
+    arrive(packing);
+    EXPECT_TRUE(waitUntil([&] { return links().contains(QStringLiteral("href=\"Work/Packing.md\"")); }))
+        << links().toStdString();
+    EXPECT_GE(readings.size(), 1);
+}
+
 TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 {
     Window w;
@@ -184,15 +231,8 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
 {
     const NotePath list = note("List.md");
     Window w({{FolderPath::root(), QStringLiteral("List"), QStringLiteral("- [ ] milk\n- [x] bread\n"), 1}});
-    w.model->choice().choose({ListRow::note(list)});
-    ASSERT_TRUE(w.opened(list));
-    w.model->openNote().toggleMode();
-    auto* detail = w.pane<NoteDetail>(2);
-    NoteReader* reader = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        reader = qobject_cast<NoteReader*>(detail->reader());
-        return reader && reader->hasReading();
-    }));
+    NoteReader* reader = w.read(list);
+    ASSERT_TRUE(reader);
     NoteDocument& document = *w.model->openNote().state().document();
     const auto box = [&](int nth) -> const ReaderMark* {
         for (const ReaderMark& mark : reader->view()->reading().marks)
