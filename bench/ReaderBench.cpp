@@ -4,7 +4,8 @@
 // laid out, every line of it, with the longest stall of the GUI thread meanwhile (a 1 ms
 // heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
 // so that the note's wiki links are read as links. The default run uses a 1 MB note;
-// PENNWICK_READER_BENCH=large adds the 5 MB one.
+// PENNWICK_READER_BENCH=large adds the 5 MB one. Beside them, what the whole costs in parts:
+// the note read into its pieces, and those composed into one document.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 using namespace pennwick;
 
@@ -199,6 +201,23 @@ void ReaderShown(benchmark::State& state, qsizetype size)
     }
 }
 
+// What the whole waits for before any of it is composed: the whole note read into its
+// pieces, on its own.
+void ReaderRead(benchmark::State& state, qsizetype size)
+{
+    readerApplication();
+    const QString text = bench::mixedNote(size);
+    const auto targets = std::make_shared<const WikiTargets>(
+        std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))}, std::unordered_set<ImageFile>{});
+    for (auto _ : state) {
+        std::optional<Reading> reading = Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system);
+        benchmark::DoNotOptimize(reading->pieces.data());
+        state.PauseTiming();
+        reading.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The part of the whole that only the window's thread can do, apart from the layout: the
 // reading of the whole note put into one document, as the slices put it a piece at a time.
 void ReaderComposed(benchmark::State& state, qsizetype size)
@@ -225,6 +244,10 @@ const bool registered = [] {
             continue;
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/cmark-gfm").c_str(),
                                      [size = size](benchmark::State& s) { CmarkGfmParseAndRender(s, size); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/read").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderRead(s, size); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/composed").c_str(),
