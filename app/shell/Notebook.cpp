@@ -139,15 +139,17 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     for (QAction* action : {list_, board_, today_, newNote_, emptyTrash_, edit_, read_})
         connect(action, &QAction::enabledChanged, toolbarKeys_, &ToolbarKeys::refresh);
 
+    // The panes are made outside the splitter and handed to it once whole: a splitter
+    // takes each new child for a pane at once and measures all its panes again for it.
+    sidebar_ = make(panes.sidebar, model_, this, tr("Folders"));
+    noteList_ = make(panes.noteList, model_, this, tr("Notes"));
+    detail_ = make(panes.detail, model_, this, tr("No Note Selected"));
+    // The board is rarely what a window first shows: it is made once asked for.
+    boardPane_ = new QWidget(this);
+    makeBoard_ = panes.board;
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
     splitter_->setAccessibleName(tr("Notebook"));
-    sidebar_ = make(panes.sidebar, model_, splitter_, tr("Folders"));
-    noteList_ = make(panes.noteList, model_, splitter_, tr("Notes"));
-    detail_ = make(panes.detail, model_, splitter_, tr("No Note Selected"));
-    // The board is rarely what a window first shows: it is made once asked for.
-    boardPane_ = new QWidget(splitter_);
-    makeBoard_ = panes.board;
     sidebar_->setMinimumWidth(180);
     noteList_->setMinimumWidth(240);
     detail_->setMinimumWidth(300);

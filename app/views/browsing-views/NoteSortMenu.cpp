@@ -73,7 +73,8 @@ NoteSortMenu::NoteSortMenu(Preferences& preferences, QWidget* parent)
     setToolButtonStyle(Qt::ToolButtonIconOnly);
     setPopupMode(QToolButton::InstantPopup);
     setMenu(menu_);
-    fillSortChoices(*menu_, preferences_);
+    // The choices are made as the menu opens, with the sort of that moment; the button
+    // places a menu that fills itself as it opens by its size then.
     connect(menu_, &QMenu::aboutToShow, this, [this] { fillSortChoices(*menu_, preferences_); });
     // An open menu follows a sort chosen elsewhere at once. Queued: the change may come
     // from one of the menu's own actions, which must outlive its signal.

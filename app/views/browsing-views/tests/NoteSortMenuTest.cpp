@@ -81,7 +81,33 @@ TEST_F(NoteSortMenuTest, TheToolbarButton)
     EXPECT_EQ(button.toolTip(), u"Choose how the notes are ordered");
     EXPECT_EQ(button.text(), u"Sort By");
     EXPECT_FALSE(button.icon().isNull());
+    // The choices are made as the menu opens.
+    EXPECT_TRUE(button.choices()->actions().isEmpty());
+    emit button.choices()->aboutToShow();
     EXPECT_EQ(button.choices()->actions().size(), 7);
+}
+
+// The menu fills itself as it opens and is placed by its filled size: right to left, it
+// ends where the button ends.
+TEST_F(NoteSortMenuTest, OpensFilledAndPlacedByItsSize)
+{
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(320, 200);
+    NoteSortMenu button(preferences, &window);
+    button.move(200, 12);
+    window.show();
+    QRect shown;
+    qsizetype choices = 0;
+    QTimer::singleShot(0, &button, [&] {
+        shown = button.choices()->geometry();
+        choices = button.choices()->actions().size();
+        button.choices()->close();
+    });
+    button.showMenu();
+    EXPECT_EQ(choices, 7);
+    EXPECT_EQ(shown.size(), button.choices()->sizeHint());
+    EXPECT_EQ(shown.left() + shown.width(), button.mapToGlobal(button.rect().bottomRight()).x());
 }
 
 // Renders the button with its menu open, for a person to look at.
