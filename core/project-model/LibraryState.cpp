@@ -1,6 +1,7 @@
 #include "core/project-model/LibraryState.h"
 
 #include "core/project-model/NoteFile.h"
+#include "core/project-model/PackedTexts.h"
 #include "core/text/LocalizedOrder.h"
 
 #include <algorithm>
@@ -256,12 +257,26 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
         removeUnkept(
             notesIn_, folder, [&](const QString& name) { return kept.contains(NotePath(folder, name)); },
             [&](const QString& name) { removeNote(NotePath(folder, name), flags); });
-        if (!notesApart)
+        if (!notesApart) {
+            std::vector<const NoteEntry*> putting;
+            putting.reserve(contents.notes.size());
             for (const NoteEntry& entry : contents.notes) {
                 auto it = kept.find(entry.path);
                 if (it != kept.end() && it->second == &entry)
-                    putNote(entry, flags);
+                    putting.push_back(&entry);
             }
+            // The notes new to the project are kept as copies whose names and excerpts
+            // share two arrays made here: the reading threads' own arrays go with the
+            // event, and with them the pages they held in those threads' memory.
+            std::vector<NoteEntry> fresh;
+            for (const NoteEntry* entry : putting)
+                if (!notes_.contains(entry->path))
+                    fresh.push_back(*entry);
+            packTexts(fresh);
+            auto next = fresh.begin();
+            for (const NoteEntry* entry : putting)
+                putNote(next != fresh.end() && next->path == entry->path ? *next++ : *entry, flags);
+        }
     }
 
     // Images.

@@ -11,8 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace pennwick {
+
+struct NoteEntry;
 
 // The file's Finder-style label number, 0 to 7 in this order.
 enum class NoteColor : std::uint8_t { none = 0, gray, green, purple, blue, yellow, red, orange };
@@ -44,6 +47,9 @@ public:
     std::size_t hash() const;
     void feed(Hasher& h) const;
     friend bool operator==(const NotePreview& a, const NotePreview& b);
+
+    // What packTexts does, with the excerpt's bytes at hand.
+    static void pack(std::vector<NoteEntry>& notes);
 
 private:
     NotePreview(Kind k, const QString& t);
