@@ -230,12 +230,16 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
         flags.changed = true;
     }
 
+    // What the state keeps of a folder read, it makes here: the reading threads' own
+    // copies go with the event, and with them the pages they held in those threads' memory.
+    const FolderPath here = *folders_.find(folder);
+
     // Child folders.
     std::unordered_set<FolderPath> children;
     children.reserve(static_cast<std::size_t>(contents.folders.size()));
     for (const QString& name : contents.folders)
         if (!LibraryNames::isHidden(name))
-            children.insert(folder.appending(name));
+            children.insert(here.appending(QString(name.constData(), name.size())));
     removeUnkept(
         foldersIn_, folder, [&](const FolderPath& c) { return children.contains(c); },
         [&](const FolderPath& c) { removeFolder(c, flags); });
@@ -266,12 +270,13 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
                     putting.push_back(&entry);
             }
             // The notes new to the project are kept as copies whose names and excerpts
-            // share two arrays made here: the reading threads' own arrays go with the
-            // event, and with them the pages they held in those threads' memory.
+            // share two arrays made here.
             std::vector<NoteEntry> fresh;
             for (const NoteEntry* entry : putting)
-                if (!notes_.contains(entry->path))
+                if (!notes_.contains(entry->path)) {
                     fresh.push_back(*entry);
+                    fresh.back().path.folder = here;
+                }
             packTexts(fresh);
             auto next = fresh.begin();
             for (const NoteEntry* entry : putting)
