@@ -252,7 +252,8 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     // Notes that come apart are put by their own reads; the notes the folder held are
     // looked up only when it held any, which a folder read for the first time does not.
     const auto ownNotes = notesIn_.find(folder);
-    if (!notesApart || (ownNotes != notesIn_.end() && !ownNotes->second.empty())) {
+    const bool heldNone = ownNotes == notesIn_.end() || ownNotes->second.empty();
+    if (!notesApart || !heldNone) {
         std::unordered_map<NotePath, const NoteEntry*> kept;
         kept.reserve(contents.notes.size());
         for (const NoteEntry& entry : contents.notes)
@@ -270,17 +271,20 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
                     putting.push_back(&entry);
             }
             // The notes new to the project are kept as copies whose names and excerpts
-            // share two arrays made here.
+            // share two arrays made here. A folder that held none has only new notes.
             std::vector<NoteEntry> fresh;
+            fresh.reserve(putting.size());
             for (const NoteEntry* entry : putting)
-                if (!notes_.contains(entry->path)) {
+                if (heldNone || !notes_.contains(entry->path)) {
                     fresh.push_back(*entry);
                     fresh.back().path.folder = here;
                 }
             packTexts(fresh);
-            auto next = fresh.begin();
-            for (const NoteEntry* entry : putting)
-                putNote(next != fresh.end() && next->path == entry->path ? *next++ : *entry, flags);
+            std::size_t at = 0;
+            for (const NoteEntry* entry : putting) {
+                const bool isFresh = at < fresh.size() && (heldNone || fresh[at].path == entry->path);
+                putNote(isFresh ? fresh[at++] : *entry, flags);
+            }
         }
     }
 
