@@ -207,6 +207,18 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
                                                     const std::function<void(const LibraryEvent&)>& action,
                                                     const BeforeReading& beforeReading)
 {
+    std::vector<LibraryEvent> events;
+    walk(start, cancel, [&](LibraryEvent&& event) {
+        events.push_back(std::move(event));
+        if (action)
+            action(events.back());
+    }, beforeReading);
+    return events;
+}
+
+void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
+                        const std::function<void(LibraryEvent&&)>& take, const BeforeReading& beforeReading)
+{
     std::vector<FolderPath> queue{start};
     FolderReadAhead ahead(folder_, cancel);
     const auto readLater = [&](const FolderPath& folder) {
@@ -215,7 +227,6 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
         ahead.add(folder);
     };
     readLater(start);
-    std::vector<LibraryEvent> events;
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
         auto result = settle(folder, ahead.next());
@@ -226,14 +237,11 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
             }
         // The contents move into the event: a copy would cost the walk every note's entry.
         const bool read = result.hasValue();
-        events.push_back(read ? LibraryEvent::folderRead(folder, std::move(*result))
-                              : FolderReading::failureEvent(folder, result.error()));
-        if (action)
-            action(events.back());
+        take(read ? LibraryEvent::folderRead(folder, std::move(*result))
+                  : FolderReading::failureEvent(folder, result.error()));
         if (folder.isRoot() && !read)
             break;
     }
-    return events;
 }
 
 TrashContents FolderReader::readTrash(const CancelToken& cancel, const BeforeReading& beforeReading)
@@ -267,13 +275,15 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
     std::int64_t folders = 0;
     std::int64_t notes = 0;
     bool failed = false;
-    readSubtree(FolderPath::root(), cancel, [&](const LibraryEvent& event) {
+    // Each event moves on into the pending batch: a flat folder's one event holds every
+    // note of the project, and a copy would cost the walk all of them once more.
+    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
         if (event.kind() == LibraryEvent::Kind::folderRead) {
             ++folders;
             notes += static_cast<std::int64_t>(event.contents().notes.size());
         }
         failed = failed || event.kind() == LibraryEvent::Kind::failed;
-        if (auto batch = pending.add(event, now()))
+        if (auto batch = pending.add(std::move(event), now()))
             send(std::move(*batch));
     }, beforeReading);
     std::optional<LibraryEvent> last;
