@@ -32,11 +32,6 @@ ItemFacts itemFacts(const EntryFacts& facts)
                      .isSymbolicLink = facts.isSymbolicLink};
 }
 
-bool isAscii(const QString& name)
-{
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
 }  // namespace
 
 bool isShownTwin(const QString& name, const QString& other)
@@ -105,6 +100,7 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     struct Read {
         QString name;
         ItemKind kind;
+        bool composed;  // the name is in NFC already
         std::optional<NoteEntry> note;
     };
     std::vector<std::optional<Read>> reads(listed->size());
@@ -123,7 +119,8 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
             std::optional<NoteEntry> note;
             if (*kind == ItemKind::note)
                 note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
-            reads[i] = Read{std::move(entry->name), *kind, std::move(note)};
+            const bool composed = text::isNfc(entry->name);
+            reads[i] = Read{std::move(entry->name), *kind, composed, std::move(note)};
         }
     };
     constexpr std::size_t piece = 64;
@@ -132,15 +129,18 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
 
     std::vector<Read*> items;
     items.reserve(reads.size());
-    bool plainNames = true;
+    bool composedNames = true;
     for (std::optional<Read>& read : reads) {
         if (!read)
             continue;
-        plainNames = plainNames && isAscii(read->name);
+        composedNames = composedNames && read->composed;
         items.push_back(&*read);
     }
 
-    if (!plainNames) {
+    // Two names in composed form are one name in the project only when they are the
+    // same name, which a folder cannot hold twice: only a folder with a name in another
+    // form can have twins, and any other is spared normalizing and hashing every name.
+    if (!composedNames) {
         // One item for every set of names that are one name in the project.
         std::unordered_map<QString, std::size_t> byName;
         std::vector<bool> left(items.size(), false);
