@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace pennwick {
@@ -31,6 +33,35 @@ ItemFacts itemFacts(const EntryFacts& facts)
     return ItemFacts{.isDirectory = facts.isDirectory, .isRegularFile = facts.isRegularFile, .isPackage = false,
                      .isSymbolicLink = facts.isSymbolicLink};
 }
+
+// An array whose items are made where they are first written, each by the thread that
+// fills it: one made whole beforehand cost the thread that made it a fresh page for every
+// few items, one after another, before any other thread could start. Every item must be
+// made before the array goes.
+template <typename T>
+class MadeInPlace {
+public:
+    explicit MadeInPlace(std::size_t size)
+        : items_(static_cast<T*>(::operator new(size * sizeof(T), std::align_val_t(alignof(T))))), size_(size)
+    {
+    }
+    ~MadeInPlace()
+    {
+        std::destroy_n(items_, size_);
+        ::operator delete(items_, std::align_val_t(alignof(T)));
+    }
+    MadeInPlace(const MadeInPlace&) = delete;
+    MadeInPlace& operator=(const MadeInPlace&) = delete;
+
+    T& make(std::size_t index) { return *std::construct_at(items_ + index); }
+    std::size_t size() const { return size_; }
+    T* begin() { return items_; }
+    T* end() { return items_ + size_; }
+
+private:
+    T* items_;
+    std::size_t size_;
+};
 
 }  // namespace
 
@@ -96,18 +127,20 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     // Each entry is made into what the project keeps of it as soon as it is read: a
     // note's first bytes (through the descriptor its facts were read from) become its
     // preview at once, so only the few being read are held, whatever the folder's size.
-    // A large folder is read a piece at a time by several threads.
+    // A large folder is read a piece at a time by several threads, each making the items
+    // of its piece.
     struct Read {
         QString name;
         ItemKind kind;
         bool composed;  // the name is in NFC already
         std::optional<NoteEntry> note;
     };
-    std::vector<std::optional<Read>> reads(listed->size());
+    MadeInPlace<std::optional<Read>> reads(listed->size());
     std::vector<char> leftovers(listed->size(), 0);
     const auto isNote = [](QStringView name) { return NoteFile::isNote(name); };
     const auto readPiece = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
+            std::optional<Read>& read = reads.make(i);
             std::optional<FolderEntry> entry = listed->entry(i, NotePrefix::length, isNote);
             if (!entry)
                 continue;
@@ -120,7 +153,7 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
             if (*kind == ItemKind::note)
                 note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
             const bool composed = text::isNfc(entry->name);
-            reads[i] = Read{std::move(entry->name), *kind, composed, std::move(note)};
+            read = Read{std::move(entry->name), *kind, composed, std::move(note)};
         }
     };
     constexpr std::size_t piece = 64;
