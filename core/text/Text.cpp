@@ -58,6 +58,8 @@ QString normalize(const icu::Normalizer2& n, QStringView s)
     return QString(reinterpret_cast<const QChar*>(out.getBuffer()), out.length());
 }
 
+}  // namespace
+
 bool isNfc(QStringView s)
 {
     if (trivialForNfc(s))
@@ -66,8 +68,6 @@ bool isNfc(QStringView s)
     const icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
     return nfcNormalizer().isNormalized(src, status) && U_SUCCESS(status);
 }
-
-}  // namespace
 
 QString nfc(QStringView s)
 {

@@ -13,6 +13,8 @@ namespace pennwick::text {
 
 // Canonically composed form. Cheap when the text has nothing to compose.
 QString nfc(QStringView s);
+// Whether the text is in that form already (nfc(s) == s), told without making the form.
+bool isNfc(QStringView s);
 QString nfd(QStringView s);
 
 bool equal(QStringView a, QStringView b);

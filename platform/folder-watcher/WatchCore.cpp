@@ -171,6 +171,10 @@ std::vector<QByteArray> WatchCore::subfolders(const QByteArray& folder) const
     if (!dir)
         return out;
     while (const dirent* entry = ::readdir(dir)) {
+        // Only a folder's name is kept: a flat folder of notes costs the walk no copy of
+        // each note's name while the reading lists the same folder.
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+            continue;
         const QByteArray name(entry->d_name);
         if (name == "." || name == ".." || !isWatchable(folder, name))
             continue;

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace pennwick {
@@ -32,10 +34,34 @@ ItemFacts itemFacts(const EntryFacts& facts)
                      .isSymbolicLink = facts.isSymbolicLink};
 }
 
-bool isAscii(const QString& name)
-{
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
+// An array whose items are made where they are first written, each by the thread that
+// fills it: one made whole beforehand cost the thread that made it a fresh page for every
+// few items, one after another, before any other thread could start. Every item must be
+// made before the array goes.
+template <typename T>
+class MadeInPlace {
+public:
+    explicit MadeInPlace(std::size_t size)
+        : items_(static_cast<T*>(::operator new(size * sizeof(T), std::align_val_t(alignof(T))))), size_(size)
+    {
+    }
+    ~MadeInPlace()
+    {
+        std::destroy_n(items_, size_);
+        ::operator delete(items_, std::align_val_t(alignof(T)));
+    }
+    MadeInPlace(const MadeInPlace&) = delete;
+    MadeInPlace& operator=(const MadeInPlace&) = delete;
+
+    T& make(std::size_t index) { return *std::construct_at(items_ + index); }
+    std::size_t size() const { return size_; }
+    T* begin() { return items_; }
+    T* end() { return items_ + size_; }
+
+private:
+    T* items_;
+    std::size_t size_;
+};
 
 }  // namespace
 
@@ -101,17 +127,20 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     // Each entry is made into what the project keeps of it as soon as it is read: a
     // note's first bytes (through the descriptor its facts were read from) become its
     // preview at once, so only the few being read are held, whatever the folder's size.
-    // A large folder is read a piece at a time by several threads.
+    // A large folder is read a piece at a time by several threads, each making the items
+    // of its piece.
     struct Read {
         QString name;
         ItemKind kind;
+        bool composed;  // the name is in NFC already
         std::optional<NoteEntry> note;
     };
-    std::vector<std::optional<Read>> reads(listed->size());
+    MadeInPlace<std::optional<Read>> reads(listed->size());
     std::vector<char> leftovers(listed->size(), 0);
     const auto isNote = [](QStringView name) { return NoteFile::isNote(name); };
     const auto readPiece = [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
+            std::optional<Read>& read = reads.make(i);
             std::optional<FolderEntry> entry = listed->entry(i, NotePrefix::length, isNote);
             if (!entry)
                 continue;
@@ -123,7 +152,8 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
             std::optional<NoteEntry> note;
             if (*kind == ItemKind::note)
                 note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
-            reads[i] = Read{std::move(entry->name), *kind, std::move(note)};
+            const bool composed = text::isNfc(entry->name);
+            read = Read{std::move(entry->name), *kind, composed, std::move(note)};
         }
     };
     constexpr std::size_t piece = 64;
@@ -132,15 +162,18 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
 
     std::vector<Read*> items;
     items.reserve(reads.size());
-    bool plainNames = true;
+    bool composedNames = true;
     for (std::optional<Read>& read : reads) {
         if (!read)
             continue;
-        plainNames = plainNames && isAscii(read->name);
+        composedNames = composedNames && read->composed;
         items.push_back(&*read);
     }
 
-    if (!plainNames) {
+    // Two names in composed form are one name in the project only when they are the
+    // same name, which a folder cannot hold twice: only a folder with a name in another
+    // form can have twins, and any other is spared normalizing and hashing every name.
+    if (!composedNames) {
         // One item for every set of names that are one name in the project.
         std::unordered_map<QString, std::size_t> byName;
         std::vector<bool> left(items.size(), false);
@@ -207,6 +240,18 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
                                                     const std::function<void(const LibraryEvent&)>& action,
                                                     const BeforeReading& beforeReading)
 {
+    std::vector<LibraryEvent> events;
+    walk(start, cancel, [&](LibraryEvent&& event) {
+        events.push_back(std::move(event));
+        if (action)
+            action(events.back());
+    }, beforeReading);
+    return events;
+}
+
+void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
+                        const std::function<void(LibraryEvent&&)>& take, const BeforeReading& beforeReading)
+{
     std::vector<FolderPath> queue{start};
     FolderReadAhead ahead(folder_, cancel);
     const auto readLater = [&](const FolderPath& folder) {
@@ -215,7 +260,6 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
         ahead.add(folder);
     };
     readLater(start);
-    std::vector<LibraryEvent> events;
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
         auto result = settle(folder, ahead.next());
@@ -226,14 +270,11 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
             }
         // The contents move into the event: a copy would cost the walk every note's entry.
         const bool read = result.hasValue();
-        events.push_back(read ? LibraryEvent::folderRead(folder, std::move(*result))
-                              : FolderReading::failureEvent(folder, result.error()));
-        if (action)
-            action(events.back());
+        take(read ? LibraryEvent::folderRead(folder, std::move(*result))
+                  : FolderReading::failureEvent(folder, result.error()));
         if (folder.isRoot() && !read)
             break;
     }
-    return events;
 }
 
 TrashContents FolderReader::readTrash(const CancelToken& cancel, const BeforeReading& beforeReading)
@@ -267,13 +308,15 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
     std::int64_t folders = 0;
     std::int64_t notes = 0;
     bool failed = false;
-    readSubtree(FolderPath::root(), cancel, [&](const LibraryEvent& event) {
+    // Each event moves on into the pending batch: a flat folder's one event holds every
+    // note of the project, and a copy would cost the walk all of them once more.
+    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
         if (event.kind() == LibraryEvent::Kind::folderRead) {
             ++folders;
             notes += static_cast<std::int64_t>(event.contents().notes.size());
         }
         failed = failed || event.kind() == LibraryEvent::Kind::failed;
-        if (auto batch = pending.add(event, now()))
+        if (auto batch = pending.add(std::move(event), now()))
             send(std::move(*batch));
     }, beforeReading);
     std::optional<LibraryEvent> last;

@@ -231,5 +231,41 @@ TEST_F(ProjectFolderReadingTest, TwoSpellingsOfOneNameAreOneNoteAndTheComposedOn
     EXPECT_FALSE(listener.saw([](const LibraryEvent& e) { return e.kind() == LibraryEvent::Kind::noteGone; }));
 }
 
+// Names are twins when their composed forms are one, whatever script they are in: names
+// all composed already never are, and a name may compose to one in plain letters.
+TEST_F(ProjectFolderReadingTest, OnlyNamesOfOneComposedFormAreTwins)
+{
+    const QStringList composed{QStringLiteral("Caf\u00e9.md"), QStringLiteral("\u65e5\u8a18.md"),
+                               QStringLiteral("Cafe.md"), QStringLiteral("Stra\u00dfe.md")};
+    for (const QString& name : composed) {
+        write(name, "x");
+        write(QStringLiteral("Kelvin/") + name, "x");
+    }
+    write(QStringLiteral("Kelvin/K.md"), "plain");
+    write(QStringLiteral("Kelvin/\u212a.md"), "sign");
+    auto project = open();
+    const auto events = firstRead(*project);
+    const struct {
+        FolderPath folder;
+        QStringList shown;
+        QStringList leftOut;
+    } cases[] = {
+        {FolderPath::root(), composed, {}},
+        {folder({"Kelvin"}), composed + QStringList{QStringLiteral("K.md")}, {QStringLiteral("\u212a.md")}},
+    };
+    for (const auto& c : cases) {
+        const auto read = std::find_if(events.begin(), events.end(), folderRead(c.folder));
+        ASSERT_NE(read, events.end()) << c.folder.description().toStdString();
+        QStringList shown;
+        for (const NoteEntry& n : read->contents().notes)
+            shown.append(n.path.filename);
+        shown.sort();
+        QStringList expected = c.shown;
+        expected.sort();
+        EXPECT_EQ(shown, expected) << c.folder.description().toStdString();
+        EXPECT_EQ(read->contents().leftOut, c.leftOut) << c.folder.description().toStdString();
+    }
+}
+
 }  // namespace projectFolderReadingTest
 }  // namespace pennwick
