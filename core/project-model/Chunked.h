@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/project-model/PositionIterator.h"
+
 #include <algorithm>
-#include <compare>
 #include <cstddef>
 #include <iterator>
 #include <memory>
@@ -25,47 +26,8 @@ public:
     using value_type = T;
     using size_type = std::size_t;
 
-    template <bool Const>
-    class Iter {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = T;
-        using difference_type = std::ptrdiff_t;
-        using pointer = std::conditional_t<Const, const T*, T*>;
-        using reference = std::conditional_t<Const, const T&, T&>;
-        using Owner = std::conditional_t<Const, const Chunked, Chunked>;
-
-        Iter() = default;
-        Iter(Owner* owner, std::size_t position) : owner_(owner), position_(position) {}
-        operator Iter<true>() const { return {owner_, position_}; }
-
-        reference operator*() const { return (*owner_)[position_]; }
-        pointer operator->() const { return &(*owner_)[position_]; }
-        reference operator[](difference_type n) const { return (*owner_)[std::size_t(difference_type(position_) + n)]; }
-        Iter& operator++() { ++position_; return *this; }
-        Iter operator++(int) { Iter was = *this; ++position_; return was; }
-        Iter& operator--() { --position_; return *this; }
-        Iter operator--(int) { Iter was = *this; --position_; return was; }
-        Iter& operator+=(difference_type n) { position_ = std::size_t(difference_type(position_) + n); return *this; }
-        Iter& operator-=(difference_type n) { return *this += -n; }
-        friend Iter operator+(Iter it, difference_type n) { return it += n; }
-        friend Iter operator+(difference_type n, Iter it) { return it += n; }
-        friend Iter operator-(Iter it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const Iter& a, const Iter& b)
-        {
-            return difference_type(a.position_) - difference_type(b.position_);
-        }
-        friend bool operator==(const Iter& a, const Iter& b) { return a.position_ == b.position_; }
-        friend auto operator<=>(const Iter& a, const Iter& b) { return a.position_ <=> b.position_; }
-
-        std::size_t position() const { return position_; }
-
-    private:
-        Owner* owner_ = nullptr;
-        std::size_t position_ = 0;
-    };
-    using iterator = Iter<false>;
-    using const_iterator = Iter<true>;
+    using iterator = PositionIterator<Chunked, T&>;
+    using const_iterator = PositionIterator<const Chunked, const T&>;
 
     Chunked() = default;
     explicit Chunked(std::vector<T>&& items) { append(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())); }

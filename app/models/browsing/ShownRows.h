@@ -97,38 +97,7 @@ struct ListingEdit {
 class ShownRows {
 public:
     // The rows in order, each read from the listing as it is reached.
-    class Iterator {
-    public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = ShownItem;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = ShownItem;
-
-        Iterator() = default;
-        Iterator(const ShownRows* rows, std::size_t position) : rows_(rows), position_(position) {}
-        ShownItem operator*() const { return (*rows_)[position_]; }
-        ShownItem operator[](difference_type n) const { return (*rows_)[std::size_t(difference_type(position_) + n)]; }
-        Iterator& operator++() { ++position_; return *this; }
-        Iterator operator++(int) { Iterator was = *this; ++position_; return was; }
-        Iterator& operator--() { --position_; return *this; }
-        Iterator operator--(int) { Iterator was = *this; --position_; return was; }
-        Iterator& operator+=(difference_type n) { position_ = std::size_t(difference_type(position_) + n); return *this; }
-        Iterator& operator-=(difference_type n) { return *this += -n; }
-        friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
-        friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
-        friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
-        friend difference_type operator-(const Iterator& a, const Iterator& b)
-        {
-            return difference_type(a.position_) - difference_type(b.position_);
-        }
-        friend bool operator==(const Iterator& a, const Iterator& b) { return a.position_ == b.position_; }
-        friend auto operator<=>(const Iterator& a, const Iterator& b) { return a.position_ <=> b.position_; }
-
-    private:
-        const ShownRows* rows_ = nullptr;
-        std::size_t position_ = 0;
-    };
+    using Iterator = PositionIterator<const ShownRows, ShownItem>;
 
     void reset(NoteListing listing);
 
