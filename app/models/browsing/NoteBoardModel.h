@@ -132,7 +132,7 @@ private:
     // Moved or edited cards keep their heights and only the columns wait to be dealt out
     // again, when next read: a hidden board pays for a new sort only once it is shown.
     bool undealt_ = false;
-    bool reordered_ = false;  // from a new order of the rows until the listing tells of it
+    bool reordered_ = false;  // from a new order of the rows, or rows coming in, until the listing tells of it
 };
 
 }  // namespace pennwick

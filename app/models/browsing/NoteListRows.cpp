@@ -30,6 +30,7 @@ NoteListRows::NoteListRows(ShownNotes& shown, QObject* parent) : QAbstractListMo
         beginInsertRows({}, first, first + int(count) - 1);
     });
     connect(&shown_, &ShownNotes::rowsAppended, this, &NoteListRows::endInsertRows);
+    connect(&shown_, &ShownNotes::rowsInserted, this, &NoteListRows::insertRuns);
     connect(&shown_, &ShownNotes::rowsAboutToBeReordered, this, &NoteListRows::beginReorder);
     connect(&shown_, &ShownNotes::rowsReordered, this, &NoteListRows::endReorder);
     connect(&shown_, &ShownNotes::rowAboutToBeEdited, this, &NoteListRows::beginEdit);
@@ -78,6 +79,7 @@ void NoteListRows::endEdit(const ListingEdit& edit)
     switch (pending) {
     case Pending::none:
     case Pending::reordered:
+    case Pending::runs:
         return;
     case Pending::moved:
         endMoveRows();
@@ -121,9 +123,72 @@ void NoteListRows::endReorder()
     pending_ = Pending::none;
 }
 
+// The rows are in hand already: the view is told of each run in turn, and meanwhile this
+// model shows the rows without the runs not told yet, as they stood before that run came.
+void NoteListRows::insertRuns(const std::vector<RowRun>& runs)
+{
+    if (runs.empty())
+        return;
+    pending_ = Pending::runs;
+    runs_ = runs;
+    untold_.assign(runs.size() + 1, 0);
+    for (std::size_t i = runs.size(); i > 0; --i)
+        untold_[i - 1] = untold_[i] + runs[i - 1].count;
+    for (told_ = 0; told_ < runs_.size();) {
+        const RowRun& run = runs_[told_];
+        beginInsertRows({}, int(run.at), int(run.at + run.count) - 1);
+        ++told_;
+        endInsertRows();
+    }
+    runs_.clear();
+    untold_.clear();
+    told_ = 0;
+    pending_ = Pending::none;
+}
+
+std::size_t NoteListRows::shownRow(std::size_t row) const
+{
+    if (told_ == runs_.size())
+        return row;
+    // Rows up to the end of the last run told are where they are; past it, a row is one
+    // that stayed, and each untold run before it pushes it on.
+    const std::size_t toldEnd = told_ > 0 ? runs_[told_ - 1].at + runs_[told_ - 1].count : 0;
+    if (row < toldEnd)
+        return row;
+    // Among the rows that stayed, counted as if no run had come.
+    const std::size_t stayed = row - (untold_[0] - untold_[told_]);
+    // The untold runs before it: each lies before the stayed rows its place is past.
+    const auto before = std::upper_bound(runs_.begin() + std::ptrdiff_t(told_), runs_.end(), stayed,
+                                         [&](std::size_t at, const RowRun& run) {
+                                             const auto i = std::size_t(&run - runs_.data());
+                                             return at < run.at - (untold_[0] - untold_[i]);
+                                         });
+    const auto reached = std::size_t(before - runs_.begin());
+    return stayed + (untold_[0] - untold_[reached]);
+}
+
+std::optional<int> NoteListRows::rowOf(const ListRow& id) const
+{
+    const std::optional<int> position = shown_.rows().positionOf(id);
+    if (!position || told_ == runs_.size())
+        return position;
+    const auto row = std::size_t(*position);
+    const std::size_t toldEnd = told_ > 0 ? runs_[told_ - 1].at + runs_[told_ - 1].count : 0;
+    if (row < toldEnd)
+        return position;
+    // The last run starting at or before the row: the row is in it, or after it.
+    const auto after = std::upper_bound(runs_.begin() + std::ptrdiff_t(told_), runs_.end(), row,
+                                        [](std::size_t at, const RowRun& run) { return at < run.at; });
+    const auto reached = std::size_t(after - runs_.begin());
+    if (reached > told_ && row < runs_[reached - 1].at + runs_[reached - 1].count)
+        return std::nullopt;  // not told yet
+    const std::size_t stayed = row - (untold_[0] - untold_[reached]);
+    return int(stayed + (untold_[0] - untold_[told_]));
+}
+
 int NoteListRows::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(shown_.rows().size());
+    return parent.isValid() ? 0 : int(shown_.rows().size() - (untold_.empty() ? 0 : untold_[told_]));
 }
 
 QVariant NoteListRows::data(const QModelIndex& index, int role) const

@@ -248,43 +248,26 @@ const NoteEntry* listed(const FolderSelection& selected, const LibraryState& sta
 }  // namespace
 
 // Notes that only come cost their own places, found by halving, and one pass moving the
-// rows after the first of them: the rows are appended and then put in order, so the
-// list's selection and current row stay on their notes and nothing is made anew.
+// rows after the first of them: the rows that stay keep their notes, so the list's
+// selection and current row stay on them, and nothing is made anew.
 void ShownNotes::insertComing(std::vector<NoteEntry> coming)
 {
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = library_.state().collationLocale();
     coming = sort.sorted(std::move(coming), locale);
     const Chunked<NoteEntry>& notes = rows_.listing().notes;
-    const std::size_t staying = notes.size();
-    std::vector<std::optional<std::size_t>> from;
-    std::vector<std::size_t> order;
-    from.reserve(staying + coming.size());
-    order.reserve(staying + coming.size());
-    std::size_t kept = 0;
+    std::vector<std::size_t> places;
+    places.reserve(coming.size());
     auto searched = notes.begin();
-    for (std::size_t next = 0; next < coming.size(); ++next) {
-        searched = std::lower_bound(searched, notes.end(), coming[next], [&](const NoteEntry& a, const NoteEntry& b) {
+    for (const NoteEntry& entry : coming) {
+        searched = std::lower_bound(searched, notes.end(), entry, [&](const NoteEntry& a, const NoteEntry& b) {
             return sort.areInIncreasingOrder(a, b, locale);
         });
-        for (const std::size_t place = std::size_t(searched - notes.begin()); kept < place; ++kept) {
-            from.push_back(kept);
-            order.push_back(kept);
-        }
-        from.push_back(std::nullopt);
-        order.push_back(staying + next);
+        places.push_back(std::size_t(searched - notes.begin()));
     }
-    for (; kept < staying; ++kept) {
-        from.push_back(kept);
-        order.push_back(kept);
-    }
-
-    emit rowsAboutToBeAppended(coming.size());
-    rows_.append(std::move(coming));
-    emit rowsAppended();
-    emit rowsAboutToBeReordered();
-    rows_.mergeAppended(from);
-    emit rowsReordered(order);
+    emit rowsAboutToBeInserted();
+    const std::vector<RowRun> runs = rows_.insert(std::move(coming), places);
+    emit rowsInserted(runs);
     emit listingChanged(std::nullopt);
 }
 

@@ -80,10 +80,14 @@ signals:
     void rowEdited(const pennwick::ListingEdit& edit);
     // Around notes added after the listing's last, all else the same: the rows take
     // `count` new rows at their end between the two. The listing then changes as one
-    // made anew. Notes coming in among the others are appended so, then put in order as
-    // around a new sort.
+    // made anew.
     void rowsAboutToBeAppended(std::size_t count);
     void rowsAppended();
+    // Around notes coming in among the others, all else the same: the rows take the
+    // `runs` between the two, in order, each run's place counted with the runs before it
+    // in and those after it not yet. The listing then changes as one made anew.
+    void rowsAboutToBeInserted();
+    void rowsInserted(const std::vector<pennwick::RowRun>& runs);
     // The places follow the search and the project's name without the listing changing.
     void placesChanged();
 

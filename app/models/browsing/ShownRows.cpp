@@ -261,13 +261,22 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
     renumber(0, size());
 }
 
-void ShownRows::mergeAppended(const std::vector<std::optional<std::size_t>>& from)
+std::vector<RowRun> ShownRows::insert(std::vector<NoteEntry> coming, const std::vector<std::size_t>& places)
 {
     const std::size_t offset = this->offset();
-    const std::size_t count = listing_.notes.size() - std::size_t(std::count(from.begin(), from.end(), std::nullopt));
-    const std::size_t first = interleaveAppended(listing_.notes, 0, count, from);
-    interleaveAppended(itemSlots_, offset, count, from);
+    const std::size_t count = listing_.notes.size();
+    append(std::move(coming));
+    const std::size_t first = interleaveAppended(listing_.notes, 0, count, places);
+    interleaveAppended(itemSlots_, offset, count, places);
     renumber(offset + first, size());
+    std::vector<RowRun> runs;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (i > 0 && places[i] == places[i - 1])
+            ++runs.back().count;
+        else
+            runs.push_back({offset + places[i] + i, 1});
+    }
+    return runs;
 }
 
 TitleHead ShownRows::titleHead(std::size_t position, const TitleKeys& keys)

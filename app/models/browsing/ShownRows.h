@@ -51,30 +51,37 @@ struct ShownListing {
 };
 
 // Puts the items appended after the first `count` (counted from `offset`) among those,
-// each group keeping its own order: place i takes item `from[i]` of the first ones, or the
-// next appended one where it has none. Nothing before the first appended place moves, and
-// every item after it moves once, towards the end; only the appended items are held
-// aside meanwhile. Returns that first place, counted from `offset`.
+// each group keeping its own order: appended item i comes just before the one at
+// `places[i]` of the first ones (at their end for `count`), `places` not decreasing.
+// Nothing before the first appended place moves, and every item after it moves once,
+// towards the end; only the appended items are held aside meanwhile. Returns that first
+// place, counted from `offset`.
 template <typename Items>
-std::size_t interleaveAppended(Items& items, std::size_t offset, std::size_t count,
-                               const std::vector<std::optional<std::size_t>>& from)
+std::size_t interleaveAppended(Items& items, std::size_t offset, std::size_t count, const std::vector<std::size_t>& places)
 {
     using T = typename Items::value_type;
     const auto at = [&](std::size_t i) { return items.begin() + std::ptrdiff_t(offset + i); };
     std::vector<T> appended(std::make_move_iterator(at(count)), std::make_move_iterator(items.end()));
-    std::size_t next = appended.size();
-    std::size_t place = from.size();
+    std::size_t next = appended.size();  // the appended items still to place
+    std::size_t kept = count;            // the first items not yet moved
     while (next > 0) {
-        --place;
-        if (from[place]) {
-            *at(place) = std::move(*at(*from[place]));
+        if (kept > places[next - 1]) {
+            --kept;
+            *at(kept + next) = std::move(*at(kept));
         } else {
             --next;
-            *at(place) = std::move(appended[next]);
+            *at(kept + next) = std::move(appended[next]);
         }
     }
-    return place;
+    return kept;
 }
+
+// Rows that came in one place: `count` of them from row `at`, counted after they came.
+struct RowRun {
+    std::size_t at = 0;
+    std::size_t count = 0;
+    friend bool operator==(const RowRun&, const RowRun&) = default;
+};
 
 // One note's move within a listing's notes, by positions in them: taken out at `from`
 // (of the notes before the edit), put in at `to` (of the notes after it) with its new
@@ -138,8 +145,11 @@ public:
     // Room for `count` rows in all, when they are known to be coming a part at a time:
     // no part then pays for moving or rehashing the rows before it.
     void reserve(std::size_t count);
-    // The appended rows put among the others, as `interleaveAppended` puts them.
-    void mergeAppended(const std::vector<std::optional<std::size_t>>& from);
+    // The `coming` notes put among the listing's, each just before the note at its place
+    // in `places` (of the notes before them; after the last for their count), `places`
+    // not decreasing: each note after the first place moves once, and only those rows are
+    // numbered again. Returns the runs of rows that came, in order.
+    std::vector<RowRun> insert(std::vector<NoteEntry> coming, const std::vector<std::size_t>& places);
     // Takes the listing's today row, which has kept its identity.
     void takeToday(const NoteListing& listing);
 

@@ -15,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 
 #include <algorithm>
 
 #include <unordered_set>
+#include <utility>
 
 namespace pennwick {
 
@@ -67,8 +69,17 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
         if (chosen.size() == 1)
             scrollTo(chosen.front());
     });
-    // A note that arrives (renamed, created) may be the one the library has selected.
-    connect(rows_, &QAbstractItemModel::rowsInserted, this, &NoteList::followLibrary);
+    // A note that arrives (renamed, created) may be the one the library has selected;
+    // notes coming in among the others are followed once they have all come.
+    connect(rows_, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!rows_->isEditing())
+            followLibrary();
+    });
+    connect(&shown_, &ShownNotes::rowsAboutToBeInserted, this, &NoteList::holdSight);
+    connect(&shown_, &ShownNotes::rowsInserted, this, [this] {
+        followLibrary();
+        keepSight();
+    });
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showMessage);
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showLeftOut);
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
@@ -182,6 +193,40 @@ void NoteList::followRemoval()
         return;
     selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
     scrollTo(rows_->index(row));
+}
+
+// Rows coming in above what the user looks at push it down: a scrolled list keeps its
+// top row where it stood, and a list at its top keeps its one chosen row in sight.
+void NoteList::holdSight()
+{
+    sight_.reset();
+    const bool scrolled = verticalScrollBar()->value() > 0;
+    const QModelIndexList chosen = scrolled ? QModelIndexList() : selectionModel()->selectedRows();
+    if (!scrolled && chosen.size() != 1)
+        return;
+    executeDelayedItemsLayout();
+    if (scrolled) {
+        const QModelIndex top = indexAt(QPoint(0, 0));
+        if (top.isValid())
+            sight_ = Sight{rows_->rowAt(top.row()).id(), visualRect(top).top(), true};
+    } else if (viewport()->rect().intersects(visualRect(chosen.front()))) {
+        sight_ = Sight{rows_->rowAt(chosen.front().row()).id(), 0, false};
+    }
+}
+
+void NoteList::keepSight()
+{
+    const std::optional<Sight> sight = std::exchange(sight_, std::nullopt);
+    if (!sight)
+        return;
+    const std::optional<int> row = rows_->rowOf(sight->row);
+    if (!row)
+        return;
+    executeDelayedItemsLayout();
+    if (sight->scrolled)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(rows_->index(*row)).top() - sight->top);
+    else
+        scrollTo(rows_->index(*row));
 }
 
 bool NoteList::chooseFirstNote()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/Paths.h"
+#include "core/project-model/TodaysNote.h"
 
 #include <QListView>
 #include <QMimeData>
@@ -64,6 +65,8 @@ private:
     void showLeftOut();
     void placeLeftOut();
     void followRemoval();
+    void holdSight();
+    void keepSight();
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
@@ -76,6 +79,14 @@ private:
     // The row of the note chosen last (of the first one the Delete key sent away), so that
     // when it leaves the list the row taking its place becomes the current one.
     std::optional<int> chosenRow_;
+    // While rows come in among the others: the row at the top of the scrolled list and
+    // how far from the top it stood, or the one chosen row in sight at the list's top.
+    struct Sight {
+        ListRow row;
+        int top = 0;
+        bool scrolled = false;
+    };
+    std::optional<Sight> sight_;
 };
 
 }  // namespace pennwick

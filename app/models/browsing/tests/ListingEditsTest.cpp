@@ -11,12 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace pennwick;
 using pennwick::testing::NotesWorld;
@@ -287,8 +289,10 @@ TEST_P(ListingEditsTest, AnUnreadBoardShownAfterSortsAndEditsShowsWhatAFreshOneS
 }
 
 // Many notes coming at once, none leaving (a project's folders read as it opens), are
-// inserted among the rows: nothing is made anew, the rows shown before keep their
-// persistent indexes, and the listing, rows and cards are what making them anew gives.
+// inserted among the rows: nothing is made anew nor reordered, the rows shown before keep
+// their persistent indexes, the selection and the current row stay on their notes, the
+// list's signals tell exactly the rows that came, each where it is when told, and the
+// listing, rows and cards are what making them anew gives.
 TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
 {
     const Case& c = GetParam();
@@ -301,7 +305,30 @@ TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
             NotesWorld& world = shown.world;
             NoteListRows& rows = shown.rows;
             int resets = 0;
+            int others = 0;
             QObject::connect(&rows, &QAbstractItemModel::modelAboutToBeReset, [&] { ++resets; });
+            QObject::connect(&rows, &QAbstractItemModel::layoutAboutToBeChanged, [&] { ++others; });
+            QObject::connect(&rows, &QAbstractItemModel::rowsAboutToBeMoved, [&] { ++others; });
+            QObject::connect(&rows, &QAbstractItemModel::rowsAboutToBeRemoved, [&] { ++others; });
+            // The rows as the signals tell them, checked against the model at each.
+            std::vector<ListRow> told;
+            const auto expectTold = [&] {
+                ASSERT_EQ(rows.rowCount(), int(told.size()));
+                for (std::size_t i = 0; i < told.size(); ++i) {
+                    ASSERT_EQ(rows.rowAt(int(i)).id(), told[i]);
+                    ASSERT_EQ(rows.rowOf(told[i]), int(i));
+                }
+            };
+            QObject::connect(&rows, &QAbstractItemModel::rowsAboutToBeInserted, [&](const QModelIndex&, int first, int) {
+                ASSERT_LE(first, int(told.size()));
+                expectTold();
+            });
+            QObject::connect(&rows, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    told.insert(told.begin() + row, rows.rowAt(row).id());
+                expectTold();
+            });
+            QItemSelectionModel selection(&rows);
 
             for (int step = 0; step < 6; ++step) {
                 SCOPED_TRACE(step);
@@ -311,6 +338,19 @@ TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
                     kept.emplace_back(rows.index(row));
                     keptRows.push_back(rows.rowAt(row).id());
                 }
+                told.clear();
+                for (int row = 0; row < rows.rowCount(); ++row)
+                    told.push_back(rows.rowAt(row).id());
+                // A few rows chosen, one of them current.
+                selection.clear();
+                std::unordered_set<ListRow> chosen;
+                for (int row = step % 2; row < rows.rowCount(); row += 4) {
+                    selection.select(rows.index(row), QItemSelectionModel::Select);
+                    chosen.insert(rows.rowAt(row).id());
+                }
+                const int current = rows.rowCount() / 2;
+                selection.setCurrentIndex(rows.index(current), QItemSelectionModel::NoUpdate);
+                const ListRow currentRow = rows.rowAt(current).id();
                 // New names only, in both folders, each note once; some steps a whole
                 // folder's listing, others loose notes.
                 std::vector<NoteEntry> coming;
@@ -338,6 +378,13 @@ TEST_P(ListingEditsTest, ManyComingNotesInsertTheirRowsWithoutMakingTheListAnew)
 
                 ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, shown.board));
                 EXPECT_EQ(resets, 0);
+                EXPECT_EQ(others, 0);
+                ASSERT_NO_FATAL_FAILURE(expectTold());
+                std::unordered_set<ListRow> stillChosen;
+                for (const QModelIndex& index : selection.selectedIndexes())
+                    stillChosen.insert(rows.rowAt(index.row()).id());
+                EXPECT_EQ(stillChosen, chosen);
+                EXPECT_EQ(rows.rowAt(selection.currentIndex().row()).id(), currentRow);
                 for (std::size_t i = 0; i < kept.size(); ++i) {
                     ASSERT_TRUE(kept[i].isValid());
                     EXPECT_EQ(rows.rowAt(kept[i].row()).id(), keptRows[i]);

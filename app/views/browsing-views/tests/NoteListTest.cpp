@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <set>
 
@@ -100,6 +101,63 @@ TEST_F(NoteListTest, SelectedNotesStaySelectedAsChangedNotesMoveAroundThem)
     EXPECT_EQ(list.rows().rowCount(), 3);
     EXPECT_EQ(selectedRows(), (std::set<int>{rowOf("Berry.md"), rowOf("Cherry.md")}));
     EXPECT_EQ(world.selection().notes, chosen);
+}
+
+// Notes coming in above what the user looks at (a project's folders read as it opens)
+// leave it where it stood: a scrolled list keeps its top row at its place, and a list
+// at its top keeps its one chosen note in sight.
+TEST(NoteListArrivals, KeepWhatTheUserLooksAtInPlace)
+{
+    pennwick::testing::application<QApplication>();
+    std::vector<NoteEntry> notes;
+    for (int n = 0; n < 60; ++n)
+        notes.push_back(NotesWorld::entry({}, QStringLiteral("Note %1.md").arg(n, 2, 10, QChar(u'0')), n));
+    const auto coming = [](const QString& prefix) {
+        std::vector<LibraryEvent> events;
+        for (int n = 0; n < 40; ++n)
+            events.push_back(LibraryEvent::noteRead(
+                NotesWorld::entry({}, prefix + QStringLiteral(" %1.md").arg(n, 2, 10, QChar(u'0')), 100 + n)));
+        return LibraryEvent::batch(std::move(events));
+    };
+    for (const bool scrolled : {true, false}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "at the top");
+        NotesWorld world{notes};
+        world.preferences.setNoteSort(NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending});
+        NoteListChoice choice{*world.shown, world.actions};
+        NoteList list{*world.shown, choice};
+        list.resize(300, 400);
+        list.show();
+        QApplication::processEvents();
+        int layouts = 0;
+        QObject::connect(&list.rows(), &QAbstractItemModel::layoutChanged, [&] { ++layouts; });
+        if (scrolled) {
+            list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+            QApplication::processEvents();
+            const QModelIndex top = list.indexAt(QPoint(0, 0));
+            const ListRow row = list.rows().rowAt(top.row()).id();
+            const int y = list.visualRect(top).top();
+            // Above the top row and among the rows below it.
+            world.library.apply(coming(QStringLiteral("A")));
+            world.library.apply(coming(QStringLiteral("Note 3")));
+            QApplication::processEvents();
+            const QModelIndex now = list.indexAt(QPoint(0, 0));
+            EXPECT_EQ(list.rows().rowAt(now.row()).id(), row);
+            EXPECT_EQ(list.visualRect(now).top(), y);
+        } else {
+            const NotePath chosen = NotesWorld::root(QStringLiteral("Note 02.md"));
+            world.library.selectNote(chosen, std::nullopt);
+            QApplication::processEvents();
+            ASSERT_EQ(list.verticalScrollBar()->value(), 0);
+            world.library.apply(coming(QStringLiteral("A")));
+            QApplication::processEvents();
+            const std::optional<int> row = list.rows().rowOf(ListRow::note(chosen));
+            ASSERT_TRUE(row);
+            EXPECT_TRUE(list.viewport()->rect().contains(list.visualRect(list.rows().index(*row))));
+            EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+        }
+        EXPECT_EQ(layouts, 0);
+        EXPECT_EQ(list.rows().rowCount(), 60 + (scrolled ? 80 : 40));
+    }
 }
 
 TEST_F(NoteListTest, ReturnOnTheInvitationOpensTodaysNote)
