@@ -1,5 +1,6 @@
 // The excerpt runs for every note each time the project folder reads it. Reference: the
 // same text split into lines, the least any excerpt has to do.
+#include "core/project-model/FolderReading.h"
 #include "core/project-model/NoteExcerpt.h"
 #include "core/project-model/NoteSort.h"
 
@@ -45,6 +46,16 @@ void BM_ExcerptTypical(benchmark::State& state)
         benchmark::DoNotOptimize(NoteExcerpt::fromText(text, u"Weekly review"));
 }
 BENCHMARK(BM_ExcerptTypical);
+
+// What the folder's reading makes of each note's first 4,096 bytes: checked as UTF-8, and
+// the excerpt of their text. Compare with the excerpt of the text already decoded.
+void BM_PreviewOfPrefix(benchmark::State& state)
+{
+    const QByteArray bytes = typicalNote().toUtf8().first(NotePrefix::length);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NotePrefix::preview(CloudCopy::local, bytes, u"Weekly review"));
+}
+BENCHMARK(BM_PreviewOfPrefix);
 
 void BM_ExcerptMarkupOnly(benchmark::State& state)
 {

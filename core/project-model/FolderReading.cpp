@@ -4,6 +4,7 @@
 #include "core/project-model/NoteExcerpt.h"
 #include "core/text/Utf8.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pennwick {
@@ -71,6 +72,9 @@ bool CloudCopies::isOnDisk(CloudCopy copy) { return copy != CloudCopy::notDownlo
 
 namespace {
 
+// How much of a prefix is decoded first for its excerpt.
+constexpr qsizetype excerptHead = 1024;
+
 // The prefix's text written to `out`, which has room for one unit per byte: the units
 // written; none when it is not UTF-8.
 std::optional<qsizetype> decodePrefix(QByteArrayView bytes, char16_t* out)
@@ -107,10 +111,23 @@ NotePreview NotePrefix::preview(CloudCopy copy, std::optional<QByteArrayView> by
     // The text is only looked at for its excerpt: decoded on the stack, not on the heap,
     // where every note's reading would take and give back as much again.
     if (bytes->size() <= length) {
-        char16_t decoded[length];
-        const auto units = decodePrefix(*bytes, decoded);
-        if (!units)
+        const qsizetype valid = utf8::wellFormedLength(*bytes);
+        // Only a full-length prefix may end in a character the read cut in two.
+        if (valid < bytes->size() && (bytes->size() < length || valid < bytes->size() - 3))
             return NotePreview::unreadable();
+        // The excerpt needs only the first lines, which a kilobyte usually holds: the rest
+        // is checked above without being decoded, unless those lines are not enough.
+        const auto* const data = reinterpret_cast<const unsigned char*>(bytes->data());
+        qsizetype head = std::min(valid, excerptHead);
+        while (head < valid && (data[head] & 0xC0) == 0x80)
+            --head;
+        char16_t decoded[length];
+        if (head < valid) {
+            const auto units = utf8::decodeTo(decoded, bytes->first(head));
+            if (auto excerpt = NoteExcerpt::fromStart(QStringView(decoded, *units), title))
+                return NotePreview::text(std::move(*excerpt));
+        }
+        const auto units = utf8::decodeTo(decoded, bytes->first(valid));
         return NotePreview::text(NoteExcerpt::fromText(QStringView(decoded, *units), title));
     }
     std::optional<QString> prefix = text(*bytes);

@@ -384,7 +384,11 @@ QString shortened(QStringView text)
     return text.left(cs[cut].data() - text.data()).toString() + QChar(0x2026);
 }
 
-QString fromText(QStringView text, QStringView title)
+namespace {
+
+// The excerpt of `text`; with `goesOn`, `text` is only the start of the note, and when its
+// lines end before the excerpt has enough, what follows could change it: none then.
+std::optional<QString> excerptOf(QStringView text, QStringView title, bool goesOn)
 {
     QStringList kept;
     // The characters of the kept lines joined as the excerpt joins them: once more than a
@@ -417,9 +421,17 @@ QString fromText(QStringView text, QStringView title)
             ++i;
         start = i + 1;
     }
+    if (goesOn && !enough())
+        return std::nullopt;
     if (!enough() && start < text.size())
         take(text.mid(start));
     return shortened(kept.join(u'\n'));
 }
+
+}  // namespace
+
+QString fromText(QStringView text, QStringView title) { return *excerptOf(text, title, false); }
+
+std::optional<QString> fromStart(QStringView start, QStringView title) { return excerptOf(start, title, true); }
 
 }  // namespace pennwick::NoteExcerpt

@@ -9,6 +9,46 @@ namespace {
 
 enum class IllFormed { refuse, replace };
 
+// The length of the well-formed sequence that starts at `p`, a byte that is not ASCII,
+// with its scalar in `c`; 0 when none does. Well-formed sequences, as the Unicode
+// standard tables them: the range of the second byte depends on the lead; later bytes
+// are always 80..BF.
+int sequenceAt(const unsigned char* p, const unsigned char* end, char32_t& c)
+{
+    const unsigned lead = *p;
+    int more = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        more = 2;
+        c = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;  // overlong below
+        else if (lead == 0xED)
+            high = 0x9F;  // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        more = 3;
+        c = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;  // overlong below
+        else if (lead == 0xF4)
+            high = 0x8F;  // beyond U+10FFFF above
+    }
+    if (more == 0 || end - p <= more)
+        return 0;
+    for (int i = 1; i <= more; ++i) {
+        const unsigned b = p[i];
+        if (b < low || b > high)
+            return 0;
+        low = 0x80;
+        high = 0xBF;
+        c = (c << 6) | (b & 0x3F);
+    }
+    return more + 1;
+}
+
 // Decodes into `d`, which has room for one unit per byte, and returns the units written;
 // -1 when refusing ill-formed input. Replacing turns each byte that does not start a
 // well-formed sequence into one U+FFFD and goes on with the next byte.
@@ -37,45 +77,16 @@ qsizetype decodeInto(char16_t* d, QByteArrayView bytes, IllFormed ill)
             ++p;
             continue;
         }
-        // Well-formed sequences, as the Unicode standard tables them: the range of
-        // the second byte depends on the lead; later bytes are always 80..BF.
-        int more = 0;
         char32_t c = 0;
-        unsigned low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            more = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            c = lead & 0x0F;
-            if (lead == 0xE0)
-                low = 0xA0;  // overlong below
-            else if (lead == 0xED)
-                high = 0x9F;  // surrogates above
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            more = 3;
-            c = lead & 0x07;
-            if (lead == 0xF0)
-                low = 0x90;  // overlong below
-            else if (lead == 0xF4)
-                high = 0x8F;  // beyond U+10FFFF above
-        }
-        bool wellFormed = more > 0 && end - p > more;
-        for (int i = 1; wellFormed && i <= more; ++i) {
-            const unsigned b = p[i];
-            wellFormed = b >= low && b <= high;
-            low = 0x80;
-            high = 0xBF;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (!wellFormed) {
+        const int length = sequenceAt(p, end, c);
+        if (length == 0) {
             if (ill == IllFormed::refuse)
                 return -1;
             d[n++] = u'\uFFFD';
             ++p;
             continue;
         }
-        p += more + 1;
+        p += length;
         if (c >= 0x10000) {
             d[n++] = static_cast<char16_t>(0xD7C0 + (c >> 10));
             d[n++] = static_cast<char16_t>(0xDC00 | (c & 0x3FF));
@@ -87,6 +98,34 @@ qsizetype decodeInto(char16_t* d, QByteArrayView bytes, IllFormed ill)
 }
 
 }  // namespace
+
+qsizetype wellFormedLength(QByteArrayView bytes)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = begin + bytes.size();
+    const auto* p = begin;
+    while (p < end) {
+        // Runs of ASCII, most of most notes, go sixteen bytes at a time.
+        while (end - p >= 16) {
+            std::uint64_t first, second;
+            std::memcpy(&first, p, sizeof first);
+            std::memcpy(&second, p + 8, sizeof second);
+            if ((first | second) & 0x8080808080808080ULL)
+                break;
+            p += 16;
+        }
+        while (p < end && *p < 0x80)
+            ++p;
+        if (p == end)
+            break;
+        char32_t c = 0;
+        const int length = sequenceAt(p, end, c);
+        if (length == 0)
+            break;
+        p += length;
+    }
+    return p - begin;
+}
 
 std::optional<QString> decode(QByteArrayView bytes)
 {

@@ -20,6 +20,11 @@ std::optional<QString> decode(QByteArrayView bytes);
 // the bytes are ill-formed. For text looked at once and not kept.
 std::optional<qsizetype> decodeTo(char16_t* out, QByteArrayView bytes);
 
+// How many bytes from the start are whole well-formed sequences: all of them when the
+// bytes are well-formed, else up to where the first ill-formed or cut-off one begins.
+// Checks without decoding.
+qsizetype wellFormedLength(QByteArrayView bytes);
+
 // Appends the text of any bytes, for input that is shown rather than kept: each byte
 // that does not start a well-formed sequence becomes one U+FFFD. The buffer is meant to
 // be reused from one piece of text to the next.

@@ -1,4 +1,5 @@
 #include "core/project-model/FolderReading.h"
+#include "core/project-model/NoteExcerpt.h"
 #include "core/file-error/FileError.h"
 #include "testing/QtPrinters.h"
 
@@ -122,6 +123,42 @@ TEST(NotePrefix, DecodesStrictlyAndForgivesOnlyACutAtTheEnd)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NotePrefix::text(c.bytes), c.text) << c.name;
+}
+
+// The preview decodes only as much as its excerpt needs: whatever the bytes, it must be
+// the excerpt of the whole prefix's text, or unreadable when that has none.
+TEST(NotePrefix, PreviewIsTheExcerptOfTheWholePrefix)
+{
+    const QByteArray euro = "\xE2\x82\xAC";
+    QByteArray prose;
+    while (prose.size() < 6000)
+        prose += "Some words about caf\xC3\xA9 and \xE2\x82\xAC go on for a while\n";
+    QByteArray markup;
+    while (markup.size() < 1100)
+        markup += "---\n| --- |\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"short", "# Plan\nBuy milk\n"},
+        {"enough lines in the first kilobyte", prose.first(NotePrefix::length)},
+        {"markup beyond the first kilobyte", markup + "The first words\n" + prose.first(2000)},
+        {"one long line across the first kilobyte", QByteArray(1500, 'a') + "\nnext"},
+        {"a character across the first kilobyte", QByteArray(1023, 'a') + euro + "\nnext"},
+        {"lines end inside the first kilobyte, text after it", markup.first(1000) + QByteArray(500, ' ') + "word"},
+        {"a bad byte after the first kilobyte", prose.first(3000) + "\xFF" + prose.first(100)},
+        {"full and cut at the end", prose.first(NotePrefix::length - 2) + euro.first(2)},
+        {"full with a bad byte before the cut", prose.first(NotePrefix::length - 5) + "\xFF" + euro},
+        {"short and cut at the end", prose.first(2000) + euro.first(2)},
+        {"markup only, full", (markup + markup + markup + markup).first(NotePrefix::length)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> text = NotePrefix::text(c.bytes);
+        const NotePreview expected = text ? NotePreview::text(NoteExcerpt::fromText(*text, u"Plan"))
+                                          : NotePreview::unreadable();
+        EXPECT_EQ(NotePrefix::preview(CloudCopy::local, c.bytes, u"Plan"), expected) << c.name;
+    }
 }
 
 TEST(NotePrefix, PreviewOfWhatWasRead)

@@ -159,6 +159,34 @@ TEST(NoteExcerptFromText, KeepsTheFirstLinesWithoutTheTitle)
         EXPECT_EQ(NoteExcerpt::fromText(c.text, c.title), c.excerpt) << c.name;
 }
 
+TEST(NoteExcerptFromStart, DecidesOnlyWhenItsLinesAreEnough)
+{
+    QString twenty;
+    for (int i = 1; i <= 20; ++i)
+        twenty += QStringLiteral("line %1\n").arg(i);
+    struct Case {
+        const char* name;
+        QString start;
+        std::optional<QString> excerpt;
+    };
+    const Case cases[] = {
+        {"eight lines", twenty, u"line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline 8"_qs},
+        {"enough characters", repeated(u"a"_qs, 150) + u"\n"_qs + repeated(u"b"_qs, 60) + u"\nc"_qs,
+         repeated(u"a"_qs, 150) + ellipsis},
+        {"too few lines", u"# T\nline 1\nline 2\n"_qs, std::nullopt},
+        {"a last line that may go on", u"line 1\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\nline"_qs,
+         std::nullopt},
+        {"a line feed that may follow", u"line 1\nline 2\r"_qs, std::nullopt},
+        {"empty", u""_qs, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NoteExcerpt::fromStart(c.start, u"T"), c.excerpt) << c.name;
+        if (c.excerpt) {
+            EXPECT_EQ(NoteExcerpt::fromText(c.start + u"\nmore"_qs, u"T"), *c.excerpt) << c.name;
+        }
+    }
+}
+
 TEST(NoteExcerptShortened, CutsBeforeAWordAndAddsAnEllipsis)
 {
     const QString word199 = repeated(u"a"_qs, 199);

@@ -67,6 +67,30 @@ TEST(Utf8, RefusesIllFormedBytes)
         EXPECT_FALSE(utf8::decode(bytes)) << bytes.toHex().toStdString();
 }
 
+TEST(Utf8, WellFormedLengthEndsWhereTheFirstIllFormedSequenceBegins)
+{
+    const QByteArray ascii = "0123456789abcdefghijklmnopqrstuvwxyz";
+    struct Case {
+        QByteArray bytes;
+        qsizetype length;
+    };
+    const std::vector<Case> cases{
+        {{}, 0},
+        {ascii, ascii.size()},
+        {ascii + B({0xE2, 0x82, 0xAC}) + ascii, 2 * ascii.size() + 3},
+        {B({0xF0, 0x9F, 0x98, 0x80}), 4},
+        {ascii + B({0x80}) + ascii, ascii.size()},
+        {ascii + B({0xE2, 0x82}), ascii.size()},           // cut off at the end
+        {ascii.first(20) + B({0xED, 0xA0, 0x80}), 20},      // an encoded surrogate
+        {B({0xC3, 0xA9, 0xC0, 0xAF}), 2},                   // overlong after a whole one
+        {ascii.first(17) + B({0xF4, 0x90, 0x80, 0x80}), 17},  // above U+10FFFF
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utf8::wellFormedLength(c.bytes), c.length) << c.bytes.toHex().toStdString();
+        EXPECT_TRUE(utf8::decode(c.bytes.first(c.length))) << c.bytes.toHex().toStdString();
+    }
+}
+
 TEST(Utf8, ReplacingTurnsEachByteThatStartsNoSequenceIntoOneReplacementCharacter)
 {
     struct Case {
