@@ -225,8 +225,11 @@ void NoteReader::load()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, shared, generation] {
+                // A reading nobody is left to show is destroyed as any other that went.
                 if (self)
                     self->adopt(std::move(*shared), generation);
+                else
+                    ReadingDisposal::dispose(std::move(*shared));
             },
             Qt::QueuedConnection);
     };
@@ -234,9 +237,11 @@ void NoteReader::load()
                                              std::optional<qsizetype> reach) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, rest = std::move(rest), kept, reach, generation] {
+            [self, rest = std::move(rest), kept, reach, generation]() mutable {
                 if (self)
-                    self->continueWith(rest, kept, reach, generation);
+                    self->continueWith(std::move(rest), kept, reach, generation);
+                else
+                    ReadingDisposal::dispose(std::move(rest));
             },
             Qt::QueuedConnection);
     };
@@ -302,8 +307,10 @@ void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t k
 {
     // Only onto the first screens of the same reading, and a part of the note only until
     // the whole is there.
-    if (generation != generation_ || !view_->reading().firstScreens || (rest_ && restIsWhole_))
+    if (generation != generation_ || !view_->reading().firstScreens || (rest_ && restIsWhole_)) {
+        ReadingDisposal::dispose(std::move(rest));
         return;
+    }
     std::size_t keep = kept;
     if (rest_) {
         // The pieces on screen are the part's first ones (those of the first screens were
@@ -365,8 +372,10 @@ void NoteReader::composeSlice()
 void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
 {
     // A reading made for an older version is dropped; a newer one is on its way.
-    if (generation != generation_)
+    if (generation != generation_) {
+        ReadingDisposal::dispose(std::move(reading));
         return;
+    }
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();
