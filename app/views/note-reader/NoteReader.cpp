@@ -225,8 +225,11 @@ void NoteReader::load()
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, shared, generation] {
+                // A reading nobody is left to show is destroyed as any other that went.
                 if (self)
                     self->adopt(std::move(*shared), generation);
+                else
+                    ReadingDisposal::dispose(std::move(*shared));
             },
             Qt::QueuedConnection);
     };
@@ -234,9 +237,11 @@ void NoteReader::load()
                                              std::optional<qsizetype> reach) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, rest = std::move(rest), kept, reach, generation] {
+            [self, rest = std::move(rest), kept, reach, generation]() mutable {
                 if (self)
-                    self->continueWith(rest, kept, reach, generation);
+                    self->continueWith(std::move(rest), kept, reach, generation);
+                else
+                    ReadingDisposal::dispose(std::move(rest));
             },
             Qt::QueuedConnection);
     };
@@ -265,35 +270,43 @@ void NoteReader::load()
         post(std::move(firstScreens), true);
         if (latest->load() != generation)
             return;
-        const auto postWhole = [=](Reading whole) {
-            if (const std::size_t kept = Reading::sharedPieces(*first, whole); kept > 0)
-                postRest(std::make_shared<const Reading>(std::move(whole)), kept, std::nullopt);
-            else
+        // The whole keeps what it reads the same of the pieces on screen by then: the first
+        // screens', or the part's when the part was sent. Compared here, the pieces cost the
+        // window's thread nothing.
+        const auto postWhole = [=](Reading whole, const Reading* partShown) {
+            if (const std::size_t kept = Reading::sharedPieces(*first, whole); kept > 0) {
+                const std::size_t shown = partShown ? Reading::sharedPieces(*partShown, whole) : kept;
+                postRest(std::make_shared<const Reading>(std::move(whole)), shown, std::nullopt);
+            } else {
                 post(ReaderComposer::compose(whole, style), false);
+            }
         };
         const qsizetype part =
             text.size() >= partFromUnits ? Reading::headEnd(text, text.size() * 2 / 5) : text.size();
         if (part == text.size()) {
-            postWhole(read(text));
+            postWhole(read(text), nullptr);
             return;
         }
         // The whole is read on a thread of its own, begun once the first screens are on
         // their way so as not to slow them, and handed over only after the part: the
         // window always takes the first screens, the part and the whole in this order.
-        auto partPosted = std::make_shared<std::promise<void>>();
+        auto partPosted = std::make_shared<std::promise<std::shared_ptr<const Reading>>>();
         QThreadPool::globalInstance()->start(
             [latest, generation, text, read, postWhole, partDone = partPosted->get_future().share()] {
                 std::optional<Reading> whole;
                 if (latest->load() == generation)
                     whole = read(text);
-                partDone.wait();
+                const std::shared_ptr<const Reading>& partSent = partDone.get();
                 if (whole && latest->load() == generation)
-                    postWhole(std::move(*whole));
+                    postWhole(std::move(*whole), partSent.get());
             });
         auto partly = std::make_shared<const Reading>(read(QStringView(text).first(part)));
-        if (const std::size_t kept = Reading::sharedPieces(*first, *partly); kept > 0 && latest->load() == generation)
+        std::shared_ptr<const Reading> sent;
+        if (const std::size_t kept = Reading::sharedPieces(*first, *partly); kept > 0 && latest->load() == generation) {
+            sent = partly;
             postRest(std::move(partly), kept, part);
-        partPosted->set_value();
+        }
+        partPosted->set_value(std::move(sent));
     });
 }
 
@@ -302,17 +315,14 @@ void NoteReader::continueWith(std::shared_ptr<const Reading> rest, std::size_t k
 {
     // Only onto the first screens of the same reading, and a part of the note only until
     // the whole is there.
-    if (generation != generation_ || !view_->reading().firstScreens || (rest_ && restIsWhole_))
+    if (generation != generation_ || !view_->reading().firstScreens || (rest_ && restIsWhole_)) {
+        ReadingDisposal::dispose(std::move(rest));
         return;
-    std::size_t keep = kept;
-    if (rest_) {
-        // The pieces on screen are the part's first ones (those of the first screens were
-        // read the same by it); the whole keeps those it reads the same.
-        const std::size_t shown = std::min(view_->reading().marks.size(), rest_->pieces.size());
-        const auto first = rest_->pieces.begin();
-        const auto end = first + std::ptrdiff_t(shown);
-        keep = std::size_t(std::mismatch(first, end, rest->pieces.begin(), rest->pieces.end()).first - first);
     }
+    // After the part, the pieces on screen are the part's first ones (those of the first
+    // screens were read the same by it), and `kept` counts those of all the part's that the
+    // whole reads the same.
+    const std::size_t keep = rest_ ? std::min(kept, view_->reading().marks.size()) : kept;
     // Pictures of the pieces composed again get their blocks anew.
     const std::vector<ReaderMark>& marks = view_->reading().marks;
     for (std::size_t i = keep; i < marks.size(); ++i) {
@@ -365,8 +375,10 @@ void NoteReader::composeSlice()
 void NoteReader::adopt(ComposedReading reading, std::uint64_t generation)
 {
     // A reading made for an older version is dropped; a newer one is on its way.
-    if (generation != generation_)
+    if (generation != generation_) {
+        ReadingDisposal::dispose(std::move(reading));
         return;
+    }
     for (auto& [id, load] : pictures_)
         if (load.task)
             load.task->cancel();

@@ -79,6 +79,8 @@ private:
     void versionMayHaveChanged();
     void load();
     void adopt(ComposedReading reading, std::uint64_t generation);
+    // `kept`: how many of the pieces on screen, or of the part's when the part came before
+    // `rest`, `rest` reads the same.
     void continueWith(std::shared_ptr<const Reading> rest, std::size_t kept, std::optional<qsizetype> reach,
                       std::uint64_t generation);
     void composeSlice();

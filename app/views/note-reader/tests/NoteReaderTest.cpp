@@ -1,19 +1,23 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
+#include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/QtApplication.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <future>
 #include <optional>
 #include <set>
 
@@ -489,6 +493,44 @@ TEST(NoteReader, ALongNoteReadAgainKeepsItsScrollPosition)
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return r.reader->view()->reading().firstScreens; }));
     ASSERT_TRUE(pennwick::testing::waitUntil(whole));
     EXPECT_EQ(bar->value(), deep);
+}
+
+// The part and the whole of a long note that come for a reading no longer wanted, made for an
+// older version of it or for a reader that has gone, are destroyed away from the window's
+// thread as the readings it lets go of are.
+TEST(NoteReader, ALongNotesReadingsNoLongerWantedGoAwayFromTheWindowsThread)
+{
+    QString text;
+    for (int i = 0; i < 12'000; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    for (const bool readerGoes : {false, true}) {
+        SCOPED_TRACE(readerGoes);
+        Reader r(text);
+        // The reader starts reading; what the readers send back waits in the window's queue.
+        QCoreApplication::sendPostedEvents(r.reader.get(), QEvent::MetaCall);
+        if (readerGoes)
+            r.reader.reset();
+        else
+            r.reader->setFolder(FolderPath{{QStringLiteral("Elsewhere")}});
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->waitForDone();
+        // The pool is held, so that what is handed to it stays pending until let go.
+        std::promise<void> release;
+        const std::shared_future<void> released = release.get_future().share();
+        QSemaphore holding;
+        for (int i = 0; i < pool->maxThreadCount(); ++i)
+            pool->start([&holding, released] {
+                holding.release();
+                released.wait();
+            });
+        holding.acquire(pool->maxThreadCount());
+        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+        // The first screens are small and go at once; the part and the whole are handed over.
+        EXPECT_EQ(ReadingDisposal::pending(), 2);
+        release.set_value();
+        pool->waitForDone();
+        EXPECT_EQ(ReadingDisposal::pending(), 0);
+    }
 }
 
 }  // namespace
