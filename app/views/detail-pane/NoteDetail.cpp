@@ -70,6 +70,23 @@ QWidget* placeAfter(QWidget* anchor, QWidget* part)
 NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model)), link_([this] { return editor_.data(); })
 {
     message_ = new MessageView(this);
+    stack_ = new QStackedLayout(this);
+    stack_->addWidget(message_);
+
+    if (model_.openNote) {
+        connect(model_.openNote, &OpenNote::stateChanged, this, &NoteDetail::rebuild);
+        connect(model_.openNote, &OpenNote::modeChanged, this, &NoteDetail::rebuild);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &NoteDetail::focusMoved);
+    rebuild();
+}
+
+QWidget* NoteDetail::notePage()
+{
+    // Made when a note is first shown: a window opens on a message, and the page's widgets
+    // would only be made, styled and measured for a first picture that does not show them.
+    if (notePage_)
+        return notePage_;
     notePage_ = new QWidget(this);
     auto* column = new QVBoxLayout(notePage_);
     column->setContentsMargins(0, 0, 0, 0);
@@ -114,17 +131,8 @@ NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), mo
     column->addLayout(dividerRow);
     column->addLayout(noticeRow);
     column->addWidget(badgeRow_);
-
-    stack_ = new QStackedLayout(this);
-    stack_->addWidget(message_);
     stack_->addWidget(notePage_);
-
-    if (model_.openNote) {
-        connect(model_.openNote, &OpenNote::stateChanged, this, &NoteDetail::rebuild);
-        connect(model_.openNote, &OpenNote::modeChanged, this, &NoteDetail::rebuild);
-    }
-    connect(qApp, &QApplication::focusChanged, this, &NoteDetail::focusMoved);
-    rebuild();
+    return notePage_;
 }
 
 NoteDetail::~NoteDetail()
@@ -161,9 +169,11 @@ void NoteDetail::clearNote()
     letGo(reader_);
     shownPath_ = NotePath();
     shownDocument_ = nullptr;
-    badgeRow_->hide();
     disconnect(noticeWatch_);
-    notice_->hide();
+    if (notePage_) {
+        badgeRow_->hide();
+        notice_->hide();
+    }
 }
 
 EditorInputs NoteDetail::editorInputs() const
@@ -198,6 +208,7 @@ void NoteDetail::rebuild()
         updateTint();
         return;
     }
+    notePage();
     const NoteMode mode = model_.openNote->mode();
     const bool modeChanged = mode != shownMode_ && shownDocument_ == state.document();
     const bool editable = state.document()->access() == NoteAccess::editable;
@@ -289,12 +300,14 @@ void NoteDetail::updateBadge()
     }
 }
 
-bool NoteDetail::showsSaveNotice() const { return !notice_->isHidden(); }
+bool NoteDetail::showsSaveNotice() const { return notice_ && !notice_->isHidden(); }
 
 void NoteDetail::updateNotice()
 {
     NoteDocument* document = model_.openNote ? model_.openNote->state().document() : nullptr;
     const auto notice = document ? PaneMessages::saveNotice(document->saveProblem(), document->saveError()) : std::nullopt;
+    if (!notePage_)
+        return;
     if (notice)
         notice_->show(*notice);
     notice_->setVisible(notice.has_value());

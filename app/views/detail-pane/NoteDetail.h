@@ -70,11 +70,12 @@ public:
     NoteTitleField* titleField() const { return title_; }
     NoteEditor* editor() const { return editor_; }
     QWidget* reader() const { return reader_; }
+    // The badge and the notice are made with the page of the first note shown.
     QLabel* badge() const { return badgeText_; }
     // The notice shown while the open note's edits are not on disk; hidden otherwise.
     SaveNoticeView* saveNotice() const { return notice_; }
     bool showsSaveNotice() const;
-    bool showsBadge() const { return !badgeRow_->isHidden(); }
+    bool showsBadge() const { return badgeRow_ && !badgeRow_->isHidden(); }
     EditorLink& link() { return link_; }
     std::optional<QColor> tint() const { return tint_; }
     std::optional<NoteFocus> focus() const;
@@ -89,6 +90,7 @@ protected:
 
 private:
     void rebuild();
+    QWidget* notePage();
     void clearNote();
     void showNote();
     void setFocusTo(NoteFocus focus);
@@ -104,7 +106,7 @@ private:
     EditorLink link_;
     QStackedLayout* stack_;
     MessageView* message_;
-    QWidget* notePage_;
+    QWidget* notePage_ = nullptr;
     QPointer<NoteTitleField> title_;
     QPointer<NoteEditor> editor_;
     QPointer<QWidget> reader_;
