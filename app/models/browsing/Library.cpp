@@ -35,9 +35,10 @@ namespace {
 // What one slice may take of a frame, leaving the window the rest.
 constexpr double sliceBudgetNs = 8e6;
 // A batch takes at most this many slices: each costs the window a turn and a paint beyond
-// its notes. A sixteenth of the largest batch of a large project stays well inside a frame
-// or two, since what follows a slice costs what the slice touched, not the project.
-constexpr std::size_t slicesPerBatch = 16;
+// its notes. A thirty-second of the largest batch of a large project stays inside a frame
+// or two, since what follows a slice costs what the slice touched, not the project; a
+// sixteenth of the first batch of 50,000 notes, which makes thousands of folders, did not.
+constexpr std::size_t slicesPerBatch = 32;
 // A listing of more notes than this is worth applying in parts.
 constexpr std::size_t manyNotes = 256;
 

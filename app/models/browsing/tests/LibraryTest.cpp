@@ -520,10 +520,10 @@ TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
     EXPECT_TRUE(library.state() == whole);
 }
 
-// A first read's batch is applied in at most sixteen slices, each a turn of the window's
+// A first read's batch is applied in at most thirty-two slices, each a turn of the window's
 // own, however long its notes take, and ends in the state it gives at once; what follows
 // the state (the folder overview, the wiki targets) ends as if made anew.
-TEST(LibrarySlices, ABatchTakesAtMostSixteenSlices)
+TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
 {
     QStringList names;
     for (int f = 0; f < 400; ++f)
@@ -554,10 +554,10 @@ TEST(LibrarySlices, ABatchTakesAtMostSixteenSlices)
     while (library.state().phase() != LibraryState::Phase::ready())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_GE(slices, 2);
-    EXPECT_LE(slices, 16);
+    EXPECT_LE(slices, 32);
     EXPECT_TRUE(library.state() == whole);
     EXPECT_EQ(library.overview(), FolderOverview::from(whole));
-    expectTargetsOfState(library, "sixteen slices");
+    expectTargetsOfState(library, "thirty-two slices");
 }
 
 // A folder of many notes comes as one listing; while the project loads it is applied in
