@@ -36,24 +36,23 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
         for (std::size_t position = heights_.size(); position < shown_.rows().size(); ++position)
             heights_.push_back(estimatedHeight(shown_.rows()[position]));
     });
-    // Cards that come in among the others are estimated; the heights after the first of
-    // them move once, from the last run back.
+    // Cards that come in among the others are estimated and put among the others' heights
+    // as their rows were put among the rows.
     connect(&shown_, &ShownNotes::rowsInserted, this, [this](const std::vector<RowRun>& runs) {
         if (stale_)
             return;
-        std::size_t end = shown_.rows().size();
-        std::size_t from = heights_.size();
-        heights_.resize(end);
-        for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-            const std::size_t after = run->at + run->count;
-            const std::size_t moving = end - after;
-            std::move_backward(heights_.begin() + std::ptrdiff_t(from - moving), heights_.begin() + std::ptrdiff_t(from),
-                               heights_.begin() + std::ptrdiff_t(end));
-            from -= moving;
-            end = run->at;
-            for (std::size_t position = run->at; position < after; ++position)
-                heights_[position] = estimatedHeight(shown_.rows()[position]);
+        const std::size_t offset = shown_.rows().offset();
+        const std::size_t staying = heights_.size() - offset;
+        std::vector<std::size_t> places;
+        std::size_t came = 0;
+        for (const RowRun& run : runs) {
+            for (std::size_t position = run.at; position < run.at + run.count; ++position) {
+                heights_.push_back(estimatedHeight(shown_.rows()[position]));
+                places.push_back(run.at - offset - came);
+            }
+            came += run.count;
         }
+        interleaveAppended(heights_, offset, staying, places);
         reordered_ = true;
     });
     // A new order moves the cards' heights with them; only the columns are dealt anew.
