@@ -30,7 +30,7 @@ QByteArray version(int k)
 }
 
 // A child that saves the versions from `first` on, one for each go it is given, and says
-// when each is done.
+// when it is ready and when each save is done.
 struct Saver {
     pid_t pid = -1;
     int go = -1;    // the parent writes here
@@ -49,6 +49,8 @@ Saver startSaving(const NoteLocation& location, int first)
         ::close(go[1]);
         ::close(done[0]);
         char tick = 0;
+        if (::write(done[1], &tick, 1) != 1)
+            ::_exit(3);
         for (int k = first; ::read(go[0], &tick, 1) == 1; ++k) {
             if (NoteDisk::save(location, version(k), std::nullopt).kind != NoteSaved::Kind::written)
                 ::_exit(2);
@@ -99,11 +101,16 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
     int done = 0;  // the last save known to be on disk
     int children = 0;
     int cutShort = 0;  // kills that left a temporary file behind
+    int stuck = 0;     // kills in a row that left no new save on disk
     while (done < saves && children < 2000) {
         ++children;
         const int first = done + 1;
         const Saver child = startSaving(location, first);
         ASSERT_GE(child.pid, 0);
+        // Timed from when the child is ready, not from the fork: a loaded machine can take
+        // far longer to start a child than to make a save.
+        char tick = 0;
+        ASSERT_EQ(::read(child.done, &tick, 1), 1);
         // Let it make all but the last of its saves whole, then kill it somewhere within
         // (or just after) the last.
         const int given = std::min(savesGiven(random), saves - done);
@@ -111,13 +118,15 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
         ASSERT_EQ(::write(child.go, go.constData(), go.size()), go.size());
         QElapsedTimer clock;
         clock.start();
-        char tick = 0;
         for (int whole = 1; whole < given; ++whole) {
             ASSERT_EQ(::read(child.done, &tick, 1), 1);
             oneSave = 0.8 * oneSave + 0.2 * double(clock.nsecsElapsed() / 1000);
             clock.restart();
         }
-        ::usleep(static_cast<useconds_t>(partOfASave(random) * oneSave));
+        // Kills that keep coming before the save ends wait twice as long each time, so the
+        // saves go on even when the machine is slower than the saves learnt so far.
+        const double wait = partOfASave(random) * oneSave * double(1 << std::min(stuck, 12));
+        ::usleep(static_cast<useconds_t>(wait));
         ::kill(child.pid, SIGKILL);
         ::close(child.go);
         ::close(child.done);
@@ -132,6 +141,7 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
                 found = k;
         }
         ASSERT_GE(found, done) << "the note holds neither an old nor a new version after kill " << children;
+        stuck = found > done ? 0 : stuck + 1;
         done = found;
 
         if (!leftovers().isEmpty())
