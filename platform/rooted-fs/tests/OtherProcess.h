@@ -7,7 +7,12 @@
 #include <QByteArray>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <linux/capability.h>
@@ -20,11 +25,53 @@
 
 namespace pennwick::testing {
 
+// Forks once every other thread of this process is asleep. A child is a copy of one
+// thread of a threaded program: a lock another thread held at that moment stays held in
+// the child for ever, and the sanitizers' allocator takes no care of that across a fork,
+// so a child that allocates can hang on a lock of a thread that was freeing memory. A
+// thread busy for longer than a few seconds is not waited for.
+inline pid_t forkWhenOthersSleep()
+{
+    const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
+    struct timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (int calm = 0; calm < 2;) {
+        bool asleep = true;
+        if (DIR* tasks = ::opendir("/proc/self/task")) {
+            while (const dirent* entry = ::readdir(tasks)) {
+                const pid_t task = static_cast<pid_t>(std::atoi(entry->d_name));
+                if (task <= 0 || task == self)
+                    continue;
+                char path[64];
+                std::snprintf(path, sizeof path, "/proc/self/task/%d/stat", static_cast<int>(task));
+                char stat[512] = {};
+                const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+                if (fd < 0)
+                    continue;  // ended meanwhile
+                const ssize_t length = ::read(fd, stat, sizeof stat - 1);
+                ::close(fd);
+                // The state follows the name, which ends with the last ')'.
+                const char* state = length > 0 ? std::strrchr(stat, ')') : nullptr;
+                if (state != nullptr && state[1] == ' ' && state[2] != 'S' && state[2] != 'Z')
+                    asleep = false;
+            }
+            ::closedir(tasks);
+        }
+        calm = asleep ? calm + 1 : 0;
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec > 5)
+            break;
+        ::usleep(asleep ? 200 : 1000);
+    }
+    return ::fork();
+}
+
 // A child process started with `work`, a second program as far as the file system can
 // tell. Only system calls belong in `work`: the child is a copy of a threaded program.
 inline pid_t startProcess(const std::function<int()>& work)
 {
-    const pid_t child = ::fork();
+    const pid_t child = forkWhenOthersSleep();
     if (child == 0)
         ::_exit(work());
     return child;

@@ -1,6 +1,7 @@
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "app/models/project-folder/DiskMoves.h"
 #include "app/models/project-folder/ProjectFolder.h"
+#include "platform/rooted-fs/tests/OtherProcess.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ Saver startSaving(const NoteLocation& location, int first)
     int done[2];
     if (::pipe(go) != 0 || ::pipe(done) != 0)
         return {};
-    const pid_t child = ::fork();
+    const pid_t child = forkWhenOthersSleep();
     if (child == 0) {
         // Only the saves themselves from here on.
         ::close(go[1]);
@@ -190,7 +191,7 @@ TEST_F(SaveKill, ARenameKilledWhileItRewritesLinksIsFinishedAtTheNextOpening)
         return count;
     };
 
-    const pid_t child = ::fork();
+    const pid_t child = forkWhenOthersSleep();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The program that renames, on this thread alone, until it is killed.
