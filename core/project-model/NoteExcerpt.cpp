@@ -34,9 +34,8 @@ void eachCharacter(QStringView s, qsizetype limit, Take take)
     // them (which reads the whole line first) would be most of the excerpt's cost.
     if (text::eachScalarIsAGrapheme(s)) {
         for (qsizetype i = 0; i < s.size() && !full(); ++taken) {
-            int units = 1;
-            text::scalarAt(s, i, &units);
-            take(s.mid(i, units));
+            const int units = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() ? 2 : 1;
+            take(QStringView(s.data() + i, units));
             i += units;
         }
         return;
@@ -95,12 +94,32 @@ bool isPunctuationOrSymbol(QStringView c)
 }
 bool isAsciiDigit(QStringView c) { return c.size() == 1 && c[0] >= u'0' && c[0] <= u'9'; }
 
-QString joined(CharacterSpan cs, size_t from, size_t to)
+// The characters from `from` to `to` as one view: a line's characters lie side by side
+// in its text.
+QStringView joined(CharacterSpan cs, size_t from, size_t to)
 {
-    QString out;
-    for (size_t i = from; i < to; ++i)
-        out.append(cs[i]);
-    return out;
+    if (from >= to)
+        return {};
+    return QStringView(cs[from].data(), cs[to - 1].data() + cs[to - 1].size());
+}
+
+// A character that may begin inline markup, or an escape.
+bool mayBeMarkup(QStringView c)
+{
+    if (c.size() != 1)
+        return false;
+    switch (c[0].unicode()) {
+    case u'\\':
+    case u'`':
+    case u'!':
+    case u'[':
+    case u'*':
+    case u'~':
+    case u'_':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool startsWithRun(CharacterSpan cs, char16_t ch, size_t count)
@@ -218,11 +237,16 @@ size_t afterBlockPrefixes(CharacterSpan cs)
 // unclosed "[" stays linear.
 class InlineStripper {
 public:
-    InlineStripper(CharacterSpan cs, size_t from)
-        : cs_(cs), match_(cs.size(), none), nextParen_(cs.size() + 1, none)
+    InlineStripper(CharacterSpan cs, size_t from) : cs_(cs)
     {
+        // Most lines hold no bracket, and no link to look for.
+        const auto bracket = std::find_if(cs.begin() + from, cs.end(), [](QStringView c) { return is(c, u'['); });
+        if (bracket == cs.end())
+            return;
+        match_.assign(cs.size(), none);
+        nextParen_.assign(cs.size() + 1, none);
         std::vector<size_t> open;
-        for (size_t i = from; i < cs.size(); ++i) {
+        for (size_t i = size_t(bracket - cs.begin()); i < cs.size(); ++i) {
             if (is(cs[i], u'['))
                 open.push_back(i);
             else if (is(cs[i], u']') && !open.empty()) {
@@ -234,12 +258,11 @@ public:
             nextParen_[i] = is(cs[i], u')') ? i : nextParen_[i + 1];
     }
 
-    QString strip(size_t from, size_t to) const
+    // Appends the characters from `from` to `to` without their markup to `out`.
+    void strip(size_t from, size_t to, QString& out) const
     {
-        QString out;
-        // Made once at the size of the text it strips, which it never outgrows.
-        if (from < to)
-            out.reserve(cs_[to - 1].data() + cs_[to - 1].size() - cs_[from].data());
+        const qsizetype base = out.size();
+        const auto stripped = [&] { return QStringView(out).sliced(base); };
         size_t i = from;
         while (i < to) {
             const QStringView c = cs_[i];
@@ -255,10 +278,10 @@ public:
                 i = codeSpan(i, to, out);
             } else if (is(c, u'!') && i + 1 < to && is(cs_[i + 1], u'[') && linkEnd(i + 1, to)) {
                 i = *linkEnd(i + 1, to);
-                if (out.isEmpty() || endsInWhitespace(out))
+                if (stripped().isEmpty() || endsInWhitespace(stripped()))
                     i = std::min(skipWhitespace(cs_, i), to);
             } else if (is(c, u'[') && linkEnd(i, to)) {
-                out.append(strip(i + 1, match_[i]));
+                strip(i + 1, match_[i], out);
                 i = *linkEnd(i, to);
             } else if (is(c, u'*') || is(c, u'~')) {
                 const size_t end = runEnd(i, to, c[0].unicode());
@@ -273,11 +296,14 @@ public:
                     out.append(joined(cs_, i, end));
                 i = end;
             } else {
-                out.append(c);
-                ++i;
+                // Appended with the plain characters after it in one piece.
+                size_t end = i + 1;
+                while (end < to && !mayBeMarkup(cs_[end]))
+                    ++end;
+                out.append(joined(cs_, i, end));
+                i = end;
             }
         }
-        return out;
     }
 
 private:
@@ -311,6 +337,8 @@ private:
     // by "(", and it ends at the first ")" after that, nested or not.
     std::optional<size_t> linkEnd(size_t open, size_t to) const
     {
+        if (match_.empty())
+            return std::nullopt;
         const size_t close = match_[open];
         if (close == none || close + 1 >= to || !is(cs_[close + 1], u'('))
             return std::nullopt;
@@ -320,29 +348,28 @@ private:
         return paren + 1;
     }
 
-    static bool endsInWhitespace(const QString& s)
+    static bool endsInWhitespace(QStringView s)
     {
         const Characters cs = characters(s);
         return !cs.empty() && isWhitespace(cs.back());
     }
 
     CharacterSpan cs_;
-    std::vector<size_t> match_;      // "[" to the "]" that closes it
+    std::vector<size_t> match_;      // "[" to the "]" that closes it; empty without a "["
     std::vector<size_t> nextParen_;  // the first ")" at or after each position
 };
 
-}  // namespace
-
-QString cleanLine(QStringView line)
+// Appends the line without its markup to `out`: nothing when nothing is left of it.
+void appendCleanLine(QStringView line, QString& out)
 {
     const QStringView trimmed = text::trimmedWhitespace(line);
     std::array<QStringView, heldCharacters> held;
     Characters spilled;
     CharacterSpan cs = lineCharacters(trimmed, held, spilled);
     if (startsWithRun(cs, u'`', 3) || startsWithRun(cs, u'~', 3))
-        return {};
+        return;
     if (isThematicBreak(cs) || isTableDelimiterRow(cs))
-        return {};
+        return;
     QString cells;
     Characters cellCharacters;
     if (!cs.empty() && is(cs[0], u'|')) {
@@ -351,11 +378,18 @@ QString cleanLine(QStringView line)
         cs = cellCharacters;
     }
     const size_t start = afterBlockPrefixes(cs);
-    const QString stripped = InlineStripper(cs, start).strip(start, cs.size());
-    return text::trimmedWhitespace(stripped).toString();
+    const qsizetype from = out.size();
+    InlineStripper(cs, start).strip(start, cs.size(), out);
+    const QStringView stripped = QStringView(out).sliced(from);
+    const QStringView kept = text::trimmedWhitespace(stripped);
+    const qsizetype leading = kept.data() - stripped.data();
+    out.truncate(from + leading + kept.size());
+    if (leading > 0)
+        out.remove(from, leading);
 }
 
-QString shortened(QStringView text)
+// Where `text` is cut when it is shortened: none when it is kept whole.
+std::optional<qsizetype> shortenedLength(QStringView text)
 {
     // The characters up to one past the limit, on the stack: every note's excerpt is
     // shortened as its folder is read, and an array of them on the heap is too large for
@@ -364,7 +398,7 @@ QString shortened(QStringView text)
     std::size_t count = 0;
     eachCharacter(text, maxCharacters + 1, [&](QStringView c) { cs[count++] = c; });
     if (count <= size_t(maxCharacters))
-        return text.toString();
+        return std::nullopt;
     size_t cut = maxCharacters;
     if (!isWhitespace(cs[maxCharacters])) {
         for (size_t i = maxCharacters; i-- > 0;)
@@ -381,7 +415,22 @@ QString shortened(QStringView text)
         --cut;
     if (cut == 0)
         cut = maxCharacters;
-    return text.left(cs[cut].data() - text.data()).toString() + QChar(0x2026);
+    return cs[cut].data() - text.data();
+}
+
+}  // namespace
+
+QString cleanLine(QStringView line)
+{
+    QString out;
+    appendCleanLine(line, out);
+    return out;
+}
+
+QString shortened(QStringView text)
+{
+    const std::optional<qsizetype> cut = shortenedLength(text);
+    return cut ? text.first(*cut).toString() + QChar(0x2026) : text.toString();
 }
 
 namespace {
@@ -390,25 +439,37 @@ namespace {
 // lines end before the excerpt has enough, what follows could change it: none then.
 std::optional<QString> excerptOf(QStringView text, QStringView title, bool goesOn)
 {
-    QStringList kept;
+    // The kept lines, cleaned straight into the excerpt and joined by line breaks.
+    QString excerpt;
+    excerpt.reserve(std::min(text.size(), qsizetype(384)));
+    qsizetype keptLines = 0;
     // The characters of the kept lines joined as the excerpt joins them: once more than a
     // shortened excerpt holds, the lines after them could change nothing, and are left
     // unread (a line break never joins the characters beside it).
     qsizetype keptCharacters = 0;
-    const auto enough = [&] { return kept.size() >= maxLines || keptCharacters > maxCharacters; };
+    const auto enough = [&] { return keptLines >= maxLines || keptCharacters > maxCharacters; };
     bool sawFirst = false;
     const auto take = [&](QStringView line) {
         if (line.isEmpty())
             return;
-        QString cleaned = cleanLine(line);
-        if (cleaned.isEmpty())
+        const qsizetype before = excerpt.size();
+        if (keptLines > 0)
+            excerpt.append(u'\n');
+        const qsizetype from = excerpt.size();
+        appendCleanLine(line, excerpt);
+        const QStringView cleaned = QStringView(excerpt).sliced(from);
+        if (cleaned.isEmpty()) {
+            excerpt.truncate(before);
             return;
+        }
         const bool first = !sawFirst;
         sawFirst = true;
-        if (first && text::equalIgnoringCase(cleaned, title))
+        if (first && text::equalIgnoringCase(cleaned, title)) {
+            excerpt.truncate(before);
             return;
-        keptCharacters += (kept.isEmpty() ? 0 : 1) + text::graphemeCount(cleaned);
-        kept.append(std::move(cleaned));
+        }
+        keptCharacters += (keptLines > 0 ? 1 : 0) + text::graphemeCount(cleaned);
+        ++keptLines;
     };
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size() && !enough(); ++i) {
@@ -425,7 +486,11 @@ std::optional<QString> excerptOf(QStringView text, QStringView title, bool goesO
         return std::nullopt;
     if (!enough() && start < text.size())
         take(text.mid(start));
-    return shortened(kept.join(u'\n'));
+    if (const std::optional<qsizetype> cut = shortenedLength(excerpt)) {
+        excerpt.truncate(*cut);
+        excerpt.append(QChar(0x2026));
+    }
+    return excerpt;
 }
 
 }  // namespace

@@ -254,14 +254,21 @@ namespace {
 // A scalar that makes a character of its own whatever stands beside it: the clustering
 // rules join only marks, joiners, prepended signs, flags, Hangul jamo and CR LF, and a
 // break on both sides of a control or LF is a rule of its own.
-bool standsAlone(char32_t c)
+[[gnu::noinline]] bool standsAloneByTables(char32_t c)
 {
-    if (c < 0x80)
-        return c != u'\r';
     if (c >= 0xD800 && c <= 0xDFFF)
         return false;
     const int kind = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_GRAPHEME_CLUSTER_BREAK);
     return kind == U_GCB_OTHER || kind == U_GCB_CONTROL || kind == U_GCB_LF;
+}
+
+inline bool standsAlone(char32_t c)
+{
+    // Latin letters with their precomposed accents, and the ideographs and katakana of
+    // Chinese and Japanese, are most of the text that is not ASCII and none of them joins.
+    if (c < 0x300 || (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF))
+        return c != u'\r';
+    return standsAloneByTables(c);
 }
 
 }  // namespace

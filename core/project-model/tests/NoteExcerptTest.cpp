@@ -218,3 +218,37 @@ TEST(NoteExcerptShortened, CutsBeforeAWordAndAddsAnEllipsis)
     const QString emoji = repeated(u"\U0001F44D\U0001F3FD"_qs, 200);
     EXPECT_EQ(NoteExcerpt::shortened(emoji), emoji);
 }
+
+// Plain runs are copied whole while markup is taken out character by character: the two
+// must meet exactly wherever a character is more than one code unit, in either direction
+// of writing, and across lines of any length or ending.
+TEST(NoteExcerptFromText, KeepsTrickyTextExactly)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString excerpt;
+    };
+    const QString longLine = repeated(u"word "_qs, 600);
+    const Case cases[] = {
+        {"markup between plain runs", u"Plain **bold** and _it_, [a link](u) `code` ~~gone~~ \\* ![i](x) end"_qs,
+         u"Plain bold and it, a link code gone * end"_qs},
+        {"marks carried by markup", u"*\u0301 e\u0301*x* a\u0308_b\u0308 ~\u0301~"_qs,
+         u"*\u0301 e\u0301x a\u0308_b\u0308 ~\u0301~"_qs},
+        {"emoji around markup", u"\U0001F44D\U0001F3FD **\U0001F1EB\U0001F1F7** \U0001F468\u200D\U0001F469_x_"_qs,
+         u"\U0001F44D\U0001F3FD \U0001F1EB\U0001F1F7 \U0001F468\u200D\U0001F469x"_qs},
+        {"right to left", u"\u05E9\u05DC\u05D5\u05DD **\u05E2\u05D5\u05DC\u05DD** [\u05E7\u05D9\u05E9\u05D5\u05E8](x)\n"
+                          u"\u0645\u0631\u062D\u0628\u0627 _\u0628\u0627\u0644\u0639\u0627\u0644\u0645_ \u200F!"_qs,
+         u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05E7\u05D9\u05E9\u05D5\u05E8\n"
+         u"\u0645\u0631\u062D\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 \u200F!"_qs},
+        {"a lone surrogate", u"a\xD800 **b**"_qs, u"a\xD800 b"_qs},
+        {"CR LF and blank lines", u"# T\r\n\r\n**one**\r\n\r\n- two\r\nthree \r\n"_qs, u"one\ntwo\nthree"_qs},
+        {"a long line with markup at both ends", u"**"_qs + longLine + u"[end](x)"_qs,
+         repeated(u"word "_qs, 40).chopped(1) + ellipsis},
+        {"space left at the ends by markup", u"` ` **x** ![i](y)\n![i](y) text"_qs, u"x\ntext"_qs},
+        {"a title in markup", u"**[T](x)**\nbody"_qs, u"body"_qs},
+        {"table cells", u"| **a** | e\u0301 | [l](x) |\nafter"_qs, u"a e\u0301 l\nafter"_qs},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NoteExcerpt::fromText(c.text, u"T"), c.excerpt) << c.name;
+}

@@ -148,6 +148,29 @@ TEST(Graphemes, TheShortcutAgreesWithSegmenting)
     EXPECT_FALSE(eachScalarIsAGrapheme(texts[3]));
 }
 
+// Latin letters, ideographs and katakana are taken to stand alone without the tables:
+// each of them, between letters and before a combining mark, counts as segmenting says.
+TEST(Graphemes, ScalarsTakenToStandAloneDo)
+{
+    std::vector<std::uint32_t> differing;
+    const auto check = [&](char32_t first, char32_t last) {
+        for (char32_t c = first; c <= last; ++c) {
+            for (const QString& t : {u"a"_qs + QChar(c) + u"b"_qs, u"a"_qs + QChar(c) + u"\u0301"_qs}) {
+                QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, t);
+                qsizetype count = 0;
+                while (finder.toNextBoundary() > 0)
+                    ++count;
+                if (graphemeCount(t) != count)
+                    differing.push_back(std::uint32_t(c));
+            }
+        }
+    };
+    check(0x80, 0x2FF);
+    check(0x30A0, 0x30FF);
+    check(0x3400, 0x9FFF);
+    EXPECT_EQ(differing, std::vector<std::uint32_t>{});
+}
+
 TEST(Properties, FollowUnicodeNotQChar)
 {
     EXPECT_TRUE(isAlphabetic(U'\u2160'));   // ROMAN NUMERAL ONE is Alphabetic
