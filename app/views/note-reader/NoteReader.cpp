@@ -134,6 +134,8 @@ NoteReader::~NoteReader()
 {
     // The view outlives this body; what it says while it goes would reach members already gone.
     view_->disconnect(this);
+    // The threads still reading for it stop at their next step: no generation is 0.
+    latest_->store(0);
     ReadingDisposal::dispose(std::move(rest_));
     for (auto& [id, load] : pictures_)
         if (load.task)
@@ -254,7 +256,9 @@ void NoteReader::load()
     // again from its start.
     const qsizetype head = Reading::headEnd(text, firstScreensUnits);
     if (head == text.size()) {
-        QThreadPool::globalInstance()->start([text = std::move(text), style, post, read] {
+        QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, read] {
+            if (latest->load() != generation)
+                return;
             post(ReaderComposer::compose(read(text), style), false);
         });
         return;
@@ -264,6 +268,8 @@ void NoteReader::load()
     // first screens until the whole comes, which then keeps what the two read the same.
     QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read,
                                           head] {
+        if (latest->load() != generation)
+            return;
         auto first = std::make_shared<const Reading>(read(QStringView(text).first(head)));
         ComposedReading firstScreens = ReaderComposer::compose(*first, style);
         firstScreens.reach = head;

@@ -495,42 +495,85 @@ TEST(NoteReader, ALongNoteReadAgainKeepsItsScrollPosition)
     EXPECT_EQ(bar->value(), deep);
 }
 
-// The part and the whole of a long note that come for a reading no longer wanted, made for an
-// older version of it or for a reader that has gone, are destroyed away from the window's
-// thread as the readings it lets go of are.
-TEST(NoteReader, ALongNotesReadingsNoLongerWantedGoAwayFromTheWindowsThread)
-{
-    QString text;
-    for (int i = 0; i < 12'000; ++i)
-        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
-    for (const bool readerGoes : {false, true}) {
-        SCOPED_TRACE(readerGoes);
-        Reader r(text);
-        // The reader starts reading; what the readers send back waits in the window's queue.
-        QCoreApplication::sendPostedEvents(r.reader.get(), QEvent::MetaCall);
-        if (readerGoes)
-            r.reader.reset();
-        else
-            r.reader->setFolder(FolderPath{{QStringLiteral("Elsewhere")}});
-        QThreadPool* pool = QThreadPool::globalInstance();
-        pool->waitForDone();
-        // The pool is held, so that what is handed to it stays pending until let go.
-        std::promise<void> release;
-        const std::shared_future<void> released = release.get_future().share();
-        QSemaphore holding;
-        for (int i = 0; i < pool->maxThreadCount(); ++i)
-            pool->start([&holding, released] {
-                holding.release();
+namespace {
+
+// Holds every thread of the pool until let go, so that what is handed to it meanwhile
+// waits; let go when it goes.
+class HeldPool {
+public:
+    HeldPool()
+    {
+        for (int i = 0; i < pool_->maxThreadCount(); ++i)
+            pool_->start([this, released = released_] {
+                holding_.release();
                 released.wait();
             });
-        holding.acquire(pool->maxThreadCount());
-        QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
-        // The first screens are small and go at once; the part and the whole are handed over.
-        EXPECT_EQ(ReadingDisposal::pending(), 2);
-        release.set_value();
-        pool->waitForDone();
-        EXPECT_EQ(ReadingDisposal::pending(), 0);
+        holding_.acquire(pool_->maxThreadCount());
     }
+    ~HeldPool() { release(); }
+
+    void release()
+    {
+        if (!held_)
+            return;
+        held_ = false;
+        release_.set_value();
+        pool_->waitForDone();
+    }
+
+private:
+    QThreadPool* pool_ = QThreadPool::globalInstance();
+    std::promise<void> release_;
+    std::shared_future<void> released_ = release_.get_future().share();
+    QSemaphore holding_;
+    bool held_ = true;
+};
+
+QString longNote(int paragraphs)
+{
+    QString text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += u"Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    return text;
+}
+
+}  // namespace
+
+// The part and the whole of a long note that come for a reading no longer wanted, made for an
+// older version of it, are destroyed away from the window's thread as the readings it lets
+// go of are.
+TEST(NoteReader, ALongNotesReadingsNoLongerWantedGoAwayFromTheWindowsThread)
+{
+    Reader r(longNote(12'000));
+    // The reader starts reading; what the readers send back waits in the window's queue.
+    QCoreApplication::sendPostedEvents(r.reader.get(), QEvent::MetaCall);
+    r.reader->setFolder(FolderPath{{QStringLiteral("Elsewhere")}});
+    QThreadPool::globalInstance()->waitForDone();
+    // The pool is held, so that what is handed to it stays pending until let go.
+    HeldPool held;
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    // The first screens are small and go at once; the part and the whole are handed over.
+    EXPECT_EQ(ReadingDisposal::pending(), 2);
+    held.release();
+    EXPECT_EQ(ReadingDisposal::pending(), 0);
+}
+
+// A reader that goes before its threads have read its long note leaves nothing read for it:
+// neither the note's part nor its whole, which would hold cores for seconds for nobody.
+TEST(NoteReader, ALongNoteIsNotReadForAReaderThatHasGone)
+{
+    Reader r(longNote(12'000));
+    {
+        // What the reader hands to the pool waits there until the reader has gone.
+        HeldPool held;
+        QCoreApplication::sendPostedEvents(r.reader.get(), QEvent::MetaCall);
+        r.reader.reset();
+    }
+    // A part or a whole read would now wait in the window's queue, and go to be destroyed
+    // away from it, where the held pool keeps it.
+    HeldPool held;
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    EXPECT_EQ(ReadingDisposal::pending(), 0);
 }
 
 }  // namespace
