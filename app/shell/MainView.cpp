@@ -84,6 +84,10 @@ Notebook* MainView::notebook()
 {
     if (!notebook_) {
         notebook_ = new Notebook(model_, panes_, screens_);
+        // Given the place the screen it replaces has, so that it is laid out once, at the
+        // size it shows at, when it first shows.
+        if (QWidget* shown = screens_->currentWidget())
+            notebook_->setGeometry(shown->geometry());
         screens_->addWidget(notebook_);
         emit notebookMade(notebook_);
     }
