@@ -35,7 +35,7 @@ inline pid_t forkWhenOthersSleep()
     const pid_t self = static_cast<pid_t>(::syscall(SYS_gettid));
     struct timespec start {};
     ::clock_gettime(CLOCK_MONOTONIC, &start);
-    for (int calm = 0; calm < 2;) {
+    for (int calm = 0;;) {
         bool asleep = true;
         if (DIR* tasks = ::opendir("/proc/self/task")) {
             while (const dirent* entry = ::readdir(tasks)) {
@@ -57,10 +57,11 @@ inline pid_t forkWhenOthersSleep()
             }
             ::closedir(tasks);
         }
+        // Asleep twice in a row, a short while apart, and forked right after the second look.
         calm = asleep ? calm + 1 : 0;
         struct timespec now {};
         ::clock_gettime(CLOCK_MONOTONIC, &now);
-        if (now.tv_sec - start.tv_sec > 5)
+        if (calm == 2 || now.tv_sec - start.tv_sec > 5)
             break;
         ::usleep(asleep ? 200 : 1000);
     }
