@@ -218,9 +218,12 @@ TEST(PreferencesWindowTest, KeepsTheWidthOfTheFirstRequest)
 TEST(WelcomeWindowTest, CloseBeforeShowDoesNothingAndShowReusesTheWindow)
 {
     testing::kitTestApp();
+    // One welcome window for the whole program: none yet, or the one an earlier run of this
+    // test made. Closing neither makes nor destroys it.
+    QWidget* const made = WelcomeWindow::existing();
     WelcomeWindow::close();
     WelcomeStepsWindow::close();
-    EXPECT_EQ(WelcomeWindow::existing(), nullptr);
+    EXPECT_EQ(WelcomeWindow::existing(), made);
     WelcomeWindow::show("Welcome", [] { return tallContent(200); });
     QWidget* window = WelcomeWindow::existing();
     ASSERT_NE(window, nullptr);

@@ -231,6 +231,11 @@ TEST(WelcomeStepsTest, TheWindowFollowsEachStepsHeightAndAShortScreenScrollsTheS
     QWidget* window = WelcomeStepsWindow::window("Welcome", {}, [&] {
         return page = new WelcomeStepsLayout(kBrand, sampleStep(1, 3, &pressed), tall(60));
     });
+    // The steps window is one for the whole program and keeps its content once made: in a
+    // repeated run the content comes from the first.
+    if (!page)
+        page = window->findChild<WelcomeStepsLayout*>();
+    ASSERT_NE(page, nullptr);
     window->setAttribute(Qt::WA_DontShowOnScreen);
     window->show();
     const QRectF screen = QRectF(window->screen()->availableGeometry());
