@@ -72,38 +72,29 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     toolbar_->setIconSize(QSize(18, 18));
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    CommandRegistry& commands = model_.commands();
     auto* layouts = new QActionGroup(this);
-    list_ = addButton(tr("List"), QStringLiteral("list.bullet"), tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
-    board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"),
-                       tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"));
     // A pressed toggle stays pressed: each pair acts as a two-part control.
-    for (auto [toggle, command] : {std::pair{list_, CommandId::asList}, std::pair{board_, CommandId::asBoard}}) {
-        toggle->setCheckable(true);
-        layouts->addAction(toggle);
-        commands.mirror(command, toggle);
-    }
+    list_ = addButton(tr("List"), QStringLiteral("list.bullet"), tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"),
+                      CommandId::asList, layouts);
+    board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"),
+                       tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"), CommandId::asBoard, layouts);
     auto* sortMenu = new NoteSortMenu(model_.preferences(), toolbar_);
     toolbar_->addWidget(sortMenu);
     toolbar_->addWidget(spacer(toolbar_, 12));
-    today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"));
-    commands.mirror(CommandId::todaysNote, today_);
-    newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"));
-    commands.mirror(CommandId::newNote, newNote_);
+    today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"),
+                       CommandId::todaysNote);
+    newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"),
+                         CommandId::newNote);
     toolbar_->addWidget(spacer(toolbar_, 12));
-    emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"));
-    commands.mirror(CommandId::emptyTrash, emptyTrash_);
+    emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"),
+                            CommandId::emptyTrash);
     toolbar_->addWidget(spacer(toolbar_, 0));
 
     auto* modes = new QActionGroup(this);
     edit_ = addButton(tr("Edit"), QStringLiteral("character.cursor.ibeam"),
-                      tr("Write in the note, or read it formatted (Ctrl+E)"));
-    read_ = addButton(tr("Read"), QStringLiteral("book"), tr("Write in the note, or read it formatted (Ctrl+E)"));
-    for (auto [toggle, command] : {std::pair{edit_, CommandId::editMode}, std::pair{read_, CommandId::readMode}}) {
-        toggle->setCheckable(true);
-        modes->addAction(toggle);
-        commands.mirror(command, toggle);
-    }
+                      tr("Write in the note, or read it formatted (Ctrl+E)"), CommandId::editMode, modes);
+    read_ = addButton(tr("Read"), QStringLiteral("book"), tr("Write in the note, or read it formatted (Ctrl+E)"),
+                      CommandId::readMode, modes);
     modeSeparator_ = toolbar_->addSeparator();
 
     search_ = new QLineEdit(toolbar_);
@@ -207,11 +198,20 @@ QWidget* Notebook::makeBoard() const
 
 Notebook::~Notebook() { delete keyboardPaths_; }
 
-QAction* Notebook::addButton(const QString& title, const QString& symbol, const QString& help)
+QAction* Notebook::addButton(const QString& title, const QString& symbol, const QString& help, CommandId command,
+                             QActionGroup* toggles)
 {
-    QAction* action = toolbar_->addAction(symbolIcon(symbol, palette()), title);
+    // Made whole before it goes on the toolbar: every change of an action already there
+    // has the toolbar measure its button and lay out its row again.
+    auto* action = new QAction(symbolIcon(symbol, palette()), title, toolbar_);
     action->setToolTip(help);
     action->setStatusTip(help);
+    if (toggles) {
+        action->setCheckable(true);
+        toggles->addAction(action);
+    }
+    model_.commands().mirror(command, action);
+    toolbar_->addAction(action);
     return action;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/models/commands/CommandId.h"
 #include "app/shell/NotebookPanes.h"
 
 #include <QWidget>
 
 class QAction;
+class QActionGroup;
 class QLineEdit;
 class QSplitter;
 class QToolBar;
@@ -47,7 +49,9 @@ protected:
 private:
     KeyboardPaths* keyboardPaths_ = nullptr;
 
-    QAction* addButton(const QString& title, const QString& symbol, const QString& help);
+    // A button of the toolbar that runs `command`; one of `toggles` when given.
+    QAction* addButton(const QString& title, const QString& symbol, const QString& help, CommandId command,
+                       QActionGroup* toggles = nullptr);
     void showLayout();
     QWidget* makeBoard() const;
     void followSearch();

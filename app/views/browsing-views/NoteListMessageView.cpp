@@ -1,6 +1,7 @@
 #include "app/views/browsing-views/NoteListMessageView.h"
 
 #include "app/models/browsing/ListMessages.h"
+#include "kit/ui/PlainText.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,10 @@ namespace {
 
 constexpr int symbolSide = 44;
 
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel* messageLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
+    QLabel* label = wrappingLabel(text, parent);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
     return label;
 }
 
@@ -126,7 +125,7 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
     case ListMessageLook::Kind::progress: {
         auto* busy = new BusyIndicator(this);
         layout->addWidget(busy, 0, Qt::AlignHCenter);
-        title_ = plainLabel(title, this);
+        title_ = messageLabel(title, this);
         title_->setForegroundRole(QPalette::PlaceholderText);
         layout->addWidget(title_);
         setAccessibleName(title);
@@ -136,13 +135,13 @@ NoteListMessageView::NoteListMessageView(NoteListMessage message, QString search
     case ListMessageLook::Kind::noResults: {
         layout->addWidget(new MessageSymbol(look.symbol, this), 0, Qt::AlignHCenter);
         layout->addSpacing(4);
-        title_ = plainLabel(title, this);
+        title_ = messageLabel(title, this);
         QFont titleFont = title_->font();
         titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
         titleFont.setBold(true);
         title_->setFont(titleFont);
         layout->addWidget(title_);
-        description_ = plainLabel(description, this);
+        description_ = messageLabel(description, this);
         description_->setForegroundRole(QPalette::PlaceholderText);
         layout->addWidget(description_);
         setAccessibleName(title);

@@ -1,5 +1,5 @@
-// A wrapping label answers every height for width as a plain QLabel does, whatever
-// changed since it was last asked.
+// A wrapping label answers every size hint and height for width as a plain QLabel does,
+// whatever changed since it was last asked.
 
 #include "kit/ui/WrappingLabel.h"
 #include "kit/ui/tests/KitTestApp.h"
@@ -39,6 +39,29 @@ TEST(WrappingLabel, AnswersAsAPlainLabelAfterEveryChange)
         {"an indent", [](QLabel& l) { l.setIndent(30); }},
         {"contents margins", [](QLabel& l) { l.setContentsMargins(12, 4, 12, 4); }},
         {"no wrapping", [](QLabel& l) { l.setWordWrap(false); }},
+        {"a short text", [](QLabel& l) { l.setText(QStringLiteral("No note open")); }},
+        {"a single long word", [](QLabel& l) { l.setText(QStringLiteral("Supercalifragilisticexpialidocious")); }},
+        {"lines of their own", [](QLabel& l) { l.setText(QStringLiteral("First line\nA second, longer line")); }},
+        {"right-to-left text", [](QLabel& l) { l.setText(QStringLiteral("שלום עולם, זוהי הערה ארוכה למדי")); }},
+        {"centred", [](QLabel& l) { l.setAlignment(Qt::AlignHCenter | Qt::AlignTop); }},
+        {"right and bottom with an indent",
+         [](QLabel& l) {
+             l.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+             l.setIndent(7);
+         }},
+        {"a frame", [](QLabel& l) { l.setFrameStyle(QFrame::Box | QFrame::Plain); }},
+        {"a minimum width", [](QLabel& l) { l.setMinimumWidth(260); }},
+        {"a maximum width", [](QLabel& l) { l.setMaximumWidth(150); }},
+        {"a bold title font",
+         [](QLabel& l) {
+             QFont font = l.font();
+             font.setPixelSize(20);
+             font.setBold(true);
+             l.setFont(font);
+             l.setText(QStringLiteral("No note open"));
+         }},
+        {"selectable text", [](QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+        {"no text", [](QLabel& l) { l.setText(QString()); }},
     };
     for (const Case& c : cases) {
         WrappingLabel cached(kLong);
@@ -49,9 +72,12 @@ TEST(WrappingLabel, AnswersAsAPlainLabelAfterEveryChange)
         // Asked before the change, at the widths asked after it.
         for (int width : {80, 200, 440})
             cached.heightForWidth(width);
+        cached.sizeHint();
         c.change(cached);
         c.change(plain);
-        for (int width : {80, 200, 440, 1000}) {
+        EXPECT_EQ(cached.sizeHint(), plain.sizeHint()) << c.what;
+        EXPECT_EQ(cached.minimumSizeHint(), plain.minimumSizeHint()) << c.what;
+        for (int width : {0, 1, 80, 200, 440, 1000, QWIDGETSIZE_MAX}) {
             EXPECT_EQ(cached.heightForWidth(width), plain.heightForWidth(width)) << c.what << " at " << width;
             EXPECT_EQ(cached.heightForWidth(width), plain.heightForWidth(width)) << c.what << " again at " << width;
         }
