@@ -57,6 +57,25 @@ void BM_PreviewOfPrefix(benchmark::State& state)
 }
 BENCHMARK(BM_PreviewOfPrefix);
 
+// The same of a note written in Russian or Greek, whose letters are all outside ASCII.
+QString cyrillicNote()
+{
+    QString text = QStringLiteral("# \u041f\u043b\u0430\u043d\n\n");
+    while (text.size() < 4000)
+        text += QStringLiteral("- \u041f\u0440\u043e\u0447\u0438\u0442\u0430\u0442\u044c **\u0447\u0435\u0440\u043d\u043e\u0432\u0438\u043a** "
+                               "\u0438 \u03b4\u03ad\u03bb\u03c4\u03b1 \u2014 \u041c\u043e\u0441\u043a\u0432\u0430\n"
+                               "\u0415\u0449\u0451 \u043d\u0435\u043c\u043d\u043e\u0433\u043e \u0442\u0435\u043a\u0441\u0442\u0430.\n\n");
+    return text;
+}
+
+void BM_PreviewOfCyrillicPrefix(benchmark::State& state)
+{
+    QByteArray bytes = cyrillicNote().toUtf8().first(NotePrefix::length);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NotePrefix::preview(CloudCopy::local, bytes, u"\u041f\u043b\u0430\u043d"));
+}
+BENCHMARK(BM_PreviewOfCyrillicPrefix);
+
 void BM_ExcerptMarkupOnly(benchmark::State& state)
 {
     const QString text = markupOnlyNote();

@@ -264,10 +264,14 @@ namespace {
 
 inline bool standsAlone(char32_t c)
 {
-    // Latin letters with their precomposed accents, and the ideographs and katakana of
-    // Chinese and Japanese, are most of the text that is not ASCII and none of them joins.
-    if (c < 0x300 || (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF))
+    // Latin letters with their precomposed accents, Greek and Cyrillic letters, and the
+    // ideographs, hiragana and katakana of Chinese and Japanese, are most of the text that
+    // is not ASCII and none of them joins (the combining marks beside them are left out).
+    if (c < 0x300)
         return c != u'\r';
+    if ((c >= 0x370 && c <= 0x482) || (c >= 0x48A && c <= 0x52F) || (c >= 0x3041 && c <= 0x3096)
+        || (c >= 0x30A0 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF))
+        return true;
     return standsAloneByTables(c);
 }
 

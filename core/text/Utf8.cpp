@@ -1,11 +1,76 @@
 #include "core/text/Utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pennwick::utf8 {
 
 namespace {
+
+// The index of the first byte of `word`, as it lay in memory, whose high bit `highBits`
+// (the word masked with 0x80 in every byte, not zero) has set.
+int firstHighByte(std::uint64_t highBits)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(highBits) >> 3;
+    else
+        return std::countl_zero(highBits) >> 3;
+}
+
+constexpr std::uint64_t highBitOfEveryByte = 0x8080808080808080ULL;
+
+// The first byte from `p` on that is not ASCII, or `end`. Most of most notes is ASCII,
+// in runs of a few words between other characters: sixteen bytes are looked at at once,
+// and the first that is not ASCII is found in them without going back a byte at a time.
+const unsigned char* skipAscii(const unsigned char* p, const unsigned char* const end)
+{
+    while (end - p >= 16) {
+        std::uint64_t first, second;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&second, p + 8, sizeof second);
+        if (const std::uint64_t high = first & highBitOfEveryByte)
+            return p + firstHighByte(high);
+        if (const std::uint64_t high = second & highBitOfEveryByte)
+            return p + 8 + firstHighByte(high);
+        p += 16;
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The length of the well-formed sequence that starts at `p`, a byte that is not ASCII; 0
+// when none does. The same rule as sequenceAt's, without making the scalar.
+int sequenceLength(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned lead = p[0];
+    const auto continues = [](unsigned b) { return (b & 0xC0) == 0x80; };
+    if (lead < 0xC2)
+        return 0;  // a continuation byte, or the lead of an overlong pair
+    if (lead < 0xE0)
+        return end - p >= 2 && continues(p[1]) ? 2 : 0;
+    if (lead < 0xF0) {
+        if (end - p < 3)
+            return 0;
+        const unsigned second = p[1];
+        const bool secondFits = lead == 0xE0   ? second >= 0xA0 && second <= 0xBF   // overlong below
+                                : lead == 0xED ? second >= 0x80 && second <= 0x9F  // surrogates above
+                                               : continues(second);
+        return secondFits && continues(p[2]) ? 3 : 0;
+    }
+    if (lead > 0xF4 || end - p < 4)
+        return 0;
+    const unsigned second = p[1];
+    const bool secondFits = lead == 0xF0   ? second >= 0x90 && second <= 0xBF   // overlong below
+                            : lead == 0xF4 ? second >= 0x80 && second <= 0x8F  // beyond U+10FFFF above
+                                           : continues(second);
+    return secondFits && continues(p[2]) && continues(p[3]) ? 4 : 0;
+}
 
 enum class IllFormed { refuse, replace };
 
@@ -58,17 +123,36 @@ qsizetype decodeInto(char16_t* d, QByteArrayView bytes, IllFormed ill)
     const auto* const end = p + bytes.size();
     qsizetype n = 0;
     while (p < end) {
-        // Runs of ASCII, most of most notes, go eight bytes at a time.
+        // Runs of ASCII, most of most notes, go sixteen bytes at a time. All sixteen are
+        // written even when only some are ASCII: `d` has room for one unit per byte left,
+        // and the units past the run are written over next.
+#ifdef __SSE2__
+        while (end - p >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n + 8), _mm_unpackhi_epi8(bytes, zero));
+            const int high = _mm_movemask_epi8(bytes);
+            const int ascii = high == 0 ? 16 : std::countr_zero(static_cast<unsigned>(high));
+            n += ascii;
+            p += ascii;
+            if (ascii < 16)
+                break;
+        }
+#else
         while (end - p >= 8) {
             std::uint64_t eight;
             std::memcpy(&eight, p, sizeof eight);
-            if (eight & 0x8080808080808080ULL)
-                break;
             for (int i = 0; i < 8; ++i)
                 d[n + i] = static_cast<char16_t>(p[i]);
-            n += 8;
-            p += 8;
+            const std::uint64_t high = eight & highBitOfEveryByte;
+            const int ascii = high == 0 ? 8 : firstHighByte(high);
+            n += ascii;
+            p += ascii;
+            if (ascii < 8)
+                break;
         }
+#endif
         if (p == end)
             break;
         const unsigned lead = *p;
@@ -104,25 +188,17 @@ qsizetype wellFormedLength(QByteArrayView bytes)
     const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = begin + bytes.size();
     const auto* p = begin;
-    while (p < end) {
-        // Runs of ASCII, most of most notes, go sixteen bytes at a time.
-        while (end - p >= 16) {
-            std::uint64_t first, second;
-            std::memcpy(&first, p, sizeof first);
-            std::memcpy(&second, p + 8, sizeof second);
-            if ((first | second) & 0x8080808080808080ULL)
-                break;
-            p += 16;
-        }
-        while (p < end && *p < 0x80)
-            ++p;
+    for (;;) {
+        p = skipAscii(p, end);
         if (p == end)
             break;
-        char32_t c = 0;
-        const int length = sequenceAt(p, end, c);
-        if (length == 0)
-            break;
-        p += length;
+        // Other characters come in runs too: a word, or a line of another script.
+        do {
+            const int length = sequenceLength(p, end);
+            if (length == 0)
+                return p - begin;
+            p += length;
+        } while (p < end && *p >= 0x80);
     }
     return p - begin;
 }

@@ -3,6 +3,7 @@
 #include "core/text/Instant.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +46,14 @@ struct FolderEntry {
     // The first bytes of a regular file when the listing asked for them; none when it did
     // not, or when they could not be read.
     std::optional<QByteArray> prefix;
+};
+
+// The same, its first bytes left where the caller asked them read to, and good until the
+// caller reads there again.
+struct ListedEntry {
+    QString name;
+    EntryFacts facts;
+    std::optional<QByteArrayView> prefix;
 };
 
 // A file's bytes and its facts, both from the one open descriptor.

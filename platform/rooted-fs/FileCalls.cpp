@@ -119,7 +119,7 @@ std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequ
         return factsFrom(s, -1);
     auto facts = factsOf(file.get());
     if (facts && prefix)
-        *prefix->bytes = readUpTo(file.get(), prefix->length, facts->size);
+        *prefix->read = readInto(file.get(), prefix->buffer, facts->size);
     return facts;
 }
 
@@ -132,7 +132,7 @@ std::optional<EntryFacts> factsOfListed(int folder, const char* name, unsigned c
         if (file.isOpen()) {
             auto facts = factsOf(file.get());
             if (facts && prefix && facts->isRegularFile)
-                *prefix->bytes = readUpTo(file.get(), prefix->length, facts->size);
+                *prefix->read = readInto(file.get(), prefix->buffer, facts->size);
             if (facts)
                 return facts;
         }
@@ -338,6 +338,27 @@ int writeAll(int fd, QByteArrayView bytes)
     return 0;
 }
 
+std::optional<qint64> readInto(int fd, std::span<char> buffer, std::optional<qint64> size)
+{
+    const auto limit = static_cast<qint64>(buffer.size());
+    qint64 got = 0;
+    while (got < limit) {
+        const ssize_t n = ::read(fd, buffer.data() + got, static_cast<std::size_t>(limit - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        got += n;
+        // All the file had when it was measured: asking again would only find its end.
+        if (size && got >= *size)
+            break;
+    }
+    return got;
+}
+
 std::optional<QByteArray> readUpTo(int fd, qint64 limit, std::optional<qint64> size)
 {
     // A short read, such as a note's first bytes, goes through the stack, so the array
@@ -345,22 +366,10 @@ std::optional<QByteArray> readUpTo(int fd, qint64 limit, std::optional<qint64> s
     constexpr qint64 shortRead = 16 * 1024;
     if (limit <= shortRead) {
         char buffer[shortRead];
-        qint64 got = 0;
-        while (got < limit) {
-            const ssize_t n = ::read(fd, buffer + got, static_cast<std::size_t>(limit - got));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return std::nullopt;
-            }
-            if (n == 0)
-                break;
-            got += n;
-            // All the file had when it was measured: asking again would only find its end.
-            if (size && got >= *size)
-                break;
-        }
-        return QByteArray(buffer, got);
+        const std::optional<qint64> got = readInto(fd, std::span(buffer, static_cast<std::size_t>(limit)), size);
+        if (!got)
+            return std::nullopt;
+        return QByteArray(buffer, *got);
     }
     QByteArray out;
     constexpr qint64 chunk = 1 << 16;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -24,11 +25,12 @@ inline constexpr char createdAttribute[] = "user.app.corvalo.pennwick.created";
 
 Unexpected<PlatformError> failure(int error, ErrnoErrors::Operation op, const RootedPath& path);
 
-// A regular file's first bytes, read through the descriptor its facts come from: none
-// when it could not be opened or read.
+// A regular file's first bytes, as many as `buffer` holds, read into it through the
+// descriptor its facts come from: how many were read, none when the file could not be
+// opened or read.
 struct PrefixRequest {
-    qint64 length = 0;
-    std::optional<QByteArray>* bytes = nullptr;
+    std::span<char> buffer;
+    std::optional<qint64>* read = nullptr;
 };
 
 // The facts of `name` in `folder` (an empty name: of `folder` itself), not following it;
@@ -65,6 +67,8 @@ int writeAll(int fd, QByteArrayView bytes);
 // Reads until `limit` bytes or the end, or, given the file's measured `size`, until that
 // many were read; none and errno set on failure.
 std::optional<QByteArray> readUpTo(int fd, qint64 limit, std::optional<qint64> size = std::nullopt);
+// The same into `buffer`, until it is full: how many bytes were read.
+std::optional<qint64> readInto(int fd, std::span<char> buffer, std::optional<qint64> size = std::nullopt);
 
 // Waits, up to `patience`, until no one holds the nameless file behind `fd` open for
 // writing. False when writers remain or the system cannot tell.

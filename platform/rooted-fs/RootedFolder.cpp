@@ -234,9 +234,14 @@ FileResult<std::vector<FolderEntry>> RootedFolder::entries(const RootedPath& fol
         return Unexpected(listed.error());
     std::vector<FolderEntry> out;
     out.reserve(listed->size());
+    std::vector<char> buffer(static_cast<std::size_t>(std::max<qint64>(length, 0)));
     for (std::size_t i = 0; i < listed->size(); ++i)
-        if (auto entry = listed->entry(i, length, wanted))
-            out.push_back(std::move(*entry));
+        if (auto entry = listed->entry(i, buffer, wanted)) {
+            std::optional<QByteArray> prefix;
+            if (entry->prefix)
+                prefix = entry->prefix->toByteArray();
+            out.push_back(FolderEntry{std::move(entry->name), entry->facts, std::move(prefix)});
+        }
     return out;
 }
 
@@ -248,22 +253,25 @@ FileResult<RootedFolder::ListedFolder> RootedFolder::listFolder(const RootedPath
     return ListedFolder(*this, folder, std::move(*listing));
 }
 
-std::optional<FolderEntry> RootedFolder::ListedFolder::entry(std::size_t index, qint64 length,
+std::optional<ListedEntry> RootedFolder::ListedFolder::entry(std::size_t index, std::span<char> buffer,
                                                              const std::function<bool(QStringView)>& wanted) const
 {
     const auto& [name, type] = listing_.names[index];
     auto text = utf8::decode(name);
     if (!text)
         return std::nullopt;
-    std::optional<QByteArray> prefix;
-    const filecalls::PrefixRequest request{length, &prefix};
+    std::optional<qint64> read;
+    const filecalls::PrefixRequest request{buffer, &read};
     const bool wantsPrefix = wanted && wanted(*text)
                              && (!owner_->faulty_.load(std::memory_order_acquire)
                                  || owner_->fault(FileStep::read, path_.appending(*text)) == 0);
     auto facts = filecalls::factsOfListed(listing_.folder.get(), name.constData(), type, wantsPrefix ? &request : nullptr);
     if (!facts)
         return std::nullopt;
-    return FolderEntry{std::move(*text), *facts, std::move(prefix)};
+    std::optional<QByteArrayView> prefix;
+    if (read)
+        prefix = QByteArrayView(buffer.data(), *read);
+    return ListedEntry{std::move(*text), *facts, prefix};
 }
 
 FileResult<FileContents> RootedFolder::read(const RootedPath& path, qint64 cap) const

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -129,9 +130,11 @@ public:
     class ListedFolder {
     public:
         std::size_t size() const { return listing_.names.size(); }
-        // The entry at `index`, as `entries` gives it; none when its name is not text or
-        // its facts cannot be read.
-        std::optional<FolderEntry> entry(std::size_t index, qint64 length,
+        // The entry at `index`, as `entries` gives it, but for the first bytes of a file
+        // `wanted` accepts, which are read into `buffer`, as many as it holds, and not
+        // copied: a folder's notes are read one after another through one buffer. None
+        // when its name is not text or its facts cannot be read.
+        std::optional<ListedEntry> entry(std::size_t index, std::span<char> buffer,
                                          const std::function<bool(QStringView name)>& wanted) const;
 
     private:

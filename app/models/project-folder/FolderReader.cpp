@@ -139,9 +139,12 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     std::vector<char> leftovers(listed->size(), 0);
     const auto isNote = [](QStringView name) { return NoteFile::isNote(name); };
     const auto readPiece = [&](std::size_t begin, std::size_t end) {
+        // Each note's first bytes are made into its preview before the next note's are read
+        // over them.
+        char prefix[NotePrefix::length];
         for (std::size_t i = begin; i < end; ++i) {
             std::optional<Read>& read = reads.make(i);
-            std::optional<FolderEntry> entry = listed->entry(i, NotePrefix::length, isNote);
+            std::optional<ListedEntry> entry = listed->entry(i, prefix, isNote);
             if (!entry)
                 continue;
             if (entry->name.startsWith(u'.') && RootedFolder::isSaveLeftoverName(entry->name.toUtf8()))
@@ -220,10 +223,9 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     return listing;
 }
 
-NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes)
+NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts, std::optional<QByteArrayView> bytes)
 {
-    const std::optional<QByteArrayView> prefix = bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt;
-    return NoteEntry(path, facts.modified, facts.created, NotePrefix::preview(CloudCopy::local, prefix, path.title()),
+    return NoteEntry(path, facts.modified, facts.created, NotePrefix::preview(CloudCopy::local, bytes, path.title()),
                      NoteColors::fromLabel(facts.label));
 }
 
@@ -233,7 +235,7 @@ std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
     if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
         return std::nullopt;
     const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
-    return noteEntry(note, *facts, bytes ? std::optional(*bytes) : std::nullopt);
+    return noteEntry(note, *facts, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt);
 }
 
 std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, const CancelToken& cancel,

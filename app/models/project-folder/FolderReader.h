@@ -77,7 +77,7 @@ private:
     // readSubtree's walk, handing each event to `take` as it is made.
     void walk(const FolderPath& start, const CancelToken& cancel, const std::function<void(LibraryEvent&&)>& take,
               const BeforeReading& beforeReading);
-    static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, const std::optional<QByteArray>& bytes);
+    static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, std::optional<QByteArrayView> bytes);
     Expected<FolderContents, LibraryFailure> settle(const FolderPath& path, FolderScan listing);
     void logClash(const FolderPath& folder, const QString& shown, const QString& left);
 

@@ -148,7 +148,8 @@ TEST(Graphemes, TheShortcutAgreesWithSegmenting)
     EXPECT_FALSE(eachScalarIsAGrapheme(texts[3]));
 }
 
-// Latin letters, ideographs and katakana are taken to stand alone without the tables:
+// Latin, Greek and Cyrillic letters, ideographs, hiragana and katakana are taken to stand
+// alone without the tables:
 // each of them, between letters and before a combining mark, counts as segmenting says.
 TEST(Graphemes, ScalarsTakenToStandAloneDo)
 {
@@ -166,6 +167,9 @@ TEST(Graphemes, ScalarsTakenToStandAloneDo)
         }
     };
     check(0x80, 0x2FF);
+    check(0x370, 0x482);
+    check(0x48A, 0x52F);
+    check(0x3041, 0x3096);
     check(0x30A0, 0x30FF);
     check(0x3400, 0x9FFF);
     EXPECT_EQ(differing, std::vector<std::uint32_t>{});

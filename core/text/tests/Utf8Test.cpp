@@ -91,6 +91,51 @@ TEST(Utf8, WellFormedLengthEndsWhereTheFirstIllFormedSequenceBegins)
     }
 }
 
+// ASCII is looked at several bytes at a time: every sequence, whole or not, is tried at
+// each place in and around those words, between runs of ASCII and at the very end.
+TEST(Utf8, EverySequenceIsCheckedAtEveryPlaceInARunOfAscii)
+{
+    struct Sequence {
+        QByteArray bytes;
+        qsizetype wellFormed;  // how many of its bytes start with whole sequences
+        QString text;          // of the well-formed part
+    };
+    const std::vector<Sequence> sequences{
+        {B({0xC3, 0xA9}), 2, u"\u00e9"_qs},
+        {B({0xE6, 0x97, 0xA5, 0xE8, 0xA8, 0x98}), 6, u"\u65e5\u8a18"_qs},
+        {B({0xF0, 0x9F, 0x98, 0x80}), 4, QStringLiteral("\U0001F600")},
+        {B({0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF4, 0x8F, 0xBF, 0xBF}), 9, u"\u00e9\u20ac"_qs + QString::fromUcs4(U"\U0010FFFF", 1)},
+        {B({0x80}), 0, {}},
+        {B({0xC3, 0xA9, 0xBF}), 2, u"\u00e9"_qs},         // a continuation too many
+        {B({0xC1, 0xBF}), 0, {}},                          // overlong
+        {B({0xE0, 0x9F, 0xBF}), 0, {}},
+        {B({0xED, 0xA0, 0x80}), 0, {}},                    // a surrogate
+        {B({0xF4, 0x90, 0x80, 0x80}), 0, {}},              // above U+10FFFF
+        {B({0xE2, 0x82}), 0, {}},                          // cut off, before ASCII or the end
+        {B({0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98}), 3, u"\u20ac"_qs},
+    };
+    const QByteArray ascii = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+    for (const Sequence& sequence : sequences)
+        for (qsizetype at = 0; at <= 34; ++at)
+            for (const qsizetype after : {qsizetype(0), qsizetype(1), qsizetype(7), qsizetype(16)}) {
+                const QByteArray bytes = ascii.first(at) + sequence.bytes + ascii.first(after);
+                const bool whole = sequence.wellFormed == sequence.bytes.size();
+                const std::string shown = bytes.toHex().toStdString();
+                EXPECT_EQ(utf8::wellFormedLength(bytes), at + sequence.wellFormed + (whole ? after : 0)) << shown;
+                const std::optional<QString> text = utf8::decode(bytes);
+                ASSERT_EQ(text.has_value(), whole) << shown;
+                if (whole) {
+                    EXPECT_EQ(*text, QString::fromLatin1(ascii.first(at)) + sequence.text + QString::fromLatin1(ascii.first(after)))
+                        << shown;
+                }
+                std::u16string replaced;
+                utf8::appendReplacing(replaced, bytes);
+                EXPECT_EQ(replaced.substr(0, std::size_t(at) + std::size_t(sequence.text.size())),
+                          (QString::fromLatin1(ascii.first(at)) + sequence.text).toStdU16String())
+                    << shown;
+            }
+}
+
 TEST(Utf8, ReplacingTurnsEachByteThatStartsNoSequenceIntoOneReplacementCharacter)
 {
     struct Case {

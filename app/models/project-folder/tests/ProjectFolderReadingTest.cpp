@@ -1,5 +1,6 @@
 #include "app/models/project-folder/tests/ProjectFolderTestSupport.h"
 
+#include "core/project-model/NoteExcerpt.h"
 #include "platform/app-log/AppLog.h"
 #include "platform/app-log/RecordingSink.h"
 #include "platform/bookmark/FolderBookmark.h"
@@ -127,6 +128,33 @@ TEST_F(ProjectFolderReadingTest, PreviewsComeFromTheFirstBytesAndColoursFromTheL
     EXPECT_TRUE(previews.at(QStringLiteral("Long.md")).isText());
     EXPECT_EQ(previews.at(QStringLiteral("Broken.md")), NotePreview::unreadable());
     EXPECT_EQ(previews.at(QStringLiteral("Red.md")), NotePreview::text(QStringLiteral("Red words")));
+}
+
+// Each note's preview is its own, whatever the notes read before it on the same thread
+// held: longer ones, or ones whose read failed.
+TEST_F(ProjectFolderReadingTest, EachNoteShowsOnlyItsOwnFirstBytesAndAFailedReadShowsUnreadable)
+{
+    constexpr int count = 150;
+    const auto wordsOf = [](int i) {
+        return QStringLiteral("Words of note %1 ").arg(i) + QString(i % 7 == 0 ? 3000 : i % 5, u'w');
+    };
+    for (int i = 0; i < count; ++i)
+        write(QStringLiteral("Note %1.md").arg(i), wordsOf(i).toUtf8());
+    const auto fails = [](const QString& name) { return name.mid(5).chopped(3).toInt() % 11 == 3; };
+    auto project = open();
+    project->setFileFaults([&](FileStep step, const RootedPath& path) {
+        return step == FileStep::read && fails(path.description()) ? EIO : 0;
+    });
+    const auto events = firstRead(*project);
+    const auto rootRead = std::find_if(events.begin(), events.end(), folderRead(FolderPath::root()));
+    ASSERT_NE(rootRead, events.end());
+    ASSERT_EQ(rootRead->contents().notes.size(), std::size_t(count));
+    for (const NoteEntry& n : rootRead->contents().notes) {
+        const int number = n.path.title().mid(5).toInt();
+        const NotePreview expected = fails(n.path.filename) ? NotePreview::unreadable()
+                                                            : NotePreview::text(NoteExcerpt::fromText(wordsOf(number), n.path.title()));
+        EXPECT_EQ(n.preview, expected) << n.path.filename.toStdString();
+    }
 }
 
 // A large folder is read in pieces by several threads; what it shows is what one reader
