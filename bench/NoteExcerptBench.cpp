@@ -8,6 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+
 using namespace pennwick;
 
 namespace {
@@ -125,5 +129,41 @@ void BM_SortByName(benchmark::State& state)
         benchmark::DoNotOptimize(sort.sorted(notes, QStringLiteral("en_US")));
 }
 BENCHMARK(BM_SortByName);
+
+// Notes edited one after another, as a project's files are, in no order of their names.
+std::vector<NoteEntry> notesEditedApart(int count)
+{
+    std::vector<NoteEntry> notes;
+    notes.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i)
+        notes.emplace_back(NotePath(FolderPath({QStringLiteral("f%1").arg(i % 97)}),
+                                    QStringLiteral("Note %1.md").arg(i)),
+                           Instant::fromNanoseconds(1'700'000'000'000'000'000 + std::int64_t(i) * 7919 % count * 1'000'003),
+                           std::nullopt, NotePreview::text({}), NoteColor::none);
+    return notes;
+}
+
+// Reference for sorting by date: the bare dates of the same notes, sorted as numbers.
+void BM_SortByDateReference(benchmark::State& state)
+{
+    std::vector<std::int64_t> dates;
+    for (const NoteEntry& note : notesEditedApart(int(state.range(0))))
+        dates.push_back(note.modified.nanoseconds);
+    for (auto _ : state) {
+        std::vector<std::int64_t> copy = dates;
+        std::stable_sort(copy.begin(), copy.end(), std::greater<>());
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(BM_SortByDateReference)->Arg(2000)->Arg(20000);
+
+// The listing's order as a project opens: the standard sort, most recently edited first.
+void BM_SortByDateEdited(benchmark::State& state)
+{
+    const std::vector<NoteEntry> notes = notesEditedApart(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteSort::standard().sorted(notes, QStringLiteral("en_US")));
+}
+BENCHMARK(BM_SortByDateEdited)->Arg(2000)->Arg(20000);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/project-model/NoteFile.h"
 #include "core/project-model/PackedTexts.h"
 #include "core/text/LocalizedOrder.h"
+#include "core/text/Text.h"
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ FolderNode::Nodes shared(std::vector<FolderNode> nodes)
 }
 
 FolderPath parentOf(const FolderPath& folder) { return *folder.parent(); }
+
+// File names as paths compare and hash them: canonically equivalent names are one name.
+struct NameHash {
+    std::size_t operator()(QStringView name) const { return text::hash(name); }
+};
+struct SameName {
+    bool operator()(QStringView a, QStringView b) const { return text::equal(a, b); }
+};
 
 // Calls `remove` for each item listed under `folder` that `keep` refuses; the list is
 // copied first, since removing changes the index.
@@ -254,19 +263,21 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     const auto ownNotes = notesIn_.find(folder);
     const bool heldNone = ownNotes == notesIn_.end() || ownNotes->second.empty();
     if (!notesApart || !heldNone) {
-        std::unordered_map<NotePath, const NoteEntry*> kept;
+        // Every note kept is in this folder, so its file name alone tells it apart: no
+        // path is copied or hashed whole for a folder's every note.
+        std::unordered_map<QStringView, const NoteEntry*, NameHash, SameName> kept;
         kept.reserve(contents.notes.size());
         for (const NoteEntry& entry : contents.notes)
             if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
-                kept[entry.path] = &entry;
+                kept[entry.path.filename] = &entry;
         removeUnkept(
-            notesIn_, folder, [&](const QString& name) { return kept.contains(NotePath(folder, name)); },
+            notesIn_, folder, [&](const QString& name) { return kept.contains(QStringView(name)); },
             [&](const QString& name) { removeNote(NotePath(folder, name), flags); });
         if (!notesApart) {
             std::vector<const NoteEntry*> putting;
             putting.reserve(contents.notes.size());
             for (const NoteEntry& entry : contents.notes) {
-                auto it = kept.find(entry.path);
+                auto it = kept.find(QStringView(entry.path.filename));
                 if (it != kept.end() && it->second == &entry)
                     putting.push_back(&entry);
             }

@@ -128,11 +128,14 @@ std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QS
 {
     // Sorting by name compares titles some twenty times each: their collation keys are
     // made once and compared as bytes. The other keys compare titles only on a tie, so a
-    // key is made the first time a tie needs it, and kept.
-    std::vector<std::optional<QByteArray>> keys(entries.size());
+    // key is made the first time a tie needs it, and kept; a sort with no tie makes
+    // none, and no room for them either.
+    std::vector<std::optional<QByteArray>> keys;
     const std::vector<std::size_t> positions = order(
         entries,
         [&](std::size_t i) -> const QByteArray& {
+            if (keys.empty())
+                keys.resize(entries.size());
             if (!keys[i])
                 keys[i] = text::localizedSortKey(entries[i].path.title(), locale);
             return *keys[i];
@@ -197,9 +200,21 @@ std::vector<std::size_t> NoteSort::order(NoteEntriesView entries,
         }
         return heads[i];
     };
+    // A sort by date compares every note's date some twenty times: the dates are read
+    // once into one array, so a comparison reads two numbers side by side instead of two
+    // entries wherever they lie. Only equal dates go on to the titles.
+    std::vector<std::int64_t> dates;
+    if (Keys::isDate(this->key)) {
+        dates.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            dates.push_back((this->key == Key::dateEdited ? entries[i].modified : entries[i].created).nanoseconds);
+    }
+    const bool ascending = direction == Direction::ascending;
     std::vector<std::size_t> positions(entries.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
     std::stable_sort(positions.begin(), positions.end(), [&](std::size_t i, std::size_t j) {
+        if (!dates.empty() && dates[i] != dates[j])
+            return ascending ? dates[i] < dates[j] : dates[i] > dates[j];
         return precedes(*this, entries[i], entries[j], [&] {
             if (const TitleHead& a = head(i), &b = head(j); a != b)
                 return a < b ? -1 : 1;

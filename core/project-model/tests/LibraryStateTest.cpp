@@ -211,11 +211,30 @@ TEST(LibraryState, AppliesEachRuleOnceAndAgainWithoutChange)
 
 TEST(LibraryState, ListingThatNamesANoteTwiceKeepsTheLastAndSettles)
 {
-    LibraryState s = stateAfter({});
-    const LibraryEvent read = listing("", {}, {note("n.md", 1), note("n.md", 2)});
-    EXPECT_TRUE(s.apply(read));
-    EXPECT_EQ(s.notes().at(notePath("n.md")), note("n.md", 2));
-    EXPECT_FALSE(s.apply(read));
+    // The same name, or two spellings of one name (composed and decomposed accents).
+    const struct {
+        const char* what;
+        QString first;
+        QString last;
+    } cases[] = {
+        {"the same name", QStringLiteral("n.md"), QStringLiteral("n.md")},
+        {"one name spelled two ways", QStringLiteral("caf\u00e9.md"), QStringLiteral("cafe\u0301.md")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryState s = stateAfter({});
+        const LibraryEvent read = listing("", {}, {note(c.first, 1), note(c.last, 2)});
+        EXPECT_TRUE(s.apply(read));
+        EXPECT_EQ(s.notes().size(), 1u);
+        EXPECT_EQ(s.notes().at(notePath(c.first)), note(c.last, 2));
+        expectIndexesAgree(s);
+        EXPECT_FALSE(s.apply(read));
+        // Read again with one spelling alone, the folder still holds that one note.
+        EXPECT_TRUE(s.apply(listing("", {}, {note(c.first, 3)})));
+        EXPECT_EQ(s.notes().size(), 1u);
+        EXPECT_EQ(s.notes().at(notePath(c.last)), note(c.first, 3));
+        expectIndexesAgree(s);
+    }
 }
 
 TEST(LibraryState, EqualityIgnoresHowTheStateWasReached)
