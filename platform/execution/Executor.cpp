@@ -3,6 +3,7 @@
 #include "platform/execution/ContextExecutor.h"
 #include "platform/execution/WorkerPriority.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace pennwick {
@@ -21,7 +22,7 @@ class PoolExecutor final : public Executor {
 public:
     void post(Job job) override
     {
-        QThreadPool::globalInstance()->start([job = std::move(job)] {
+        workerPool().start([job = std::move(job)] {
             yieldToTheWindow();
             job();
         });
@@ -41,6 +42,19 @@ std::shared_ptr<Executor> currentExecutorShared()
 }
 
 Executor& currentExecutor() { return *currentExecutorShared(); }
+
+QThreadPool& workerPool()
+{
+    static QThreadPool pool;
+    static const bool drainedWithTheApplication = [] {
+        // Called as the application object goes, where it waits for its own pool: work
+        // still under way then finishes while what it posts to still exists.
+        qAddPostRoutine([] { workerPool().waitForDone(); });
+        return true;
+    }();
+    (void)drainedWithTheApplication;
+    return pool;
+}
 
 Executor& concurrentExecutor()
 {
