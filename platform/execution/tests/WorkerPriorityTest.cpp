@@ -1,5 +1,6 @@
 #include "platform/execution/Executor.h"
 #include "platform/execution/SerialExecutor.h"
+#include "platform/execution/WorkerPriority.h"
 
 #include <QThreadPool>
 
@@ -8,6 +9,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include <sys/resource.h>
@@ -32,6 +34,22 @@ TEST(WorkerPriority, WorkersRunBelowTheCallingThread)
     serial->post([&] { inSeries.set_value(niceness()); });
     EXPECT_GT(inSeries.get_future().get(), here);
     EXPECT_EQ(niceness(), here);
+}
+
+// A pool grows from its busy threads, and a thread starts as low as the one that made it:
+// a worker made by a worker still sits only one step below the window, like any other.
+TEST(WorkerPriority, AWorkerMadeByAWorkerSitsNoLowerThanAnyOther)
+{
+    std::promise<int> direct;
+    std::promise<int> nested;
+    concurrentExecutor().post([&] {
+        direct.set_value(niceness());
+        std::thread([&] {
+            yieldToTheWindow();
+            nested.set_value(niceness());
+        }).join();
+    });
+    EXPECT_EQ(nested.get_future().get(), direct.get_future().get());
 }
 
 // Qt paints a large fill in pieces on its global pool while the window waits for them:
