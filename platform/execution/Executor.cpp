@@ -3,7 +3,6 @@
 #include "platform/execution/ContextExecutor.h"
 #include "platform/execution/WorkerPriority.h"
 
-#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace pennwick {
@@ -22,7 +21,7 @@ class PoolExecutor final : public Executor {
 public:
     void post(Job job) override
     {
-        workerPool().start([job = std::move(job)] {
+        QThreadPool::globalInstance()->start([job = std::move(job)] {
             yieldToTheWindow();
             job();
         });
@@ -42,19 +41,6 @@ std::shared_ptr<Executor> currentExecutorShared()
 }
 
 Executor& currentExecutor() { return *currentExecutorShared(); }
-
-QThreadPool& workerPool()
-{
-    static QThreadPool pool;
-    static const bool drainedWithTheApplication = [] {
-        // Called as the application object goes, where it waits for its own pool: work
-        // still under way then finishes while what it posts to still exists.
-        qAddPostRoutine([] { workerPool().waitForDone(); });
-        return true;
-    }();
-    (void)drainedWithTheApplication;
-    return pool;
-}
 
 Executor& concurrentExecutor()
 {

@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 
-class QThreadPool;
-
 namespace pennwick {
 
 // Somewhere to run a job later. Jobs posted to one executor from one thread start in the
@@ -23,12 +21,6 @@ std::shared_ptr<Executor> currentExecutorShared();
 
 // The shared pool for work that may run several at once, such as decoding pictures.
 Executor& concurrentExecutor();
-
-// The threads behind `concurrentExecutor`, lowered below the window as they work. They are
-// not Qt's global pool: Qt paints a large fill in pieces on that pool while the window
-// waits for them, and those threads must keep the window's priority. Drained as the
-// application goes, like Qt's own.
-QThreadPool& workerPool();
 
 namespace detail {
 // Set by a serial executor's worker while it runs.

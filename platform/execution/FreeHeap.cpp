@@ -1,7 +1,5 @@
 #include "platform/execution/FreeHeap.h"
 
-#include "platform/execution/Executor.h"
-
 #include <QThreadPool>
 
 #include <malloc.h>
@@ -10,7 +8,7 @@ namespace pennwick {
 
 void releaseFreeHeap()
 {
-    workerPool().start([] { ::malloc_trim(0); });
+    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
 }
 
 }  // namespace pennwick

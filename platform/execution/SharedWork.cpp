@@ -53,7 +53,7 @@ struct Pieces {
 int helpersFor(std::size_t count, std::size_t piece)
 {
     const std::size_t pieces = (count + piece - 1) / std::max<std::size_t>(piece, 1);
-    const int threads = workerPool().maxThreadCount();
+    const int threads = QThreadPool::globalInstance()->maxThreadCount();
     return int(std::min<std::size_t>(pieces, std::size_t(std::max(threads, 1)))) - 1;
 }
 

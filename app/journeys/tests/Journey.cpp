@@ -17,7 +17,6 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
-#include "platform/execution/Executor.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -392,7 +391,6 @@ void Journey::awaitWorkersOfTheProgram()
     // application stays for the next journey, and work of a program that ended early (a
     // failed wait) must neither touch that journey's folder nor outlive the process's
     // shared objects.
-    EXPECT_TRUE(workerPool().waitForDone(60000)) << "work of the ended program never finished";
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000)) << "work of the ended program never finished";
 }
 

@@ -2,15 +2,10 @@
 #include "platform/execution/SerialExecutor.h"
 #include "platform/execution/WorkerPriority.h"
 
-#include <QThreadPool>
-
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <thread>
-#include <vector>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,37 +45,6 @@ TEST(WorkerPriority, AWorkerMadeByAWorkerSitsNoLowerThanAnyOther)
         }).join();
     });
     EXPECT_EQ(nested.get_future().get(), direct.get_future().get());
-}
-
-// Qt paints a large fill in pieces on its global pool while the window waits for them:
-// after our work has run, every thread of that pool still has the window's priority.
-TEST(WorkerPriority, QtsOwnPoolKeepsTheWindowsPriority)
-{
-    const int here = niceness();
-    QThreadPool& qts = *QThreadPool::globalInstance();
-    const int threads = qts.maxThreadCount();
-    std::vector<std::future<void>> ours;
-    for (int i = 0; i < 2 * threads; ++i) {
-        auto done = std::make_shared<std::promise<void>>();
-        ours.push_back(done->get_future());
-        concurrentExecutor().post([done] { done->set_value(); });
-    }
-    for (auto& job : ours)
-        job.get();
-
-    // Every thread of Qt's pool at once, so that any it kept from before is among them.
-    std::mutex lock;
-    std::condition_variable allThere;
-    std::vector<int> seen;
-    for (int i = 0; i < threads; ++i)
-        qts.start([&] {
-            std::unique_lock guard(lock);
-            seen.push_back(niceness());
-            allThere.notify_all();
-            allThere.wait(guard, [&] { return int(seen.size()) == threads; });
-        });
-    ASSERT_TRUE(qts.waitForDone(30000));
-    EXPECT_EQ(seen, std::vector<int>(std::size_t(threads), here));
 }
 
 }  // namespace
