@@ -4,9 +4,9 @@
 // run, the least any first read does: one stat of every entry and the first 4,096 bytes
 // of every note, on one thread. Generated multilingual projects of 2,000 notes (and with
 // PENNWICK_BENCH_LARGE=1, 20,000 and 50,000), ten notes to a folder, and a flat folder of
-// 20,000 notes. Counters: when the first rows were painted, the longest stall of the GUI
-// thread, the notes listed, the resident memory settled after the open and at its peak,
-// and the heap in use once settled.
+// 20,000 notes. Counters: when the first rows were painted (the mean of the iterations),
+// the longest stall of the GUI thread, the notes listed, the resident memory settled after
+// the open and at its peak, and the heap in use once settled.
 // The "Empty" run opens an empty project: the memory every open starts from.
 #include "bench/BenchProject.h"
 
@@ -74,7 +74,7 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
     const QString& root = projectOf(shape);
     OpenWindow window;
     resetPeak();
-    double firstRows = 0;
+    double firstRows = 0;  // summed over the iterations
     double stall = 0;
     double settled = 0;
     double heap = 0;
@@ -99,7 +99,7 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(elapsed / 1000);
         stall = std::max(stall, beat.stop());
-        firstRows = paints.firstWantedMs().value_or(elapsed);
+        firstRows += paints.firstWantedMs().value_or(elapsed);
         listed = window.shown.rows().size();
         state.PauseTiming();
         settled = settledMegabytes();
@@ -109,7 +109,8 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["first_rows_ms"] = firstRows;
+    // Of every iteration, as the open's own time is: the last alone swung with the noise.
+    state.counters["first_rows_ms"] = state.iterations() > 0 ? firstRows / double(state.iterations()) : 0;
     state.counters["gui_stall_ms"] = stall;
     state.counters["listed"] = double(listed);
     state.counters["rss_mb"] = settled;
