@@ -29,37 +29,21 @@ struct FolderReadAhead::State {
     CancelToken cancel;
     std::mutex lock;
     std::condition_variable done;
-    std::condition_variable added;  // wakes readers waiting for a folder to read
     std::deque<Slot> folders;   // from the first not yet taken on
     std::size_t taken = 0;    // how many folders the walk has taken and dropped
     std::size_t started = 0;  // how many folders, counted from the very first, are read or being read
     int readers = 0;
-    int idle = 0;  // readers waiting for the walk to add a folder
     const int maxReaders = readersWanted();
     bool stopped = false;
 
     Slot& slot(std::size_t number) { return folders[number - taken]; }
-    bool hasUnstarted() const { return started < taken + folders.size(); }
 
-    // On the pool: reads the next folder nobody has started, and waits for the walk to add
-    // more when none is left, until the walk is over. A reader that left whenever it ran
-    // out would leave the next folders to new ones: the walk adds a folder's subfolders
-    // only once it has settled that folder, so at the top of a tree the readers run out
-    // again and again, and the pool then made a new thread for each new reader, which a
-    // busy machine started milliseconds late.
+    // On the pool: reads the next folder nobody has started, until none is left.
     static void read(const std::shared_ptr<State>& state)
     {
         std::unique_lock guard(state->lock);
-        for (;;) {
-            if (!state->hasUnstarted()) {
-                ++state->idle;
-                state->added.wait(guard, [&] {
-                    return state->stopped || state->cancel.isCancelled() || state->hasUnstarted();
-                });
-                --state->idle;
-            }
-            if (state->stopped || state->cancel.isCancelled())
-                break;
+        while (!state->stopped && !state->cancel.isCancelled()
+               && state->started < state->taken + state->folders.size()) {
             const std::size_t number = state->started++;
             const FolderPath path = state->slot(number).folder;
             guard.unlock();
@@ -90,20 +74,15 @@ FolderReadAhead::FolderReadAhead(Lister list, CancelToken cancel) : state_(std::
 
 FolderReadAhead::~FolderReadAhead()
 {
-    {
-        const std::lock_guard guard(state_->lock);
-        state_->stopped = true;
-        state_->folders.clear();
-    }
-    state_->added.notify_all();
+    const std::lock_guard guard(state_->lock);
+    state_->stopped = true;
+    state_->folders.clear();
 }
 
 void FolderReadAhead::add(const FolderPath& folder)
 {
     std::unique_lock guard(state_->lock);
     state_->folders.push_back({folder, std::nullopt});
-    if (state_->idle > 0)
-        state_->added.notify_one();
     // The walk reads the next folder itself; readers are worth starting for those after it.
     const std::size_t waiting = state_->taken + state_->folders.size() - state_->started;
     if (waiting < 2 || state_->readers >= state_->maxReaders

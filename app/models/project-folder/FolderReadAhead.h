@@ -11,17 +11,14 @@ namespace pennwick {
 // Reads the folders a walk will ask for next on the shared pool while the walk settles
 // the ones before them, and hands the scans back in the order the folders were added.
 // A folder no worker has started yet is read by the walk itself when it gets there, so
-// the walk never waits for a pool that is busy with other work. A reader that runs out of
-// folders waits for the walk to add more, and leaves when the walk is over. Used by one
-// thread.
+// the walk never waits for a pool that is busy with other work. Used by one thread.
 class FolderReadAhead {
 public:
     FolderReadAhead(std::shared_ptr<RootedFolder> folder, CancelToken cancel);
     // Lists each folder with `list`, on the walk's thread or a reader's.
     using Lister = std::function<FolderScan(const FolderPath&)>;
     FolderReadAhead(Lister list, CancelToken cancel);
-    // Folders still queued are dropped; a read under way finishes unseen, and the readers
-    // waiting for more leave.
+    // Folders still queued are dropped; a read under way finishes unseen.
     ~FolderReadAhead();
     FolderReadAhead(const FolderReadAhead&) = delete;
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;

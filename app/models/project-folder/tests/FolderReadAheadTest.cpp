@@ -3,11 +3,9 @@
 
 #include <QThreadPool>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <thread>
 
 namespace pennwick {
@@ -158,65 +156,6 @@ TEST_F(FolderReadAheadTest, TheWalkReadsTheFoldersAheadWhileAReaderHoldsTheOneIt
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
     EXPECT_TRUE(walkedBeside);
     EXPECT_FALSE(heldTooLong);
-}
-
-// Readers that have read every folder added so far wait for the walk's next ones, as the
-// walk adds a folder's subfolders only once it has settled that folder: the folders added
-// then are read ahead even when the pool has no thread to start a new reader on.
-TEST_F(FolderReadAheadTest, ReadersThatRanOutReadTheFoldersAddedLaterWithoutANewThread)
-{
-    makeTree();
-    const auto disk = rooted();
-    ASSERT_TRUE(disk);
-    std::mutex lock;
-    std::condition_variable changed;
-    std::set<QString> listed;
-    const auto list = [&](const FolderPath& path) {
-        FolderScan scan = FolderReader::list(*disk, path);
-        {
-            const std::lock_guard guard(lock);
-            listed.insert(path.description());
-        }
-        changed.notify_all();
-        return scan;
-    };
-    const auto allListed = [&](const std::vector<FolderPath>& folders) {
-        std::unique_lock guard(lock);
-        return changed.wait_for(guard, std::chrono::seconds(10), [&] {
-            return std::all_of(folders.begin(), folders.end(),
-                               [&](const FolderPath& f) { return listed.contains(f.description()); });
-        });
-    };
-    const std::vector<FolderPath> first{folder({"A"}), folder({"B"}), folder({"C"}), folder({"D"})};
-    const std::vector<FolderPath> later{folder({"A", "1"}), folder({"A", "2"}), folder({"B", "1"}), folder({"C", "3"})};
-
-    QThreadPool* pool = QThreadPool::globalInstance();
-    std::mutex blockLock;
-    std::condition_variable released;
-    bool release = false;
-    {
-        FolderReadAhead ahead(list, CancelToken());
-        for (const FolderPath& path : first)
-            ahead.add(path);
-        ASSERT_TRUE(allListed(first));
-        // Every other thread of the pool is taken.
-        for (int i = 0; i < pool->maxThreadCount(); ++i)
-            pool->start([&] {
-                std::unique_lock guard(blockLock);
-                released.wait(guard, [&] { return release; });
-            });
-        for (const FolderPath& path : later)
-            ahead.add(path);
-        EXPECT_TRUE(allListed(later));
-        for (std::size_t i = 0; i < first.size() + later.size(); ++i)
-            (void)ahead.next();
-    }
-    {
-        const std::lock_guard guard(blockLock);
-        release = true;
-    }
-    released.notify_all();
-    EXPECT_TRUE(pool->waitForDone(60000));
 }
 
 TEST_F(FolderReadAheadTest, ACancelledWalkStopsBeforeTheNextFolderAndLeavesNoReaderBehind)
