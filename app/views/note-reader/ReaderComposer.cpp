@@ -134,9 +134,10 @@ public:
         case MarkdownBlock::Kind::Case::table: {
             const MarkdownTable& table = *block.kind.table();
             const auto measured = reading.widths.find(block.id);
-            std::vector<double> widths = measured != reading.widths.end()
-                ? measured->second
-                : Reading::columnWidths(table, {headline_, body_, code_});
+            if (!tables_)
+                tables_.emplace(Reading::TableFonts{headline_, body_, code_});
+            std::vector<double> widths =
+                measured != reading.widths.end() ? measured->second : tables_->columnWidths(table);
             if (const TableRun* run = piece.part.run())
                 insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader, widths, mark);
             else
@@ -423,6 +424,8 @@ private:
     std::optional<double> codeHeader_;
     QTextCharFormat textFormats_[2];  // outside quotes, inside them
     std::deque<RunFormat> runFormats_;
+    // Made at the first table that was not measured with the reading.
+    std::optional<Reading::TableMeasure> tables_;
     bool unused_;
 };
 
