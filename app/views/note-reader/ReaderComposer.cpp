@@ -134,9 +134,10 @@ public:
         case MarkdownBlock::Kind::Case::table: {
             const MarkdownTable& table = *block.kind.table();
             const auto measured = reading.widths.find(block.id);
-            std::vector<double> widths = measured != reading.widths.end()
-                ? measured->second
-                : Reading::columnWidths(table, {headline_, body_, code_});
+            if (!tables_)
+                tables_.emplace(Reading::TableFonts{headline_, body_, code_});
+            std::vector<double> widths =
+                measured != reading.widths.end() ? measured->second : tables_->columnWidths(table);
             if (const TableRun* run = piece.part.run())
                 insertTable(table, run->rows.lower, run->rows.upper, run->showsHeader, widths, mark);
             else
@@ -177,12 +178,18 @@ public:
     }
 
 private:
-    QTextBlockFormat blockFormat(double top, double left) const
+    // Made once for each spacing and indent and then shared: the document finds a format
+    // it holds already at once, where an equal one made anew is hashed and compared.
+    QTextBlockFormat blockFormat(double top, double left)
     {
+        for (const BlockFormat& known : blockFormats_)
+            if (known.top == top && known.left == left)
+                return known.format;
         QTextBlockFormat f;
         f.setTopMargin(top);
         f.setBottomMargin(0);
         f.setLeftMargin(left);
+        blockFormats_.push_back({top, left, f});
         return f;
     }
 
@@ -201,6 +208,17 @@ private:
             if (heading.italic)
                 base.setFontItalic(true);
             known = std::move(base);
+        }
+        return *known;
+    }
+
+    // A table header's characters' format, inside quotes and outside.
+    const QTextCharFormat& headerFormat(std::int64_t quoteLevel)
+    {
+        std::optional<QTextCharFormat>& known = headerFormats_[quoteLevel > 0 ? 1 : 0];
+        if (!known) {
+            known = textFormat(quoteLevel);
+            known->setFont(headline_);
         }
         return *known;
     }
@@ -343,15 +361,19 @@ private:
         mark.tableWidth = std::max(0.0, start - columnGap);
         mark.tableHeader = header;
 
-        bool first = true;
-        auto row = [&](const std::vector<AttributedText>& cells, bool isHeader) {
-            QTextBlockFormat format = blockFormat(first ? mark.spaceAbove : rowGap, mark.indent);
+        // Every row but the first has the same format, and so has every header.
+        const auto rowFormat = [&](double above) {
+            QTextBlockFormat format = blockFormat(above, mark.indent);
             format.setTabPositions(tabs);
             format.setNonBreakableLines(true);
-            QTextCharFormat base = textFormat(mark.quoteLevel);
-            if (isHeader)
-                base.setFont(headline_);
-            next(format, base);
+            return format;
+        };
+        const QTextBlockFormat later = rowFormat(rowGap);
+        const QTextCharFormat& body = textFormat(mark.quoteLevel);
+        bool first = true;
+        auto row = [&](const std::vector<AttributedText>& cells, bool isHeader) {
+            const QTextCharFormat& base = isHeader ? headerFormat(mark.quoteLevel) : body;
+            next(first ? rowFormat(mark.spaceAbove) : later, base);
             if (first)
                 mark.firstBlock = cursor_.block().blockNumber();
             first = false;
@@ -420,9 +442,18 @@ private:
     QFont code_;
     QFont headline_;
     std::optional<QTextCharFormat> headingFormats_[12];  // by level, outside quotes and inside
+    std::optional<QTextCharFormat> headerFormats_[2];    // outside quotes, inside them
+    struct BlockFormat {
+        double top;
+        double left;
+        QTextBlockFormat format;
+    };
+    std::vector<BlockFormat> blockFormats_;
     std::optional<double> codeHeader_;
     QTextCharFormat textFormats_[2];  // outside quotes, inside them
     std::deque<RunFormat> runFormats_;
+    // Made at the first table that was not measured with the reading.
+    std::optional<Reading::TableMeasure> tables_;
     bool unused_;
 };
 

@@ -5,25 +5,12 @@
 #include "core/markdown/StyleLooks.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
 
 namespace pennwick {
-
-namespace {
-
-double cellWidth(const AttributedText& cell, const QFont& text, const QFont& code)
-{
-    double width = 0;
-    for (const AttributedText::Run& run : cell.runs()) {
-        const QString characters = Reading::cellText(QStringView(cell.string()).sliced(run.start, run.length()));
-        width += QFontMetricsF(Reading::runFont(text, code, run.attributes.intents)).horizontalAdvance(characters);
-    }
-    return std::ceil(width);
-}
-
-}  // namespace
 
 Reading::TableFonts Reading::TableFonts::of(TextSize size, NoteFont font)
 {
@@ -58,15 +45,53 @@ QString Reading::cellText(QStringView characters)
     return text;
 }
 
-std::vector<double> Reading::columnWidths(const MarkdownTable& table, const TableFonts& fonts)
+struct Reading::TableMeasure::Known {
+    bool header;
+    std::uint8_t intents;
+    QFontMetricsF metrics;
+    // Cells often repeat down a column (yes and no, a status, a number), and shaping a
+    // text again costs what shaping it cost the first time.
+    QHash<QString, double> advances;
+};
+
+Reading::TableMeasure::TableMeasure(TableFonts fonts) : fonts_(std::move(fonts)) {}
+
+Reading::TableMeasure::~TableMeasure() = default;
+
+double Reading::TableMeasure::advance(bool header, InlineIntents intents, const QString& characters)
+{
+    auto known = std::find_if(known_.begin(), known_.end(), [&](const Known& k) {
+        return k.header == header && k.intents == intents.bits();
+    });
+    if (known == known_.end()) {
+        const QFont font = runFont(header ? fonts_.header : fonts_.body, fonts_.code, intents);
+        known = known_.insert(known_.end(), Known{header, intents.bits(), QFontMetricsF(font), {}});
+    }
+    if (const auto measured = known->advances.constFind(characters); measured != known->advances.cend())
+        return *measured;
+    const double advance = known->metrics.horizontalAdvance(characters);
+    known->advances.insert(characters, advance);
+    return advance;
+}
+
+double Reading::TableMeasure::cellWidth(const AttributedText& cell, bool header)
+{
+    double width = 0;
+    for (const AttributedText::Run& run : cell.runs())
+        width += advance(header, run.attributes.intents,
+                         cellText(QStringView(cell.string()).sliced(run.start, run.length())));
+    return std::ceil(width);
+}
+
+std::vector<double> Reading::TableMeasure::columnWidths(const MarkdownTable& table)
 {
     std::vector<double> widths;
     widths.reserve(table.columns.size());
     for (std::size_t c = 0; c < table.columns.size(); ++c) {
-        double w = c < table.header.size() ? cellWidth(table.header[c], fonts.header, fonts.code) : 0;
+        double w = c < table.header.size() ? cellWidth(table.header[c], true) : 0;
         for (const std::vector<AttributedText>& row : table.rows)
             if (c < row.size())
-                w = std::max(w, cellWidth(row[c], fonts.body, fonts.code));
+                w = std::max(w, cellWidth(row[c], false));
         widths.push_back(w);
     }
     return widths;
@@ -80,9 +105,9 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
     Reading reading;
     const auto longTables = ReadingPiece::longTables(blocks);
     if (!longTables.empty()) {
-        const TableFonts fonts = TableFonts::of(size, font);
+        TableMeasure measure(TableFonts::of(size, font));
         for (const auto& [id, table] : longTables)
-            reading.widths.emplace(id, columnWidths(*table, fonts));
+            reading.widths.emplace(id, measure.columnWidths(*table));
     }
     reading.tasks = std::count_if(blocks.begin(), blocks.end(),
                                   [](const MarkdownBlock& b) { return b.list && b.list->task; });

@@ -43,9 +43,28 @@ struct Reading {
         QFont code;
         static TableFonts of(TextSize size, NoteFont font);
     };
-    // Each column as wide as its widest cell on one line, every run of a cell measured in
-    // the font it is drawn in, rounded up to whole points.
-    static std::vector<double> columnWidths(const MarkdownTable& table, const TableFonts& fonts);
+    // Measures tables in their fonts, each font's metrics made once and each text of a
+    // font shaped once for all the tables it measures.
+    class TableMeasure {
+    public:
+        explicit TableMeasure(TableFonts fonts);
+        TableMeasure(const TableMeasure&) = delete;
+        TableMeasure& operator=(const TableMeasure&) = delete;
+        ~TableMeasure();
+
+        // Each column as wide as its widest cell on one line, every run of a cell measured
+        // in the font it is drawn in, rounded up to whole points.
+        std::vector<double> columnWidths(const MarkdownTable& table);
+
+    private:
+        double cellWidth(const AttributedText& cell, bool header);
+        // A run's characters' advance in the font of its intents, in a header cell or not.
+        double advance(bool header, InlineIntents intents, const QString& characters);
+
+        struct Known;
+        TableFonts fonts_;
+        std::vector<Known> known_;
+    };
     // The font a run is drawn in: code in the code font at the text's weight, strong runs
     // bold, emphasised ones italic.
     static QFont runFont(const QFont& text, const QFont& code, InlineIntents intents);

@@ -56,6 +56,34 @@ TEST(Reading, ALargerSizeMeasuresWider)
     EXPECT_GT(large, medium);
 }
 
+// One measure serves every table of a reading, or of a slice of it: the same words come
+// back in other tables, in other fonts, and each is as wide as its own font draws it.
+TEST(Reading, ATableMeasureMeasuresTheSameWordsInEachFontTheyAreDrawnIn)
+{
+    pennwick::testing::application<QApplication>();
+    const auto tableOf = [](const QString& text) {
+        const std::vector<MarkdownBlock> blocks = MarkdownBlock::blocks(text, FolderPath{});
+        return *blocks.at(0).kind.sharedTable();
+    };
+    const MarkdownTable plain = tableOf(QStringLiteral("| a | b |\n|---|---|\n| Same words | x |\n"));
+    const MarkdownTable marked = tableOf(
+        QStringLiteral("| Same words | b |\n|---|---|\n| x | **Same words** |\n| x | `Same words` |\n"));
+    const Reading::TableFonts fonts = Reading::TableFonts::of(TextSize::medium, NoteFont::system);
+    const auto width = [&](const QFont& font, InlineIntents intents, const QString& text = QStringLiteral("Same words")) {
+        return std::ceil(QFontMetricsF(Reading::runFont(font, fonts.code, intents)).horizontalAdvance(text));
+    };
+
+    Reading::TableMeasure measure(fonts);
+    const std::vector<double> first = measure.columnWidths(plain);
+    const std::vector<double> second = measure.columnWidths(marked);
+    const std::vector<double> again = measure.columnWidths(plain);
+    EXPECT_EQ(first.at(0), width(fonts.body, {}));
+    EXPECT_EQ(second.at(0), std::max(width(fonts.header, {}), width(fonts.body, {}, QStringLiteral("x"))));
+    EXPECT_EQ(second.at(1), std::max(width(fonts.body, InlineIntent::stronglyEmphasized), width(fonts.body, InlineIntent::code)));
+    EXPECT_GT(second.at(1), first.at(0));
+    EXPECT_EQ(again, first);
+}
+
 TEST(Reading, CountsTaskBoxes)
 {
     EXPECT_EQ(read(QStringLiteral("- [ ] one\n- [x] two\n- three\n\n1. [ ] four\n")).tasks, 3);
