@@ -14,19 +14,20 @@ namespace pennwick {
 
 namespace {
 
+// The button sits in the toolbar at its 18-pixel icons, for which an icon hands out the
+// smallest of its pictures at least that large, scaled down, or its largest on a denser
+// screen: a 32-pixel picture either way. A 16-pixel one beside it was drawn at every
+// start and never shown.
 QIcon symbolIcon(QStringView name, const QColor& color)
 {
-    QIcon icon;
-    for (int side : {16, 32}) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        paintSymbol(painter, name, QRectF(0, 0, side, side), color);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    constexpr int side = 32;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintSymbol(painter, name, QRectF(0, 0, side, side), color);
+    painter.end();
+    return QIcon(pixmap);
 }
 
 }  // namespace
