@@ -114,7 +114,15 @@ void CommandRegistry::refreshItems(const std::vector<CommandId>& ids)
         const Rule* rule = ruleOf(id);
         const bool inContext = contexts.contains(id);
         item->setEnabled(inContext || (rule && (!rule->enabled || rule->enabled())));
-        item->setText(!inContext && rule && rule->title ? rule->title() : CommandTable::of(id).title());
+        // The table's title is translated only when the item goes back to it: the window's
+        // models refresh every item at each change of state, several times before the first
+        // picture, and an item keeps the table's title for most of its life.
+        if (!inContext && rule && rule->title) {
+            item->setText(rule->title());
+            ruleTitled_.insert(id);
+        } else if (ruleTitled_.erase(id)) {
+            item->setText(CommandTable::of(id).title());
+        }
         if (item->isCheckable())
             item->setChecked(rule && rule->checked && rule->checked());
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -70,6 +71,8 @@ private:
 
     std::map<CommandId, QAction*> items_;
     std::map<CommandId, Binding> rules_;
+    // The items showing their rule's title rather than the table's.
+    std::set<CommandId> ruleTitled_;
     std::vector<QMetaObject::Connection> watched_;
 };
 

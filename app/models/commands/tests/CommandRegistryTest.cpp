@@ -160,6 +160,29 @@ TEST(CommandRegistry, TheFocusedContextAnswersBeforeTheWindow)
     EXPECT_EQ(windowBolds, 2);
 }
 
+TEST(CommandRegistry, AnItemShowsTheTablesTitleWhereverTheWindowsRuleDoesNotName)
+{
+    Window w;
+    QObject owner;
+    w.commands.bind(C::bold, &owner, Rule{[] {}, nullptr, nullptr, [] { return QStringLiteral("Strong"); }});
+    const QString table = CommandTable::of(C::bold).title();
+    struct Step {
+        QObject* focus;
+        QString title;
+    };
+    for (const Step& step : {Step{&w.other, QStringLiteral("Strong")}, Step{&w.inner, table},
+                             Step{&w.other, QStringLiteral("Strong")}, Step{&w.editor, table}}) {
+        w.window.focusOn(step.focus);
+        EXPECT_EQ(w.item(C::bold)->text(), step.title);
+    }
+    w.window.focusOn(&w.other);
+    w.bold->setEnabled(false);
+    w.window.focusOn(&w.inner);
+    EXPECT_EQ(w.item(C::bold)->text(), QStringLiteral("Strong")) << "a context that turned it off does not answer";
+    w.bold->setEnabled(true);
+    EXPECT_EQ(w.item(C::bold)->text(), table);
+}
+
 TEST(CommandRegistry, AMirrorShowsAndRunsItsCommand)
 {
     Window w;
