@@ -134,8 +134,11 @@ void Journey::writeOutside(const QString& file, const QByteArray& bytes, std::op
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     out.write(bytes);
-    if (modified)
-        out.setFileTime(*modified, QFileDevice::FileModificationTime);
+    // Written out first: the bytes still buffered would set the date again when they go.
+    ASSERT_TRUE(out.flush());
+    if (modified) {
+        ASSERT_TRUE(out.setFileTime(*modified, QFileDevice::FileModificationTime));
+    }
 }
 
 QDateTime Journey::modified(const QString& file) const { return QFileInfo(pathOf(file)).lastModified(); }
