@@ -18,6 +18,7 @@ enum class FileStep {
     copy,          // just before a finished copy takes its name
     replace,       // just before a written replacement takes the file's name
     taking,        // after the last look at the file a replacement takes the name of
+    taken,         // just after a replacement took the file's name (its answer is not used)
     remove,        // removing a file or a folder
     label,         // storing the label attribute
     access,        // asking whether an item may be written

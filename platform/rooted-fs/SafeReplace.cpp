@@ -154,9 +154,15 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
     bool changed = error == 0 && expected && expected->has_value() && !isVersion(folder, parent->name, **expected);
     if (error == 0 && !changed)
         error = fault(FileStep::taking, path);
+    // What was written, as it stands before it takes the name: from then on another program
+    // may write into the same file.
+    std::optional<EntryFacts> ours;
     if (error == 0 && !changed) {
+        ours = filecalls::factsOf(out);
         error = takeName(folder, temporary->name, parent->name, whileFree);
         changed = whileFree && error == EEXIST;
+        if (error == 0 && !changed)
+            (void)fault(FileStep::taken, path);
     }
     // The last look and the rename are two calls: a program that wrote into the old file
     // between them, or opened it before and writes now, wrote into a file that has no name.
@@ -172,8 +178,14 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
         changed = theirs.has_value();
     }
     std::optional<EntryFacts> written;
-    if (error == 0 && !changed)
+    if (error == 0 && !changed) {
         written = filecalls::factsOf(out);
+        // The rename changes only the status time. Anything more is another program's
+        // write since, which the facts of our own bytes leave for the next look to find:
+        // taken for ours, it would pass for the saved version and be written over.
+        if (written && ours && (written->modified != ours->modified || written->size != ours->size))
+            written = ours;
+    }
     else if (!theirs)
         ::unlinkat(folder, temporary->name.constData(), 0);
     filecalls::releaseTemporary(temporary->name);

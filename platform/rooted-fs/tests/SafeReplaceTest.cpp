@@ -242,6 +242,42 @@ TEST_F(SafeReplace, AWriteBetweenTheLastLookAndTheRenameIsPutBack)
     EXPECT_TRUE(hiddenNames().isEmpty());
 }
 
+// The new file is the note's from the rename on, and another program may write into it at
+// once: the facts the replacement answers are those of its own bytes, so that the next
+// look finds the other program's write instead of taking it for the save's. Without a
+// write, they are the file's as it stands, so the next look needs no reading.
+TEST_F(SafeReplace, AWriteJustAfterTheRenameIsNotTakenForTheSaves)
+{
+    const QByteArray file = inProject("n.md");
+    for (const bool meanwhile : {true, false}) {
+        SCOPED_TRACE(meanwhile ? "written into after the rename" : "left alone");
+        write(file, "as read\n");
+        const auto read = root->facts(at({"n.md"}));
+        ASSERT_TRUE(read.hasValue());
+        root->setFaults([&](FileStep step, const RootedPath&) {
+            if (step == FileStep::taken && meanwhile) {
+                const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                if (fd >= 0) {
+                    (void)!::write(fd, "appended meanwhile\n", 19);
+                    ::close(fd);
+                }
+            }
+            return 0;
+        });
+        const auto replaced = root->replaceFileIfUnchanged(at({"n.md"}), "mine\n", *read);
+        root->setFaults({});
+        ASSERT_TRUE(replaced.hasValue());
+        EXPECT_EQ(replaced->size, 5);
+        const auto now = root->facts(at({"n.md"}));
+        ASSERT_TRUE(now.hasValue());
+        EXPECT_EQ(replaced->inode, now->inode);
+        const bool same = replaced->size == now->size && replaced->modified == now->modified &&
+                          replaced->changed == now->changed;
+        EXPECT_EQ(same, !meanwhile);
+        EXPECT_EQ(contents(file), meanwhile ? "mine\nappended meanwhile\n" : "mine\n");
+    }
+}
+
 }  // namespace
 
 namespace {
