@@ -215,6 +215,16 @@ TEST_F(SafeReplace, AConditionalReplacementKeepsAnotherProgramsVersion)
 
 namespace {
 
+// Another program's write, by the file's name, into whatever file holds it now.
+void appendMeanwhile(const QByteArray& file)
+{
+    const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)!::write(fd, "appended meanwhile\n", 19);
+        ::close(fd);
+    }
+}
+
 // Another program writes into the note in the instant between the replacement's last look
 // at it and the rename: what it wrote goes back under the name, and the save says the
 // file changed meanwhile instead of reporting it written.
@@ -225,13 +235,8 @@ TEST_F(SafeReplace, AWriteBetweenTheLastLookAndTheRenameIsPutBack)
     ASSERT_TRUE(read.hasValue());
     const QByteArray file = inProject("n.md");
     root->setFaults([&file](FileStep step, const RootedPath&) {
-        if (step == FileStep::taking) {
-            const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-            if (fd >= 0) {
-                (void)!::write(fd, "appended meanwhile\n", 19);
-                ::close(fd);
-            }
-        }
+        if (step == FileStep::taking)
+            appendMeanwhile(file);
         return 0;
     });
     const auto replaced = root->replaceFileIfUnchanged(at({"n.md"}), "mine\n", *read);
@@ -255,13 +260,8 @@ TEST_F(SafeReplace, AWriteJustAfterTheRenameIsNotTakenForTheSaves)
         const auto read = root->facts(at({"n.md"}));
         ASSERT_TRUE(read.hasValue());
         root->setFaults([&](FileStep step, const RootedPath&) {
-            if (step == FileStep::taken && meanwhile) {
-                const int fd = ::open(file.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-                if (fd >= 0) {
-                    (void)!::write(fd, "appended meanwhile\n", 19);
-                    ::close(fd);
-                }
-            }
+            if (step == FileStep::taken && meanwhile)
+                appendMeanwhile(file);
             return 0;
         });
         const auto replaced = root->replaceFileIfUnchanged(at({"n.md"}), "mine\n", *read);
