@@ -55,11 +55,14 @@ NoteTasks::~NoteTasks()
             task->cancel();
 }
 
-std::optional<NoteEntry> NoteTasks::entry(const std::optional<NotePath>& note) const
+std::optional<Instant> NoteTasks::modified(const std::optional<NotePath>& note) const
 {
     if (!note)
         return std::nullopt;
-    return library_.entry(*note);
+    const auto entry = library_.entry(*note);
+    if (!entry)
+        return std::nullopt;
+    return entry->modified;
 }
 
 std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
@@ -79,7 +82,7 @@ void NoteTasks::follow()
     if (!shownKey_ || *shownKey_ != shown || port != port_) {
         shownKey_ = shown;
         port_ = port;
-        entryKey_ = entry(shown);
+        modifiedKey_ = modified(shown);
         if (showing_)
             showing_->cancel();
         if (reloading_)
@@ -91,16 +94,15 @@ void NoteTasks::follow()
         // The note shown again may have stayed open while the library learnt of another
         // program's change to it: the date the library has now is then not the one read.
         const std::optional<Instant> read = shown ? openNoteModified(*shown) : std::nullopt;
-        if (read && entryKey_ && *read != entryKey_->modified)
+        if (read && modifiedKey_ && *read != *modifiedKey_)
             startReload();
         return;
     }
-    std::optional<NoteEntry> now = entry(shown);
-    if (now == entryKey_)
+    const std::optional<Instant> now = modified(shown);
+    if (now == modifiedKey_)
         return;
-    const bool known = now.has_value();
-    entryKey_ = std::move(now);
-    if (known)
+    modifiedKey_ = now;
+    if (now)
         startReload();
 }
 
