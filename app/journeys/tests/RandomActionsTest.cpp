@@ -243,12 +243,22 @@ private:
     }
     // A note that closed saves what it held when it closed, typing of the same step
     // included; that is what its file must hold. Without edits it writes nothing, and the
-    // file keeps what another program may have written just before.
+    // file keeps what another program may have written just before. A note that stays
+    // open and saved during the step (its autosave, or a reload) holds what its file
+    // holds: the note may close later without another write, so its file is known now.
     void followOpenDocument()
     {
         const std::optional<Seen> before = std::exchange(opened_, openDocument());
-        if (!before || (opened_ && opened_->document == before->document))
+        if (!before)
             return;
+        if (opened_ && opened_->document == before->document) {
+            NoteDocument& open = *opened_->document;
+            if (opened_->stamp != before->stamp && !open.isEdited() && open.savesOnTheirWay() == 0 &&
+                !open.hasConflict() && open.saveProblem() == NoteDocument::SaveProblem::none)
+                if (const auto id = idIn(opened_->bytes))
+                    expect(*id, opened_->bytes, QStringLiteral("the open note after its save"));
+            return;
+        }
         waitUntilStill();
         NoteDocument& closed = *before->document;
         const bool wrote = closed.isEdited() || closed.knownStamp() != before->stamp;
