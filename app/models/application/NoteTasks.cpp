@@ -55,14 +55,11 @@ NoteTasks::~NoteTasks()
             task->cancel();
 }
 
-std::optional<Instant> NoteTasks::modified(const std::optional<NotePath>& note) const
+std::optional<NoteEntry> NoteTasks::entry(const std::optional<NotePath>& note) const
 {
     if (!note)
         return std::nullopt;
-    const auto entry = library_.entry(*note);
-    if (!entry)
-        return std::nullopt;
-    return entry->modified;
+    return library_.entry(*note);
 }
 
 std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
@@ -82,7 +79,7 @@ void NoteTasks::follow()
     if (!shownKey_ || *shownKey_ != shown || port != port_) {
         shownKey_ = shown;
         port_ = port;
-        modifiedKey_ = modified(shown);
+        entryKey_ = entry(shown);
         if (showing_)
             showing_->cancel();
         if (reloading_)
@@ -94,15 +91,16 @@ void NoteTasks::follow()
         // The note shown again may have stayed open while the library learnt of another
         // program's change to it: the date the library has now is then not the one read.
         const std::optional<Instant> read = shown ? openNoteModified(*shown) : std::nullopt;
-        if (read && modifiedKey_ && *read != *modifiedKey_)
+        if (read && entryKey_ && *read != entryKey_->modified)
             startReload();
         return;
     }
-    const std::optional<Instant> now = modified(shown);
-    if (now == modifiedKey_)
+    std::optional<NoteEntry> now = entry(shown);
+    if (now == entryKey_)
         return;
-    modifiedKey_ = now;
-    if (now)
+    const bool known = now.has_value();
+    entryKey_ = std::move(now);
+    if (known)
         startReload();
 }
 

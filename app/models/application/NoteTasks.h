@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
 #include "core/text/Instant.h"
 
@@ -17,8 +18,8 @@ class OpenNote;
 class Project;
 
 // The open note follows the library's selection: a newly designated note is shown (the
-// task before it cancelled), and a new modification date of the shown note, seen by the
-// library after a save elsewhere, asks the open note to look at its file again.
+// task before it cancelled), and any change of the shown note's entry, seen by the library
+// after a save elsewhere, asks the open note to look at its file again.
 class NoteTasks final : public QObject {
     Q_OBJECT
 public:
@@ -32,7 +33,7 @@ private:
     void follow();
     // Asks the open note to read its file again, instead of a reload still running.
     void startReload();
-    std::optional<Instant> modified(const std::optional<NotePath>& note) const;
+    std::optional<NoteEntry> entry(const std::optional<NotePath>& note) const;
     // What the open note's document last read or wrote, when `note` is the open note.
     std::optional<Instant> openNoteModified(const NotePath& note) const;
 
@@ -41,7 +42,10 @@ private:
     OpenNote& openNote_;
     // The keys the running tasks were started for (the note within its project); a task starts again only when its key changes.
     std::optional<std::optional<NotePath>> shownKey_;
-    std::optional<Instant> modifiedKey_;
+    // A file's date alone does not tell a change: the clock the system stamps files with
+    // moves in steps of milliseconds, so another program's write right after a save can
+    // carry the save's own date, and some programs put the old date back.
+    std::optional<NoteEntry> entryKey_;
     const FolderPort* port_ = nullptr;
     std::shared_ptr<AsyncTask> showing_;
     std::shared_ptr<AsyncTask> reloading_;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -128,6 +129,37 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
         return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
     }, 10000));
     EXPECT_TRUE(f.model->noteTasks().reloading());
+}
+
+// The system stamps files from a clock that moves in steps of milliseconds: another
+// program's write right after a save can carry the same date, and some programs put the
+// old date back. The open note reads its file again all the same.
+TEST(NoteTasks, ARewriteUnderTheSameDateReloadsTheOpenNote)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Trip.md"));
+    const QDateTime date = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        // The date is set after the bytes are written out, or writing them out sets it again.
+        ASSERT_TRUE(file.flush());
+        ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+    };
+    write("# Trip\n");
+    ModelFixture f;
+    finish(f.model->chooseFolder(dir.path()));
+    ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
+    select(*f.model, {trip});
+    ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
+
+    write("# Trip\n\nWritten elsewhere.\n");
+    EXPECT_TRUE(waitUntil([&] {
+        const auto document = f.model->openNote().state().document();
+        return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
+    }, 10000));
+    EXPECT_EQ(QFileInfo(path).lastModified(), date);
 }
 
 }  // namespace noteTasksTest
