@@ -185,9 +185,9 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
         // taken for ours, it would pass for the saved version and be written over.
         if (written && ours && (written->modified != ours->modified || written->size != ours->size))
             written = ours;
-    }
-    else if (!theirs)
+    } else if (!theirs) {
         ::unlinkat(folder, temporary->name.constData(), 0);
+    }
     filecalls::releaseTemporary(temporary->name);
     if (theirs && !replace(path, *theirs, nullptr))
         AppLog::app(AppLog::Level::error, QStringLiteral("another program's write could not be put back"));
