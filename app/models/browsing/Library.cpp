@@ -187,8 +187,13 @@ void Library::applyNow(const LibraryEvent& event)
     if (readsTrash(event))
         trash = trash_;
     const bool trashChanged = trash && TrashStates::applying(*trash, event);
-    if (!stateChanged && !trashChanged)
+    if (!stateChanged && !trashChanged) {
+        // A note's file was written and it reads as before: its date, excerpt and colour
+        // tell nothing of a change past the excerpt under the same date.
+        if (event.kind() == LibraryEvent::Kind::noteRead)
+            emit noteReadAsBefore(event.entry().path);
         return;
+    }
 
     if (stateChanged) {
         ++revision_;

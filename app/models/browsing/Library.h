@@ -86,6 +86,8 @@ signals:
     void selectionChanged();
     void layoutChanged();
     void awaitingChanged();
+    // A note read again after a change of its file, with the same entry as before.
+    void noteReadAsBefore(const pennwick::NotePath& note);
 
 private:
     void take(LibraryEvent event);

@@ -133,33 +133,49 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
 
 // The system stamps files from a clock that moves in steps of milliseconds: another
 // program's write right after a save can carry the same date, and some programs put the
-// old date back. The open note reads its file again all the same.
+// old date back. The open note reads its file again all the same, whether or not the
+// change shows in the note's excerpt.
 TEST(NoteTasks, ARewriteUnderTheSameDateReloadsTheOpenNote)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Trip.md"));
-    const QDateTime date = QDateTime::currentDateTimeUtc().addSecs(-600);
-    const auto write = [&](const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        // The date is set after the bytes are written out, or writing them out sets it again.
-        ASSERT_TRUE(file.flush());
-        ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+    QByteArray longNote("# Trip\n\n");
+    for (int line = 0; line < 60; ++line)
+        longNote += "A line of the trip's plans that the excerpt does not reach.\n";
+    struct Case {
+        const char* name;
+        QByteArray before;
+        QByteArray after;
     };
-    write("# Trip\n");
-    ModelFixture f;
-    finish(f.model->chooseFolder(dir.path()));
-    ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
-    select(*f.model, {trip});
-    ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
+    const std::vector<Case> cases = {
+        {"a change the excerpt shows", "# Trip\n", "# Trip\n\nWritten elsewhere.\n"},
+        {"a change past the excerpt", longNote + "The end.\n", longNote + "The new end.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Trip.md"));
+        const QDateTime date = QDateTime::currentDateTimeUtc().addSecs(-600);
+        const auto write = [&](const QByteArray& bytes) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            // The date is set after the bytes are written out, or writing them out sets it again.
+            ASSERT_TRUE(file.flush());
+            ASSERT_TRUE(file.setFileTime(date, QFileDevice::FileModificationTime));
+        };
+        write(c.before);
+        ModelFixture f;
+        finish(f.model->chooseFolder(dir.path()));
+        ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
+        select(*f.model, {trip});
+        ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
 
-    write("# Trip\n\nWritten elsewhere.\n");
-    EXPECT_TRUE(waitUntil([&] {
-        const auto document = f.model->openNote().state().document();
-        return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
-    }, 10000));
-    EXPECT_EQ(QFileInfo(path).lastModified(), date);
+        write(c.after);
+        EXPECT_TRUE(waitUntil([&] {
+            const auto document = f.model->openNote().state().document();
+            return document && document->text() == QString::fromUtf8(c.after);
+        }, 10000));
+        EXPECT_EQ(QFileInfo(path).lastModified(), date);
+    }
 }
 
 }  // namespace noteTasksTest
