@@ -366,11 +366,23 @@ void ReaderView::updateButton(QToolButton* button, bool showsCopied) const
 {
     const QFont font = ReaderComposer::font(style_, FontRole::subheadline);
     const int side = QFontMetrics(font).ascent();
+    const QString title = CopyFeedback::title(showsCopied);
+    const QString name = CopyFeedback::accessibleName(showsCopied);
+    // The buttons are placed again at every step of a long note's layout: given the same
+    // look again, each would draw itself and the text behind it anew.
+    const QString look = QStringList{font.key(), title, name, CopyFeedback::symbol(showsCopied),
+                                     style_.colours.secondary.name(QColor::HexArgb), QString::number(side),
+                                     QString::number(devicePixelRatioF())}
+                             .join(u'\n');
+    static const char* const shownLook = "pennwickShownLook";
+    if (button->property(shownLook).toString() == look)
+        return;
+    button->setProperty(shownLook, look);
     button->setFont(font);
-    button->setText(CopyFeedback::title(showsCopied));
+    button->setText(title);
     button->setIcon(symbolIcon(CopyFeedback::symbol(showsCopied), style_.colours.secondary, side, devicePixelRatioF()));
     button->setIconSize(QSize(side, side));
-    button->setAccessibleName(CopyFeedback::accessibleName(showsCopied));
+    button->setAccessibleName(name);
     button->adjustSize();
 }
 

@@ -337,12 +337,19 @@ TEST(NoteReader, ALongNoteShowsItsFirstScreensFirstAndTheRestInSlices)
     EXPECT_GT(r.reader->view()->document()->lastBlock().layout()->lineCount(), 0);
 }
 
-// The rest of a long note arrives below the screen: the screen is not painted again for it.
+// The rest of a long note arrives below the screen: the screen is not painted again for it,
+// nor the copy buttons of the code on it, which are placed again as the layout goes.
 TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
 {
-    QString text;
-    for (int i = 0; i < 3000; ++i)
-        text += u"> Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+    QString quotes;
+    QString code;
+    for (int i = 0; i < 8000; ++i) {
+        if (i < 3000)
+            quotes += u"> Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\n"_qs;
+        code += u"```\nlet value = "_qs + QString::number(i) + u"\n```\n\n"_qs;
+    }
+    for (const QString& text : {quotes, code}) {
+    SCOPED_TRACE(text.left(12).toStdString());
     Reader r(text);
     QWidget* viewport = r.reader->view()->viewport();
     int paints = 0;
@@ -389,6 +396,7 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
     // sanitizers) up to two more the first screens or the layout still had coming; never
     // one per slice.
     EXPECT_LE(paints, 3) << between.size() << " slices";
+    }
 }
 
 // Notes whose first screens end where reading them alone reads them differently: inside a
