@@ -20,6 +20,7 @@
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
 #include "platform/quit-signals/QuitSignals.h"
+#include "platform/system-fonts/FontsReadAhead.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,6 +56,8 @@ void fixLooks(bool dark)
 
 int main(int argc, char** argv)
 {
+    // Read while Qt starts and the window is made, which measure no text yet.
+    FontsReadAhead fonts;
     CorvaloSnapshot::captureArguments(argc, argv);
     const QStringList arguments = CorvaloSnapshot::arguments();
     const bool snapshot = CorvaloSnapshot::isActive(arguments);
@@ -95,6 +98,8 @@ int main(int argc, char** argv)
                                                              : PreferencesReach::shared,
                                                     nullptr, nullptr, nullptr},
                               AppUpdateCheck::launchOptions());
+    // The window's first measured text is the next to need them.
+    fonts.wait();
     AppModel& model = assembled.model();
     PennwickWindow& window = assembled.window();
     const NotebookPanes& panes = assembled.panes();
