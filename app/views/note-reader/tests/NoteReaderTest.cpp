@@ -349,53 +349,54 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
         code += u"```\nlet value = "_qs + QString::number(i) + u"\n```\n\n"_qs;
     }
     for (const QString& text : {quotes, code}) {
-    SCOPED_TRACE(text.left(12).toStdString());
-    Reader r(text);
-    QWidget* viewport = r.reader->view()->viewport();
-    int paints = 0;
-    struct PaintCount : QObject {
-        int* paints;
-        explicit PaintCount(int* p) : paints(p) {}
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
-    // Watched from before the first screens come, at every turn of the event loop: the
-    // rest may begin to arrive in the same turn as they do.
-    std::optional<std::size_t> firstScreens;
-    QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
-        if (!firstScreens && r.reader->view()->reading().firstScreens)
-            firstScreens = r.reader->view()->reading().marks.size();
-    });
-    std::set<std::size_t> between;
-    bool counting = false;
-    QTimer beat;
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        const ComposedReading& reading = r.reader->view()->reading();
-        if (!firstScreens || !reading.firstScreens || reading.marks.size() == *firstScreens)
-            return;
-        between.insert(reading.marks.size());
-        // What was asked to be painted until the rest began to arrive, and in the turn
-        // after, was the first screens' own.
-        if (!counting && between.size() == 2) {
-            viewport->installEventFilter(&counter);
-            counting = true;
-        }
-    });
-    beat.start(0);
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return firstScreens && !r.reader->view()->reading().firstScreens; }));
-    viewport->removeEventFilter(&counter);
-    // The first slice adds 64 pieces and each next one at most twice as many as the one
-    // before: of the 2,600 or so pieces of the rest, at least four slices come after the
-    // counting began.
-    EXPECT_GE(between.size(), 5u);
-    // One paint when the rest has all arrived, and on a busy or slow machine (the
-    // sanitizers) up to two more the first screens or the layout still had coming; never
-    // one per slice.
-    EXPECT_LE(paints, 3) << between.size() << " slices";
+        SCOPED_TRACE(text.left(12).toStdString());
+        Reader r(text);
+        QWidget* viewport = r.reader->view()->viewport();
+        int paints = 0;
+        struct PaintCount : QObject {
+            int* paints;
+            explicit PaintCount(int* p) : paints(p) {}
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++*paints;
+                return false;
+            }
+        } counter(&paints);
+        // Watched from before the first screens come, at every turn of the event loop: the
+        // rest may begin to arrive in the same turn as they do.
+        std::optional<std::size_t> firstScreens;
+        QObject::connect(r.reader.get(), &NoteReader::readingShown, [&] {
+            if (!firstScreens && r.reader->view()->reading().firstScreens)
+                firstScreens = r.reader->view()->reading().marks.size();
+        });
+        std::set<std::size_t> between;
+        bool counting = false;
+        QTimer beat;
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const ComposedReading& reading = r.reader->view()->reading();
+            if (!firstScreens || !reading.firstScreens || reading.marks.size() == *firstScreens)
+                return;
+            between.insert(reading.marks.size());
+            // What was asked to be painted until the rest began to arrive, and in the turn
+            // after, was the first screens' own.
+            if (!counting && between.size() == 2) {
+                viewport->installEventFilter(&counter);
+                counting = true;
+            }
+        });
+        beat.start(0);
+        ASSERT_TRUE(pennwick::testing::waitUntil(
+            [&] { return firstScreens && !r.reader->view()->reading().firstScreens; }));
+        viewport->removeEventFilter(&counter);
+        // The first slice adds 64 pieces and each next one at most twice as many as the one
+        // before: of the thousands of pieces of the rest, at least four slices come after
+        // the counting began.
+        EXPECT_GE(between.size(), 5u);
+        // One paint when the rest has all arrived, and on a busy or slow machine (the
+        // sanitizers) up to two more the first screens or the layout still had coming; never
+        // one per slice.
+        EXPECT_LE(paints, 3) << between.size() << " slices";
     }
 }
 
