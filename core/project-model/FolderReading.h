@@ -26,7 +26,9 @@ LibraryEvent failureEvent(const FolderPath& folder, LibraryFailure failure);
 }  // namespace FolderReading
 
 // How often the events of the first full read of the tree reach the listener: the
-// root's events at once, those of the folders below it no more often than `interval`.
+// root's events at once, those of the folders below it no more often than `interval`,
+// except the first listing that brings notes, which goes at once: the window shows its
+// first rows while the rest of the tree is read, rather than when the whole has been.
 namespace ReadingPace {
 inline constexpr Duration interval = Duration::fromMilliseconds(200);
 
@@ -50,6 +52,7 @@ public:
 private:
     std::vector<LibraryEvent> events_;
     Instant lastSent_;
+    bool notesSent_ = false;  // a listing with notes has left
 };
 }  // namespace ReadingPace
 
