@@ -48,11 +48,7 @@ FolderPath ReadingPace::pacedFolder(const LibraryEvent& event)
 
 std::optional<LibraryEvent> ReadingPace::Pending::add(LibraryEvent event, Instant now)
 {
-    const bool bringsNotes = event.kind() == LibraryEvent::Kind::folderRead && !event.contents().notes.empty();
-    const bool due = (bringsNotes && !notesSent_) || isDue(pacedFolder(event), now - lastSent_);
-    // A listing with notes never waits while no notes have left, so once one is added
-    // they have.
-    notesSent_ = notesSent_ || bringsNotes;
+    const bool due = isDue(pacedFolder(event), now - lastSent_);
     events_.push_back(std::move(event));
     if (!due)
         return std::nullopt;

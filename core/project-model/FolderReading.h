@@ -26,9 +26,7 @@ LibraryEvent failureEvent(const FolderPath& folder, LibraryFailure failure);
 }  // namespace FolderReading
 
 // How often the events of the first full read of the tree reach the listener: the
-// root's events at once, those of the folders below it no more often than `interval`,
-// except the first listing that brings notes, which goes at once: the window shows its
-// first rows while the rest of the tree is read, rather than when the whole has been.
+// root's events at once, those of the folders below it no more often than `interval`.
 namespace ReadingPace {
 inline constexpr Duration interval = Duration::fromMilliseconds(200);
 
@@ -52,7 +50,6 @@ public:
 private:
     std::vector<LibraryEvent> events_;
     Instant lastSent_;
-    bool notesSent_ = false;  // a listing with notes has left
 };
 }  // namespace ReadingPace
 

@@ -73,29 +73,6 @@ TEST(ReadingPace, PendingEventsLeaveInPacedBatches)
               LibraryEvent::batch({listing("d", {}), LibraryEvent::loaded()}));
 }
 
-// The first rows are shown while the rest of the tree is read: the first listing with
-// notes goes at once with what is pending; the listings after it wait again.
-TEST(ReadingPace, FirstNotesAtOnce)
-{
-    const Instant start = Instant::fromSeconds(100);
-    const auto at = [&](std::int64_t ms) { return start + Duration::fromMilliseconds(ms); };
-    ReadingPace::Pending pending(start);
-
-    EXPECT_EQ(pending.add(listing("", {"a", "b"}), at(0)), LibraryEvent::batch({listing("", {"a", "b"})}));
-    EXPECT_EQ(pending.add(listing("a", {"c"}), at(1)), std::nullopt);
-    EXPECT_EQ(pending.add(listing("b", {}, {note("b/x")}), at(2)),
-              LibraryEvent::batch({listing("a", {"c"}), listing("b", {}, {note("b/x")})}));
-    EXPECT_EQ(pending.add(listing("a/c", {}, {note("a/c/y")}), at(3)), std::nullopt);
-    EXPECT_EQ(pending.add(LibraryEvent::loaded(), at(4)),
-              LibraryEvent::batch({listing("a/c", {}, {note("a/c/y")}), LibraryEvent::loaded()}));
-
-    // Notes of the root leave with it, and the next notes wait.
-    ReadingPace::Pending rooted(start);
-    EXPECT_EQ(rooted.add(listing("", {"a"}, {note("x")}), at(0)),
-              LibraryEvent::batch({listing("", {"a"}, {note("x")})}));
-    EXPECT_EQ(rooted.add(listing("a", {}, {note("a/y")}), at(1)), std::nullopt);
-}
-
 TEST(CloudCopy, FromTheDownloadStatus)
 {
     struct Case {
