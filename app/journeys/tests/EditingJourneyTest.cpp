@@ -142,6 +142,27 @@ TEST(EditingJourney, AnOutsideChangeOfTheOpenNoteIsShown)
     }
 }
 
+// Another program rewrites the end of a long open note and puts its date back: the list
+// shows the note as before (same date, same excerpt), and the editor still shows the change.
+TEST(EditingJourney, AnOutsideChangePastTheExcerptUnderTheSameDateIsShown)
+{
+    Journey j(projectOfEveryKind());
+    ASSERT_TRUE(j.clickNoteAndWait(trip));
+    QByteArray longTrip("# Trip\n\n");
+    for (int line = 0; line < 60; ++line)
+        longTrip += "A line of the plans that the excerpt does not reach.\n";
+    const QDateTime when = j.modified(trip).addSecs(5);
+    j.writeOutside(trip, longTrip + "The end.\n", when);
+    ASSERT_TRUE(Journey::waitFor([&] {
+        return j.textView() && j.textView()->noteDocument()->text().contains(u"The end.");
+    }));
+    j.writeOutside(trip, longTrip + "The new end.\n", when);
+    EXPECT_TRUE(Journey::waitFor([&] {
+        return j.textView() && j.textView()->noteDocument()->text().contains(u"The new end.");
+    })) << "the editor shows the file as it is now";
+    EXPECT_EQ(j.modified(trip), when);
+}
+
 TEST(EditingJourney, AfterAnOutsideChangeTheTextKeepsTheEditorsFont)
 {
     Journey j(projectOfEveryKind());
