@@ -18,8 +18,9 @@ class OpenNote;
 class Project;
 
 // The open note follows the library's selection: a newly designated note is shown (the
-// task before it cancelled), and any change of the shown note's entry, seen by the library
-// after a save elsewhere, asks the open note to look at its file again.
+// task before it cancelled), and any change of the shown note's entry seen by the library
+// after a save elsewhere, or a read of its file that finds the entry as before, asks the
+// open note to look at its file again.
 class NoteTasks final : public QObject {
     Q_OBJECT
 public:
