@@ -2,8 +2,10 @@
 # Startup to first paint: the program on an empty notes folder beside a Qt Widgets hello
 # world built in the same tree, each timed from its start until its window first painted
 # its content (PENNWICK_EXIT_AT_FIRST_PAINT: for the program, the notebook over the folder,
-# not the empty space it opens behind), in turns, wall and CPU time of each whole process.
-# Quote the medians and the ratio.
+# not the empty space it opens behind), in turns. The time is taken when the picture is
+# made, told through a pipe, so that the process's tearing down, which nobody waits for,
+# does not count; the time until it is reaped and its CPU time are given beside.
+# Quote the medians and the ratio of the first paint.
 #
 #   scripts/startup-bench.sh [BUILD_DIR] [RUNS]     (default build/ci, 21 runs)
 set -eu
@@ -17,7 +19,6 @@ chmod 700 "$scratch/runtime"
 export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-export PENNWICK_EXIT_AT_FIRST_PAINT=1
 uptime
 python3 - "$runs" "$build/app/shell/pennwick" "$scratch/notes" "$build/bench/pennwick_hello_world" <<'PY'
 import os, statistics, subprocess, sys, threading, time
@@ -27,20 +28,28 @@ commands = {"pennwick": [sys.argv[2], sys.argv[3]], "hello world": [sys.argv[4]]
 
 
 def timed(command):
-    # The child's end is waited for in one blocking wait4, which also gives its own CPU
-    # time: subprocess's wait with a timeout polls at up to 50 ms intervals, which would
-    # round every time up to the next of 63, 113, 163 ms.
+    # The child says through a pipe when its window painted, then ends; its end is waited
+    # for in one blocking wait4, which also gives its own CPU time: subprocess's wait with a
+    # timeout polls at up to 50 ms intervals, which would round every time up to the next of
+    # 63, 113, 163 ms.
+    told, tells = os.pipe()
+    environment = dict(os.environ, PENNWICK_EXIT_AT_FIRST_PAINT=str(tells))
     start = time.perf_counter()
-    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                             pass_fds=(tells,), env=environment)
+    os.close(tells)
     watchdog = threading.Timer(300, child.kill)
     watchdog.start()
+    painted = os.read(told, 1)
+    shown = time.perf_counter() - start
+    os.close(told)
     _, status, usage = os.wait4(child.pid, 0)
-    wall = time.perf_counter() - start
+    reaped = time.perf_counter() - start
     watchdog.cancel()
     child.returncode = os.waitstatus_to_exitcode(status)
-    if child.returncode != 0:
+    if child.returncode != 0 or not painted:
         raise subprocess.CalledProcessError(child.returncode, command)
-    return wall * 1000, (usage.ru_utime + usage.ru_stime) * 1000
+    return shown * 1000, reaped * 1000, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 for command in commands.values():
@@ -51,12 +60,14 @@ for _ in range(runs):
     for name, command in commands.items():
         figures[name].append(timed(command))
 medians = {}
-for name, pairs in figures.items():
-    walls = [w for w, _ in pairs]
-    cpus = [c for _, c in pairs]
-    medians[name] = (statistics.median(walls), statistics.median(cpus))
-    print(f"{name:12} wall ms min {min(walls):7.1f} median {medians[name][0]:7.1f} max {max(walls):7.1f}"
-          f"   cpu ms median {medians[name][1]:7.1f}")
+for name, figures_of in figures.items():
+    shown = [s for s, _, _ in figures_of]
+    reaped = [r for _, r, _ in figures_of]
+    cpus = [c for _, _, c in figures_of]
+    medians[name] = (statistics.median(shown), statistics.median(reaped), statistics.median(cpus))
+    print(f"{name:12} first paint ms min {min(shown):7.1f} median {medians[name][0]:7.1f} max {max(shown):7.1f}"
+          f"   reaped ms median {medians[name][1]:7.1f}   cpu ms median {medians[name][2]:7.1f}")
 program, hello = medians["pennwick"], medians["hello world"]
-print(f"ratio of medians: wall {program[0] / hello[0]:.2f}x, cpu {program[1] / hello[1]:.2f}x")
+print(f"ratio of medians: first paint {program[0] / hello[0]:.2f}x, reaped {program[1] / hello[1]:.2f}x,"
+      f" cpu {program[2] / hello[2]:.2f}x")
 PY

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdlib>
+#include <unistd.h>
 #include <vector>
 
 namespace pennwick::FirstPaint {
@@ -81,6 +83,17 @@ void after(QWidget* window, std::function<void()> then)
 void afterShowing(QWidget* window, std::function<bool()> shows, std::function<void()> then)
 {
     PaintWatch::showing(window, std::move(shows)).add(std::move(then));
+}
+
+void endTimedStart()
+{
+    bool isNumber = false;
+    const int descriptor = qEnvironmentVariableIntValue("PENNWICK_EXIT_AT_FIRST_PAINT", &isNumber);
+    if (isNumber && descriptor > 2) {
+        const char painted = '\n';
+        [[maybe_unused]] const auto written = ::write(descriptor, &painted, 1);
+    }
+    std::_Exit(0);
 }
 
 } // namespace pennwick::FirstPaint

@@ -18,4 +18,10 @@ void after(QWidget* window, std::function<void()> then);
 // first draws an empty space while its content is on its way waits for the content.
 void afterShowing(QWidget* window, std::function<bool()> shows, std::function<void()> then);
 
+// Ends a start that is timed from outside (PENNWICK_EXIT_AT_FIRST_PAINT) at once. When the
+// variable names an open descriptor, one byte written there says when the picture was made:
+// the timer stops at what the user sees, not after the process is torn down, which costs
+// more the more threads and memory a program has and is nothing the user waits for.
+[[noreturn]] void endTimedStart();
+
 } // namespace pennwick::FirstPaint
