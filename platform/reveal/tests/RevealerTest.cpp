@@ -29,6 +29,20 @@ struct RecordingService final : FileManagerService {
     }
 };
 
+// Counts the answers a real service gives, so that a test can wait for the last of them.
+struct AnswerCounting final : FileManagerService {
+    explicit AnswerCounting(std::shared_ptr<FileManagerService> inner) : inner(std::move(inner)) {}
+    std::shared_ptr<FileManagerService> inner;
+    std::vector<bool> answers;
+    void showItems(const QStringList& uris, std::function<void(bool)> done) override
+    {
+        inner->showItems(uris, [this, done = std::move(done)](bool taken) {
+            answers.push_back(taken);
+            done(taken);
+        });
+    }
+};
+
 struct RecordingOpener final : FolderLauncher {
     std::vector<QUrl> opened;
     void openFolder(const QUrl& folder) override { opened.push_back(folder); }
@@ -154,7 +168,8 @@ TEST_F(PrivateBus, ShowItemsReachesTheFileManagerWithoutWaiting)
     ASSERT_TRUE(server->registerService(QString::fromLatin1(FreedesktopFileManager::service)));
 
     auto opener = std::make_shared<RecordingOpener>();
-    FileManagerRevealer revealer(std::make_shared<FreedesktopFileManager>(*client), opener);
+    auto service = std::make_shared<AnswerCounting>(std::make_shared<FreedesktopFileManager>(*client));
+    FileManagerRevealer revealer(service, opener);
     const QList<QUrl> items = {QUrl::fromLocalFile(QStringLiteral("/n/Travel/")), QUrl::fromLocalFile(QStringLiteral("/n/a b.md"))};
     revealer.reveal(items);
     EXPECT_TRUE(fileManager.calls.empty());  // asked, not yet answered: reveal did not wait
@@ -163,7 +178,10 @@ TEST_F(PrivateBus, ShowItemsReachesTheFileManagerWithoutWaiting)
     ASSERT_EQ(fileManager.calls[0].size(), 2);
     EXPECT_EQ(fileManager.calls[0][0].toStringList(), (QStringList{QStringLiteral("file:///n/Travel/"), QStringLiteral("file:///n/a%20b.md")}));
     EXPECT_EQ(fileManager.calls[0][1].toString(), QString());
-    QCoreApplication::processEvents();
+    // The file manager's answer comes back before the bus goes: a busy machine may take
+    // longer over it than over the call itself.
+    ASSERT_TRUE(waitUntil([&] { return !service->answers.empty(); }));
+    EXPECT_EQ(service->answers, std::vector<bool>{true});
     EXPECT_TRUE(opener->opened.empty());
     server->unregisterObject(QString::fromLatin1(FreedesktopFileManager::path));
 }
