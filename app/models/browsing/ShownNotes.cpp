@@ -265,10 +265,50 @@ void ShownNotes::insertComing(std::vector<NoteEntry> coming)
         });
         places.push_back(std::size_t(searched - notes.begin()));
     }
+    insertPlaced(std::move(coming), places);
+}
+
+void ShownNotes::insertPlaced(std::vector<NoteEntry> coming, const std::vector<std::size_t>& places)
+{
     emit rowsAboutToBeInserted();
     const std::vector<RowRun> runs = rows_.insert(std::move(coming), places);
     emit rowsInserted(runs);
     emit listingChanged(std::nullopt);
+}
+
+// Many notes coming among fewer rows (the rest of a project after its first folder): the
+// listing made anew, which sorting all notes at once makes cheaply, gives them in their
+// order, and one pass beside the rows finds their places, where looking each up, copying
+// and sorting them and searching for each one's place cost the window more than the
+// rows themselves. Only when every note in hand stays as it is: false, doing nothing,
+// when one would leave its row.
+bool ShownNotes::insertFromListing(const NoteSort& sort)
+{
+    const ShownListing& shown = rows_.listing();
+    NoteListing fresh = NoteListing::make(library_.selection().folder, search_.state(), sort, today_.folder,
+                                          today_.title, library_.trash().notes, library_.state());
+    if (!(fresh.today == shown.today))
+        return false;
+    const Chunked<NoteEntry>& notes = shown.notes;
+    std::vector<NoteEntry> coming;
+    std::vector<std::size_t> places;
+    const std::size_t comingCount = fresh.notes.size() > notes.size() ? fresh.notes.size() - notes.size() : 0;
+    coming.reserve(comingCount);
+    places.reserve(comingCount);
+    std::size_t staying = 0;
+    for (NoteEntry& entry : fresh.notes) {
+        if (staying < notes.size() && entry == notes[staying]) {
+            ++staying;
+            continue;
+        }
+        places.push_back(staying);
+        coming.push_back(std::move(entry));
+    }
+    if (staying != notes.size())
+        return false;
+    if (!coming.empty())
+        insertPlaced(std::move(coming), places);
+    return true;
 }
 
 // The notes of a folder or of all notes, outside a search, follow the notes a change
@@ -301,6 +341,8 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = state.collationLocale();
 
+    if (touched.size() > fewNotes && touched.size() >= shown.notes.size() && insertFromListing(sort))
+        return true;
     std::unordered_set<NotePath> seen;
     std::vector<NotePath> unique;
     for (const NotePath& note : touched)
