@@ -560,6 +560,51 @@ TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
     expectTargetsOfState(library, "thirty-two slices");
 }
 
+// The first notes of a project reach the window on their own, about a screenful, however
+// many came with them, so that the list shows rows before the whole project is applied;
+// the rest follows, and the state ends as the batch gives it at once. A second opening
+// holds it too, though the library learned from the first that one slice could take all.
+TEST(LibrarySlices, TheFirstNotesOfAProjectAreAppliedOnTheirOwn)
+{
+    QStringList names;
+    for (int f = 0; f < 40; ++f)
+        names << QStringLiteral("Folder %1").arg(f);
+    std::vector<LibraryEvent> events{listing(FolderPath::root(), names, {})};
+    for (const QString& name : names) {
+        std::vector<NoteEntry> notes;
+        for (int n = 0; n < 10; ++n)
+            notes.push_back(note(folder({name}), QStringLiteral("Note %1.md").arg(n), n));
+        events.push_back(listing(folder({name}), {}, std::move(notes)));
+    }
+    events.push_back(LibraryEvent::loaded());
+    const LibraryEvent batch = LibraryEvent::batch(std::move(events));
+    LibraryState whole = LibraryState::initial();
+    whole.apply(batch);
+
+    settle();
+    Library library;
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        auto port = std::make_shared<ScriptedPort>();
+        library.begin(port);
+        settle();
+        std::vector<std::size_t> held;
+        const auto watch = QObject::connect(&library, &Library::stateChanged,
+                                            [&] { held.push_back(library.state().notes().size()); });
+        port->send(batch);
+        while (library.state().phase() != LibraryState::Phase::ready())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(watch);
+        const auto first = std::find_if(held.begin(), held.end(), [](std::size_t n) { return n > 0; });
+        ASSERT_NE(first, held.end());
+        EXPECT_LT(*first, 80u);
+        if (opening > 0) {  // a library that has not yet timed a slice takes small ones anyway
+            EXPECT_GE(*first, 64u);
+        }
+        EXPECT_TRUE(library.state() == whole);
+    }
+}
+
 // A folder of many notes comes as one listing; while the project loads it is applied in
 // parts, its first notes shown before the rest, and ends in the state the listing alone
 // gives: for a first listing, one naming a note twice, a note of another folder or a file
