@@ -520,13 +520,11 @@ TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
     EXPECT_TRUE(library.state() == whole);
 }
 
-// A first read's batch is applied in at most thirty-two slices, each a turn of the window's
-// own, however long its notes take, and ends in the state it gives at once; what follows
-// the state (the folder overview, the wiki targets) ends as if made anew.
-TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
+// The whole first read of a project of `folders` folders of ten notes each, in one batch.
+LibraryEvent readOfFolders(int folders)
 {
     QStringList names;
-    for (int f = 0; f < 400; ++f)
+    for (int f = 0; f < folders; ++f)
         names << QStringLiteral("Folder %1").arg(f);
     std::vector<LibraryEvent> events{listing(FolderPath::root(), names, {})};
     for (const QString& name : names) {
@@ -536,7 +534,15 @@ TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
         events.push_back(listing(folder({name}), {}, std::move(notes)));
     }
     events.push_back(LibraryEvent::loaded());
-    const LibraryEvent batch = LibraryEvent::batch(std::move(events));
+    return LibraryEvent::batch(std::move(events));
+}
+
+// A first read's batch is applied in at most thirty-two slices, each a turn of the window's
+// own, however long its notes take, and ends in the state it gives at once; what follows
+// the state (the folder overview, the wiki targets) ends as if made anew.
+TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
+{
+    const LibraryEvent batch = readOfFolders(400);
     const LibraryState whole = [&] {
         LibraryState state = LibraryState::initial();
         state.apply(batch);
@@ -566,18 +572,7 @@ TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
 // holds it too, though the library learned from the first that one slice could take all.
 TEST(LibrarySlices, TheFirstNotesOfAProjectAreAppliedOnTheirOwn)
 {
-    QStringList names;
-    for (int f = 0; f < 40; ++f)
-        names << QStringLiteral("Folder %1").arg(f);
-    std::vector<LibraryEvent> events{listing(FolderPath::root(), names, {})};
-    for (const QString& name : names) {
-        std::vector<NoteEntry> notes;
-        for (int n = 0; n < 10; ++n)
-            notes.push_back(note(folder({name}), QStringLiteral("Note %1.md").arg(n), n));
-        events.push_back(listing(folder({name}), {}, std::move(notes)));
-    }
-    events.push_back(LibraryEvent::loaded());
-    const LibraryEvent batch = LibraryEvent::batch(std::move(events));
+    const LibraryEvent batch = readOfFolders(40);
     LibraryState whole = LibraryState::initial();
     whole.apply(batch);
 
