@@ -75,7 +75,8 @@ std::size_t eventsHolding(const std::deque<LibraryEvent>& queue, std::size_t not
     std::size_t events = 0;
     for (const LibraryEvent& event : queue) {
         ++events;
-        if (event.kind() == LibraryEvent::Kind::folderRead)
+        // A listing with its notes apart puts none of them: they follow it, each read in.
+        if (event.kind() == LibraryEvent::Kind::folderRead && !event.notesApart())
             held += event.contents().notes.size();
         else if (event.kind() == LibraryEvent::Kind::noteRead)
             ++held;
