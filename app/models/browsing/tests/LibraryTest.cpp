@@ -566,10 +566,11 @@ TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
     expectTargetsOfState(library, "thirty-two slices");
 }
 
-// The first notes of a project reach the window on their own, about a screenful, however
-// many came with them, so that the list shows rows before the whole project is applied;
-// the rest follows, and the state ends as the batch gives it at once. A second opening
-// holds it too, though the library learned from the first that one slice could take all.
+// The first notes of a project reach the window on their own, at most about a screenful,
+// however many came with them, so that the list shows rows before the whole project is
+// applied; the rest follows, and the state ends as the batch gives it at once. A second
+// opening holds it too, whatever size of slice the library learned from the first (on a
+// quick machine, one that takes the whole batch).
 TEST(LibrarySlices, TheFirstNotesOfAProjectAreAppliedOnTheirOwn)
 {
     const LibraryEvent batch = readOfFolders(40);
@@ -593,9 +594,6 @@ TEST(LibrarySlices, TheFirstNotesOfAProjectAreAppliedOnTheirOwn)
         const auto first = std::find_if(held.begin(), held.end(), [](std::size_t n) { return n > 0; });
         ASSERT_NE(first, held.end());
         EXPECT_LT(*first, 80u);
-        if (opening > 0) {  // a library that has not yet timed a slice takes small ones anyway
-            EXPECT_GE(*first, 64u);
-        }
         EXPECT_TRUE(library.state() == whole);
     }
 }
