@@ -5,7 +5,8 @@
 // heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
 // so that the note's wiki links are read as links. The default run uses a 1 MB note;
 // PENNWICK_READER_BENCH=large adds the 5 MB one. Beside them, what the whole costs in parts:
-// the note read into its pieces, and those composed into one document.
+// the note read into its pieces, those composed into one document, and that document laid
+// out at the reader's width by Qt's text layout alone, in one go.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
@@ -14,6 +15,7 @@
 #include "bench/MixedNote.h"
 #include "core/markdown/WikiTargets.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextBlock>
@@ -218,15 +220,21 @@ void ReaderRead(benchmark::State& state, qsizetype size)
     }
 }
 
+// The mixed note of `size` read whole, with the wiki link's note among the targets.
+Reading wholeReading(qsizetype size)
+{
+    const QString text = bench::mixedNote(size);
+    const WikiTargets targets(std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))},
+                              std::unordered_set<ImageFile>{});
+    return Reading::make(text, FolderPath{}, &targets, TextSize::medium, NoteFont::system);
+}
+
 // The part of the whole that only the window's thread can do, apart from the layout: the
 // reading of the whole note put into one document, as the slices put it a piece at a time.
 void ReaderComposed(benchmark::State& state, qsizetype size)
 {
     readerApplication();
-    const QString text = bench::mixedNote(size);
-    const auto targets = std::make_shared<const WikiTargets>(
-        std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))}, std::unordered_set<ImageFile>{});
-    const Reading reading = Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system);
+    const Reading reading = wholeReading(size);
     const ReaderStyle style{TextSize::medium, NoteFont::system, EditorColours::from(QApplication::palette())};
     for (auto _ : state) {
         ComposedReading composed = ReaderComposer::compose(reading, style);
@@ -235,6 +243,37 @@ void ReaderComposed(benchmark::State& state, qsizetype size)
         composed = ComposedReading();
         state.ResumeTiming();
     }
+}
+
+// What Qt's text layout alone takes to lay the whole composed note out at the width the
+// reader gives its document, on one thread and in one go: the layout of one document
+// cannot be shared between threads, so the whole note shown in one document waits for
+// at least this.
+void ReaderLaidOut(benchmark::State& state, qsizetype size)
+{
+    readerApplication();
+    qreal width = 0;
+    {
+        auto document = NoteDocument::fromText(QStringLiteral("A note."));
+        NoteReader reader(document.get(), nullptr, nullptr, {});
+        reader.resize(700, 900);
+        reader.show();
+        longestStallUntil([&] { return reader.hasReading(); });
+        width = reader.view()->document()->pageSize().width();
+    }
+    const Reading reading = wholeReading(size);
+    const ReaderStyle style{TextSize::medium, NoteFont::system, EditorColours::from(QApplication::palette())};
+    for (auto _ : state) {
+        state.PauseTiming();
+        ComposedReading composed = ReaderComposer::compose(reading, style);
+        state.ResumeTiming();
+        composed.document->setTextWidth(width);
+        benchmark::DoNotOptimize(composed.document->documentLayout()->documentSize());
+        state.PauseTiming();
+        composed = ComposedReading();
+        state.ResumeTiming();
+    }
+    state.counters["width"] = width;
 }
 
 const bool registered = [] {
@@ -252,6 +291,10 @@ const bool registered = [] {
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/composed").c_str(),
                                      [size = size](benchmark::State& s) { ReaderComposed(s, size); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/laid out").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderLaidOut(s, size); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/pennwick").c_str(),
