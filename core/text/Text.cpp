@@ -10,6 +10,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -207,19 +208,9 @@ bool foldsToItself(char16_t c)
 }
 
 // NFD, nonspacing marks dropped, wide and narrow forms decomposed when asked, full case
-// fold, NFC.
-QString foldMarks(QStringView s, bool width)
+// fold, NFC, each step over the whole text.
+QString foldWhole(QStringView s, bool width)
 {
-    // Most names fold to themselves but for ASCII capitals: those are lowered in one
-    // pass, without the two normalizations and the case fold.
-    const auto isCapital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
-    if (std::all_of(s.begin(), s.end(), [&](QChar c) { return isCapital(c.unicode()) || foldsToItself(c.unicode()); })) {
-        QString folded = s.toString();
-        for (QChar& c : folded)
-            if (isCapital(c.unicode()))
-                c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
-        return folded;
-    }
     const QString decomposed = nfd(s);
     QString kept;
     kept.reserve(decomposed.size());
@@ -241,6 +232,49 @@ QString foldMarks(QStringView s, bool width)
         kept.append(unit);
     }
     return caseFold(kept);
+}
+
+// How each character below U+0100 folds on its own, with and without width. A text of
+// only these folds to its characters' folds one after another: each decomposes to a
+// letter and marks, the marks are dropped, and the case fold is of each character alone;
+// no character of the result is a mark or anything else the composition joins to the one
+// before it.
+const std::array<QString, 0x100>& latinFolds(bool width)
+{
+    static const auto made = [](bool w) {
+        std::array<QString, 0x100> folds;
+        for (char16_t c = 0; c < 0x100; ++c)
+            folds[c] = foldWhole(QStringView(&c, 1), w);
+        return folds;
+    };
+    static const std::array<QString, 0x100> withWidth = made(true);
+    static const std::array<QString, 0x100> withoutWidth = made(false);
+    return width ? withWidth : withoutWidth;
+}
+
+QString foldMarks(QStringView s, bool width)
+{
+    // Most names fold to themselves but for ASCII capitals: those are lowered in one
+    // pass, without the two normalizations and the case fold.
+    const auto isCapital = [](char16_t c) { return c >= u'A' && c <= u'Z'; };
+    if (std::all_of(s.begin(), s.end(), [&](QChar c) { return isCapital(c.unicode()) || foldsToItself(c.unicode()); })) {
+        QString folded = s.toString();
+        for (QChar& c : folded)
+            if (isCapital(c.unicode()))
+                c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
+        return folded;
+    }
+    // Most of the rest are in Latin with accents (a café, a Straße): each character's
+    // fold is looked up, without the two normalizations and the case fold of the whole.
+    if (std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+        const std::array<QString, 0x100>& folds = latinFolds(width);
+        QString folded;
+        folded.reserve(s.size() + 4);
+        for (const QChar c : s)
+            folded.append(folds[c.unicode()]);
+        return folded;
+    }
+    return foldWhole(s, width);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/models/browsing/Library.h"
 
+#include "app/models/browsing/NextSlice.h"
 #include "app/models/browsing/TargetChange.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/NoteFile.h"
@@ -62,28 +63,6 @@ void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
             reads.push_back(LibraryEvent::noteRead(entry));
     queue.push_back(LibraryEvent::folderReadNotesApart(folder, std::move(event).takeContents()));
     std::move(reads.begin(), reads.end(), std::back_inserter(queue));
-}
-
-// About a screenful of rows: the first notes of a project are applied on their own.
-constexpr std::size_t firstRows = 64;
-
-// How many of the first events in the queue hold at least `notes` notes between them
-// (all of them when they hold fewer), at least one.
-std::size_t eventsHolding(const std::deque<LibraryEvent>& queue, std::size_t notes)
-{
-    std::size_t held = 0;
-    std::size_t events = 0;
-    for (const LibraryEvent& event : queue) {
-        ++events;
-        // A listing with its notes apart puts none of them: they follow it, each read in.
-        if (event.kind() == LibraryEvent::Kind::folderRead && !event.notesApart())
-            held += event.contents().notes.size();
-        else if (event.kind() == LibraryEvent::Kind::noteRead)
-            ++held;
-        if (held >= notes)
-            break;
-    }
-    return std::max<std::size_t>(events, 1);
 }
 
 bool isWorthSlicing(const LibraryEvent& event)
@@ -181,18 +160,15 @@ void Library::applySlice()
     QElapsedTimer clock;
     clock.start();
     const std::size_t sized = std::min(std::max(sliceSize_, smallestSlice_), waiting_.size());
-    // While the library holds no note, the first ones go to the window on their own, a
-    // screenful of rows, so that the list shows notes as soon as they are read rather than
-    // after the whole of what came with them. Such a slice teaches nothing of the size of
-    // the next ones.
+    // A slice of the first notes alone teaches nothing of the size of the next ones.
     const bool first = state_.noteCount(FolderSelection::allNotes()) == 0;
-    const std::size_t count = first ? std::min(sized, eventsHolding(waiting_, firstRows)) : sized;
+    const std::size_t count = nextSliceEvents(waiting_, sized, first);
     std::vector<LibraryEvent> slice(std::make_move_iterator(waiting_.begin()),
                                     std::make_move_iterator(waiting_.begin() + std::ptrdiff_t(count)));
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
     applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
     const double took = std::max(1.0, double(clock.nsecsElapsed()));
-    if (count == sized)
+    if (count >= sized)
         sliceSize_ = std::clamp<std::size_t>(std::size_t(double(count) * sliceBudgetNs / took), 1, 1 << 16);
     if (!waiting_.empty())
         slicing_.start();

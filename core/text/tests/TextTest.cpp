@@ -101,6 +101,26 @@ TEST(Folding, NamesThatFoldToThemselvesButForCapitalsFoldAsTheWholeFoldingDoes)
     EXPECT_EQ(differing, std::vector<std::uint32_t>{});
 }
 
+// A name of characters below U+0100 folds a character at a time: every two of them fold
+// as they do behind a letter outside that range, which the whole folding takes.
+TEST(Folding, LatinNamesFoldAsTheWholeFoldingDoes)
+{
+    const QString outside = QStringLiteral("\u0101");  // a with macron: folds to "a"
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> differing;
+    for (char16_t first = 0; first < 0x100; ++first) {
+        for (char16_t second = 0; second < 0x100; ++second) {
+            const char16_t pair[] = {first, second};
+            const QStringView name(pair, 2);
+            const QString behind = outside + name.toString();
+            if (QChar(u'a') + foldCaseDiacriticsWidth(name) != foldCaseDiacriticsWidth(behind) ||
+                QChar(u'a') + foldCaseDiacritics(name) != foldCaseDiacritics(behind))
+                differing.emplace_back(first, second);
+        }
+    }
+    EXPECT_EQ(differing, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{}));
+    EXPECT_EQ(foldCaseDiacriticsWidth(u"Stra\u00dfe \u00c6\u00d8 \u00b5"), u"strasse \u00e6\u00f8 \u03bc");
+}
+
 TEST(Graphemes, CountClustersNotUnits)
 {
     struct Case { QString text; qsizetype count; };
