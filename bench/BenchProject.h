@@ -271,8 +271,8 @@ struct ProjectWindow {
     }
 };
 
-// Records when the list's viewport began to paint: the last time, and the first time
-// `wanted` held as it did.
+// Records when the list's viewport began to paint: the first time `wanted` held as it did,
+// and how many times it painted.
 class PaintClock final : public QObject {
 public:
     explicit PaintClock(QAbstractScrollArea& view) : view_(view) { view_.viewport()->installEventFilter(this); }
@@ -285,10 +285,14 @@ public:
         firstWanted_.reset();
     }
     std::optional<double> firstWantedMs() const { return firstWanted_; }
+    int paints() const { return paints_; }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && clock_ && !firstWanted_ && wanted_ && wanted_())
+        if (event->type() != QEvent::Paint)
+            return false;
+        ++paints_;
+        if (clock_ && !firstWanted_ && wanted_ && wanted_())
             firstWanted_ = double(clock_->nsecsElapsed()) / 1e6;
         return false;
     }
@@ -298,6 +302,7 @@ private:
     const QElapsedTimer* clock_ = nullptr;
     std::function<bool()> wanted_;
     std::optional<double> firstWanted_;
+    int paints_ = 0;
 };
 
 }  // namespace pennwick::bench

@@ -94,8 +94,12 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         window.library.select(Selection(FolderSelection::allNotes()));
         while (window.library.phase() != LibraryState::Phase::ready())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        // The window paints the final listing at its next turn; only when that turn paints
+        // nothing is the list painted here, so that the listing is on screen once.
+        const int paintsWhenReady = paints.paints();
         QCoreApplication::processEvents();
-        window.list.viewport()->repaint();
+        if (paints.paints() == paintsWhenReady)
+            window.list.viewport()->repaint();
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
         state.SetIterationTime(elapsed / 1000);
         stall = std::max(stall, beat.stop());
