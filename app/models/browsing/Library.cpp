@@ -36,10 +36,11 @@ namespace {
 // What one slice may take of a frame, leaving the window the rest.
 constexpr double sliceBudgetNs = 8e6;
 // A batch takes at most this many slices: each costs the window a turn and a paint beyond
-// its notes. A thirty-second of the largest batch of a large project stays inside a frame
-// or two, since what follows a slice costs what the slice touched, not the project; a
-// sixteenth of the first batch of 50,000 notes, which makes thousands of folders, did not.
-constexpr std::size_t slicesPerBatch = 32;
+// its notes. A sixty-fourth of the largest batch of a large project stays inside a frame
+// or two. A thirty-second of the first batch of 50,000 notes, which makes thousands of
+// folders, took 17–49 ms a slice, now and then more than twice the time of another of the
+// same size, and held the window up to 72 ms; a sixteenth did worse.
+constexpr std::size_t slicesPerBatch = 64;
 // A listing of more notes than this is worth applying in parts.
 constexpr std::size_t manyNotes = 256;
 

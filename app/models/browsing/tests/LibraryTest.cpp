@@ -510,11 +510,12 @@ TEST(LibrarySlices, AFirstReadBatchIsAppliedInSlicesAndInOrder)
     QObject::connect(&library, &Library::stateChanged, [&] { ++changes; });
     port->send(batch);
     settle();
-    EXPECT_GE(changes, 1);
     EXPECT_LT(library.state().notes().size(), 40u);
     EXPECT_EQ(library.state().phase(), LibraryState::Phase::loading());
+    const int changesBefore = changes;
     library.apply(LibraryEvent::noteGone(NotePath(FolderPath(), QStringLiteral("Note 39.md"))));
-    EXPECT_GT(changes, 2);
+    // The slices still waiting, then the note gone.
+    EXPECT_GE(changes, changesBefore + 2);
     EXPECT_EQ(library.state().phase(), LibraryState::Phase::ready());
     whole.apply(LibraryEvent::noteGone(NotePath(FolderPath(), QStringLiteral("Note 39.md"))));
     EXPECT_TRUE(library.state() == whole);
@@ -537,10 +538,10 @@ LibraryEvent readOfFolders(int folders)
     return LibraryEvent::batch(std::move(events));
 }
 
-// A first read's batch is applied in at most thirty-two slices, each a turn of the window's
+// A first read's batch is applied in at most sixty-four slices, each a turn of the window's
 // own, however long its notes take, and ends in the state it gives at once; what follows
 // the state (the folder overview, the wiki targets) ends as if made anew.
-TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
+TEST(LibrarySlices, ABatchTakesAtMostSixtyFourSlices)
 {
     const LibraryEvent batch = readOfFolders(400);
     const LibraryState whole = [&] {
@@ -560,10 +561,10 @@ TEST(LibrarySlices, ABatchTakesAtMostThirtyTwoSlices)
     while (library.state().phase() != LibraryState::Phase::ready())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_GE(slices, 2);
-    EXPECT_LE(slices, 32);
+    EXPECT_LE(slices, 64);
     EXPECT_TRUE(library.state() == whole);
     EXPECT_EQ(library.overview(), FolderOverview::from(whole));
-    expectTargetsOfState(library, "thirty-two slices");
+    expectTargetsOfState(library, "sixty-four slices");
 }
 
 // The first notes of a project reach the window on their own, at most about a screenful,
