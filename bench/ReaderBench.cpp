@@ -293,7 +293,7 @@ const bool registered = [] {
                                      [size = size](benchmark::State& s) { ReaderComposed(s, size); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/laid out").c_str(),
+        benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/laid-out").c_str(),
                                      [size = size](benchmark::State& s) { ReaderLaidOut(s, size); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
