@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     // As large as the program's first window: both fill the same pixels.
     label.resize(1024, 720);
     if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-        pennwick::FirstPaint::after(&label, [] { pennwick::FirstPaint::endTimedStart(); });
+        pennwick::FirstPaint::after(&label, pennwick::FirstPaint::endTimedStart);
     label.show();
     return app.exec();
 }

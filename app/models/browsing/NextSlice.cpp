@@ -6,6 +6,9 @@ namespace pennwick {
 
 namespace {
 
+// About a screenful of rows: the first notes of a project are applied on their own.
+constexpr std::size_t firstRows = 64;
+
 // How many of the first events in the queue hold at least `notes` notes between them
 // (all of them when they hold fewer), at least one.
 std::size_t eventsHolding(const std::deque<LibraryEvent>& queue, std::size_t notes)

@@ -7,9 +7,6 @@
 
 namespace pennwick {
 
-// About a screenful of rows: the first notes of a project are applied on their own.
-inline constexpr std::size_t firstRows = 64;
-
 // How many of the waiting events the next slice applies, given the size the slices have
 // (`sized`, at most the events waiting, at least one) and whether the library holds no
 // note yet.

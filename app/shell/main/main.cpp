@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         // window's content, without the work of closing. Asked last, it is seen first (the
         // application's event filters run newest first): the update check never begins.
         if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
-            FirstPaint::afterShowing(&window, content, [] { FirstPaint::endTimedStart(); });
+            FirstPaint::afterShowing(&window, content, FirstPaint::endTimedStart);
         window.show();
     }
     auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {
