@@ -477,7 +477,9 @@ void setPictureSpacers(QTextDocument& document, const ReaderMark& mark, double h
 
 }  // namespace
 
-ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::size_t pieces)
+namespace {
+
+ComposedReading composePieces(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to)
 {
     ComposedReading out;
     out.document = std::make_unique<QTextDocument>();
@@ -486,26 +488,40 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::s
     document.setDocumentMargin(margin);
     document.setDefaultFont(font(style, FontRole::body));
     Composer composer(document, style);
-    const std::size_t count = std::min(pieces, reading.pieces.size());
-    composer.marks.reserve(count);
+    to = std::min(to, reading.pieces.size());
+    from = std::min(from, to);
+    composer.marks.reserve(to - from);
     // One edit: the cursors neither place themselves on lines nor make every block's
     // layout after each insertion.
     QTextCursor edit(&document);
     edit.beginEditBlock();
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = from; i < to; ++i)
         composer.add(reading.pieces[i], reading);
     edit.endEditBlock();
     out.marks = std::move(composer.marks);
     // The layout drops the top margin of the first block; the column's margin carries it. A
-    // properties table keeps its own.
+    // properties table keeps its own. A run further down the column has no margin above
+    // its first piece's space.
     if (!out.marks.empty() && !out.marks.front().propertiesTable) {
         QTextFrameFormat root = document.rootFrame()->frameFormat();
-        root.setTopMargin(margin + out.marks.front().spaceAbove);
+        root.setTopMargin((from == 0 ? margin : 0) + out.marks.front().spaceAbove);
         document.rootFrame()->setFrameFormat(root);
     }
     out.tasks = reading.tasks;
     out.isEmpty = reading.pieces.empty();
     return out;
+}
+
+}  // namespace
+
+ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::size_t pieces)
+{
+    return composePieces(reading, style, 0, pieces);
+}
+
+ComposedReading composeRun(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to)
+{
+    return composePieces(reading, style, from, to);
 }
 
 void append(ComposedReading& composed, const Reading& reading, std::size_t to, const ReaderStyle& style)

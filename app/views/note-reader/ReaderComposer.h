@@ -90,6 +90,11 @@ QString markerText(const ListPlace& place);
 // moved).
 ComposedReading compose(const Reading& reading, const ReaderStyle& style,
                         std::size_t pieces = std::numeric_limits<std::size_t>::max());
+// The document of pieces [`from`, `to`) of the reading alone, one of several that show a
+// long note down one column. Below the column's start its first piece keeps only the space
+// above it, not the column's margin; the margin below is the column's, for the caller to
+// drop from all but the last. Safe off the GUI thread as `compose` is.
+ComposedReading composeRun(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to);
 
 // Composes pieces [`composed.marks.size()`, `to`) of `reading` at the end of `composed`,
 // whose document holds the pieces before them, as one change of the document: the rest of

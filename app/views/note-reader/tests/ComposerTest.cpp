@@ -1,5 +1,6 @@
 // The document the reader composes: spacing, indents, markers and the boxes drawn around it.
 
+#include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "core/markdown/ReadingSpacing.h"
@@ -7,11 +8,18 @@
 #include "testing/QtApplication.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
 
 using namespace pennwick;
 
@@ -176,6 +184,107 @@ TEST(ReaderComposer, CellsPastTheColumnsAreLeftOutAndMissingOnesStayEmpty)
     const ReaderMark& table = reading.marks[0];
     EXPECT_EQ(reading.document->findBlockByNumber(table.firstBlock + 1).text(), QStringLiteral("1\t2"));
     EXPECT_EQ(reading.document->findBlockByNumber(table.firstBlock + 2).text(), QStringLiteral("4\t"));
+}
+
+// A note of every kind of piece, a few of each.
+const QString mixedNote = QStringLiteral(
+    "# Title\n\nA paragraph with **strong** words and a [link](Other.md).\n\n"
+    "- one\n- [ ] a task\n  - nested\n\n> A quote\n> > nested\n\n"
+    "```swift\nlet a = 1\n```\n\n| a | b |\n|---|--:|\n| 1 | 2 |\n\n"
+    "Section\n-------\n\n---\n\nLast paragraph.\n");
+
+TEST(ReaderComposer, ARunOfPiecesComposesAsTheWholeAndStandsBelowTheColumnsStart)
+{
+    pennwick::testing::application<QApplication>();
+    ReaderStyle style;
+    style.colours = EditorColours::from(QPalette());
+    const Reading reading = Reading::make(mixedNote, FolderPath{}, nullptr, style.size, style.face);
+    const ComposedReading whole = ReaderComposer::compose(reading, style);
+    ASSERT_GE(whole.marks.size(), 8u);
+    const struct {
+        std::size_t from;
+        std::size_t to;
+    } runs[] = {{0, 3}, {3, 7}, {7, whole.marks.size()}, {2, 3}};
+    for (const auto& run : runs) {
+        const ComposedReading part = ReaderComposer::composeRun(reading, style, run.from, run.to);
+        ASSERT_EQ(part.marks.size(), run.to - run.from) << run.from;
+        // The same pieces, block for block, counted from the run's own start.
+        const int shift = whole.marks[run.from].firstBlock - part.marks.front().firstBlock;
+        for (std::size_t i = 0; i < part.marks.size(); ++i) {
+            const ReaderMark& a = whole.marks[run.from + i];
+            const ReaderMark& b = part.marks[i];
+            EXPECT_EQ(a.id, b.id);
+            EXPECT_EQ(a.kind, b.kind);
+            EXPECT_EQ(a.lastBlock - a.firstBlock, b.lastBlock - b.firstBlock);
+            for (int n = b.firstBlock; n <= b.lastBlock; ++n) {
+                const QTextBlock x = whole.document->findBlockByNumber(n + shift);
+                const QTextBlock y = part.document->findBlockByNumber(n);
+                EXPECT_EQ(x.text(), y.text()) << run.from << " piece " << i;
+                EXPECT_EQ(x.blockFormat(), y.blockFormat()) << run.from << " piece " << i;
+            }
+        }
+        const double above = part.marks.front().spaceAbove;
+        EXPECT_EQ(part.document->rootFrame()->frameFormat().topMargin(),
+                  run.from == 0 ? ReaderMetrics::margin + above : above)
+            << run.from;
+    }
+}
+
+// The reader may compose and lay out runs of a long note on worker threads and draw them on
+// the window's. The worker here has ended before the drawing, as a pool's thread may.
+TEST(LaidOutAway, ARunLaidOutOnAnEndedThreadIsPlacedAndDrawnAsOnTheWindowsThread)
+{
+    pennwick::testing::application<QApplication>();
+    ReaderStyle style;
+    style.colours = EditorColours::from(QPalette());
+    QString text;
+    for (int i = 0; i < 20; ++i)
+        text += mixedNote;
+    const Reading reading = Reading::make(text, FolderPath{}, nullptr, style.size, style.face);
+    const std::size_t from = reading.pieces.size() / 3;
+    const std::size_t to = 2 * reading.pieces.size() / 3;
+    constexpr double width = 560;
+    const auto laidOut = [&] {
+        ComposedReading composed = ReaderComposer::composeRun(reading, style, from, to);
+        LaidOutAway::layOut(*composed.document, width);
+        return composed;
+    };
+    ComposedReading away;
+    QThread* home = QThread::currentThread();
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        away = laidOut();
+        LaidOutAway::handOver(*away.document, home);
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(60'000));
+    worker.reset();
+    const ComposedReading here = laidOut();
+    ASSERT_EQ(away.document->thread(), home);
+    ASSERT_EQ(away.document->blockCount(), here.document->blockCount());
+    for (QTextBlock a = away.document->begin(), b = here.document->begin(); a.isValid(); a = a.next(), b = b.next()) {
+        ASSERT_TRUE(a.layout() && a.layout()->lineCount() > 0) << a.blockNumber();
+        ASSERT_EQ(away.document->documentLayout()->blockBoundingRect(a),
+                  here.document->documentLayout()->blockBoundingRect(b))
+            << a.blockNumber();
+        ASSERT_EQ(a.layout()->lineCount(), b.layout()->lineCount()) << a.blockNumber();
+    }
+    const auto drawn = [&](QTextDocument& document, double top) {
+        QImage image(QSize(int(width), 900), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.translate(0, -top);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = QApplication::palette();
+        context.clip = QRectF(QPointF(0, top), QSizeF(image.size()));
+        document.documentLayout()->draw(&painter, context);
+        return image;
+    };
+    for (const double top : {0.0, std::floor(here.document->size().height() / 2)}) {
+        const QImage a = drawn(*away.document, top);
+        EXPECT_EQ(a, drawn(*here.document, top)) << top;
+        // Text was drawn, not only the background.
+        EXPECT_NE(a, drawn(*away.document, -2000)) << top;
+    }
 }
 
 }  // namespace
