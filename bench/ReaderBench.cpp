@@ -13,6 +13,7 @@
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderView.h"
 #include "bench/MixedNote.h"
+#include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -35,23 +36,9 @@
 #include <optional>
 
 using namespace pennwick;
+using bench::readerApplication;
 
 namespace {
-
-QApplication& readerApplication()
-{
-    static int argc = 1;
-    static char name[] = "pennwick_bench";
-    static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    static auto* app = new QApplication(argc, argv);
-    return *app;
-}
-
-bool largeNotes() { return qEnvironmentVariable("PENNWICK_READER_BENCH") == u"large"; }
 
 // The floor: GitHub's Markdown parser reading the note and writing it out as HTML, with
 // the extensions the reader understands.
@@ -252,15 +239,7 @@ void ReaderComposed(benchmark::State& state, qsizetype size)
 void ReaderLaidOut(benchmark::State& state, qsizetype size)
 {
     readerApplication();
-    qreal width = 0;
-    {
-        auto document = NoteDocument::fromText(QStringLiteral("A note."));
-        NoteReader reader(document.get(), nullptr, nullptr, {});
-        reader.resize(700, 900);
-        reader.show();
-        longestStallUntil([&] { return reader.hasReading(); });
-        width = reader.view()->document()->pageSize().width();
-    }
+    const qreal width = bench::readerDocumentWidth();
     const Reading reading = wholeReading(size);
     const ReaderStyle style{TextSize::medium, NoteFont::system, EditorColours::from(QApplication::palette())};
     for (auto _ : state) {
@@ -279,7 +258,7 @@ void ReaderLaidOut(benchmark::State& state, qsizetype size)
 const bool registered = [] {
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
-        if (size > (1 << 20) && !largeNotes())
+        if (size > (1 << 20) && !bench::largeReaderNotes())
             continue;
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/cmark-gfm").c_str(),
                                      [size = size](benchmark::State& s) { CmarkGfmParseAndRender(s, size); })

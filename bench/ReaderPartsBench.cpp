@@ -1,0 +1,431 @@
+// Whether the reading view could show a long note made of several documents sooner than
+// of one: a document's layout is done on one thread, but several documents, each of a run
+// of the note's pieces, can be composed and laid out at once on as many threads. Beside the
+// rows of ReaderBench.cpp (cmark-gfm is the reference), in the same run:
+//   parts/N   the whole reading, already read, cut into N runs at piece boundaries, each
+//             composed into its own document and laid out at the reader's width on a
+//             worker thread, then handed to the window's thread: until all N are there;
+//   split/N   the note read into pieces on N threads, each reading a part of the text cut
+//             where its blocks are closed, the parts joined as one reading;
+//   chunks/N  both at once, from the text: each thread reads its part of the text,
+//             composes and lays it out: until all N documents are there.
+// And once, without timing, whether a document laid out on a worker thread is placed and
+// painted as the same document made on the window's thread (counters `blocks_placed_apart`
+// and `pixels_apart`); with PENNWICK_READER_PNG set to a folder, both pictures go there.
+
+#include "app/views/note-reader/LaidOutAway.h"
+#include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/Reading.h"
+#include "bench/MixedNote.h"
+#include "bench/ReaderNoteSetup.h"
+#include "core/markdown/CodeFence.h"
+#include "core/markdown/FrontMatter.h"
+#include "core/markdown/WikiTargets.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <latch>
+#include <set>
+
+using namespace pennwick;
+
+namespace {
+
+struct Run {
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+
+// What a piece costs to compose and lay out, roughly: its characters, and a table's rows.
+double weight(const ReadingPiece& piece)
+{
+    double rows = 0;
+    if (const TableRun* run = piece.part.run())
+        rows = double(run->rows.upper - run->rows.lower);
+    else if (const MarkdownTable* table = piece.block.kind.table())
+        rows = double(table->rows.size());
+    return 16 + double(piece.block.text.string().size()) + 24 * rows;
+}
+
+// The pieces cut into `n` runs of about the same weight.
+std::vector<Run> runsOf(const Reading& reading, int n)
+{
+    double total = 0;
+    for (const ReadingPiece& piece : reading.pieces)
+        total += weight(piece);
+    std::vector<Run> runs;
+    double done = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < reading.pieces.size(); ++i) {
+        done += weight(reading.pieces[i]);
+        if (done >= total * double(runs.size() + 1) / n && int(runs.size()) + 1 < n) {
+            runs.push_back({from, i + 1});
+            from = i + 1;
+        }
+    }
+    runs.push_back({from, reading.pieces.size()});
+    return runs;
+}
+
+// Lays the whole document out at `width`; the blocks left without lines, which should be none.
+int layOut(QTextDocument& document, double width)
+{
+    LaidOutAway::layOut(document, width);
+    int missing = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (!block.layout() || block.layout()->lineCount() == 0)
+            ++missing;
+    return missing;
+}
+
+ReaderStyle readerStyle()
+{
+    return ReaderStyle{TextSize::medium, NoteFont::system, EditorColours::from(QApplication::palette())};
+}
+
+// Runs `job(i)` for i in [0, n) on the pool's threads and waits for all of them.
+template <typename Job>
+void onWorkers(int n, const Job& job)
+{
+    std::latch done(n);
+    for (int i = 0; i < n; ++i)
+        QThreadPool::globalInstance()->start([&, i] {
+            job(i);
+            done.count_down();
+        });
+    done.wait();
+    // Objects moved to this thread have their timers registered here by calls posted to it:
+    // made before a document that came is used or destroyed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+// Where the note's text can be cut into `n` parts that read as in the whole: at the start
+// of a line after a blank one, outside fenced code, that starts a heading or a paragraph
+// (a letter or '#'): nothing open before such a line goes on after it, as no list item,
+// quote or indented code continues with it. Raw HTML blocks that run across blank lines
+// and link reference definitions, which reach the whole note, are not looked for: the
+// measured note has neither, and the joined reading is compared with the whole one.
+std::vector<qsizetype> partStarts(QStringView text, int n)
+{
+    const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
+    const qsizetype body = frontMatter ? std::min(frontMatter->end(), text.size()) : 0;
+    const FenceMap fences = FenceMap::from(text, body);
+    std::vector<qsizetype> starts{0};
+    for (int k = 1; k < n; ++k) {
+        const qsizetype target = std::max(body, text.size() * k / n);
+        for (qsizetype i = text.indexOf(u"\n\n", std::max(target, starts.back())); i >= 0;
+             i = text.indexOf(u"\n\n", i + 1)) {
+            const qsizetype at = i + 2;
+            if (at >= text.size())
+                break;
+            if (fences.fence(at) || !(text[at] == u'#' || text[at].isLetter()))
+                continue;
+            starts.push_back(at);
+            break;
+        }
+    }
+    return starts;
+}
+
+// A part's reading of its own text as the whole reads it there: its first block follows
+// another, its block ids stand apart from the other parts' (`base` above theirs), and its
+// task boxes count on from those before it (added once those are known: `tasksBefore`).
+void fitPart(Reading& part, std::int64_t base, std::int64_t tasksBefore)
+{
+    if (base > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
+        ReadingPiece& first = part.pieces.front();
+        const bool heading = first.block.kind.kind() == MarkdownBlock::Kind::Case::heading;
+        first.spacing = first.block.spacing = heading ? BlockSpacing::section : BlockSpacing::paragraph;
+    }
+    const auto moved = [base](std::int64_t id) { return id > 0 ? id + base : id < 0 ? id - base : id; };
+    for (ReadingPiece& piece : part.pieces) {
+        piece.id.block = moved(piece.id.block);
+        piece.block.id = moved(piece.block.id);
+        if (piece.block.list && piece.block.list->task)
+            piece.block.list->task->number += tasksBefore;
+    }
+    std::unordered_map<std::int64_t, std::vector<double>> widths;
+    for (auto& [id, columns] : part.widths)
+        widths.emplace(moved(id), std::move(columns));
+    part.widths = std::move(widths);
+}
+
+// Far apart enough that no part's own ids reach the next part's.
+constexpr std::int64_t partIdBase = std::int64_t(1) << 40;
+
+std::vector<Reading> readInParts(QStringView text, const std::vector<qsizetype>& starts, const WikiTargets& targets)
+{
+    std::vector<Reading> parts(starts.size());
+    onWorkers(int(starts.size()), [&](int k) {
+        const qsizetype end = std::size_t(k) + 1 < starts.size() ? starts[std::size_t(k) + 1] : text.size();
+        parts[std::size_t(k)] = Reading::make(text.sliced(starts[std::size_t(k)], end - starts[std::size_t(k)]),
+                                              FolderPath{}, &targets, TextSize::medium, NoteFont::system);
+        fitPart(parts[std::size_t(k)], k * partIdBase, 0);
+    });
+    return parts;
+}
+
+Reading joined(std::vector<Reading> parts)
+{
+    Reading whole;
+    for (Reading& part : parts) {
+        for (ReadingPiece& piece : part.pieces) {
+            if (piece.block.list && piece.block.list->task)
+                piece.block.list->task->number += whole.tasks;
+            whole.pieces.push_back(std::move(piece));
+        }
+        whole.widths.merge(part.widths);
+        whole.tasks += part.tasks;
+    }
+    return whole;
+}
+
+// Pieces of `a` that `b` does not read the same, ids aside (theirs need only be unique),
+// and ids `b` gives more than one piece.
+std::pair<std::size_t, std::size_t> differences(const Reading& a, const Reading& b)
+{
+    std::size_t apart = a.pieces.size() > b.pieces.size() ? a.pieces.size() - b.pieces.size()
+                                                             : b.pieces.size() - a.pieces.size();
+    for (std::size_t i = 0; i < std::min(a.pieces.size(), b.pieces.size()); ++i) {
+        ReadingPiece x = a.pieces[i];
+        x.id = b.pieces[i].id;
+        x.block.id = b.pieces[i].block.id;
+        if (!(x == b.pieces[i]))
+            ++apart;
+    }
+    std::set<std::pair<std::int64_t, std::int64_t>> ids;
+    std::size_t repeated = 0;
+    for (const ReadingPiece& piece : b.pieces)
+        if (!ids.insert({piece.id.block, piece.id.part}).second)
+            ++repeated;
+    return {apart + (a.tasks != b.tasks ? 1 : 0), repeated};
+}
+
+const WikiTargets& wikiTargets()
+{
+    static const WikiTargets targets(std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))},
+                                     std::unordered_set<ImageFile>{});
+    return targets;
+}
+
+void ReaderParts(benchmark::State& state, qsizetype size, int n)
+{
+    bench::readerApplication();
+    const double width = bench::readerDocumentWidth();
+    const Reading reading =
+        Reading::make(bench::mixedNote(size), FolderPath{}, &wikiTargets(), TextSize::medium, NoteFont::system);
+    const ReaderStyle style = readerStyle();
+    const std::vector<Run> runs = runsOf(reading, n);
+    QThread* home = QThread::currentThread();
+    std::atomic<int> missing{0};
+    const auto ready = [&] {
+        std::vector<ComposedReading> parts(runs.size());
+        onWorkers(int(runs.size()), [&](int i) {
+            ComposedReading part = ReaderComposer::composeRun(reading, style, runs[std::size_t(i)].from,
+                                                              runs[std::size_t(i)].to);
+            missing += layOut(*part.document, width);
+            LaidOutAway::handOver(*part.document, home);
+            parts[std::size_t(i)] = std::move(part);
+        });
+        return parts;
+    };
+    // The pool's threads have their fonts from an earlier reading, as in a window that has
+    // shown a note before: a thread shapes its first text with fonts it must load first.
+    ready();
+    for (auto _ : state) {
+        std::vector<ComposedReading> parts = ready();
+        state.PauseTiming();
+        parts.clear();
+        state.ResumeTiming();
+    }
+    state.counters["runs"] = double(runs.size());
+    state.counters["unlaid_blocks"] = double(missing.load());
+}
+
+void ReaderSplit(benchmark::State& state, qsizetype size, int n)
+{
+    bench::readerApplication();
+    const QString text = bench::mixedNote(size);
+    const Reading whole = Reading::make(text, FolderPath{}, &wikiTargets(), TextSize::medium, NoteFont::system);
+    std::size_t parts = 0;
+    std::pair<std::size_t, std::size_t> apart;
+    joined(readInParts(text, partStarts(text, n), wikiTargets()));
+    for (auto _ : state) {
+        const std::vector<qsizetype> starts = partStarts(text, n);
+        std::optional<Reading> reading = joined(readInParts(text, starts, wikiTargets()));
+        state.PauseTiming();
+        parts = starts.size();
+        apart = differences(whole, *reading);
+        reading.reset();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = double(parts);
+    state.counters["pieces_apart"] = double(apart.first);
+    state.counters["ids_repeated"] = double(apart.second);
+}
+
+void ReaderChunks(benchmark::State& state, qsizetype size, int n)
+{
+    bench::readerApplication();
+    const double width = bench::readerDocumentWidth();
+    const QString text = bench::mixedNote(size);
+    const ReaderStyle style = readerStyle();
+    QThread* home = QThread::currentThread();
+    std::atomic<int> missing{0};
+    std::size_t count = 0;
+    const auto ready = [&] {
+        const std::vector<qsizetype> starts = partStarts(text, n);
+        std::vector<ComposedReading> parts(starts.size());
+        onWorkers(int(starts.size()), [&](int k) {
+            const std::size_t at = std::size_t(k);
+            const qsizetype end = at + 1 < starts.size() ? starts[at + 1] : text.size();
+            Reading reading = Reading::make(QStringView(text).sliced(starts[at], end - starts[at]), FolderPath{},
+                                            &wikiTargets(), TextSize::medium, NoteFont::system);
+            // The task boxes' numbers count on from the parts above, added where a box is
+            // clicked; here only the ids and spacing are made the whole's.
+            fitPart(reading, k * partIdBase, 0);
+            ComposedReading part = ReaderComposer::compose(reading, style);
+            if (k > 0 && !part.marks.empty() && !part.marks.front().propertiesTable) {
+                // Below the column's start: no column margin above the part's first piece.
+                QTextFrameFormat root = part.document->rootFrame()->frameFormat();
+                root.setTopMargin(part.marks.front().spaceAbove);
+                part.document->rootFrame()->setFrameFormat(root);
+            }
+            missing += layOut(*part.document, width);
+            LaidOutAway::handOver(*part.document, home);
+            parts[at] = std::move(part);
+        });
+        return parts;
+    };
+    ready();  // as above: the pool's threads have their fonts
+    for (auto _ : state) {
+        std::vector<ComposedReading> parts = ready();
+        state.PauseTiming();
+        count = 0;
+        for (const ComposedReading& part : parts)
+            count += part.marks.size();
+        parts.clear();
+        state.ResumeTiming();
+    }
+    state.counters["parts"] = double(n);
+    state.counters["pieces"] = double(count);
+    state.counters["unlaid_blocks"] = double(missing.load());
+}
+
+// The blocks of `a` and `b` that are not placed alike, line for line.
+int placedApart(QTextDocument& a, QTextDocument& b)
+{
+    int apart = std::abs(a.blockCount() - b.blockCount());
+    QAbstractTextDocumentLayout* la = a.documentLayout();
+    QAbstractTextDocumentLayout* lb = b.documentLayout();
+    for (QTextBlock x = a.begin(), y = b.begin(); x.isValid() && y.isValid(); x = x.next(), y = y.next()) {
+        bool same = la->blockBoundingRect(x) == lb->blockBoundingRect(y)
+            && x.layout()->lineCount() == y.layout()->lineCount();
+        for (int i = 0; same && i < x.layout()->lineCount(); ++i)
+            same = x.layout()->lineAt(i).naturalTextRect() == y.layout()->lineAt(i).naturalTextRect()
+                && x.layout()->lineAt(i).textStart() == y.layout()->lineAt(i).textStart();
+        apart += same ? 0 : 1;
+    }
+    return apart;
+}
+
+QImage painted(QTextDocument& document, double top, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = QApplication::palette();
+    context.clip = QRectF(0, top, size.width(), size.height());
+    document.documentLayout()->draw(&painter, context);
+    return image;
+}
+
+// One run of four, the second, made on a worker thread and on this one.
+void ReaderPartsAlike(benchmark::State& state, qsizetype size)
+{
+    bench::readerApplication();
+    const double width = bench::readerDocumentWidth();
+    const Reading reading =
+        Reading::make(bench::mixedNote(size), FolderPath{}, &wikiTargets(), TextSize::medium, NoteFont::system);
+    const ReaderStyle style = readerStyle();
+    const Run run = runsOf(reading, 4)[1];
+    QThread* home = QThread::currentThread();
+    int blocksApart = 0;
+    qint64 pixelsApart = 0;
+    for (auto _ : state) {
+        ComposedReading away;
+        onWorkers(1, [&](int) {
+            away = ReaderComposer::composeRun(reading, style, run.from, run.to);
+            layOut(*away.document, width);
+            LaidOutAway::handOver(*away.document, home);
+        });
+        ComposedReading here = ReaderComposer::composeRun(reading, style, run.from, run.to);
+        layOut(*here.document, width);
+        blocksApart = placedApart(*away.document, *here.document);
+        // The run's start, and a screen from its middle.
+        const QSize screen(int(std::ceil(width)), 900);
+        const double middle = std::floor(here.document->size().height() / 2);
+        pixelsApart = 0;
+        for (const double top : {0.0, middle}) {
+            const QImage a = painted(*away.document, top, screen);
+            const QImage b = painted(*here.document, top, screen);
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x)
+                    pixelsApart += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+            if (const QString folder = qEnvironmentVariable("PENNWICK_READER_PNG"); !folder.isEmpty()) {
+                const QString at = top == 0 ? QStringLiteral("start") : QStringLiteral("middle");
+                a.save(QDir(folder).filePath(QStringLiteral("worker-%1.png").arg(at)));
+                b.save(QDir(folder).filePath(QStringLiteral("window-%1.png").arg(at)));
+            }
+        }
+    }
+    state.counters["blocks_placed_apart"] = blocksApart;
+    state.counters["pixels_apart"] = double(pixelsApart);
+}
+
+const bool registered = [] {
+    const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
+    for (const auto& [name, size] : sizes) {
+        if (size > (1 << 20) && !bench::largeReaderNotes())
+            continue;
+        const std::string prefix = std::string("ReaderNote/") + name + "/";
+        for (const int n : {1, 2, 4, 6, 8}) {
+            const std::string count = std::to_string(n);
+            benchmark::RegisterBenchmark((prefix + "parts/" + count).c_str(),
+                                         [size = size, n](benchmark::State& s) { ReaderParts(s, size, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((prefix + "split/" + count).c_str(),
+                                         [size = size, n](benchmark::State& s) { ReaderSplit(s, size, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((prefix + "chunks/" + count).c_str(),
+                                         [size = size, n](benchmark::State& s) { ReaderChunks(s, size, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+        benchmark::RegisterBenchmark((prefix + "parts-alike").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderPartsAlike(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
+
+}  // namespace
