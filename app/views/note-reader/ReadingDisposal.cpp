@@ -44,6 +44,41 @@ void dispose(ComposedReading reading)
     thread->start(QThread::LowPriority);
 }
 
+void dispose(std::vector<ComposedReading> parts)
+{
+    int blocks = 0;
+    for (const ComposedReading& part : parts)
+        if (part.document)
+            blocks += part.document->blockCount();
+    if (blocks < smallDocumentBlocks)
+        return;
+    auto* thread = new QThread;
+    thread->setObjectName(QStringLiteral("pennwick-reading-disposal"));
+    // The moves hand the layouts' running timers to the thread as posted calls; the
+    // deletion is posted after them, so the timers are stopped where they then run.
+    auto going = std::make_shared<std::vector<ComposedReading>>();
+    QObject* last = nullptr;
+    for (ComposedReading& part : parts) {
+        if (!part.document)
+            continue;
+        part.document->setParent(nullptr);
+        part.document->moveToThread(thread);
+        last = part.document.get();
+        going->push_back(std::move(part));
+    }
+    ++inFlight;
+    QMetaObject::invokeMethod(
+        last,
+        [going = std::move(going), thread]() mutable {
+            going.reset();
+            --inFlight;
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+}
+
 void dispose(std::shared_ptr<const Reading> reading)
 {
     if (!reading || reading.use_count() > 1 || reading->pieces.size() < smallReadingPieces)

@@ -3,6 +3,7 @@
 #include "app/views/note-reader/ReaderComposer.h"
 
 #include <memory>
+#include <vector>
 
 namespace pennwick {
 
@@ -15,6 +16,9 @@ namespace ReadingDisposal {
 // Destroys `reading`, whose document nothing may use any more: at once when it is small,
 // otherwise away from the calling thread, which must be the document's own.
 void dispose(ComposedReading reading);
+// Destroys the parts of one reading together, as one large one: each part of a long note
+// may be small, and all of them freed at once hold the thread as long as one document.
+void dispose(std::vector<ComposedReading> parts);
 
 // Lets go of `reading`, the whole of a long note whose rest was being added: when this was
 // its last holder and it is large, it is destroyed on a pooled thread.

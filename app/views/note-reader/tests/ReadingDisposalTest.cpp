@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QThread>
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 using namespace pennwick;
 
@@ -61,6 +63,43 @@ TEST(ReadingDisposal, ALongReadingGoesAwayFromTheWindowsThreadAShortOneAtOnce)
         ReadingDisposal::dispose(std::move(reading));
         ASSERT_TRUE(pennwick::testing::waitUntil([&] { return where.load() && ReadingDisposal::pending() == 0; }));
         EXPECT_EQ(where.load() != QThread::currentThread(), c.away);
+    }
+}
+
+// The parts of a long note are each short; together they are as long as the note.
+TEST(ReadingDisposal, PartsLongTogetherGoAwayFromTheWindowsThreadShortOnesAtOnce)
+{
+    pennwick::testing::application<QApplication>();
+    const struct {
+        int parts;
+        int blocks;  // of each
+        bool away;
+    } cases[] = {{8, 100, false}, {8, 2'500, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocks);
+        std::vector<ComposedReading> parts;
+        std::atomic<int> gone{0};
+        std::atomic<int> here{0};
+        QThread* window = QThread::currentThread();
+        for (int i = 0; i < c.parts; ++i) {
+            ComposedReading part;
+            part.document = documentOf(c.blocks);
+            // Laid out, as a part is when it comes.
+            part.document->setTextWidth(400);
+            (void)part.document->documentLayout()->documentSize();
+            QObject::connect(
+                part.document.get(), &QObject::destroyed, part.document.get(),
+                [&, window] {
+                    ++gone;
+                    if (QThread::currentThread() == window)
+                        ++here;
+                },
+                Qt::DirectConnection);
+            parts.push_back(std::move(part));
+        }
+        ReadingDisposal::dispose(std::move(parts));
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] { return gone == c.parts && ReadingDisposal::pending() == 0; }));
+        EXPECT_EQ(here.load(), c.away ? 0 : c.parts);
     }
 }
 
