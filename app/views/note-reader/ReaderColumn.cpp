@@ -1,0 +1,130 @@
+#include "app/views/note-reader/ReaderColumn.h"
+
+#include "app/views/note-reader/ReadingDisposal.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace pennwick {
+
+ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+ReaderColumn::~ReaderColumn()
+{
+    letGo();
+}
+
+void ReaderColumn::letGo()
+{
+    // Each part is short, and all of them together as long as the note.
+    ReadingDisposal::dispose(std::exchange(parts_, {}));
+    tops_.clear();
+}
+
+void ReaderColumn::start(std::size_t count)
+{
+    letGo();
+    parts_.resize(count);
+    tops_.push_back(0);
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    place();
+    viewport()->update();
+}
+
+void ReaderColumn::addPart(std::size_t index, ComposedReading part)
+{
+    if (!part.document || index >= parts_.size() || parts_[index].document) {
+        ReadingDisposal::dispose(std::move(part));
+        return;
+    }
+    parts_[index] = std::move(part);
+    const std::size_t placed = placedParts();
+    place();
+    // Only a part that found its place shows anything new.
+    if (placedParts() > placed) {
+        const double shownTop = verticalScrollBar()->value();
+        if (tops_[placed] < shownTop + viewport()->height())
+            viewport()->update();
+    }
+}
+
+double ReaderColumn::documentWidth() const
+{
+    return double(viewport()->width());
+}
+
+void ReaderColumn::place()
+{
+    if (tops_.empty())
+        tops_.push_back(0);
+    // A part's height is its laid-out document's, which its own layout knows already.
+    while (placedParts() < parts_.size() && parts_[placedParts()].document) {
+        const QTextDocument& document = *parts_[placedParts()].document;
+        tops_.push_back(tops_.back() + document.documentLayout()->documentSize().height());
+    }
+    double widest = 0;
+    for (std::size_t i = 0; i < placedParts(); ++i)
+        widest = std::max(widest, parts_[i].document->documentLayout()->documentSize().width());
+    const QSize shown = viewport()->size();
+    verticalScrollBar()->setPageStep(shown.height());
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(tops_.back())) - shown.height()));
+    horizontalScrollBar()->setPageStep(shown.width());
+    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(widest)) - shown.width()));
+}
+
+void ReaderColumn::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QRectF shown = QRectF(event->rect()).translated(scrolled);
+    // The first part that reaches into the rectangle, then those after it down to its end.
+    const auto first = std::upper_bound(tops_.begin(), tops_.end(), shown.top());
+    for (std::size_t i = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1; i < placedParts(); ++i) {
+        const double top = tops_[i];
+        if (top >= shown.bottom())
+            break;
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette = palette();
+        context.clip = shown.translated(0, -top);
+        painter.save();
+        painter.translate(-scrolled.x(), top - scrolled.y());
+        parts_[i].document->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+}
+
+void ReaderColumn::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    place();
+    // The viewport has its new size before this event comes, so the width is compared with
+    // the one last told.
+    if (documentWidth() != toldWidth_) {
+        toldWidth_ = documentWidth();
+        emit documentWidthChanged(toldWidth_);
+    }
+}
+
+void ReaderColumn::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+}  // namespace pennwick
+
+#include "moc_ReaderColumn.cpp"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/views/note-reader/ReaderComposer.h"
+
+#include <QAbstractScrollArea>
+
+#include <cstddef>
+#include <vector>
+
+namespace pennwick {
+
+// A reading column of several documents, one under the other, each the composition of a
+// run of the note's pieces, composed and laid out away from the window's thread at the
+// column's width and handed to it: the column draws them with their own layouts and never
+// lays them out itself. The parts may come in any order; the column shows them from the
+// first on, as far as they come without a gap, since a part's place depends on the
+// heights of those above it.
+class ReaderColumn final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ReaderColumn(QWidget* parent = nullptr);
+    ~ReaderColumn() override;
+
+    // A new column of `count` parts, none of them there yet; the old parts go.
+    void start(std::size_t count);
+    // Part `index` of the column started last, its document owned by this thread and laid
+    // out in full. A part that is not wanted (another column started since, or an index
+    // past the count) is let go of.
+    void addPart(std::size_t index, ComposedReading part);
+
+    std::size_t partCount() const { return parts_.size(); }
+    // The parts placed down the column: the first ones, up to the first missing.
+    std::size_t placedParts() const { return tops_.empty() ? 0 : tops_.size() - 1; }
+    bool isWhole() const { return placedParts() == parts_.size(); }
+    // Where placed part `index` starts down the column, or where the placed parts end for
+    // `placedParts()`.
+    double partTop(std::size_t index) const { return tops_.at(index); }
+    const ComposedReading& part(std::size_t index) const { return parts_.at(index); }
+
+    // The width the parts are to be laid out at: the column's own.
+    double documentWidth() const;
+
+signals:
+    // The column's width changed: parts laid out at another width are to come anew.
+    void documentWidthChanged(double width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    // Places the parts that follow the placed ones without a gap, and sets the scroll range.
+    void place();
+    void letGo();
+
+    std::vector<ComposedReading> parts_;
+    std::vector<double> tops_;
+    double toldWidth_ = -1;
+};
+
+}  // namespace pennwick
