@@ -36,7 +36,9 @@
 #include <optional>
 
 using namespace pennwick;
+using bench::longestStallUntil;
 using bench::readerApplication;
+using bench::threadMilliseconds;
 
 namespace {
 
@@ -58,37 +60,6 @@ void CmarkGfmParseAndRender(benchmark::State& state, qsizetype size)
         cmark_node_free(document);
         cmark_parser_free(parser);
     }
-}
-
-// Runs the event loop until `done`; the longest the loop could not run a 1 ms timer.
-double longestStallUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 last = 0;
-    double longest = 0;
-    const auto beat = [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    };
-    QTimer heartbeat;
-    heartbeat.setInterval(1);
-    QObject::connect(&heartbeat, &QTimer::timeout, beat);
-    heartbeat.start();
-    while (!done() && clock.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    beat();
-    return longest;
-}
-
-// The time the window's thread has run, which a busy machine changes less than the time
-// that passes.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 bool laidOut(const QTextBlock& block)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the reading view's benchmarks share: the application they run in, whether the large
-// notes are measured too, and the width the reader gives its document.
+// notes are measured too, the window thread's stalls and time, and the width the reader
+// gives its document.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
@@ -10,6 +11,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
 
 namespace pennwick::bench {
 
@@ -27,6 +33,39 @@ inline QApplication& readerApplication()
 }
 
 inline bool largeReaderNotes() { return qEnvironmentVariable("PENNWICK_READER_BENCH") == u"large"; }
+
+// Runs the event loop until `done`; the longest the loop could not run a 1 ms timer.
+inline double longestStallUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    double longest = 0;
+    const auto beat = [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    };
+    QTimer heartbeat;
+    heartbeat.setInterval(1);
+    QObject::connect(&heartbeat, &QTimer::timeout, beat);
+    heartbeat.start();
+    // Waits for each event: given a time as well, the loop would not wait but spin, and take
+    // a processor from the threads whose work it waits for.
+    while (!done() && clock.elapsed() < 60'000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    beat();
+    return longest;
+}
+
+// The time the window's thread has run, which a busy machine changes less than the time
+// that passes.
+inline double threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // The width a reader of 700 by 900 points gives its document, as the window shows it.
 inline double readerDocumentWidth()

@@ -2,18 +2,21 @@
 // of one: a document's layout is done on one thread, but several documents, each of a run
 // of the note's pieces, can be composed and laid out at once on as many threads. Beside the
 // rows of ReaderBench.cpp (cmark-gfm is the reference), in the same run:
-//   parts/N   the whole reading, already read, cut into N runs at piece boundaries, each
+//   runs/N    the whole reading, already read, cut into N runs at piece boundaries, each
 //             composed into its own document and laid out at the reader's width on a
 //             worker thread, then handed to the window's thread: until all N are there;
 //   split/N   the note read into pieces on N threads, each reading a part of the text cut
 //             where its blocks are closed, the parts joined as one reading;
 //   chunks/N  both at once, from the text: each thread reads its part of the text,
-//             composes and lays it out: until all N documents are there.
+//             composes and lays it out: until all N documents are there;
+//   parts     the same shown by a column of documents while the window's thread goes on,
+//             until its first screen and then the whole note are placed and painted.
 // And once, without timing, whether a document laid out on a worker thread is placed and
 // painted as the same document made on the window's thread (counters `blocks_placed_apart`
 // and `pixels_apart`); with PENNWICK_READER_PNG set to a folder, both pictures go there.
 
 #include "app/views/note-reader/LaidOutAway.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/Reading.h"
 #include "bench/MixedNote.h"
@@ -36,7 +39,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <cmath>
 #include <latch>
 #include <set>
@@ -119,14 +124,20 @@ void onWorkers(int n, const Job& job)
 // quote or indented code continues with it. Raw HTML blocks that run across blank lines
 // and link reference definitions, which reach the whole note, are not looked for: the
 // measured note has neither, and the joined reading is compared with the whole one.
-std::vector<qsizetype> partStarts(QStringView text, int n)
+std::vector<qsizetype> partStarts(QStringView text, int n, qsizetype head = 0)
 {
     const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
     const qsizetype body = frontMatter ? std::min(frontMatter->end(), text.size()) : 0;
     const FenceMap fences = FenceMap::from(text, body);
     std::vector<qsizetype> starts{0};
-    for (int k = 1; k < n; ++k) {
-        const qsizetype target = std::max(body, text.size() * k / n);
+    // With a `head`, a first part of about that many units, then `n` of the rest.
+    std::vector<qsizetype> targets;
+    if (head > 0)
+        targets.push_back(head);
+    for (int k = 1; k < n; ++k)
+        targets.push_back(head + (text.size() - head) * k / n);
+    for (const qsizetype wanted : targets) {
+        const qsizetype target = std::max(body, wanted);
         for (qsizetype i = text.indexOf(u"\n\n", std::max(target, starts.back())); i >= 0;
              i = text.indexOf(u"\n\n", i + 1)) {
             const qsizetype at = i + 2;
@@ -278,6 +289,31 @@ void ReaderSplit(benchmark::State& state, qsizetype size, int n)
     state.counters["ids_repeated"] = double(apart.second);
 }
 
+// Part `k` of the note's text cut at `starts`: read, composed and laid out on the calling
+// thread and handed to `home`. The blocks it leaves without lines go to `missing`.
+ComposedReading partLaidOut(QStringView text, const std::vector<qsizetype>& starts, std::size_t k,
+                            const ReaderStyle& style, double width, QThread* home, std::atomic<int>& missing)
+{
+    const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+    Reading reading = Reading::make(text.sliced(starts[k], end - starts[k]), FolderPath{}, &wikiTargets(),
+                                    TextSize::medium, NoteFont::system);
+    // The task boxes' numbers count on from the parts above, added where a box is clicked;
+    // here only the ids and spacing are made the whole's.
+    fitPart(reading, std::int64_t(k) * partIdBase, 0);
+    ComposedReading part = ReaderComposer::compose(reading, style);
+    // The column's margins above the first part and below the last; a part in between
+    // starts with its first piece's space above it and ends with its last line.
+    QTextFrameFormat root = part.document->rootFrame()->frameFormat();
+    if (k > 0 && !part.marks.empty() && !part.marks.front().propertiesTable)
+        root.setTopMargin(part.marks.front().spaceAbove);
+    if (k + 1 < starts.size())
+        root.setBottomMargin(0);
+    part.document->rootFrame()->setFrameFormat(root);
+    missing += layOut(*part.document, width);
+    LaidOutAway::handOver(*part.document, home);
+    return part;
+}
+
 void ReaderChunks(benchmark::State& state, qsizetype size, int n)
 {
     bench::readerApplication();
@@ -291,23 +327,7 @@ void ReaderChunks(benchmark::State& state, qsizetype size, int n)
         const std::vector<qsizetype> starts = partStarts(text, n);
         std::vector<ComposedReading> parts(starts.size());
         onWorkers(int(starts.size()), [&](int k) {
-            const std::size_t at = std::size_t(k);
-            const qsizetype end = at + 1 < starts.size() ? starts[at + 1] : text.size();
-            Reading reading = Reading::make(QStringView(text).sliced(starts[at], end - starts[at]), FolderPath{},
-                                            &wikiTargets(), TextSize::medium, NoteFont::system);
-            // The task boxes' numbers count on from the parts above, added where a box is
-            // clicked; here only the ids and spacing are made the whole's.
-            fitPart(reading, k * partIdBase, 0);
-            ComposedReading part = ReaderComposer::compose(reading, style);
-            if (k > 0 && !part.marks.empty() && !part.marks.front().propertiesTable) {
-                // Below the column's start: no column margin above the part's first piece.
-                QTextFrameFormat root = part.document->rootFrame()->frameFormat();
-                root.setTopMargin(part.marks.front().spaceAbove);
-                part.document->rootFrame()->setFrameFormat(root);
-            }
-            missing += layOut(*part.document, width);
-            LaidOutAway::handOver(*part.document, home);
-            parts[at] = std::move(part);
+            parts[std::size_t(k)] = partLaidOut(text, starts, std::size_t(k), style, width, home, missing);
         });
         return parts;
     };
@@ -323,6 +343,67 @@ void ReaderChunks(benchmark::State& state, qsizetype size, int n)
     }
     state.counters["parts"] = double(n);
     state.counters["pieces"] = double(count);
+    state.counters["unlaid_blocks"] = double(missing.load());
+}
+
+// The note shown by a column of documents, one for each thread of the pool, as the window
+// would: from asking, the parts read, composed and laid out on the pool's threads and
+// handed to the column as each is ready, while the window's thread goes on, until its first
+// screen is painted (of the first part) and then until the whole note is placed and painted.
+void ReaderColumnShown(benchmark::State& state, qsizetype size)
+{
+    bench::readerApplication();
+    const QString text = bench::mixedNote(size);
+    const ReaderStyle style = readerStyle();
+    // One thread is the window's: the parts are as many as the other threads of the pool,
+    // after a first one of about the first screens, which shows soon.
+    const int n = std::clamp(QThreadPool::globalInstance()->maxThreadCount() - 1, 1, 8);
+    constexpr qsizetype firstScreens = 16'000;
+    ReaderColumn column;
+    // A note this long scrolls: with its scroll bar there from the start, the parts are
+    // laid out at the width they are shown at.
+    column.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    column.resize(700, 900);
+    column.show();
+    bench::longestStallUntil([] { return true; });
+    const double width = column.documentWidth();
+    QThread* home = QThread::currentThread();
+    std::atomic<int> missing{0};
+    const auto ask = [&] {
+        const std::vector<qsizetype> starts = partStarts(text, n, firstScreens);
+        column.start(starts.size());
+        for (std::size_t k = 0; k < starts.size(); ++k)
+            QThreadPool::globalInstance()->start([&, starts, k] {
+                auto part = std::make_shared<ComposedReading>(
+                    partLaidOut(text, starts, k, style, width, home, missing));
+                QMetaObject::invokeMethod(
+                    &column, [&column, part, k] { column.addPart(k, std::move(*part)); }, Qt::QueuedConnection);
+            });
+    };
+    // The pool's threads have their fonts from an earlier reading.
+    ask();
+    bench::longestStallUntil([&] { return column.isWhole(); });
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpuBefore = bench::threadMilliseconds();
+        double firstScreen = 0;
+        ask();
+        const double stall = bench::longestStallUntil([&] {
+            if (firstScreen == 0 && column.placedParts() > 0) {
+                column.viewport()->repaint();
+                firstScreen = double(timer.nsecsElapsed()) / 1e6;
+            }
+            return column.isWhole();
+        });
+        column.viewport()->repaint();
+        state.counters["first_screen_ms"] = firstScreen;
+        state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["window_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+        state.counters["longest_stall_ms"] = stall;
+    }
+    state.counters["parts"] = double(column.partCount());
+    state.counters["height"] = column.partTop(column.partCount());
     state.counters["unlaid_blocks"] = double(missing.load());
 }
 
@@ -407,7 +488,7 @@ const bool registered = [] {
         const std::string prefix = std::string("ReaderNote/") + name + "/";
         for (const int n : {1, 2, 4, 6, 8}) {
             const std::string count = std::to_string(n);
-            benchmark::RegisterBenchmark((prefix + "parts/" + count).c_str(),
+            benchmark::RegisterBenchmark((prefix + "runs/" + count).c_str(),
                                          [size = size, n](benchmark::State& s) { ReaderParts(s, size, n); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
@@ -420,6 +501,10 @@ const bool registered = [] {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
+        benchmark::RegisterBenchmark((prefix + "parts").c_str(),
+                                     [size = size](benchmark::State& s) { ReaderColumnShown(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((prefix + "parts-alike").c_str(),
                                      [size = size](benchmark::State& s) { ReaderPartsAlike(s, size); })
             ->Iterations(1)
