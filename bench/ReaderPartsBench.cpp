@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -401,6 +402,12 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
         state.counters["window_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
+    }
+    // The column's start, and where its second part meets the first, to be looked at.
+    if (const QString folder = qEnvironmentVariable("PENNWICK_READER_PNG"); !folder.isEmpty() && column.isWhole()) {
+        column.viewport()->grab().save(QDir(folder).filePath(QStringLiteral("column-start.png")));
+        column.verticalScrollBar()->setValue(int(column.partTop(1)) - column.viewport()->height() / 2);
+        column.viewport()->grab().save(QDir(folder).filePath(QStringLiteral("column-seam.png")));
     }
     state.counters["parts"] = double(column.partCount());
     state.counters["height"] = column.partTop(column.partCount());
