@@ -21,8 +21,6 @@
 #include "app/views/note-reader/Reading.h"
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
-#include "core/markdown/CodeFence.h"
-#include "core/markdown/FrontMatter.h"
 #include "core/markdown/WikiTargets.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -119,65 +117,17 @@ void onWorkers(int n, const Job& job)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-// Where the note's text can be cut into `n` parts that read as in the whole: at the start
-// of a line after a blank one, outside fenced code, that starts a heading or a paragraph
-// (a letter or '#'): nothing open before such a line goes on after it, as no list item,
-// quote or indented code continues with it. Raw HTML blocks that run across blank lines
-// and link reference definitions, which reach the whole note, are not looked for: the
-// measured note has neither, and the joined reading is compared with the whole one.
+// Where the text is cut into `n` parts, or, with a `head`, into a first part of about that
+// many units and then `n` of the rest.
 std::vector<qsizetype> partStarts(QStringView text, int n, qsizetype head = 0)
 {
-    const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
-    const qsizetype body = frontMatter ? std::min(frontMatter->end(), text.size()) : 0;
-    const FenceMap fences = FenceMap::from(text, body);
-    std::vector<qsizetype> starts{0};
-    // With a `head`, a first part of about that many units, then `n` of the rest.
     std::vector<qsizetype> targets;
     if (head > 0)
         targets.push_back(head);
     for (int k = 1; k < n; ++k)
         targets.push_back(head + (text.size() - head) * k / n);
-    for (const qsizetype wanted : targets) {
-        const qsizetype target = std::max(body, wanted);
-        for (qsizetype i = text.indexOf(u"\n\n", std::max(target, starts.back())); i >= 0;
-             i = text.indexOf(u"\n\n", i + 1)) {
-            const qsizetype at = i + 2;
-            if (at >= text.size())
-                break;
-            if (fences.fence(at) || !(text[at] == u'#' || text[at].isLetter()))
-                continue;
-            starts.push_back(at);
-            break;
-        }
-    }
-    return starts;
+    return Reading::partStarts(text, targets);
 }
-
-// A part's reading of its own text as the whole reads it there: its first block follows
-// another, its block ids stand apart from the other parts' (`base` above theirs), and its
-// task boxes count on from those before it (added once those are known: `tasksBefore`).
-void fitPart(Reading& part, std::int64_t base, std::int64_t tasksBefore)
-{
-    if (base > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
-        ReadingPiece& first = part.pieces.front();
-        const bool heading = first.block.kind.kind() == MarkdownBlock::Kind::Case::heading;
-        first.spacing = first.block.spacing = heading ? BlockSpacing::section : BlockSpacing::paragraph;
-    }
-    const auto moved = [base](std::int64_t id) { return id > 0 ? id + base : id < 0 ? id - base : id; };
-    for (ReadingPiece& piece : part.pieces) {
-        piece.id.block = moved(piece.id.block);
-        piece.block.id = moved(piece.block.id);
-        if (piece.block.list && piece.block.list->task)
-            piece.block.list->task->number += tasksBefore;
-    }
-    std::unordered_map<std::int64_t, std::vector<double>> widths;
-    for (auto& [id, columns] : part.widths)
-        widths.emplace(moved(id), std::move(columns));
-    part.widths = std::move(widths);
-}
-
-// Far apart enough that no part's own ids reach the next part's.
-constexpr std::int64_t partIdBase = std::int64_t(1) << 40;
 
 std::vector<Reading> readInParts(QStringView text, const std::vector<qsizetype>& starts, const WikiTargets& targets)
 {
@@ -186,24 +136,9 @@ std::vector<Reading> readInParts(QStringView text, const std::vector<qsizetype>&
         const qsizetype end = std::size_t(k) + 1 < starts.size() ? starts[std::size_t(k) + 1] : text.size();
         parts[std::size_t(k)] = Reading::make(text.sliced(starts[std::size_t(k)], end - starts[std::size_t(k)]),
                                               FolderPath{}, &targets, TextSize::medium, NoteFont::system);
-        fitPart(parts[std::size_t(k)], k * partIdBase, 0);
+        Reading::fitPart(parts[std::size_t(k)], std::size_t(k));
     });
     return parts;
-}
-
-Reading joined(std::vector<Reading> parts)
-{
-    Reading whole;
-    for (Reading& part : parts) {
-        for (ReadingPiece& piece : part.pieces) {
-            if (piece.block.list && piece.block.list->task)
-                piece.block.list->task->number += whole.tasks;
-            whole.pieces.push_back(std::move(piece));
-        }
-        whole.widths.merge(part.widths);
-        whole.tasks += part.tasks;
-    }
-    return whole;
 }
 
 // Pieces of `a` that `b` does not read the same, ids aside (theirs need only be unique),
@@ -275,10 +210,10 @@ void ReaderSplit(benchmark::State& state, qsizetype size, int n)
     const Reading whole = Reading::make(text, FolderPath{}, &wikiTargets(), TextSize::medium, NoteFont::system);
     std::size_t parts = 0;
     std::pair<std::size_t, std::size_t> apart;
-    joined(readInParts(text, partStarts(text, n), wikiTargets()));
+    Reading::joined(readInParts(text, partStarts(text, n), wikiTargets()));
     for (auto _ : state) {
         const std::vector<qsizetype> starts = partStarts(text, n);
-        std::optional<Reading> reading = joined(readInParts(text, starts, wikiTargets()));
+        std::optional<Reading> reading = Reading::joined(readInParts(text, starts, wikiTargets()));
         state.PauseTiming();
         parts = starts.size();
         apart = differences(whole, *reading);
@@ -300,7 +235,7 @@ ComposedReading partLaidOut(QStringView text, const std::vector<qsizetype>& star
                                     TextSize::medium, NoteFont::system);
     // The task boxes' numbers count on from the parts above, added where a box is clicked;
     // here only the ids and spacing are made the whole's.
-    fitPart(reading, std::int64_t(k) * partIdBase, 0);
+    Reading::fitPart(reading, k);
     ComposedReading part = ReaderComposer::compose(reading, style);
     // The column's margins above the first part and below the last; a part in between
     // starts with its first piece's space above it and ends with its last line.

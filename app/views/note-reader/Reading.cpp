@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "core/markdown/CodeFence.h"
+#include "core/markdown/FrontMatter.h"
 #include "core/markdown/StyleLooks.h"
 
 #include <QFontMetricsF>
@@ -132,6 +133,99 @@ qsizetype Reading::headEnd(QStringView text, qsizetype atLeast)
         if (!fences.fence(i + 1))
             return i + 1;
     return text.size();
+}
+
+namespace {
+
+// Far apart enough that no part's own block ids reach the next part's.
+constexpr std::int64_t partIdBase = std::int64_t(1) << 40;
+
+// Whether the note may hold what reaches past a blank line outside any list, quote or
+// fence: a link reference definition, which any part may use, or raw HTML of the kinds
+// that end only at their closing tag. Looked for loosely: a false alarm only leaves the
+// note whole.
+bool mayReachAcrossParts(QStringView text)
+{
+    if (text.contains(u"]:"))
+        return true;
+    // Every '<' looked at once: a search for each tag without case would read the whole note
+    // as many times, slowly.
+    for (qsizetype i = text.indexOf(u'<'); i >= 0; i = text.indexOf(u'<', i + 1)) {
+        const QStringView after = text.sliced(i + 1);
+        if (after.startsWith(u'!') || after.startsWith(u'?'))
+            return true;
+        for (const QStringView tag : {u"script", u"pre", u"style", u"textarea"})
+            if (after.startsWith(tag, Qt::CaseInsensitive))
+                return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<qsizetype> Reading::partStarts(QStringView text, const std::vector<qsizetype>& targets)
+{
+    std::vector<qsizetype> starts{0};
+    if (targets.empty() || mayReachAcrossParts(text))
+        return starts;
+    const std::optional<text::TextRange> frontMatter = FrontMatter::range(text);
+    const qsizetype body = frontMatter ? std::min(frontMatter->end(), text.size()) : 0;
+    const FenceMap fences = FenceMap::from(text, body);
+    for (const qsizetype wanted : targets) {
+        // The blank line may begin just before where a part may start.
+        const qsizetype from = std::max<qsizetype>(0, std::max({wanted, body, starts.back() + 1}) - 2);
+        for (qsizetype i = text.indexOf(u"\n\n", from); i >= 0; i = text.indexOf(u"\n\n", i + 1)) {
+            const qsizetype at = i + 2;
+            if (at >= text.size())
+                break;
+            if (at < body || at <= starts.back() || fences.fence(at) || !(text[at] == u'#' || text[at].isLetter()))
+                continue;
+            starts.push_back(at);
+            break;
+        }
+    }
+    return starts;
+}
+
+void Reading::fitPart(Reading& part, std::size_t index, std::int64_t tasksBefore)
+{
+    const std::int64_t base = std::int64_t(index) * partIdBase;
+    if (index > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
+        ReadingPiece& first = part.pieces.front();
+        const bool heading = first.block.kind.kind() == MarkdownBlock::Kind::Case::heading;
+        first.spacing = first.block.spacing = heading ? BlockSpacing::section : BlockSpacing::paragraph;
+    }
+    // The properties block, 0, comes only in the first part.
+    const auto moved = [base](std::int64_t id) { return id > 0 ? id + base : id < 0 ? id - base : id; };
+    for (ReadingPiece& piece : part.pieces) {
+        piece.id.block = moved(piece.id.block);
+        piece.block.id = moved(piece.block.id);
+        if (piece.block.list && piece.block.list->task)
+            piece.block.list->task->number += tasksBefore;
+    }
+    std::unordered_map<std::int64_t, std::vector<double>> widths;
+    for (auto& [id, columns] : part.widths)
+        widths.emplace(moved(id), std::move(columns));
+    part.widths = std::move(widths);
+}
+
+Reading Reading::joined(std::vector<Reading> parts)
+{
+    Reading whole;
+    std::size_t pieces = 0;
+    for (const Reading& part : parts)
+        pieces += part.pieces.size();
+    whole.pieces.reserve(pieces);
+    for (Reading& part : parts) {
+        for (ReadingPiece& piece : part.pieces) {
+            if (piece.block.list && piece.block.list->task)
+                piece.block.list->task->number += whole.tasks;
+            whole.pieces.push_back(std::move(piece));
+        }
+        whole.widths.merge(part.widths);
+        whole.tasks += part.tasks;
+    }
+    return whole;
 }
 
 bool operator==(const ReadingVersion& a, const ReadingVersion& b)

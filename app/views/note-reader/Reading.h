@@ -36,6 +36,23 @@ struct Reading {
     // when the note is short or no such line comes soon.
     static qsizetype headEnd(QStringView text, qsizetype atLeast);
 
+    // Where a note's text can be cut into parts that each read as in the whole, to be read
+    // at once on several threads: 0, then near each of `targets` (ascending), the start of
+    // a line after a blank one, outside fenced code, that starts a heading or a paragraph
+    // with a letter. Nothing open before such a line goes on after it: no list item, quote
+    // or indented code continues at its first column. A note that may define link
+    // references, which reach the whole of it, or hold raw HTML that may run across blank
+    // lines is not cut at all.
+    static std::vector<qsizetype> partStarts(QStringView text, const std::vector<qsizetype>& targets);
+    // Part `index` of a note cut at its part starts, read on its own, made to read as the
+    // whole reads it there: its first block follows another, and its block ids stand
+    // apart from the other parts'. Its task boxes count from its own first, and
+    // `tasksBefore` more when given.
+    static void fitPart(Reading& part, std::size_t index, std::int64_t tasksBefore = 0);
+    // The parts of a note, each read on its own and fitted with no tasks before it, as one
+    // reading: its task boxes count on from part to part.
+    static Reading joined(std::vector<Reading> parts);
+
     // The fonts a table's cells are drawn in: the header's, the rows', and code's.
     struct TableFonts {
         QFont header;

@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
 
 using namespace pennwick;
 
@@ -132,6 +135,71 @@ TEST(Reading, TheFirstScreensEndAtABlankLineOutsideCode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Reading::headEnd(c.text, c.atLeast), c.end);
+    }
+}
+
+// Where a note is cut to be read in parts: only before a heading or a paragraph that nothing
+// before it reaches past, and nowhere in a note whose parts could reach one another.
+TEST(Reading, ANoteIsCutIntoPartsOnlyWhereItsBlocksAreClosed)
+{
+    const QString head = QStringLiteral("# One\n\nText.\n\n");  // 14 units
+    const struct {
+        QString rest;
+        std::vector<qsizetype> starts;  // given a part wanted from unit 16 on
+    } cases[] = {
+        {QStringLiteral("Two\n\n# Three\n"), {0, 19}},
+        {QStringLiteral("- an item\n\nnot indented: a paragraph of its own\n"), {0, 25}},
+        // Not inside fenced code, not before an indented line, a list item or a quote.
+        {QStringLiteral("```\ncode\n\nmore code\n```\n\nAfter.\n"), {0, 39}},
+        {QStringLiteral("- item\n\n  still the item\n\n> quoted\n\n1. one\n\n    code\n"), {0}},
+        // What may reach across the whole note leaves it whole.
+        {QStringLiteral("Two [a][ref].\n\nThree.\n\n[ref]: https://example.com\n"), {0}},
+        {QStringLiteral("<!-- a comment\n\nover blank lines -->\n\nText.\n"), {0}},
+        {QStringLiteral("<PRE>\n\nText.\n\n</pre>\n"), {0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Reading::partStarts(head + c.rest, {16}), c.starts) << c.rest.toStdString();
+    // Front matter stays in the first part, whatever the part wanted.
+    const QString front = QStringLiteral("---\ntitle: A\n\nx: y\n---\n\nText.\n");
+    EXPECT_EQ(Reading::partStarts(front, {1}), (std::vector<qsizetype>{0, 24}));
+    EXPECT_EQ(Reading::partStarts(head, {}), std::vector<qsizetype>{0});
+}
+
+// A note read in parts, each on its own, joined reads as the note read whole: the same
+// pieces, spacing and task numbers, with ids of their own that never repeat.
+TEST(Reading, PartsReadApartJoinAsTheWholeReads)
+{
+    pennwick::testing::application<QApplication>();
+    QString text = QStringLiteral("---\ntags: [a]\n---\n\n");
+    for (int i = 0; i < 12; ++i)
+        text += QStringLiteral("# Chapter %1\n\nA paragraph with **strong** words and a [[wiki]] link.\n\n"
+                               "- [ ] open\n- [x] done\n  - nested\n\n> quote\n\n```\ncode\n\nmore\n```\n\n"
+                               "| a | b |\n|---|---|\n| 1 | 2 |\n\nSection\n-------\n\n1. first\n2. second\n\n")
+                    .arg(i);
+    const Reading whole = read(text);
+    for (const std::size_t count : {std::size_t(2), std::size_t(5)}) {
+        std::vector<qsizetype> targets;
+        for (std::size_t k = 1; k < count; ++k)
+            targets.push_back(text.size() * qsizetype(k) / qsizetype(count));
+        const std::vector<qsizetype> starts = Reading::partStarts(text, targets);
+        ASSERT_EQ(starts.size(), count);
+        std::vector<Reading> parts;
+        for (std::size_t k = 0; k < count; ++k) {
+            const qsizetype end = k + 1 < count ? starts[k + 1] : text.size();
+            parts.push_back(read(text.sliced(starts[k], end - starts[k])));
+            Reading::fitPart(parts.back(), k);
+        }
+        const Reading joined = Reading::joined(std::move(parts));
+        ASSERT_EQ(joined.pieces.size(), whole.pieces.size()) << count;
+        EXPECT_EQ(joined.tasks, whole.tasks);
+        std::set<std::pair<std::int64_t, std::int64_t>> ids;
+        for (std::size_t i = 0; i < whole.pieces.size(); ++i) {
+            ReadingPiece piece = joined.pieces[i];
+            EXPECT_TRUE(ids.insert({piece.id.block, piece.id.part}).second) << i;
+            piece.id = whole.pieces[i].id;
+            piece.block.id = whole.pieces[i].block.id;
+            EXPECT_EQ(piece, whole.pieces[i]) << count << " piece " << i;
+        }
     }
 }
 
