@@ -307,13 +307,14 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
     std::atomic<int> missing{0};
     const auto ask = [&] {
         const std::vector<qsizetype> starts = partStarts(text, n, firstScreens);
-        column.start(starts.size());
+        const std::uint64_t started = column.start(starts.size());
         for (std::size_t k = 0; k < starts.size(); ++k)
-            QThreadPool::globalInstance()->start([&, starts, k] {
+            QThreadPool::globalInstance()->start([&, starts, k, started] {
                 auto part = std::make_shared<ComposedReading>(
                     partLaidOut(text, starts, k, style, width, home, missing));
                 QMetaObject::invokeMethod(
-                    &column, [&column, part, k] { column.addPart(k, std::move(*part)); }, Qt::QueuedConnection);
+                    &column, [&column, part, k, started] { column.addPart(started, k, std::move(*part)); },
+                    Qt::QueuedConnection);
             });
     };
     // The pool's threads have their fonts from an earlier reading.

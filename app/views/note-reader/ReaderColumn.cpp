@@ -35,20 +35,22 @@ void ReaderColumn::letGo()
     tops_.clear();
 }
 
-void ReaderColumn::start(std::size_t count)
+std::uint64_t ReaderColumn::start(std::size_t count)
 {
     letGo();
+    ++started_;
     parts_.resize(count);
     tops_.push_back(0);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     place();
     viewport()->update();
+    return started_;
 }
 
-void ReaderColumn::addPart(std::size_t index, ComposedReading part)
+void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedReading part)
 {
-    if (!part.document || index >= parts_.size() || parts_[index].document) {
+    if (started != started_ || !part.document || index >= parts_.size() || parts_[index].document) {
         ReadingDisposal::dispose(std::move(part));
         return;
     }

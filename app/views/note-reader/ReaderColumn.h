@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace pennwick {
@@ -21,12 +22,13 @@ public:
     explicit ReaderColumn(QWidget* parent = nullptr);
     ~ReaderColumn() override;
 
-    // A new column of `count` parts, none of them there yet; the old parts go.
-    void start(std::size_t count);
-    // Part `index` of the column started last, its document owned by this thread and laid
-    // out in full. A part that is not wanted (another column started since, or an index
-    // past the count) is let go of.
-    void addPart(std::size_t index, ComposedReading part);
+    // A new column of `count` parts, none of them there yet; the old parts go. Returns what
+    // the parts of this column are to be added with.
+    std::uint64_t start(std::size_t count);
+    // Part `index` of the column `started` returned, its document owned by this thread and
+    // laid out in full. A part that is not wanted (of a column started before the last, at
+    // an index past the count or where a part is already) is let go of.
+    void addPart(std::uint64_t started, std::size_t index, ComposedReading part);
 
     std::size_t partCount() const { return parts_.size(); }
     // The parts placed down the column: the first ones, up to the first missing.
@@ -57,6 +59,7 @@ private:
     std::vector<ComposedReading> parts_;
     std::vector<double> tops_;
     double toldWidth_ = -1;
+    std::uint64_t started_ = 0;
 };
 
 }  // namespace pennwick

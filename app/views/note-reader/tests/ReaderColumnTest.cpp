@@ -78,15 +78,15 @@ TEST(ReaderColumn, PartsTakeTheirPlacesFromTheTopWithoutAGapWhateverOrderTheyCom
     const Reading reading = Reading::make(note(12), FolderPath{}, nullptr, style().size, style().face);
     std::vector<ComposedReading> parts = runs(reading, 3, column.view.documentWidth());
     const double heights[] = {height(parts[0]), height(parts[1]), height(parts[2])};
-    column.view.start(3);
+    const std::uint64_t started = column.view.start(3);
     EXPECT_EQ(column.view.placedParts(), 0u);
-    column.view.addPart(2, std::move(parts[2]));
+    column.view.addPart(started, 2, std::move(parts[2]));
     EXPECT_EQ(column.view.placedParts(), 0u);
     EXPECT_EQ(column.view.verticalScrollBar()->maximum(), 0);
-    column.view.addPart(0, std::move(parts[0]));
+    column.view.addPart(started, 0, std::move(parts[0]));
     EXPECT_EQ(column.view.placedParts(), 1u);
     EXPECT_FALSE(column.view.isWhole());
-    column.view.addPart(1, std::move(parts[1]));
+    column.view.addPart(started, 1, std::move(parts[1]));
     ASSERT_TRUE(column.view.isWhole());
     EXPECT_EQ(column.view.partTop(0), 0);
     EXPECT_EQ(column.view.partTop(1), heights[0]);
@@ -103,11 +103,15 @@ TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
     std::vector<ComposedReading> parts = runs(reading, 2, column.view.documentWidth());
     std::vector<ComposedReading> again = runs(reading, 2, column.view.documentWidth());
     const double first = height(parts[0]);
-    column.view.start(1);
-    column.view.addPart(0, std::move(parts[0]));
+    const std::uint64_t old = column.view.start(2);
+    const std::uint64_t started = column.view.start(1);
+    // Of the column started before.
+    column.view.addPart(old, 0, std::move(again[1]));
+    EXPECT_EQ(column.view.placedParts(), 0u);
+    column.view.addPart(started, 0, std::move(parts[0]));
     // Past the count, and a second part for a place that has one.
-    column.view.addPart(1, std::move(parts[1]));
-    column.view.addPart(0, std::move(again[0]));
+    column.view.addPart(started, 1, std::move(parts[1]));
+    column.view.addPart(started, 0, std::move(again[0]));
     ASSERT_EQ(column.view.placedParts(), 1u);
     EXPECT_EQ(column.view.partTop(1), first);
     EXPECT_EQ(column.view.part(0).document->documentLayout()->documentSize().height(), first);
@@ -135,7 +139,7 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDraws)
 {
     Column column;
     const Reading reading = Reading::make(note(30), FolderPath{}, nullptr, style().size, style().face);
-    column.view.start(3);
+    const std::uint64_t started = column.view.start(3);
     // Made on a thread that has ended by the time the column draws them.
     std::vector<ComposedReading> parts;
     QThread* home = QThread::currentThread();
@@ -148,7 +152,7 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDraws)
     ASSERT_TRUE(worker->wait(60'000));
     worker.reset();
     for (std::size_t k = 0; k < parts.size(); ++k)
-        column.view.addPart(k, std::move(parts[k]));
+        column.view.addPart(started, k, std::move(parts[k]));
     ASSERT_TRUE(column.view.isWhole());
     ASSERT_GT(column.view.partTop(1), column.view.viewport()->height());
     for (const std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
