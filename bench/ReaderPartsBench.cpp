@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <cmath>
 #include <latch>
 #include <set>
@@ -305,21 +306,35 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
     const double width = column.documentWidth();
     QThread* home = QThread::currentThread();
     std::atomic<int> missing{0};
+    // The column this asking started, none until the text is cut.
+    std::optional<std::uint64_t> asked;
     const auto ask = [&] {
-        const std::vector<qsizetype> starts = partStarts(text, n, firstScreens);
-        const std::uint64_t started = column.start(starts.size());
-        for (std::size_t k = 0; k < starts.size(); ++k)
-            QThreadPool::globalInstance()->start([&, starts, k, started] {
-                auto part = std::make_shared<ComposedReading>(
-                    partLaidOut(text, starts, k, style, width, home, missing));
-                QMetaObject::invokeMethod(
-                    &column, [&column, part, k, started] { column.addPart(started, k, std::move(*part)); },
-                    Qt::QueuedConnection);
-            });
+        asked.reset();
+        // Cutting the text reads all of it, 8-15 ms a megabyte here: on a worker, and the
+        // window starts the column and the parts once it knows how many there are.
+        QThreadPool::globalInstance()->start([&] {
+            auto starts = std::make_shared<const std::vector<qsizetype>>(partStarts(text, n, firstScreens));
+            QMetaObject::invokeMethod(
+                &column,
+                [&, starts] {
+                    const std::uint64_t started = column.start(starts->size());
+                    asked = started;
+                    for (std::size_t k = 0; k < starts->size(); ++k)
+                        QThreadPool::globalInstance()->start([&, starts, k, started] {
+                            auto part = std::make_shared<ComposedReading>(
+                                partLaidOut(text, *starts, k, style, width, home, missing));
+                            QMetaObject::invokeMethod(
+                                &column, [&column, part, k, started] { column.addPart(started, k, std::move(*part)); },
+                                Qt::QueuedConnection);
+                        });
+                },
+                Qt::QueuedConnection);
+        });
     };
+    const auto shown = [&] { return asked && column.isWhole(); };
     // The pool's threads have their fonts from an earlier reading.
     ask();
-    bench::longestStallUntil([&] { return column.isWhole(); });
+    bench::longestStallUntil(shown);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -327,11 +342,11 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
         double firstScreen = 0;
         ask();
         const double stall = bench::longestStallUntil([&] {
-            if (firstScreen == 0 && column.placedParts() > 0) {
+            if (firstScreen == 0 && asked && column.placedParts() > 0) {
                 column.viewport()->repaint();
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
             }
-            return column.isWhole();
+            return shown();
         });
         column.viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;
