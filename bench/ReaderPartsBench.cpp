@@ -40,10 +40,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <memory>
-#include <optional>
 #include <cmath>
 #include <latch>
+#include <memory>
+#include <optional>
 #include <set>
 
 using namespace pennwick;
