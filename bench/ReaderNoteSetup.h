@@ -34,8 +34,9 @@ inline QApplication& readerApplication()
 
 inline bool largeReaderNotes() { return qEnvironmentVariable("PENNWICK_READER_BENCH") == u"large"; }
 
-// Runs the event loop until `done`; the longest the loop could not run a 1 ms timer.
-inline double longestStallUntil(const std::function<bool()>& done)
+// Runs the event loop until `done`; the longest the loop could not run a 1 ms timer. The
+// loop is told a time for each turn, within which it does not wait but spins.
+inline double longestStallUntil(const std::function<bool()>& done, bool spin = true)
 {
     QElapsedTimer clock;
     clock.start();
@@ -50,10 +51,12 @@ inline double longestStallUntil(const std::function<bool()>& done)
     heartbeat.setInterval(1);
     QObject::connect(&heartbeat, &QTimer::timeout, beat);
     heartbeat.start();
-    // Waits for each event: given a time as well, the loop would not wait but spin, and take
-    // a processor from the threads whose work it waits for.
-    while (!done() && clock.elapsed() < 60'000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (!done() && clock.elapsed() < 60'000) {
+        if (spin)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        else
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     beat();
     return longest;
 }

@@ -333,8 +333,11 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
     };
     const auto shown = [&] { return asked && column.isWhole(); };
     // The pool's threads have their fonts from an earlier reading.
+    // The window's thread waits for each event here: spinning, it would take a processor
+    // from the pool's threads whose parts it waits for, and count that as its own time.
+    constexpr bool spin = false;
     ask();
-    bench::longestStallUntil(shown);
+    bench::longestStallUntil(shown, spin);
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
@@ -347,7 +350,7 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
             }
             return shown();
-        });
+        }, spin);
         column.viewport()->repaint();
         state.counters["first_screen_ms"] = firstScreen;
         state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
