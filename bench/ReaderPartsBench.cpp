@@ -19,6 +19,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/Reading.h"
+#include "app/views/note-reader/ReadingParts.h"
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
@@ -86,15 +87,21 @@ std::vector<Run> runsOf(const Reading& reading, int n)
     return runs;
 }
 
-// Lays the whole document out at `width`; the blocks left without lines, which should be none.
-int layOut(QTextDocument& document, double width)
+// The blocks of a laid-out document left without lines, which should be none.
+int unlaidBlocks(const QTextDocument& document)
 {
-    LaidOutAway::layOut(document, width);
     int missing = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         if (!block.layout() || block.layout()->lineCount() == 0)
             ++missing;
     return missing;
+}
+
+// Lays the whole document out at `width`; the blocks left without lines.
+int layOut(QTextDocument& document, double width)
+{
+    LaidOutAway::layOut(document, width);
+    return unlaidBlocks(document);
 }
 
 ReaderStyle readerStyle()
@@ -118,15 +125,12 @@ void onWorkers(int n, const Job& job)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
-// Where the text is cut into `n` parts, or, with a `head`, into a first part of about that
-// many units and then `n` of the rest.
-std::vector<qsizetype> partStarts(QStringView text, int n, qsizetype head = 0)
+// Where the text is cut into `n` parts.
+std::vector<qsizetype> partStarts(QStringView text, int n)
 {
     std::vector<qsizetype> targets;
-    if (head > 0)
-        targets.push_back(head);
     for (int k = 1; k < n; ++k)
-        targets.push_back(head + (text.size() - head) * k / n);
+        targets.push_back(text.size() * k / n);
     return Reading::partStarts(text, targets);
 }
 
@@ -168,6 +172,15 @@ const WikiTargets& wikiTargets()
     static const WikiTargets targets(std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md"))},
                                      std::unordered_set<ImageFile>{});
     return targets;
+}
+
+// The notes read as the benchmark's own, with a link to one other note.
+ReadingVersion version()
+{
+    static const auto targets = std::make_shared<const WikiTargets>(wikiTargets());
+    ReadingVersion version;
+    version.targets = targets;
+    return version;
 }
 
 void ReaderParts(benchmark::State& state, qsizetype size, int n)
@@ -226,31 +239,6 @@ void ReaderSplit(benchmark::State& state, qsizetype size, int n)
     state.counters["ids_repeated"] = double(apart.second);
 }
 
-// Part `k` of the note's text cut at `starts`: read, composed and laid out on the calling
-// thread and handed to `home`. The blocks it leaves without lines go to `missing`.
-ComposedReading partLaidOut(QStringView text, const std::vector<qsizetype>& starts, std::size_t k,
-                            const ReaderStyle& style, double width, QThread* home, std::atomic<int>& missing)
-{
-    const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
-    Reading reading = Reading::make(text.sliced(starts[k], end - starts[k]), FolderPath{}, &wikiTargets(),
-                                    TextSize::medium, NoteFont::system);
-    // The task boxes' numbers count on from the parts above, added where a box is clicked;
-    // here only the ids and spacing are made the whole's.
-    Reading::fitPart(reading, k);
-    ComposedReading part = ReaderComposer::compose(reading, style);
-    // The column's margins above the first part and below the last; a part in between
-    // starts with its first piece's space above it and ends with its last line.
-    QTextFrameFormat root = part.document->rootFrame()->frameFormat();
-    if (k > 0 && !part.marks.empty() && !part.marks.front().propertiesTable)
-        root.setTopMargin(part.marks.front().spaceAbove);
-    if (k + 1 < starts.size())
-        root.setBottomMargin(0);
-    part.document->rootFrame()->setFrameFormat(root);
-    missing += layOut(*part.document, width);
-    LaidOutAway::handOver(*part.document, home);
-    return part;
-}
-
 void ReaderChunks(benchmark::State& state, qsizetype size, int n)
 {
     bench::readerApplication();
@@ -264,7 +252,8 @@ void ReaderChunks(benchmark::State& state, qsizetype size, int n)
         const std::vector<qsizetype> starts = partStarts(text, n);
         std::vector<ComposedReading> parts(starts.size());
         onWorkers(int(starts.size()), [&](int k) {
-            parts[std::size_t(k)] = partLaidOut(text, starts, std::size_t(k), style, width, home, missing);
+            parts[std::size_t(k)] = ReadingParts::laidOut(text, starts, std::size_t(k), version(), style, width, home);
+            missing += unlaidBlocks(*parts[std::size_t(k)].document);
         });
         return parts;
     };
@@ -292,10 +281,6 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
     bench::readerApplication();
     const QString text = bench::mixedNote(size);
     const ReaderStyle style = readerStyle();
-    // One thread is the window's: the parts are as many as the other threads of the pool,
-    // after a first one of about the first screens, which shows soon.
-    const int n = std::clamp(QThreadPool::globalInstance()->maxThreadCount() - 1, 1, 8);
-    constexpr qsizetype firstScreens = 16'000;
     ReaderColumn column;
     // A note this long scrolls: with its scroll bar there from the start, the parts are
     // laid out at the width they are shown at.
@@ -303,35 +288,11 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
     column.resize(700, 900);
     column.show();
     bench::longestStallUntil([] { return true; });
-    const double width = column.documentWidth();
-    QThread* home = QThread::currentThread();
-    std::atomic<int> missing{0};
-    // The column this asking started, none until the text is cut.
-    std::optional<std::uint64_t> asked;
-    const auto ask = [&] {
-        asked.reset();
-        // Cutting the text reads all of it, 8-15 ms a megabyte here: on a worker, and the
-        // window starts the column and the parts once it knows how many there are.
-        QThreadPool::globalInstance()->start([&] {
-            auto starts = std::make_shared<const std::vector<qsizetype>>(partStarts(text, n, firstScreens));
-            QMetaObject::invokeMethod(
-                &column,
-                [&, starts] {
-                    const std::uint64_t started = column.start(starts->size());
-                    asked = started;
-                    for (std::size_t k = 0; k < starts->size(); ++k)
-                        QThreadPool::globalInstance()->start([&, starts, k, started] {
-                            auto part = std::make_shared<ComposedReading>(
-                                partLaidOut(text, *starts, k, style, width, home, missing));
-                            QMetaObject::invokeMethod(
-                                &column, [&column, part, k, started] { column.addPart(started, k, std::move(*part)); },
-                                Qt::QueuedConnection);
-                        });
-                },
-                Qt::QueuedConnection);
-        });
-    };
-    const auto shown = [&] { return asked && column.isWhole(); };
+    // One thread is the window's: the parts are as many as the other threads of the pool,
+    // after a first one of about the first screens, which shows soon.
+    ReadingParts parts(&column);
+    const auto ask = [&] { parts.read(text, version(), style); };
+    const auto shown = [&] { return parts.isWhole(); };
     // The pool's threads have their fonts from an earlier reading.
     // The window's thread waits for each event here: spinning, it would take a processor
     // from the pool's threads whose parts it waits for, and count that as its own time.
@@ -345,7 +306,7 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
         double firstScreen = 0;
         ask();
         const double stall = bench::longestStallUntil([&] {
-            if (firstScreen == 0 && asked && column.placedParts() > 0) {
+            if (firstScreen == 0 && parts.isStarted() && column.placedParts() > 0) {
                 column.viewport()->repaint();
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
             }
@@ -363,9 +324,12 @@ void ReaderColumnShown(benchmark::State& state, qsizetype size)
         column.verticalScrollBar()->setValue(int(column.partTop(1)) - column.viewport()->height() / 2);
         column.viewport()->grab().save(QDir(folder).filePath(QStringLiteral("column-seam.png")));
     }
+    int missing = 0;
+    for (std::size_t k = 0; k < column.placedParts(); ++k)
+        missing += unlaidBlocks(*column.part(k).document);
     state.counters["parts"] = double(column.partCount());
     state.counters["height"] = column.partTop(column.partCount());
-    state.counters["unlaid_blocks"] = double(missing.load());
+    state.counters["unlaid_blocks"] = double(missing);
 }
 
 // The blocks of `a` and `b` that are not placed alike, line for line.
