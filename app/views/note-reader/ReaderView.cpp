@@ -37,15 +37,6 @@ constexpr double lookAhead = 400;
 // width changed or a new reading came.
 constexpr double layoutSliceMilliseconds = 12;
 
-double effectiveHeight(const QTextBlockFormat& format, const QTextLine& line)
-{
-    switch (format.lineHeightType()) {
-    case QTextBlockFormat::FixedHeight: return format.lineHeight();
-    case QTextBlockFormat::MinimumHeight: return std::max(format.lineHeight(), line.height());
-    default: return line.height();
-    }
-}
-
 QIcon symbolIcon(const QString& name, const QColor& color, int side, double scale)
 {
     QPixmap pixmap(QSize(side, side) * scale);
@@ -208,81 +199,25 @@ QPointF ReaderView::offset() const
     return {double(horizontalScrollBar()->value()), double(verticalScrollBar()->value())};
 }
 
-QRectF ReaderView::blockRect(int blockNumber) const
+ReaderMarks ReaderView::markLayout() const
 {
-    const QTextBlock block = document()->findBlockByNumber(blockNumber);
-    if (!block.isValid() || !block.layout())
-        return {};
-    const QRectF bounds = document()->documentLayout()->blockBoundingRect(block);
-    const QTextLayout* layout = block.layout();
-    double height = 0;
-    for (int i = 0; i < layout->lineCount(); ++i)
-        height = std::max(height, layout->lineAt(i).y() + effectiveHeight(block.blockFormat(), layout->lineAt(i)));
-    const double left = margin;
-    const double right = margin + columnWidth();
-    // A block of fixed line height is as tall as that height, whatever its font would take.
-    return QRectF(QPointF(left, bounds.top()), QPointF(right, bounds.top() + (layout->lineCount() > 0 ? height : bounds.height())));
+    return ReaderMarks(*document(), 0, *this,
+                       {style_, columnWidth(), tasksEnabled_, [this](const ReadingPiece::ID& id) { return pictureLook(id); }});
 }
 
 QRectF ReaderView::markRect(const ReaderMark& mark) const
 {
-    if (const QTextTable* table = mark.propertiesTable) {
-        // The table's extent from its cells, which the layout reports reliably. Rows run
-        // down in order: the first row gives the top, the last row the bottom.
-        QRectF cells;
-        for (int r : {0, table->rows() - 1}) {
-            for (int c = 0; c < table->columns(); ++c) {
-                const QTextTableCell cell = table->cellAt(r, c);
-                for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
-                    if (it.currentBlock().isValid())
-                        cells |= blockRect(it.currentBlock().blockNumber());
-            }
-        }
-        return QRectF(margin + mark.indent, cells.top() - boxPadding, columnWidth() - mark.indent,
-                      cells.height() + 2 * boxPadding);
-    }
-    QRectF rect = blockRect(mark.firstBlock);
-    if (mark.lastBlock != mark.firstBlock)
-        rect |= blockRect(mark.lastBlock);
-    return rect;
-}
-
-QRectF ReaderView::boxRect(const ReaderMark& mark) const
-{
-    const QRectF rect = markRect(mark);
-    const double left = margin + mark.indent;
-    switch (mark.kind) {
-    case ReaderMark::Kind::code:
-        // From above the header row down to the padding block under the code.
-        return QRectF(QPointF(left, rect.top() - boxPadding), QPointF(rect.right(), rect.bottom()));
-    case ReaderMark::Kind::picture:
-    case ReaderMark::Kind::properties: return QRectF(QPointF(left, rect.top()), rect.bottomRight());
-    default: return {};
-    }
+    return markLayout().markRect(mark);
 }
 
 QRectF ReaderView::markerRect(const ReaderMark& mark) const
 {
-    if (!mark.list)
-        return {};
-    const QTextBlock block = document()->findBlockByNumber(mark.firstBlock);
-    if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0)
-        return {};
-    const QRectF bounds = document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine line = block.layout()->lineAt(0);
-    const double end = margin + ReadingSpacing::quoteIndent(mark.quoteLevel)
-        + ReadingSpacing::listIndent(mark.list->depth) + ReadingSpacing::markerEnd;
-    return QRectF(end - ReadingSpacing::markerEnd, bounds.top() + line.y(), ReadingSpacing::markerEnd,
-                  effectiveHeight(block.blockFormat(), line));
+    return markLayout().markerRect(mark);
 }
 
 QRectF ReaderView::taskBoxRect(const ReaderMark& mark) const
 {
-    if (!mark.list || !mark.list->task)
-        return {};
-    const QRectF marker = markerRect(mark);
-    const int side = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
-    return QRectF(marker.right() - side, marker.center().y() - side / 2.0, side, side);
+    return markLayout().taskBoxRect(mark);
 }
 
 std::vector<const ReaderMark*> ReaderView::visibleMarks() const
@@ -291,6 +226,7 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
     const auto& marks = reading_.marks;
     if (marks.empty() || !document())
         return out;
+    const ReaderMarks placing = markLayout();
     const double top = offset().y();
     const double bottom = top + viewport()->height() + lookAhead;
     // Marks run down the column in order, and the layout has placed those of a first part
@@ -302,7 +238,7 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
         return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
     });
     auto first = std::partition_point(marks.begin(), placed, [&](const ReaderMark& m) {
-        return markRect(m).bottom() + boxPadding < top;
+        return placing.markRect(m).bottom() + boxPadding < top;
     });
     if (first == placed && placed != marks.end()) {
         // Scrolled below what is placed: the layout finds the block at the top, laying the
@@ -311,11 +247,11 @@ std::vector<const ReaderMark*> ReaderView::visibleMarks() const
         const int topBlock = at < 0 ? 0 : document()->findBlock(at).blockNumber();
         first = std::partition_point(marks.begin(), marks.end(),
                                      [&](const ReaderMark& m) { return m.lastBlock < topBlock; });
-        while (first != marks.begin() && markRect(*std::prev(first)).bottom() + boxPadding >= top)
+        while (first != marks.begin() && placing.markRect(*std::prev(first)).bottom() + boxPadding >= top)
             --first;
     }
     for (auto it = first; it != marks.end(); ++it) {
-        const QRectF rect = markRect(*it);
+        const QRectF rect = placing.markRect(*it);
         if (rect.top() - boxPadding > bottom)
             break;
         out.push_back(&*it);
@@ -409,7 +345,7 @@ void ReaderView::placeControls()
             });
         }
         updateButton(button, copyFeedback(mark->id)->showsCopied());
-        const QRectF header = blockRect(mark->firstBlock);
+        const QRectF header = markLayout().blockRect(mark->firstBlock);
         const QPointF at = QPointF(margin + mark->indent + boxPadding, header.top()) - offset();
         button->move(at.toPoint() + QPoint(0, int((header.height() - button->height()) / 2)));
         button->show();
@@ -421,104 +357,19 @@ void ReaderView::placeControls()
     emit viewChanged();
 }
 
-void ReaderView::paintBehind(QPainter& p, const std::vector<const ReaderMark*>& marks) const
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    for (const ReaderMark* mark : marks) {
-        const bool boxed = mark->kind == ReaderMark::Kind::code || mark->kind == ReaderMark::Kind::properties
-            || (mark->kind == ReaderMark::Kind::picture && pictureLook(mark->id) != PictureBlock::Look::pending
-                && pictureLook(mark->id) != PictureBlock::Look::picture);
-        if (boxed) {
-            p.setBrush(style_.colours.codeFill);
-            p.drawRoundedRect(boxRect(*mark), boxRadius, boxRadius);
-        }
-    }
-}
-
-void ReaderView::paintInFront(QPainter& p, const std::vector<const ReaderMark*>& marks) const
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFont body = ReaderComposer::font(style_, FontRole::body);
-    const QFont subheadline = ReaderComposer::font(style_, FontRole::subheadline);
-    for (const ReaderMark* mark : marks) {
-        // Quote bars run beside a code block's whole box, header row and padding included.
-        const QRectF rect = mark->kind == ReaderMark::Kind::code ? boxRect(*mark) : markRect(*mark);
-        for (std::int64_t level = 0; level < mark->quoteLevel; ++level) {
-            const double x = margin + double(level) * (ReadingSpacing::quoteBarWidth + ReadingSpacing::quoteBarGap);
-            p.setPen(Qt::NoPen);
-            p.setBrush(style_.colours.quoteBar);
-            p.drawRoundedRect(QRectF(x, rect.top(), ReadingSpacing::quoteBarWidth, rect.height()),
-                              ReadingSpacing::quoteBarWidth / 2, ReadingSpacing::quoteBarWidth / 2);
-        }
-        if (mark->list && mark->list->task) {
-            QStyleOptionButton option;
-            option.initFrom(this);
-            option.rect = taskBoxRect(*mark).toAlignedRect();
-            option.state = (mark->list->task->isDone ? QStyle::State_On : QStyle::State_Off)
-                | (tasksEnabled_ ? QStyle::State_Enabled : QStyle::State_None);
-            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
-        } else if (mark->list) {
-            const QString marker = ReaderComposer::markerText(*mark->list);
-            if (!marker.isEmpty()) {
-                const QRectF at = markerRect(*mark);
-                const QTextBlock block = document()->findBlockByNumber(mark->firstBlock);
-                const QTextLine line = block.layout()->lineAt(0);
-                p.setFont(body);
-                p.setPen(style_.colours.secondary);
-                const double width = QFontMetricsF(body).horizontalAdvance(marker);
-                p.drawText(QPointF(at.right() - width, at.top() + line.ascent()), marker);
-            }
-        }
-        if (mark->kind == ReaderMark::Kind::table && mark->tableHeader) {
-            const double y = std::round(blockRect(mark->firstBlock).bottom() + rowGap / 2) + 0.5;
-            const double left = margin + mark->indent;
-            p.setPen(QPen(style_.colours.quoteBar, 1));
-            p.drawLine(QPointF(left, y), QPointF(left + mark->tableWidth, y));
-        }
-        if (mark->kind == ReaderMark::Kind::code && mark->language) {
-            const QRectF header = blockRect(mark->firstBlock);
-            const QRectF box = boxRect(*mark);
-            p.setFont(subheadline);
-            p.setPen(style_.colours.secondary);
-            p.drawText(QRectF(box.left() + boxPadding, header.top(), box.width() - 2 * boxPadding, header.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, *mark->language);
-        }
-        if (mark->kind == ReaderMark::Kind::picture) {
-            const PictureBlock::Look look = pictureLook(mark->id);
-            if (look == PictureBlock::Look::placeholder || look == PictureBlock::Look::cloudOnly) {
-                const QRectF box = boxRect(*mark);
-                const QTextBlock block = document()->findBlockByNumber(mark->firstBlock + 1);
-                const double lineTop = blockRect(mark->firstBlock + 1).top() + block.layout()->lineAt(0).y();
-                const double lineHeight = block.layout()->lineAt(0).height();
-                const double side = std::ceil(QFontMetricsF(body).height());
-                paintSymbol(p, PictureBlock::symbol(look),
-                            QRectF(box.left() + boxPadding, lineTop + (lineHeight - side) / 2, side, side),
-                            style_.colours.secondary);
-                const QString status = PictureBlock::status(look);
-                if (!status.isEmpty()) {
-                    p.setFont(subheadline);
-                    p.setPen(style_.colours.secondary);
-                    p.drawText(QRectF(box.left(), lineTop, box.width() - boxPadding, lineHeight),
-                               Qt::AlignRight | Qt::AlignVCenter, status);
-                }
-            }
-        }
-    }
-}
-
 void ReaderView::paintEvent(QPaintEvent* event)
 {
     const std::vector<const ReaderMark*> marks = visibleMarks();
+    const ReaderMarks drawing = markLayout();
     {
         QPainter p(viewport());
         p.translate(-offset());
-        paintBehind(p, marks);
+        drawing.paintBehind(p, marks);
     }
     QTextBrowser::paintEvent(event);
     QPainter p(viewport());
     p.translate(-offset());
-    paintInFront(p, marks);
+    drawing.paintInFront(p, marks);
 }
 
 const ReaderMark* ReaderView::taskAt(QPointF point) const

@@ -3,6 +3,7 @@
 #include "app/views/note-reader/CopyFeedback.h"
 #include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/ReaderMarks.h"
 
 #include <QTextBrowser>
 
@@ -78,12 +79,10 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    QRectF blockRect(int blockNumber) const;
-    QRectF boxRect(const ReaderMark& mark) const;
+    // Where the marks go and how they are drawn, at the column's width now.
+    ReaderMarks markLayout() const;
     const ReaderMark* taskAt(QPointF documentPoint) const;
     QPointF offset() const;
-    void paintBehind(QPainter& painter, const std::vector<const ReaderMark*>& marks) const;
-    void paintInFront(QPainter& painter, const std::vector<const ReaderMark*>& marks) const;
     void placeControls();
     void updateButton(QToolButton* button, bool showsCopied) const;
     // Stops listening to the document of a reading that went, and has the reading destroyed.
