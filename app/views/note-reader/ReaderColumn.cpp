@@ -70,6 +70,25 @@ double ReaderColumn::documentWidth() const
     return double(viewport()->width());
 }
 
+void ReaderColumn::setReaderStyle(const ReaderStyle& style)
+{
+    style_ = style;
+    viewport()->update();
+}
+
+void ReaderColumn::setTasksEnabled(bool enabled)
+{
+    tasksEnabled_ = enabled;
+    viewport()->update();
+}
+
+ReaderMarks ReaderColumn::partMarks(std::size_t index) const
+{
+    // The parts are laid out at the column's width, the margins on both sides inside.
+    return ReaderMarks(*parts_.at(index).document, tops_.at(index), *this,
+                       {style_, std::max(0.0, documentWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
+}
+
 void ReaderColumn::place()
 {
     if (tops_.empty())
@@ -94,18 +113,30 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const QRectF shown = QRectF(event->rect()).translated(scrolled);
-    // The first part that reaches into the rectangle, then those after it down to its end.
-    const auto first = std::upper_bound(tops_.begin(), tops_.end(), shown.top());
+    // The first part that reaches into the rectangle, then those after it down to its end;
+    // a box drawn around a part's first or last block reaches out by its padding.
+    const double reach = ReaderMetrics::boxPadding;
+    const auto first = std::upper_bound(tops_.begin(), tops_.end(), shown.top() - reach);
     for (std::size_t i = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1; i < placedParts(); ++i) {
         const double top = tops_[i];
-        if (top >= shown.bottom())
+        if (top - reach >= shown.bottom())
             break;
+        const ReaderMarks marks = partMarks(i);
+        const std::vector<const ReaderMark*> shownMarks = marks.between(parts_[i].marks, shown.top(), shown.bottom());
+        painter.save();
+        painter.translate(-scrolled);
+        marks.paintBehind(painter, shownMarks);
+        painter.restore();
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = shown.translated(0, -top);
         painter.save();
         painter.translate(-scrolled.x(), top - scrolled.y());
         parts_[i].document->documentLayout()->draw(&painter, context);
+        painter.restore();
+        painter.save();
+        painter.translate(-scrolled);
+        marks.paintInFront(painter, shownMarks);
         painter.restore();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/ReaderMarks.h"
 
 #include <QAbstractScrollArea>
 
@@ -13,7 +14,7 @@ namespace pennwick {
 // A reading column of several documents, one under the other, each the composition of a
 // run of the note's pieces, composed and laid out away from the window's thread at the
 // column's width and handed to it: the column draws them with their own layouts and never
-// lays them out itself. The parts may come in any order; the column shows them from the
+// lays them out itself, and each part's marks around it. The parts may come in any order; the column shows them from the
 // first on, as far as they come without a gap, since a part's place depends on the
 // heights of those above it.
 class ReaderColumn final : public QAbstractScrollArea {
@@ -42,6 +43,13 @@ public:
     // The width the parts are to be laid out at: the column's own.
     double documentWidth() const;
 
+    // How the parts' marks are drawn: in the style the parts were composed in, their task
+    // boxes enabled or not.
+    void setReaderStyle(const ReaderStyle& style);
+    void setTasksEnabled(bool enabled);
+    // Where part `index`'s marks go and how they are drawn, down the column.
+    ReaderMarks partMarks(std::size_t index) const;
+
 signals:
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
@@ -59,6 +67,8 @@ private:
     std::vector<ComposedReading> parts_;
     std::vector<double> tops_;
     double toldWidth_ = -1;
+    ReaderStyle style_;
+    bool tasksEnabled_ = false;
     std::uint64_t started_ = 0;
 };
 

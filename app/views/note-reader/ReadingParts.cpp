@@ -94,6 +94,8 @@ void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> tex
     // A cut that comes after a later asking, whose column may have started already.
     if (asked != asked_ || !column_)
         return;
+    // The parts' marks are drawn in the style the parts are composed in.
+    column_->setReaderStyle(style);
     const std::uint64_t started = column_->start(starts->size());
     startedForLatest_ = true;
     QThread* home = thread();

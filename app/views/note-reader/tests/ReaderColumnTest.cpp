@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -121,24 +122,41 @@ TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
     EXPECT_EQ(column.view.partCount(), 2u);
 }
 
-// What part `index` draws of itself from `top` down, on the column's background.
-QImage drawn(const ReaderColumn& view, const ComposedReading& part, double top)
+// What a part draws of itself from `top` down, on the column's background, as if it were
+// the whole reading: its marks placed from its own start, or none.
+QImage drawn(const ReaderColumn& view, const ComposedReading& part, double top, bool withMarks = true)
 {
     QImage image(view.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(view.viewport()->palette().color(QPalette::Base));
     QPainter painter(&image);
     painter.translate(0, -top);
+    const ReaderMarks marks(*part.document, 0, view,
+                            {style(), view.documentWidth() - 2 * ReaderMetrics::margin, false, {}});
+    const std::vector<const ReaderMark*> all = marks.between(part.marks, top, top + image.height());
+    if (withMarks) {
+        painter.save();
+        marks.paintBehind(painter, all);
+        painter.restore();
+    }
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = view.palette();
     context.clip = QRectF(QPointF(0, top), QSizeF(image.size()));
     part.document->documentLayout()->draw(&painter, context);
+    if (withMarks)
+        marks.paintInFront(painter, all);
     return image;
 }
 
-TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDraws)
+// Each part's marks (here list markers, task boxes, code boxes and their language, quote
+// bars) are drawn at the part's top plus their place in the part.
+TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
 {
     Column column;
-    const Reading reading = Reading::make(note(30), FolderPath{}, nullptr, style().size, style().face);
+    column.view.setReaderStyle(style());
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += note(1) + QStringLiteral("- [x] done %1\n\n> quoted %1\n\n```swift\nlet n = %1\n```\n\n").arg(i);
+    const Reading reading = Reading::make(text, FolderPath{}, nullptr, style().size, style().face);
     const std::uint64_t started = column.view.start(3);
     // Made on a thread that has ended by the time the column draws them.
     std::vector<ComposedReading> parts;
@@ -160,7 +178,14 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDraws)
         column.view.verticalScrollBar()->setValue(scrolled);
         ASSERT_EQ(column.view.verticalScrollBar()->value(), scrolled) << k;
         const QImage shown = column.view.viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        EXPECT_EQ(shown, drawn(column.view, column.view.part(k), scrolled - column.view.partTop(k))) << k;
+        const QImage expected = drawn(column.view, column.view.part(k), scrolled - column.view.partTop(k));
+        EXPECT_EQ(shown, expected) << k;
+        EXPECT_NE(expected, drawn(column.view, column.view.part(k), scrolled - column.view.partTop(k), false)) << k;
+    }
+    // Where the second part meets the first, to be looked at.
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty()) {
+        column.view.verticalScrollBar()->setValue(int(column.view.partTop(1)) - column.view.viewport()->height() / 2);
+        column.view.viewport()->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("column-seam.png")));
     }
 }
 
