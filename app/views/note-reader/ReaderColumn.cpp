@@ -3,10 +3,16 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +44,8 @@ void ReaderColumn::letGo()
 std::uint64_t ReaderColumn::start(std::size_t count)
 {
     letGo();
+    anchor_ = cursor_ = {};
+    selecting_ = false;
     ++started_;
     parts_.resize(count);
     tops_.push_back(0);
@@ -130,6 +138,16 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = shown.translated(0, -top);
+        // The part's share of the selection, drawn as its own document draws a selection.
+        if (const auto [from, to] = selectedIn(i); from < to) {
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = QTextCursor(parts_[i].document.get());
+            selection.cursor.setPosition(from);
+            selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
+            selection.format.setBackground(palette().brush(QPalette::Highlight));
+            selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+            context.selections.append(selection);
+        }
         painter.save();
         painter.translate(-scrolled.x(), top - scrolled.y());
         parts_[i].document->documentLayout()->draw(&painter, context);
@@ -156,6 +174,117 @@ void ReaderColumn::resizeEvent(QResizeEvent* event)
 void ReaderColumn::scrollContentsBy(int, int)
 {
     viewport()->update();
+}
+
+std::optional<ReaderColumn::Place> ReaderColumn::placeAt(QPointF point) const
+{
+    if (placedParts() == 0)
+        return std::nullopt;
+    const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // The part the point is in; above the column its first, below the placed ones their last.
+    const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
+    const std::size_t part = after == tops_.begin() ? 0 : std::size_t(after - tops_.begin()) - 1;
+    const QTextDocument& document = *parts_[part].document;
+    const double y = at.y() - tops_[part];
+    if (y < 0)
+        return Place{part, 0};
+    if (y >= document.documentLayout()->documentSize().height())
+        return Place{part, document.characterCount() - 1};
+    const int position = document.documentLayout()->hitTest(QPointF(at.x(), y), Qt::FuzzyHit);
+    return Place{part, std::max(0, position)};
+}
+
+void ReaderColumn::select(Place anchor, Place cursor)
+{
+    anchor_ = anchor;
+    cursor_ = cursor;
+    viewport()->update();
+}
+
+void ReaderColumn::selectAll()
+{
+    if (placedParts() == 0)
+        return;
+    const std::size_t last = placedParts() - 1;
+    select({0, 0}, {last, parts_[last].document->characterCount() - 1});
+}
+
+std::pair<int, int> ReaderColumn::selectedIn(std::size_t index) const
+{
+    const auto [start, end] = std::minmax(anchor_, cursor_);
+    if (index < start.part || index > end.part || index >= placedParts())
+        return {0, 0};
+    const int last = parts_[index].document->characterCount() - 1;
+    const int from = index == start.part ? std::clamp(start.position, 0, last) : 0;
+    const int to = index == end.part ? std::clamp(end.position, 0, last) : last;
+    return {from, to};
+}
+
+QString ReaderColumn::selectedText() const
+{
+    if (!hasSelection())
+        return {};
+    const auto [start, end] = std::minmax(anchor_, cursor_);
+    QStringList shares;
+    for (std::size_t i = start.part; i <= end.part && i < placedParts(); ++i) {
+        const auto [from, to] = selectedIn(i);
+        QTextCursor share(parts_[i].document.get());
+        share.setPosition(from);
+        share.setPosition(std::max(from, to), QTextCursor::KeepAnchor);
+        shares.append(share.selection().toPlainText());
+    }
+    return shares.join(u'\n');
+}
+
+void ReaderColumn::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void ReaderColumn::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    const std::optional<Place> place = placeAt(event->position());
+    if (!place)
+        return;
+    // With the shift key the selection grows from where it began to the place pressed.
+    if (event->modifiers() & Qt::ShiftModifier)
+        select(anchor_, *place);
+    else
+        select(*place, *place);
+    selecting_ = true;
+    event->accept();
+}
+
+void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return QAbstractScrollArea::mouseMoveEvent(event);
+    if (const std::optional<Place> place = placeAt(event->position()))
+        select(anchor_, *place);
+    event->accept();
+}
+
+void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        selecting_ = false;
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void ReaderColumn::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        event->accept();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        event->accept();
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 }  // namespace pennwick

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -50,6 +52,26 @@ public:
     // Where part `index`'s marks go and how they are drawn, down the column.
     ReaderMarks partMarks(std::size_t index) const;
 
+    // A place in the column's text: a position in one part's document.
+    struct Place {
+        std::size_t part = 0;
+        int position = 0;
+        friend auto operator<=>(const Place&, const Place&) = default;
+    };
+    // The place of the placed parts' text nearest to `point` in the viewport; none before
+    // the first part is placed.
+    std::optional<Place> placeAt(QPointF point) const;
+    // Selects the text from `anchor` to `cursor`, in either order, across parts; a new
+    // column selects nothing.
+    void select(Place anchor, Place cursor);
+    void selectAll();
+    bool hasSelection() const { return anchor_ != cursor_; }
+    // The selected text of the placed parts: each part's share, with a paragraph break
+    // between two parts, as the same text of one document reads.
+    QString selectedText() const;
+    // Puts the selected text on the clipboard.
+    void copy() const;
+
 signals:
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
@@ -58,17 +80,26 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
     void place();
     void letGo();
+    // The selected positions of part `index`: [first, second), empty when none of it is.
+    std::pair<int, int> selectedIn(std::size_t index) const;
 
     std::vector<ComposedReading> parts_;
     std::vector<double> tops_;
     double toldWidth_ = -1;
     ReaderStyle style_;
     bool tasksEnabled_ = false;
+    Place anchor_;
+    Place cursor_;
+    bool selecting_ = false;
     std::uint64_t started_ = 0;
 };
 

@@ -8,16 +8,21 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -201,6 +206,130 @@ TEST(ReaderColumn, ANewWidthAsksForPartsLaidOutAtIt)
     column.view.resize(500, 400);
     pennwick::testing::settle();
     EXPECT_TRUE(widths.isEmpty());
+}
+
+// A column of three parts of a note, all placed.
+struct Placed : Column {
+    Reading reading = Reading::make(note(12), FolderPath{}, nullptr, style().size, style().face);
+
+    Placed()
+    {
+        view.setReaderStyle(style());
+        std::vector<ComposedReading> parts = runs(reading, 3, view.documentWidth());
+        const std::uint64_t started = view.start(3);
+        for (std::size_t k = 0; k < parts.size(); ++k)
+            view.addPart(started, k, std::move(parts[k]));
+    }
+
+    // Where a place of the column is in the note's one document.
+    int wholePosition(ReaderColumn::Place place) const
+    {
+        int before = 0;
+        for (std::size_t k = 0; k < place.part; ++k)
+            before += view.part(k).document->characterCount();
+        return before + place.position;
+    }
+    // The text of the note's one document between two places of the column.
+    QString wholeText(ReaderColumn::Place from, ReaderColumn::Place to) const
+    {
+        const ComposedReading whole = ReaderComposer::compose(reading, style());
+        QTextCursor cursor(whole.document.get());
+        cursor.setPosition(wholePosition(from));
+        cursor.setPosition(wholePosition(to), QTextCursor::KeepAnchor);
+        return cursor.selection().toPlainText();
+    }
+    int end(std::size_t part) const { return view.part(part).document->characterCount() - 1; }
+
+    void mouse(QEvent::Type type, QPointF at, Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QApplication::sendEvent(view.viewport(), &event);
+    }
+};
+
+TEST(ReaderColumn, ASelectionAcrossPartsCopiesWhatTheSameSelectionOfOneDocumentWould)
+{
+    Placed column;
+    ASSERT_TRUE(column.view.isWhole());
+    struct Case {
+        ReaderColumn::Place anchor;
+        ReaderColumn::Place cursor;
+    };
+    const Case cases[] = {
+        {{0, 5}, {2, 7}},
+        {{2, 7}, {0, 5}},                  // made upwards
+        {{1, 3}, {1, 40}},                 // within one part
+        {{0, column.end(0)}, {1, 0}},      // only the break between two parts
+        {{0, 0}, {2, column.end(2)}},
+    };
+    for (const Case& c : cases) {
+        column.view.select(c.anchor, c.cursor);
+        const auto [from, to] = std::minmax(c.anchor, c.cursor);
+        const QString expected = column.wholeText(from, to);
+        EXPECT_EQ(column.view.selectedText(), expected) << c.anchor.part << " " << c.cursor.part;
+        QGuiApplication::clipboard()->clear();
+        QTest::keySequence(&column.view, QKeySequence::Copy);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), expected);
+    }
+    QTest::keySequence(&column.view, QKeySequence::SelectAll);
+    EXPECT_EQ(column.view.selectedText(), column.wholeText({0, 0}, {2, column.end(2)}));
+    // A new column has nothing selected.
+    column.view.start(3);
+    EXPECT_FALSE(column.view.hasSelection());
+    EXPECT_TRUE(column.view.selectedText().isEmpty());
+}
+
+TEST(ReaderColumn, DraggingFromTheTopToTheEndSelectsTheWholeNote)
+{
+    Placed column;
+    QScrollBar* scroll = column.view.verticalScrollBar();
+    column.mouse(QEvent::MouseButtonPress, QPointF(2, 2));
+    scroll->setValue(scroll->maximum());
+    const QPointF bottom(column.view.viewport()->width() - 2, column.view.viewport()->height() - 2);
+    column.mouse(QEvent::MouseMove, bottom);
+    column.mouse(QEvent::MouseButtonRelease, bottom);
+    EXPECT_EQ(column.view.selectedText(), column.wholeText({0, 0}, {2, column.end(2)}));
+    // With the shift key a press in the middle part ends the selection there.
+    scroll->setValue(int(column.view.partTop(1)) + 5);
+    column.mouse(QEvent::MouseButtonPress, QPointF(200, 40), Qt::ShiftModifier);
+    column.mouse(QEvent::MouseButtonRelease, QPointF(200, 40), Qt::ShiftModifier);
+    const std::optional<ReaderColumn::Place> pressed = column.view.placeAt(QPointF(200, 40));
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(pressed->part, 1u);
+    EXPECT_EQ(column.view.selectedText(), column.wholeText({0, 0}, *pressed));
+}
+
+// The number of pixels of `image`'s rows [from, to) in the colour of a selection.
+int highlighted(const QImage& image, const QColor& colour, int from, int to)
+{
+    int count = 0;
+    for (int y = std::max(0, from); y < std::min(image.height(), to); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+TEST(ReaderColumn, EachPartDrawsItsShareOfTheSelection)
+{
+    Placed column;
+    const QColor colour = column.view.palette().color(QPalette::Highlight);
+    column.view.verticalScrollBar()->setValue(int(column.view.partTop(1)) - column.view.viewport()->height() / 2);
+    const int seam = int(column.view.partTop(1)) - column.view.verticalScrollBar()->value();
+    const auto shown = [&] { return column.view.viewport()->grab().toImage(); };
+    EXPECT_EQ(highlighted(shown(), colour, 0, column.view.viewport()->height()), 0);
+    // From the first part's last lines into the second's first ones.
+    column.view.select({0, column.end(0) - 30}, {1, 30});
+    QImage image = shown();
+    EXPECT_GT(highlighted(image, colour, 0, seam), 0);
+    EXPECT_GT(highlighted(image, colour, seam, image.height()), 0);
+    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+        image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("column-selection.png")));
+    // Only in the first part.
+    column.view.select({0, column.end(0) - 30}, {0, column.end(0)});
+    image = shown();
+    EXPECT_GT(highlighted(image, colour, 0, seam), 0);
+    EXPECT_EQ(highlighted(image, colour, seam, image.height()), 0);
 }
 
 }  // namespace
