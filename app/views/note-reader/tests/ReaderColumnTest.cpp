@@ -174,6 +174,9 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
     worker->start();
     ASSERT_TRUE(worker->wait(60'000));
     worker.reset();
+    // The layouts' timers come to this thread by calls posted to it, as the window's loop
+    // would run them.
+    pennwick::testing::settle();
     for (std::size_t k = 0; k < parts.size(); ++k)
         column.view.addPart(started, k, std::move(parts[k]));
     ASSERT_TRUE(column.view.isWhole());
