@@ -27,6 +27,8 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
+    // A task box under the pointer shows that it can be clicked.
+    setMouseTracking(true);
 }
 
 ReaderColumn::~ReaderColumn()
@@ -242,10 +244,36 @@ void ReaderColumn::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
+std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
+{
+    const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
+    if (after == tops_.begin())
+        return std::nullopt;
+    const std::size_t part = std::size_t(after - tops_.begin()) - 1;
+    if (part >= placedParts())
+        return std::nullopt;
+    // Each part's boxes count from its own first; the parts above it are all placed.
+    std::int64_t before = 0;
+    for (std::size_t i = 0; i < part; ++i)
+        before += parts_[i].tasks;
+    const ReaderMarks marks = partMarks(part);
+    for (const ReaderMark* mark : marks.between(parts_[part].marks, at.y(), at.y()))
+        if (mark->list && mark->list->task && marks.taskBoxRect(*mark).adjusted(-2, -2, 2, 2).contains(at))
+            return before + mark->list->task->number;
+    return std::nullopt;
+}
+
 void ReaderColumn::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
+    if (const std::optional<std::int64_t> task = taskAt(event->position())) {
+        if (tasksEnabled_)
+            emit taskClicked(*task);
+        event->accept();
+        return;
+    }
     const std::optional<Place> place = placeAt(event->position());
     if (!place)
         return;
@@ -260,8 +288,13 @@ void ReaderColumn::mousePressEvent(QMouseEvent* event)
 
 void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
+        if (tasksEnabled_ && taskAt(event->position()))
+            viewport()->setCursor(Qt::PointingHandCursor);
+        else
+            viewport()->unsetCursor();
         return QAbstractScrollArea::mouseMoveEvent(event);
+    }
     if (const std::optional<Place> place = placeAt(event->position()))
         select(anchor_, *place);
     event->accept();

@@ -75,6 +75,8 @@ public:
 signals:
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
+    // An enabled task box was clicked: its number among the whole note's.
+    void taskClicked(std::int64_t number);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -89,6 +91,9 @@ private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
     void place();
     void letGo();
+    // The number among the whole note's of the task box at `point` in the viewport, of a
+    // placed part whose own boxes count from its first.
+    std::optional<std::int64_t> taskAt(QPointF point) const;
     // The selected positions of part `index`: [first, second), empty when none of it is.
     std::pair<int, int> selectedIn(std::size_t index) const;
 

@@ -3,6 +3,7 @@
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/ReadingParts.h"
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
 
@@ -333,6 +334,51 @@ TEST(ReaderColumn, EachPartDrawsItsShareOfTheSelection)
     image = shown();
     EXPECT_GT(highlighted(image, colour, 0, seam), 0);
     EXPECT_EQ(highlighted(image, colour, seam, image.height()), 0);
+}
+
+// A task box clicked in any part gives its number among the whole note's, though each part,
+// read on its own, counts its boxes from its first.
+TEST(ReaderColumn, AClickedTaskBoxGivesItsNumberInTheWholeNote)
+{
+    Column column;
+    column.view.setReaderStyle(style());
+    QString text;
+    for (int i = 0; text.size() < 3 * ReadingParts::firstScreensUnits; ++i)
+        text += note(1) + QStringLiteral("- [ ] first %1\n- [x] second %1\n\n").arg(i);
+    const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
+    ASSERT_EQ(starts.size(), 3u);
+    const std::uint64_t started = column.view.start(starts.size());
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        column.view.addPart(started, k,
+                            ReadingParts::laidOut(text, starts, k, ReadingVersion{}, style(),
+                                                  column.view.documentWidth(), QThread::currentThread()));
+    ASSERT_TRUE(column.view.isWhole());
+    std::vector<std::int64_t> numbers;
+    for (const ReadingPiece& piece : Reading::make(text, FolderPath{}, nullptr, style().size, style().face).pieces)
+        if (piece.block.list && piece.block.list->task)
+            numbers.push_back(piece.block.list->task->number);
+    QSignalSpy clicked(&column.view, &ReaderColumn::taskClicked);
+    std::size_t tasksAbove = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        std::vector<const ReaderMark*> tasks;
+        for (const ReaderMark& mark : column.view.part(k).marks)
+            if (mark.list && mark.list->task)
+                tasks.push_back(&mark);
+        ASSERT_GT(tasks.size(), 1u);
+        // The part's second box, shown near the viewport's top.
+        const QRectF box = column.view.partMarks(k).taskBoxRect(*tasks[1]);
+        column.view.verticalScrollBar()->setValue(int(box.top()) - 50);
+        const QPointF at = box.center() - QPointF(0, column.view.verticalScrollBar()->value());
+        column.view.setTasksEnabled(false);
+        QTest::mouseClick(column.view.viewport(), Qt::LeftButton, {}, at.toPoint());
+        EXPECT_TRUE(clicked.isEmpty()) << k;
+        EXPECT_FALSE(column.view.hasSelection()) << k;
+        column.view.setTasksEnabled(true);
+        QTest::mouseClick(column.view.viewport(), Qt::LeftButton, {}, at.toPoint());
+        ASSERT_EQ(clicked.size(), 1) << k;
+        EXPECT_EQ(clicked.takeFirst().at(0).value<std::int64_t>(), numbers.at(tasksAbove + 1)) << k;
+        tasksAbove += tasks.size();
+    }
 }
 
 }  // namespace
