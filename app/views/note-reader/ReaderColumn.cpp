@@ -244,7 +244,7 @@ void ReaderColumn::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
+std::optional<std::pair<std::size_t, QPointF>> ReaderColumn::partAt(QPointF point) const
 {
     const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
     const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
@@ -253,6 +253,16 @@ std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
     const std::size_t part = std::size_t(after - tops_.begin()) - 1;
     if (part >= placedParts())
         return std::nullopt;
+    return std::pair{part, at - QPointF(0, tops_[part])};
+}
+
+std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
+{
+    const auto under = partAt(point);
+    if (!under)
+        return std::nullopt;
+    const auto [part, inPart] = *under;
+    const QPointF at = inPart + QPointF(0, tops_[part]);
     // Each part's boxes count from its own first; the parts above it are all placed.
     std::int64_t before = 0;
     for (std::size_t i = 0; i < part; ++i)
@@ -262,6 +272,12 @@ std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
         if (mark->list && mark->list->task && marks.taskBoxRect(*mark).adjusted(-2, -2, 2, 2).contains(at))
             return before + mark->list->task->number;
     return std::nullopt;
+}
+
+QString ReaderColumn::anchorAt(QPointF point) const
+{
+    const auto under = partAt(point);
+    return under ? parts_[under->first].document->documentLayout()->anchorAt(under->second) : QString();
 }
 
 void ReaderColumn::mousePressEvent(QMouseEvent* event)
@@ -277,6 +293,8 @@ void ReaderColumn::mousePressEvent(QMouseEvent* event)
     const std::optional<Place> place = placeAt(event->position());
     if (!place)
         return;
+    // A link opens when let go of where it was pressed, unless text was selected meanwhile.
+    pressedAnchor_ = anchorAt(event->position());
     // With the shift key the selection grows from where it began to the place pressed.
     if (event->modifiers() & Qt::ShiftModifier)
         select(anchor_, *place);
@@ -289,7 +307,7 @@ void ReaderColumn::mousePressEvent(QMouseEvent* event)
 void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 {
     if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
-        if (tasksEnabled_ && taskAt(event->position()))
+        if ((tasksEnabled_ && taskAt(event->position())) || !anchorAt(event->position()).isEmpty())
             viewport()->setCursor(Qt::PointingHandCursor);
         else
             viewport()->unsetCursor();
@@ -302,8 +320,12 @@ void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 
 void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         selecting_ = false;
+        const QString anchor = std::exchange(pressedAnchor_, {});
+        if (!anchor.isEmpty() && !hasSelection() && anchorAt(event->position()) == anchor)
+            emit linkClicked(QUrl(anchor));
+    }
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 

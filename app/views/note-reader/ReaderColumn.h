@@ -4,6 +4,7 @@
 #include "app/views/note-reader/ReaderMarks.h"
 
 #include <QAbstractScrollArea>
+#include <QUrl>
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,8 @@ signals:
     void documentWidthChanged(double width);
     // An enabled task box was clicked: its number among the whole note's.
     void taskClicked(std::int64_t number);
+    // A link was clicked: pressed and let go of on it, without selecting.
+    void linkClicked(const QUrl& url);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,9 +94,13 @@ private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
     void place();
     void letGo();
+    // The placed part at `point` in the viewport, and the point in that part's document.
+    std::optional<std::pair<std::size_t, QPointF>> partAt(QPointF point) const;
     // The number among the whole note's of the task box at `point` in the viewport, of a
     // placed part whose own boxes count from its first.
     std::optional<std::int64_t> taskAt(QPointF point) const;
+    // The address of the link at `point` in the viewport; empty where there is none.
+    QString anchorAt(QPointF point) const;
     // The selected positions of part `index`: [first, second), empty when none of it is.
     std::pair<int, int> selectedIn(std::size_t index) const;
 
@@ -105,6 +112,7 @@ private:
     Place anchor_;
     Place cursor_;
     bool selecting_ = false;
+    QString pressedAnchor_;
     std::uint64_t started_ = 0;
 };
 

@@ -16,8 +16,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QTest>
 #include <QThread>
 
@@ -214,9 +216,10 @@ TEST(ReaderColumn, ANewWidthAsksForPartsLaidOutAtIt)
 
 // A column of three parts of a note, all placed.
 struct Placed : Column {
-    Reading reading = Reading::make(note(12), FolderPath{}, nullptr, style().size, style().face);
+    Reading reading;
 
-    Placed()
+    explicit Placed(const QString& text = note(12))
+        : reading(Reading::make(text, FolderPath{}, nullptr, style().size, style().face))
     {
         view.setReaderStyle(style());
         std::vector<ComposedReading> parts = runs(reading, 3, view.documentWidth());
@@ -378,6 +381,40 @@ TEST(ReaderColumn, AClickedTaskBoxGivesItsNumberInTheWholeNote)
         ASSERT_EQ(clicked.size(), 1) << k;
         EXPECT_EQ(clicked.takeFirst().at(0).value<std::int64_t>(), numbers.at(tasksAbove + 1)) << k;
         tasksAbove += tasks.size();
+    }
+}
+
+// A link in any part opens when clicked, and not when text is selected from it.
+TEST(ReaderColumn, AClickedLinkOpensWhereverItsPartIs)
+{
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += note(1) + QStringLiteral("See [the site](https://example.org/%1) before planting.\n\n").arg(i);
+    Placed column(text);
+    ASSERT_TRUE(column.view.isWhole());
+    QSignalSpy opened(&column.view, &ReaderColumn::linkClicked);
+    for (std::size_t k = 0; k < column.view.partCount(); ++k) {
+        // The middle of the part's first link, in the viewport scrolled to show it.
+        QTextDocument& document = *column.view.part(k).document;
+        const QTextCursor link = document.find(QStringLiteral("the site"));
+        ASSERT_FALSE(link.isNull()) << k;
+        const QString address = link.charFormat().anchorHref();
+        const QTextBlock block = link.block();
+        const int inBlock = (link.selectionStart() + link.selectionEnd()) / 2 - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(inBlock);
+        const QPointF inPart = block.layout()->position() + QPointF(line.cursorToX(inBlock), line.y() + line.height() / 2);
+        column.view.verticalScrollBar()->setValue(int(column.view.partTop(k) + inPart.y()) - 100);
+        const QPoint at = (inPart + QPointF(0, column.view.partTop(k) - column.view.verticalScrollBar()->value())).toPoint();
+        QTest::mouseClick(column.view.viewport(), Qt::LeftButton, {}, at);
+        ASSERT_EQ(opened.size(), 1) << k;
+        EXPECT_EQ(opened.takeFirst().at(0).toUrl(), QUrl(address)) << k;
+        EXPECT_FALSE(column.view.hasSelection());
+        // Pressed on the link, let go of further on: the text between is selected instead.
+        column.mouse(QEvent::MouseButtonPress, at);
+        column.mouse(QEvent::MouseMove, at + QPoint(0, 60));
+        column.mouse(QEvent::MouseButtonRelease, at + QPoint(0, 60));
+        EXPECT_TRUE(column.view.hasSelection()) << k;
+        EXPECT_TRUE(opened.isEmpty()) << k;
     }
 }
 
