@@ -17,9 +17,10 @@ namespace pennwick {
 // A reading column of several documents, one under the other, each the composition of a
 // run of the note's pieces, composed and laid out away from the window's thread at the
 // column's width and handed to it: the column draws them with their own layouts and never
-// lays them out itself, and each part's marks around it. The parts may come in any order; the column shows them from the
-// first on, as far as they come without a gap, since a part's place depends on the
-// heights of those above it.
+// lays them out itself, and each part's marks around it. The parts may come in any order;
+// the column shows them from the first on, as far as they come without a gap, since a
+// part's place depends on the heights of those above it. Its text reads as one: a
+// selection and a task box's number run across the parts.
 class ReaderColumn final : public QAbstractScrollArea {
     Q_OBJECT
 public:
