@@ -4,7 +4,6 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
 #include "app/views/note-view/ScrollBarRoom.h"
-#include "core/markdown/ReadingSpacing.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,12 +11,9 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
-#include <QStyleOptionButton>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTextTable>
 #include <QToolButton>
 
 #include <algorithm>
