@@ -7,12 +7,14 @@ namespace pennwick {
 
 QThreadPool& workerPool()
 {
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
+    // As Qt's own pool: its jobs are waited for when the application object goes, while
+    // what they post back to is still there, and the pool itself goes with the statics.
+    static QThreadPool pool;
+    [[maybe_unused]] static const bool waitedForAtTheEnd = [] {
         qAddPostRoutine([] { workerPool().waitForDone(); });
-        return made;
+        return true;
     }();
-    return *pool;
+    return pool;
 }
 
 }  // namespace pennwick
