@@ -561,11 +561,21 @@ std::vector<FolderPath> LibraryState::subfolders(const FolderPath& of) const
 std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of) const
 {
     std::vector<NoteEntry> result;
+    const std::vector<const NoteEntry*> entries = noteEntries(of);
+    result.reserve(entries.size());
+    for (const NoteEntry* entry : entries)
+        result.push_back(*entry);
+    return result;
+}
+
+std::vector<const NoteEntry*> LibraryState::noteEntries(const FolderSelection& of) const
+{
+    std::vector<const NoteEntry*> result;
     switch (of.kind()) {
     case FolderSelection::Kind::allNotes:
         result.reserve(notes_.size());
         for (const auto& [path, entry] : notes_)
-            result.push_back(entry);
+            result.push_back(&entry);
         break;
     case FolderSelection::Kind::trash:
         break;
@@ -574,7 +584,7 @@ std::vector<NoteEntry> LibraryState::notes(const FolderSelection& of) const
             result.reserve(own->second.size());
             for (const QString& name : own->second)
                 if (auto entry = notes_.find(NotePath(own->first, name)); entry != notes_.end())
-                    result.push_back(entry->second);
+                    result.push_back(&entry->second);
         }
         break;
     }

@@ -93,6 +93,8 @@ public:
     // The notes of a selection in no particular order: all of them, a folder's own, or none
     // for the Trash, whose notes the trash state holds.
     std::vector<NoteEntry> notes(const FolderSelection& of) const;
+    // The same entries where the state holds them, valid until it next changes.
+    std::vector<const NoteEntry*> noteEntries(const FolderSelection& of) const;
     // The same in the order of the note sort, titles compared for the state's locale.
     std::vector<NoteEntry> notes(const FolderSelection& of, const NoteSort& sortedBy) const;
     std::int64_t noteCount(const FolderSelection& of) const;

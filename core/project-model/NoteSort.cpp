@@ -124,14 +124,16 @@ bool NoteSort::areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, cons
     return precedes(*this, a, b, [&] { return text::localizedStandardCompare(a.path.title(), b.path.title(), locale); });
 }
 
-std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QString& locale) const
+namespace {
+
+// The positions of `entries` in the sort's order. Sorting by name compares titles some
+// twenty times each: their collation keys are made once and compared as bytes. The other
+// keys compare titles only on a tie, so a key is made the first time a tie needs it, and
+// kept; a sort with no tie makes none, and no room for them either.
+std::vector<std::size_t> positionsOf(const NoteSort& sort, NoteEntriesView entries, const QString& locale)
 {
-    // Sorting by name compares titles some twenty times each: their collation keys are
-    // made once and compared as bytes. The other keys compare titles only on a tie, so a
-    // key is made the first time a tie needs it, and kept; a sort with no tie makes
-    // none, and no room for them either.
     std::vector<std::optional<QByteArray>> keys;
-    const std::vector<std::size_t> positions = order(
+    return sort.order(
         entries,
         [&](std::size_t i) -> const QByteArray& {
             if (keys.empty())
@@ -141,10 +143,29 @@ std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QS
             return *keys[i];
         },
         locale);
+}
+
+}  // namespace
+
+std::vector<NoteEntry> NoteSort::sorted(std::vector<NoteEntry> entries, const QString& locale) const
+{
+    const std::vector<std::size_t> positions = positionsOf(*this, entries, locale);
     std::vector<NoteEntry> result;
     result.reserve(entries.size());
     for (std::size_t i : positions)
         result.push_back(std::move(entries[i]));
+    return result;
+}
+
+std::vector<const NoteEntry*> NoteSort::sorted(std::vector<const NoteEntry*> entries, const QString& locale) const
+{
+    // An array of pointers is one of chunks of a single entry each.
+    const std::vector<std::size_t> positions =
+        positionsOf(*this, NoteEntriesView(entries, 0, entries.size()), locale);
+    std::vector<const NoteEntry*> result;
+    result.reserve(entries.size());
+    for (std::size_t i : positions)
+        result.push_back(entries[i]);
     return result;
 }
 

@@ -74,6 +74,8 @@ struct NoteSort {
     // Titles compare in the file manager's order for `locale` (empty: the system's).
     bool areInIncreasingOrder(const NoteEntry& a, const NoteEntry& b, const QString& locale = {}) const;
     std::vector<NoteEntry> sorted(std::vector<NoteEntry> entries, const QString& locale = {}) const;
+    // The same order of entries held elsewhere, none of them copied.
+    std::vector<const NoteEntry*> sorted(std::vector<const NoteEntry*> entries, const QString& locale = {}) const;
     // The positions of `entries` in this order: the first is the position of the entry
     // that comes first. `titleKey(i)` is the collation key of entry i's title for
     // `locale`, asked for only when titles are compared.

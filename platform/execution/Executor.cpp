@@ -1,6 +1,7 @@
 #include "platform/execution/Executor.h"
 
 #include "platform/execution/ContextExecutor.h"
+#include "platform/execution/WorkerPool.h"
 #include "platform/execution/WorkerPriority.h"
 
 #include <QThreadPool>
@@ -21,7 +22,7 @@ class PoolExecutor final : public Executor {
 public:
     void post(Job job) override
     {
-        QThreadPool::globalInstance()->start([job = std::move(job)] {
+        workerPool().start([job = std::move(job)] {
             yieldToTheWindow();
             job();
         });

@@ -1,5 +1,7 @@
 #include "platform/execution/FreeHeap.h"
 
+#include "platform/execution/WorkerPool.h"
+
 #include <QThreadPool>
 
 #include <malloc.h>
@@ -8,7 +10,7 @@ namespace pennwick {
 
 void releaseFreeHeap()
 {
-    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+    workerPool().start([] { ::malloc_trim(0); });
 }
 
 }  // namespace pennwick

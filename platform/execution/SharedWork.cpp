@@ -1,6 +1,7 @@
 #include "platform/execution/SharedWork.h"
 
 #include "platform/execution/Executor.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QThreadPool>
 
@@ -53,7 +54,7 @@ struct Pieces {
 int helpersFor(std::size_t count, std::size_t piece)
 {
     const std::size_t pieces = (count + piece - 1) / std::max<std::size_t>(piece, 1);
-    const int threads = QThreadPool::globalInstance()->maxThreadCount();
+    const int threads = workerPool().maxThreadCount();
     return int(std::min<std::size_t>(pieces, std::size_t(std::max(threads, 1)))) - 1;
 }
 

@@ -17,6 +17,7 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -394,7 +395,7 @@ void Journey::awaitWorkersOfTheProgram()
     // application stays for the next journey, and work of a program that ended early (a
     // failed wait) must neither touch that journey's folder nor outlive the process's
     // shared objects.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000)) << "work of the ended program never finished";
+    EXPECT_TRUE(workerPool().waitForDone(60000)) << "work of the ended program never finished";
 }
 
 void Journey::shot(const QString& name) const

@@ -277,32 +277,36 @@ void ShownNotes::insertPlaced(std::vector<NoteEntry> coming, const std::vector<s
 }
 
 // Many notes coming among fewer rows (the rest of a project after its first folder): the
-// listing made anew, which sorting all notes at once makes cheaply, gives them in their
-// order, and one pass beside the rows finds their places, where looking each up, copying
-// and sorting them and searching for each one's place cost the window more than the
-// rows themselves. Only when every note in hand stays as it is: false, doing nothing,
-// when one would leave its row.
-bool ShownNotes::insertFromListing(const NoteSort& sort)
+// selection's notes sorted all at once give them in their order, and one pass beside the
+// rows finds their places, where looking each up, copying and sorting them and searching
+// for each one's place cost the window more than the rows themselves. Only the notes
+// coming are copied: the others are sorted where the library holds them. Only when every
+// note in hand stays as it is: false, doing nothing, when one would leave its row.
+bool ShownNotes::insertFromListing(const NoteSort& sort, const NoteListing& listing, const std::optional<NotePath>& apart)
 {
     const ShownListing& shown = rows_.listing();
-    NoteListing fresh = NoteListing::make(library_.selection().folder, search_.state(), sort, today_.folder,
-                                          today_.title, library_.trash().notes, library_.state());
-    if (!(fresh.today == shown.today))
+    if (!(listing.today == shown.today))
         return false;
+    const LibraryState& state = library_.state();
+    const std::vector<const NoteEntry*> fresh =
+        sort.sorted(state.noteEntries(library_.selection().folder), state.collationLocale());
     const Chunked<NoteEntry>& notes = shown.notes;
     std::vector<NoteEntry> coming;
     std::vector<std::size_t> places;
-    const std::size_t comingCount = fresh.notes.size() > notes.size() ? fresh.notes.size() - notes.size() : 0;
+    const std::size_t comingCount = fresh.size() > notes.size() ? fresh.size() - notes.size() : 0;
     coming.reserve(comingCount);
     places.reserve(comingCount);
     std::size_t staying = 0;
-    for (NoteEntry& entry : fresh.notes) {
-        if (staying < notes.size() && entry == notes[staying]) {
+    for (const NoteEntry* entry : fresh) {
+        // Today's note in the project folder stands in its own row above the others.
+        if (apart && entry->path == *apart)
+            continue;
+        if (staying < notes.size() && *entry == notes[staying]) {
             ++staying;
             continue;
         }
         places.push_back(staying);
-        coming.push_back(std::move(entry));
+        coming.push_back(*entry);
     }
     if (staying != notes.size())
         return false;
@@ -341,7 +345,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = state.collationLocale();
 
-    if (touched.size() > fewNotes && touched.size() >= shown.notes.size() && insertFromListing(sort))
+    if (touched.size() > fewNotes && touched.size() >= shown.notes.size() && insertFromListing(sort, listing, apart))
         return true;
     std::unordered_set<NotePath> seen;
     std::vector<NotePath> unique;

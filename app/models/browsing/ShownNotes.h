@@ -97,7 +97,7 @@ private:
     void takeStateChange(const LibraryChange& change);
     bool editInPlace(const std::vector<NotePath>& touched);
     void insertComing(std::vector<NoteEntry> coming);
-    bool insertFromListing(const NoteSort& sort);
+    bool insertFromListing(const NoteSort& sort, const NoteListing& listing, const std::optional<NotePath>& apart);
     void insertPlaced(std::vector<NoteEntry> coming, const std::vector<std::size_t>& places);
     void publish(NoteListing listing);
     // Appends the first batch of the notes `listing` has after the listing in hand, and

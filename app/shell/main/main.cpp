@@ -16,6 +16,7 @@
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
+#include "platform/heap-ahead/HeapAhead.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv)
 {
     // Read while Qt starts and the window is made, which measure no text yet.
     FontsReadAhead fonts;
+    // Faulted in while Qt starts: what the window's thread allocates until the window is
+    // shown, about a megabyte, and the picture of the window at its first size.
+    HeapAhead heap(std::size_t(PennwickWindow::defaultWidth) * PennwickWindow::defaultHeight * 4 + (1 << 20));
     CorvaloSnapshot::captureArguments(argc, argv);
     const QStringList arguments = CorvaloSnapshot::arguments();
     const bool snapshot = CorvaloSnapshot::isActive(arguments);

@@ -277,6 +277,13 @@ void NoteList::contextMenuEvent(QContextMenuEvent* event)
     emit noteMenuRequested(notes, event->globalPos());
 }
 
+void NoteList::paintEvent(QPaintEvent* event)
+{
+    delegate_->beginPaint();
+    QListView::paintEvent(event);
+    delegate_->endPaint();
+}
+
 void NoteList::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);

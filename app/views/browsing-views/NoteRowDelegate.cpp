@@ -39,6 +39,15 @@ NoteRowDelegate::NoteRowDelegate(NoteListRows& rows, QObject* parent) : QStyledI
     setLook(size_, lines_);
 }
 
+// Reading the clock and finding the system's time zone cost a row more than telling its
+// date did, and every row of a paint asked for both.
+void NoteRowDelegate::beginPaint()
+{
+    moment_ = DateMoment{instantOf(rows_.shown().now()), QLocale(), QTimeZone::systemTimeZone()};
+}
+
+void NoteRowDelegate::endPaint() { moment_.reset(); }
+
 void NoteRowDelegate::setLook(TextSize size, ExcerptLines lines)
 {
     size_ = size;
@@ -156,7 +165,8 @@ void NoteRowDelegate::paintNote(QPainter& painter, const QStyleOptionViewItem& o
     const QColor accent = inverted ? primary : option.palette.color(QPalette::Highlight);
 
     // The row's text is drawn once for what it shows and copied after.
-    const QString date = NoteTexts::dateText(entry, instantOf(rows_.shown().now()));
+    const QString date = moment_ ? NoteTexts::dateText(entry, moment_->now, moment_->locale, moment_->zone)
+                                 : NoteTexts::dateText(entry, instantOf(rows_.shown().now()));
     std::size_t key = DrawnOnce::mixed(entry.hash(), qHash(date));
     for (const std::size_t part : {std::size_t(isToday), std::size_t(inverted), std::size_t(size_), std::size_t(lines_),
                                    std::size_t(option.palette.cacheKey()), place ? qHash(*place) : 0})

@@ -4,6 +4,8 @@
 #include "core/project-model/NoteEntry.h"
 
 #include <QFont>
+#include <QLocale>
+#include <QTimeZone>
 #include <QStyledItemDelegate>
 
 #include <optional>
@@ -40,6 +42,10 @@ public:
     int rowHeight(bool placesShown) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The rows painted from one to the other tell their dates from one present, in the
+    // locale and time zone of that moment; otherwise each row looks them up itself.
+    void beginPaint();
+    void endPaint();
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
@@ -54,6 +60,12 @@ private:
     ExcerptLines lines_ = ExcerptLines::two;
     QFont headline_;
     QFont subheadline_;
+    struct DateMoment {
+        Instant now;
+        QLocale locale;
+        QTimeZone zone;
+    };
+    std::optional<DateMoment> moment_;
 };
 
 }  // namespace pennwick

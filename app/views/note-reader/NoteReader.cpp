@@ -7,6 +7,7 @@
 #include "app/models/project-models/Project.h"
 #include "kit/ui/symbols/Symbols.h"
 #include "platform/execution/AsyncTask.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -256,7 +257,7 @@ void NoteReader::load()
     // again from its start.
     const qsizetype head = Reading::headEnd(text, firstScreensUnits);
     if (head == text.size()) {
-        QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, read] {
+        workerPool().start([latest, generation, text = std::move(text), style, post, read] {
             if (latest->load() != generation)
                 return;
             post(ReaderComposer::compose(read(text), style), false);
@@ -266,7 +267,7 @@ void NoteReader::load()
     // A very long note takes a while to read whole, and the window would wait idle
     // meanwhile: a first part of it, read beside the whole in less time, is added to the
     // first screens until the whole comes, which then keeps what the two read the same.
-    QThreadPool::globalInstance()->start([latest, generation, text = std::move(text), style, post, postRest, read,
+    workerPool().start([latest, generation, text = std::move(text), style, post, postRest, read,
                                           head] {
         if (latest->load() != generation)
             return;
@@ -297,7 +298,7 @@ void NoteReader::load()
         // their way so as not to slow them, and handed over only after the part: the
         // window always takes the first screens, the part and the whole in this order.
         auto partPosted = std::make_shared<std::promise<std::shared_ptr<const Reading>>>();
-        QThreadPool::globalInstance()->start(
+        workerPool().start(
             [latest, generation, text, read, postWhole, partDone = partPosted->get_future().share()] {
                 std::optional<Reading> whole;
                 if (latest->load() == generation)

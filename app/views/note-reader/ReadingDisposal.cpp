@@ -1,5 +1,7 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
+#include "platform/execution/WorkerPool.h"
+
 #include <QTextDocument>
 #include <QThread>
 #include <QThreadPool>
@@ -84,7 +86,7 @@ void dispose(std::shared_ptr<const Reading> reading)
     if (!reading || reading.use_count() > 1 || reading->pieces.size() < smallReadingPieces)
         return;
     ++inFlight;
-    QThreadPool::globalInstance()->start([reading = std::move(reading)]() mutable {
+    workerPool().start([reading = std::move(reading)]() mutable {
         reading.reset();
         --inFlight;
     });

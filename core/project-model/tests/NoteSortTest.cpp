@@ -133,6 +133,16 @@ TEST(NoteSort, EveryInputOrderGivesTheSameOutput)
                 ASSERT_EQ(descriptions(sort.sorted(input, locale)), expected)
                     << NoteSort::Keys::raw(key).toStdString() << " "
                     << NoteSort::Directions::raw(direction).toStdString();
+                // Sorted where they are held, they come in the same order.
+                std::vector<const NoteEntry*> held;
+                for (const NoteEntry& entry : input)
+                    held.push_back(&entry);
+                std::vector<NoteEntry> throughPointers;
+                for (const NoteEntry* entry : sort.sorted(std::move(held), locale))
+                    throughPointers.push_back(*entry);
+                ASSERT_EQ(descriptions(throughPointers), expected)
+                    << NoteSort::Keys::raw(key).toStdString() << " "
+                    << NoteSort::Directions::raw(direction).toStdString();
             } while (std::next_permutation(input.begin(), input.end(), byPath));
         }
     }

@@ -1,5 +1,6 @@
 #include "app/models/project-folder/FolderReadAhead.h"
 #include "app/models/project-folder/tests/ProjectFolderTestSupport.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QThreadPool>
 
@@ -75,7 +76,7 @@ TEST_F(FolderReadAheadTest, TheWalkReadsOnItsOwnWhenEveryPoolThreadIsBusy)
     const std::vector<LibraryEvent> expected = readOneByOne(disk);
 
     // Every thread of the shared pool waits until the walk is over.
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = &workerPool();
     std::mutex lock;
     std::condition_variable released;
     bool walked = false;
@@ -153,7 +154,7 @@ TEST_F(FolderReadAheadTest, TheWalkReadsTheFoldersAheadWhileAReaderHoldsTheOneIt
                 << path.description().toStdString();
         }
     }
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+    EXPECT_TRUE(workerPool().waitForDone(60000));
     EXPECT_TRUE(walkedBeside);
     EXPECT_FALSE(heldTooLong);
 }
@@ -172,7 +173,7 @@ TEST_F(FolderReadAheadTest, ACancelledWalkStopsBeforeTheNextFolderAndLeavesNoRea
     });
     EXPECT_EQ(events.size(), 3u);
     // Readers still under way finish on their own; the pool drains.
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    EXPECT_TRUE(workerPool().waitForDone(10000));
 }
 
 TEST_F(FolderReadAheadTest, ScansComeBackInTheOrderTheFoldersWereAdded)

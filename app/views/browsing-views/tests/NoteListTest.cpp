@@ -210,6 +210,18 @@ TEST_F(NoteListTest, DraggingOneOfThreeSelectedRowsDragsAllThree)
     EXPECT_EQ(list.dragDropMode(), QAbstractItemView::DragOnly);  // it takes no drops
 }
 
+TEST_F(NoteListTest, APaintOfTheListReadsTheClockOnceForAllItsRows)
+{
+    int reads = 0;
+    world.shown->setNow([&] {
+        ++reads;
+        return world.current;
+    });
+    ASSERT_EQ(list.rows().rowCount(), 3);
+    list.viewport()->repaint();
+    EXPECT_EQ(reads, 1);
+}
+
 TEST_F(NoteListTest, RowsAreAsTallAsTheSampleRowAndTheListsSpacing)
 {
     NoteRowDelegate& delegate = list.delegate();

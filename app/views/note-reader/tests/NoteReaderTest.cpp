@@ -2,6 +2,7 @@
 
 #include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
+#include "platform/execution/WorkerPool.h"
 #include "testing/QtApplication.h"
 
 #include <QClipboard>
@@ -531,7 +532,7 @@ public:
     }
 
 private:
-    QThreadPool* pool_ = QThreadPool::globalInstance();
+    QThreadPool* pool_ = &workerPool();
     std::promise<void> release_;
     std::shared_future<void> released_ = release_.get_future().share();
     QSemaphore holding_;
@@ -557,7 +558,7 @@ TEST(NoteReader, ALongNotesReadingsNoLongerWantedGoAwayFromTheWindowsThread)
     // The reader starts reading; what the readers send back waits in the window's queue.
     QCoreApplication::sendPostedEvents(r.reader.get(), QEvent::MetaCall);
     r.reader->setFolder(FolderPath{{QStringLiteral("Elsewhere")}});
-    QThreadPool::globalInstance()->waitForDone();
+    workerPool().waitForDone();
     // The pool is held, so that what is handed to it stays pending until let go.
     HeldPool held;
     QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
