@@ -23,6 +23,7 @@
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -115,7 +116,7 @@ void onWorkers(int n, const Job& job)
 {
     std::latch done(n);
     for (int i = 0; i < n; ++i)
-        QThreadPool::globalInstance()->start([&, i] {
+        workerPool().start([&, i] {
             job(i);
             done.count_down();
         });

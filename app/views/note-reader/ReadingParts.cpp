@@ -3,6 +3,7 @@
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingDisposal.h"
+#include "platform/execution/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QTextDocument>
@@ -16,7 +17,7 @@
 namespace pennwick {
 
 ReadingParts::ReadingParts(ReaderColumn* column, QThreadPool* pool)
-    : QObject(column), column_(column), pool_(pool ? pool : QThreadPool::globalInstance()),
+    : QObject(column), column_(column), pool_(pool ? pool : &workerPool()),
       latest_(std::make_shared<std::atomic<std::uint64_t>>(0))
 {
 }

@@ -33,7 +33,7 @@ public:
     // More text than the first screens of a tall window hold.
     static constexpr qsizetype firstScreensUnits = 16'000;
 
-    // Reads into `column`, on `pool`'s threads (the global pool when none); it lives as
+    // Reads into `column`, on `pool`'s threads (the program's worker pool when none); it lives as
     // long as the column.
     explicit ReadingParts(ReaderColumn* column, QThreadPool* pool = nullptr);
     ~ReadingParts() override;
