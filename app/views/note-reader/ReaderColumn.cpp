@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -47,6 +48,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
 {
     letGo();
     anchor_ = cursor_ = {};
+    found_.clear();
     selecting_ = false;
     ++started_;
     parts_.resize(count);
@@ -140,6 +142,26 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = shown.translated(0, -top);
+        // The part's matches in the paragraphs drawn, under the selection where the two
+        // meet: a part's layout looks at every selection for every paragraph it draws.
+        const QTextDocument& document = *parts_[i].document;
+        const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+        const QTextBlock firstShown =
+            document.findBlock(std::max(0, layout.hitTest(context.clip.topLeft(), Qt::FuzzyHit)));
+        const QTextBlock lastShown =
+            document.findBlock(std::max(0, layout.hitTest(context.clip.bottomLeft(), Qt::FuzzyHit)));
+        const Place shownFrom{i, firstShown.position()};
+        const Place shownTo{i, lastShown.position() + lastShown.length()};
+        const auto firstFound = std::lower_bound(found_.begin(), found_.end(), shownFrom,
+                                                 [](const Span& m, const Place& at) { return m.to < at; });
+        for (auto m = firstFound; m != found_.end() && m->from <= shownTo; ++m) {
+            QAbstractTextDocumentLayout::Selection match;
+            match.cursor = QTextCursor(parts_[i].document.get());
+            match.cursor.setPosition(m->from.position);
+            match.cursor.setPosition(m->to.position, QTextCursor::KeepAnchor);
+            match.format.setBackground(QColor(255, 214, 10, 110));
+            context.selections.append(match);
+        }
         // The part's share of the selection, drawn as its own document draws a selection.
         if (const auto [from, to] = selectedIn(i); from < to) {
             QAbstractTextDocumentLayout::Selection selection;
@@ -201,6 +223,34 @@ void ReaderColumn::select(Place anchor, Place cursor)
     anchor_ = anchor;
     cursor_ = cursor;
     viewport()->update();
+}
+
+ReaderColumn::Span ReaderColumn::selection() const
+{
+    const auto [start, end] = std::minmax(anchor_, cursor_);
+    return {start, end};
+}
+
+void ReaderColumn::setFound(std::vector<Span> found)
+{
+    found_ = std::move(found);
+    viewport()->update();
+}
+
+void ReaderColumn::reveal(QRectF area)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const double shownTop = bar->value();
+    const double shownBottom = shownTop + viewport()->height();
+    if (area.top() < shownTop)
+        bar->setValue(int(std::floor(area.top())));
+    else if (area.bottom() > shownBottom)
+        bar->setValue(int(std::ceil(std::min(area.top(), area.bottom() - viewport()->height()))));
+    QScrollBar* across = horizontalScrollBar();
+    if (area.left() < across->value())
+        across->setValue(int(std::floor(area.left())));
+    else if (area.right() > across->value() + viewport()->width())
+        across->setValue(int(std::ceil(area.right() - viewport()->width())));
 }
 
 void ReaderColumn::selectAll()

@@ -4,6 +4,7 @@
 #include "app/views/note-reader/ReaderMarks.h"
 
 #include <QAbstractScrollArea>
+#include <QRectF>
 #include <QUrl>
 
 #include <cstddef>
@@ -74,6 +75,20 @@ public:
     // Puts the selected text on the clipboard.
     void copy() const;
 
+    // A stretch of the column's text within one part, from one place to another.
+    struct Span {
+        Place from;
+        Place to;
+        friend auto operator<=>(const Span&, const Span&) = default;
+    };
+    // The selection, its start first.
+    Span selection() const;
+    // The matches of a find, in order, each highlighted in its part; none, none shown.
+    void setFound(std::vector<Span> found);
+    const std::vector<Span>& found() const { return found_; }
+    // Scrolls the least that shows `area`, given down the whole column, in the viewport.
+    void reveal(QRectF area);
+
 signals:
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
@@ -112,6 +127,7 @@ private:
     bool tasksEnabled_ = false;
     Place anchor_;
     Place cursor_;
+    std::vector<Span> found_;
     bool selecting_ = false;
     QString pressedAnchor_;
     std::uint64_t started_ = 0;
