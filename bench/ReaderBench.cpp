@@ -11,7 +11,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
 #include "app/views/note-reader/ReaderComposer.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
@@ -62,53 +62,6 @@ void CmarkGfmParseAndRender(benchmark::State& state, qsizetype size)
     }
 }
 
-bool laidOut(const QTextBlock& block)
-{
-    return block.isValid() && block.layout() && block.layout()->lineCount() > 0;
-}
-
-bool laidOutToTheEnd(const NoteReader& reader)
-{
-    return laidOut(reader.view()->document()->lastBlock());
-}
-
-// Whether every block of the reader's document is laid out, so that the note can be
-// scrolled anywhere and shows its text there at once: the text view lays out the blocks
-// added at the end of a document before those it has left for later, so the last one
-// says nothing of the middle. Blocks found laid out are looked at again only once the
-// document changes at or before them.
-class LaidOutEverywhere {
-public:
-    bool operator()(const NoteReader& reader)
-    {
-        QTextDocument* document = reader.view()->document();
-        if (document != document_) {
-            QObject::disconnect(changes_);
-            document_ = document;
-            next_ = 0;
-            changes_ = QObject::connect(document, &QTextDocument::contentsChange, [this](int position, int, int) {
-                const int changed = document_->findBlock(position).blockNumber();
-                next_ = std::min(next_, changed >= 0 ? changed : document_->blockCount() - 1);
-            });
-        }
-        next_ = std::max(next_, 0);
-        // Walked block to block: finding each by its number would cost the window's thread,
-        // whose stalls are measured meanwhile, a search per block.
-        const int count = document->blockCount();
-        for (QTextBlock block = document->findBlockByNumber(next_); next_ < count && laidOut(block);
-             block = block.next())
-            ++next_;
-        return next_ >= count;
-    }
-
-    ~LaidOutEverywhere() { QObject::disconnect(changes_); }
-
-private:
-    QTextDocument* document_ = nullptr;
-    QMetaObject::Connection changes_;
-    int next_ = 0;
-};
-
 void ReaderShown(benchmark::State& state, qsizetype size)
 {
     readerApplication();
@@ -118,46 +71,57 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         std::vector<NotePath>{NotePath(FolderPath{}, QStringLiteral("wiki link.md")),
                               NotePath(FolderPath{{QStringLiteral("Notes")}}, QStringLiteral("Other note.md"))},
         std::unordered_set<ImageFile>{});
+    // The window's thread waits for each event here: spinning, it would take a processor
+    // from the pool's threads whose parts it waits for, and count that as its own time.
+    constexpr bool spin = false;
+    // The first reading of a process also loads the fonts of the pool's threads: measured
+    // once on its own, then as a program that has shown notes before reads the note.
+    bool cold = true;
     for (auto _ : state) {
         auto document = NoteDocument::fromText(text);
         NoteReader reader(document.get(), nullptr, nullptr, {});
         reader.setTargets(targets);
         reader.resize(700, 900);
         reader.show();
-        // Every piece of the note has its mark once the whole note is shown.
-        const std::size_t wholeMarks =
-            Reading::make(text, FolderPath{}, targets.get(), TextSize::medium, NoteFont::system).pieces.size();
         QElapsedTimer timer;
         timer.start();
         const double cpuBefore = threadMilliseconds();
         double firstScreen = 0;
         bool painted = false;
-        LaidOutEverywhere everywhere;
         const double stall = longestStallUntil([&] {
             if (!painted && reader.hasReading()) {
                 reader.view()->viewport()->repaint();
                 firstScreen = double(timer.nsecsElapsed()) / 1e6;
                 painted = true;
             }
-            // Shown means laid out everywhere too: the scroll bar knows the note's length
-            // and every line can be scrolled to. A layout the text view leaves for later
-            // runs on this thread as well, and its stalls count.
-            return painted && reader.view()->reading().marks.size() >= wholeMarks && everywhere(reader);
-        });
+            // Whole: every part of the note placed, each laid out in full before it came,
+            // so that the scroll bar knows the note's length and every line can be scrolled to.
+            return painted && reader.isWhole();
+        }, spin);
         reader.view()->viewport()->repaint();
+        const double whole = double(timer.nsecsElapsed()) / 1e6;
+        if (std::exchange(cold, false)) {
+            state.counters["cold_first_screen_ms"] = firstScreen;
+            state.counters["cold_whole_ms"] = whole;
+            state.SetIterationTime(whole / 1e3);
+            continue;
+        }
         state.counters["first_screen_ms"] = firstScreen;
-        state.counters["whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
+        state.counters["whole_ms"] = whole;
         state.counters["window_cpu_ms"] = threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
+        state.counters["parts"] = double(reader.view()->partCount());
 
-        // Then the window is made narrower: the column is laid out again, down to its end.
+        // Then the window is made narrower: the note is laid out again at the new width,
+        // the old parts shown until the new ones take their place.
         timer.restart();
         reader.resize(560, 900);
         reader.view()->viewport()->repaint();
         state.counters["resize_screen_ms"] = double(timer.nsecsElapsed()) / 1e6;
-        const double resizeStall = longestStallUntil([&] { return laidOutToTheEnd(reader); });
+        const double resizeStall = longestStallUntil([&] { return reader.isWhole(); }, spin);
         state.counters["resize_whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
         state.counters["resize_stall_ms"] = std::max(resizeStall, state.counters["resize_screen_ms"].value);
+        state.SetIterationTime(whole / 1e3);
     }
 }
 
@@ -249,7 +213,8 @@ const bool registered = [] {
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("ReaderNote/") + name + "/pennwick").c_str(),
                                      [size = size](benchmark::State& s) { ReaderShown(s, size); })
-            ->Iterations(1)
+            ->Iterations(2)
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
     return true;

@@ -6,7 +6,7 @@
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,7 +82,7 @@ inline double readerDocumentWidth()
     clock.start();
     while (!reader.hasReading() && clock.elapsed() < 60'000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return reader.view()->document()->pageSize().width();
+    return reader.view()->documentWidth();
 }
 
 }  // namespace pennwick::bench

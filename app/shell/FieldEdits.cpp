@@ -1,5 +1,7 @@
 #include "app/shell/FieldEdits.h"
 
+#include "app/views/note-reader/ReaderColumn.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -66,6 +68,19 @@ void textPerform(Text& text, Edit edit)
     }
 }
 
+// The reading view's text is never changed by it: it copies and selects.
+bool readingAllows(const ReaderColumn& reading, Edit edit)
+{
+    switch (edit) {
+    case Edit::copy: return reading.hasSelection();
+    case Edit::selectAll: return reading.placedParts() > 0;
+    case Edit::cut:
+    case Edit::paste:
+    case Edit::erase: return false;
+    }
+    return false;
+}
+
 void linePerform(QLineEdit& line, Edit edit)
 {
     switch (edit) {
@@ -82,7 +97,7 @@ void linePerform(QLineEdit& line, Edit edit)
 bool isField(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
-           qobject_cast<const QPlainTextEdit*>(widget);
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const ReaderColumn*>(widget);
 }
 
 bool allows(const QWidget* field, Edit edit)
@@ -93,6 +108,8 @@ bool allows(const QWidget* field, Edit edit)
         return textAllows(*text, edit);
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(field))
         return textAllows(*plain, edit);
+    if (const auto* reading = qobject_cast<const ReaderColumn*>(field))
+        return readingAllows(*reading, edit);
     return false;
 }
 
@@ -106,6 +123,8 @@ void perform(QWidget* field, Edit edit)
         textPerform(*text, edit);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(field))
         textPerform(*plain, edit);
+    else if (auto* reading = qobject_cast<ReaderColumn*>(field))
+        edit == Edit::copy ? reading->copy() : reading->selectAll();
 }
 
 }  // namespace pennwick::FieldEdits

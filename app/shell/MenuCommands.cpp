@@ -6,6 +6,7 @@
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "app/shell/FieldEdits.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/shell/NoteMenus.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/views/note-editor/NoteTextView.h"
@@ -218,6 +219,9 @@ void MenuCommands::followFocusedField()
             } else if (auto* plain = qobject_cast<QPlainTextEdit*>(field)) {
                 fieldChanges_.push_back(connect(plain, &QPlainTextEdit::selectionChanged, this, reread));
                 fieldChanges_.push_back(connect(plain, &QPlainTextEdit::textChanged, this, reread));
+            } else if (auto* reading = qobject_cast<ReaderColumn*>(field)) {
+                fieldChanges_.push_back(connect(reading, &ReaderColumn::selectionChanged, this, reread));
+                fieldChanges_.push_back(connect(reading, &ReaderColumn::partsPlaced, this, reread));
             }
         }
     }

@@ -7,7 +7,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/shell/Notebook.h"
 #include "testing/QtPrinters.h"
 

@@ -9,7 +9,7 @@
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/views/organizer-views/FolderTreeModel.h"
@@ -299,11 +299,11 @@ std::vector<QPoint> Journey::taskBoxes() const
             for (const NoteLayout::Box& box : layout->boxes(block))
                 boxes.push_back((box.characters.center() - scrolled).toPoint());
     } else if (NoteReader* shown = reader(); shown && shown->view()) {
-        ReaderView* view = shown->view();
+        ReaderColumn* view = shown->view();
         const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-        for (const ReaderMark* mark : view->visibleMarks())
-            if (mark->list && mark->list->task)
-                boxes.push_back((view->taskBoxRect(*mark).center() - scrolled).toPoint());
+        for (const ReaderColumn::PartMark& m : view->marksBetween(scrolled.y(), scrolled.y() + view->viewport()->height()))
+            if (m.mark->list && m.mark->list->task)
+                boxes.push_back((view->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint());
     }
     return boxes;
 }

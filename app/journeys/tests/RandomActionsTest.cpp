@@ -16,7 +16,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/views/organizer-views/FolderTreeModel.h"
@@ -622,17 +622,20 @@ private:
         NoteReader* reader = j_.reader();
         if (!reader || !reader->view())
             return skip(QStringLiteral("click a link"));
-        ReaderView* view = reader->view();
-        for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-                if (fragment.fragment().charFormat().isAnchor()) {
-                    QTextCursor cursor(view->document());
-                    cursor.setPosition(fragment.fragment().position() + 1);
-                    record(QStringLiteral("click the link in the reading view"));
-                    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->cursorRect(cursor).center());
-                    Journey::settle();
-                    return;
-                }
+        ReaderColumn* view = reader->view();
+        for (std::size_t part = 0; part < view->placedParts(); ++part)
+            for (QTextBlock block = view->part(part).document->begin(); block.isValid(); block = block.next())
+                for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+                    if (fragment.fragment().charFormat().isAnchor()) {
+                        const ReaderColumn::Place at{part, fragment.fragment().position() + 1};
+                        const double y = view->placeRect(at).top() + view->verticalScrollBar()->value();
+                        view->verticalScrollBar()->setValue(int(y) - view->viewport()->height() / 2);
+                        record(QStringLiteral("click the link in the reading view"));
+                        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                          view->placeRect(at).center().toPoint() + QPoint(1, 0));
+                        Journey::settle();
+                        return;
+                    }
         skip(QStringLiteral("click a link"));
     }
 

@@ -9,7 +9,7 @@
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteImages.h"
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/views/organizer-views/NameSheet.h"
@@ -119,7 +119,7 @@ struct Window : WindowFixture {
         NoteReader* reader = nullptr;
         waitUntil([&] {
             reader = qobject_cast<NoteReader*>(detail->reader());
-            return reader && reader->hasReading();
+            return reader && reader->hasReading() && reader->isWhole();
         });
         return reader && reader->hasReading() ? reader : nullptr;
     }
@@ -177,7 +177,9 @@ TEST(NotebookPanes, TheReaderReadsAgainOnlyForTheNotesItsLinksName)
     Window w({{FolderPath::root(), QStringLiteral("Trip"), QStringLiteral("# Trip\n\nSee [[Packing]].\n"), 1}});
     NoteReader* reader = w.read(trip);
     ASSERT_TRUE(reader);
-    const auto links = [&] { return reader->view()->document()->toHtml(); };
+    const auto links = [&] {
+        return reader->view()->placedParts() > 0 ? reader->view()->part(0).document->toHtml() : QString();
+    };
     ASSERT_TRUE(links().contains(QStringLiteral("href=\"Packing.md\""))) << links().toStdString();
     QSignalSpy readings(reader, &NoteReader::readingShown);
     const std::shared_ptr<const WikiTargets> targets = reader->version().targets;
@@ -235,13 +237,16 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     ASSERT_TRUE(reader);
     NoteDocument& document = *w.model->openNote().state().document();
     const auto box = [&](int nth) -> const ReaderMark* {
-        for (const ReaderMark& mark : reader->view()->reading().marks)
+        if (reader->view()->placedParts() == 0)
+            return nullptr;
+        for (const ReaderMark& mark : reader->view()->part(0).marks)
             if (mark.list && mark.list->task && nth-- == 0)
                 return &mark;
         return nullptr;
     };
     ASSERT_TRUE(box(0));
-    QTest::mouseClick(reader->view()->viewport(), Qt::LeftButton, {}, reader->view()->taskBoxRect(*box(0)).center().toPoint());
+    QTest::mouseClick(reader->view()->viewport(), Qt::LeftButton, {},
+                      reader->view()->partMarks(0).taskBoxRect(*box(0)).center().toPoint());
     EXPECT_EQ(document.text(), QStringLiteral("- [x] milk\n- [x] bread\n"));
     EXPECT_TRUE(waitUntil([&] { return box(0) && box(0)->list->task->isDone; })) << "the reading shows the tick";
     EXPECT_FALSE(document.canUndo()) << "not a step of the editor's own history";
@@ -468,7 +473,7 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
     // The reader takes no changes: it copies and selects, nothing more.
     w.model->setMode(NoteMode::read);
     ASSERT_TRUE(waitUntil([&] { return detail->reader() != nullptr; }));
-    auto* reader = detail->reader()->findChild<QTextEdit*>();
+    auto* reader = detail->reader()->findChild<ReaderColumn*>();
     ASSERT_NE(reader, nullptr);
     // As a click into the shown text gives it the focus.
     ASSERT_TRUE(waitUntil([&] { return reader->isVisible(); }));

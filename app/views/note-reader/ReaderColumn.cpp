@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
 #include "app/views/note-reader/ReadingDisposal.h"
+#include "app/views/note-view/ScrollBarRoom.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,8 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(20);
     // A task box under the pointer shows that it can be clicked.
     setMouseTracking(true);
+    // Once the reader scrolls, the place kept from before a new column is not wanted.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { keptTop_.reset(); });
 }
 
 ReaderColumn::~ReaderColumn()
@@ -41,16 +45,25 @@ void ReaderColumn::letGo()
 {
     // Each part is short, and all of them together as long as the note.
     ReadingDisposal::dispose(std::exchange(parts_, {}));
+    if (coming_)
+        ReadingDisposal::dispose(std::move(*std::exchange(coming_, std::nullopt)));
     tops_.clear();
 }
 
 std::uint64_t ReaderColumn::start(std::size_t count)
 {
+    ++started_;
+    if (coming_)
+        ReadingDisposal::dispose(std::move(*std::exchange(coming_, std::nullopt)));
+    if (placedParts() > 0) {
+        // What is on screen stays until the new parts can show the same text.
+        coming_.emplace(count);
+        return started_;
+    }
     letGo();
     anchor_ = cursor_ = {};
-    found_.clear();
     selecting_ = false;
-    ++started_;
+    keptTop_.reset();
     parts_.resize(count);
     tops_.push_back(0);
     verticalScrollBar()->setValue(0);
@@ -62,11 +75,22 @@ std::uint64_t ReaderColumn::start(std::size_t count)
 
 void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedReading part)
 {
-    if (started != started_ || !part.document || index >= parts_.size() || parts_[index].document) {
+    std::vector<ComposedReading>& into = coming_ ? *coming_ : parts_;
+    if (started != started_ || !part.document || index >= into.size() || into[index].document) {
         ReadingDisposal::dispose(std::move(part));
         return;
     }
-    parts_[index] = std::move(part);
+    into[index] = std::move(part);
+    if (coming_) {
+        // The new parts show once they reach the part at the top of the viewport.
+        const auto missing = std::find_if(coming_->begin(), coming_->end(),
+                                          [](const ComposedReading& p) { return !p.document; });
+        const std::optional<Place> top = placeAt(QPointF(0, 0));
+        const std::size_t wanted = std::min(coming_->size(), top ? top->part + 1 : 1);
+        if (std::size_t(missing - coming_->begin()) >= wanted)
+            takeComing();
+        return;
+    }
     const std::size_t placed = placedParts();
     place();
     // Only a part that found its place shows anything new.
@@ -74,12 +98,58 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
         const double shownTop = verticalScrollBar()->value();
         if (tops_[placed] < shownTop + viewport()->height())
             viewport()->update();
+        emit partsPlaced();
     }
+}
+
+void ReaderColumn::takeComing()
+{
+    if (const std::optional<Place> top = placeAt(QPointF(0, 0)))
+        keptTop_ = std::pair{*top, double(verticalScrollBar()->value()) - lineTop(*top)};
+    const int across = horizontalScrollBar()->value();
+    std::vector<ComposedReading> coming = std::move(*std::exchange(coming_, std::nullopt));
+    ReadingDisposal::dispose(std::exchange(parts_, std::move(coming)));
+    tops_.assign(1, 0);
+    select({}, {});
+    selecting_ = false;
+    place();
+    horizontalScrollBar()->setValue(across);
+    viewport()->update();
+    emit partsPlaced();
+}
+
+double ReaderColumn::lineTop(Place place) const
+{
+    const QTextDocument& document = *parts_.at(place.part).document;
+    const int position = std::clamp(place.position, 0, std::max(0, document.characterCount() - 1));
+    const QTextBlock block = document.findBlock(position);
+    double y = document.documentLayout()->blockBoundingRect(block).top();
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            y += line.y();
+    }
+    return tops_.at(place.part) + y;
+}
+
+std::int64_t ReaderColumn::placedTasks() const
+{
+    std::int64_t tasks = 0;
+    for (std::size_t i = 0; i < placedParts(); ++i)
+        tasks += parts_[i].tasks;
+    return tasks;
+}
+
+std::optional<qsizetype> ReaderColumn::placedReach() const
+{
+    if (isWhole())
+        return std::nullopt;
+    return placedParts() == 0 ? 0 : parts_[placedParts() - 1].reach.value_or(0);
 }
 
 double ReaderColumn::documentWidth() const
 {
-    return double(viewport()->width());
+    return double(narrowestViewportWidth(*this));
 }
 
 void ReaderColumn::setReaderStyle(const ReaderStyle& style)
@@ -101,6 +171,36 @@ ReaderMarks ReaderColumn::partMarks(std::size_t index) const
                        {style_, std::max(0.0, documentWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
 }
 
+std::vector<ReaderColumn::PartMark> ReaderColumn::marksBetween(double from, double to) const
+{
+    std::vector<PartMark> out;
+    const double reach = ReaderMetrics::boxPadding;
+    const auto first = std::upper_bound(tops_.begin(), tops_.end(), from - reach);
+    for (std::size_t i = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1; i < placedParts(); ++i) {
+        if (tops_[i] - reach > to)
+            break;
+        for (const ReaderMark* mark : partMarks(i).between(parts_[i].marks, from, to))
+            out.push_back({i, mark});
+    }
+    return out;
+}
+
+QRectF ReaderColumn::placeRect(Place place) const
+{
+    const QTextDocument& document = *parts_.at(place.part).document;
+    const int position = std::clamp(place.position, 0, std::max(0, document.characterCount() - 1));
+    const QTextBlock block = document.findBlock(position);
+    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
+    QRectF rect(blockRect.topLeft(), QSizeF(1, blockRect.height()));
+    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
+        const QTextLine line = layout->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            rect = QRectF(blockRect.left() + line.cursorToX(position - block.position()), blockRect.top() + line.y(),
+                          1, line.height());
+    }
+    return rect.translated(-horizontalScrollBar()->value(), tops_.at(place.part) - verticalScrollBar()->value());
+}
+
 void ReaderColumn::place()
 {
     if (tops_.empty())
@@ -118,6 +218,14 @@ void ReaderColumn::place()
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(tops_.back())) - shown.height()));
     horizontalScrollBar()->setPageStep(shown.width());
     horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(widest)) - shown.width()));
+    // The text that was at the top before a new column came goes back there once its part
+    // is placed, and the parts below it reach down far enough.
+    if (keptTop_ && keptTop_->first.part < placedParts()) {
+        const int wanted = int(std::lround(lineTop(keptTop_->first) + keptTop_->second));
+        verticalScrollBar()->setValue(wanted);
+        if (wanted <= verticalScrollBar()->maximum() || isWhole())
+            keptTop_.reset();
+    }
 }
 
 void ReaderColumn::paintEvent(QPaintEvent* event)
@@ -142,26 +250,6 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
         context.clip = shown.translated(0, -top);
-        // The part's matches in the paragraphs drawn, under the selection where the two
-        // meet: a part's layout looks at every selection for every paragraph it draws.
-        const QTextDocument& document = *parts_[i].document;
-        const QAbstractTextDocumentLayout& layout = *document.documentLayout();
-        const QTextBlock firstShown =
-            document.findBlock(std::max(0, layout.hitTest(context.clip.topLeft(), Qt::FuzzyHit)));
-        const QTextBlock lastShown =
-            document.findBlock(std::max(0, layout.hitTest(context.clip.bottomLeft(), Qt::FuzzyHit)));
-        const Place shownFrom{i, firstShown.position()};
-        const Place shownTo{i, lastShown.position() + lastShown.length()};
-        const auto firstFound = std::lower_bound(found_.begin(), found_.end(), shownFrom,
-                                                 [](const Span& m, const Place& at) { return m.to < at; });
-        for (auto m = firstFound; m != found_.end() && m->from <= shownTo; ++m) {
-            QAbstractTextDocumentLayout::Selection match;
-            match.cursor = QTextCursor(parts_[i].document.get());
-            match.cursor.setPosition(m->from.position);
-            match.cursor.setPosition(m->to.position, QTextCursor::KeepAnchor);
-            match.format.setBackground(QColor(255, 214, 10, 110));
-            context.selections.append(match);
-        }
         // The part's share of the selection, drawn as its own document draws a selection.
         if (const auto [from, to] = selectedIn(i); from < to) {
             QAbstractTextDocumentLayout::Selection selection;
@@ -220,21 +308,20 @@ std::optional<ReaderColumn::Place> ReaderColumn::placeAt(QPointF point) const
 
 void ReaderColumn::select(Place anchor, Place cursor)
 {
+    if (anchor == anchor_ && cursor == cursor_)
+        return;
+    const bool had = hasSelection();
     anchor_ = anchor;
     cursor_ = cursor;
     viewport()->update();
+    if (had || hasSelection())
+        emit selectionChanged();
 }
 
 ReaderColumn::Span ReaderColumn::selection() const
 {
     const auto [start, end] = std::minmax(anchor_, cursor_);
     return {start, end};
-}
-
-void ReaderColumn::setFound(std::vector<Span> found)
-{
-    found_ = std::move(found);
-    viewport()->update();
 }
 
 void ReaderColumn::reveal(QRectF area)

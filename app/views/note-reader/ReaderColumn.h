@@ -28,24 +28,31 @@ public:
     explicit ReaderColumn(QWidget* parent = nullptr);
     ~ReaderColumn() override;
 
-    // A new column of `count` parts, none of them there yet; the old parts go. Returns what
-    // the parts of this column are to be added with.
+    // A new column of `count` parts, none of them there yet. The parts shown stay until the
+    // new ones can show the same place of the text, then go. Returns what the parts of this
+    // column are to be added with.
     std::uint64_t start(std::size_t count);
     // Part `index` of the column `started` returned, its document owned by this thread and
     // laid out in full. A part that is not wanted (of a column started before the last, at
     // an index past the count or where a part is already) is let go of.
     void addPart(std::uint64_t started, std::size_t index, ComposedReading part);
 
+    // The parts shown: those of the column started last once they replaced the ones before.
     std::size_t partCount() const { return parts_.size(); }
     // The parts placed down the column: the first ones, up to the first missing.
     std::size_t placedParts() const { return tops_.empty() ? 0 : tops_.size() - 1; }
-    bool isWhole() const { return placedParts() == parts_.size(); }
+    bool isWhole() const { return !coming_ && placedParts() == parts_.size(); }
+    // The task boxes of the placed parts, and the units of the note they read: none when
+    // they are the whole note.
+    std::int64_t placedTasks() const;
+    std::optional<qsizetype> placedReach() const;
     // Where placed part `index` starts down the column, or where the placed parts end for
     // `placedParts()`.
     double partTop(std::size_t index) const { return tops_.at(index); }
     const ComposedReading& part(std::size_t index) const { return parts_.at(index); }
 
-    // The width the parts are to be laid out at: the column's own.
+    // The width the parts are to be laid out at: the column's own once its scroll bar shows,
+    // so that a bar coming or going never lays the note out again.
     double documentWidth() const;
 
     // How the parts' marks are drawn: in the style the parts were composed in, their task
@@ -54,6 +61,13 @@ public:
     void setTasksEnabled(bool enabled);
     // Where part `index`'s marks go and how they are drawn, down the column.
     ReaderMarks partMarks(std::size_t index) const;
+    bool tasksEnabled() const { return tasksEnabled_; }
+    // The marks of the placed parts that reach between `from` and `to` down the column.
+    struct PartMark {
+        std::size_t part = 0;
+        const ReaderMark* mark = nullptr;
+    };
+    std::vector<PartMark> marksBetween(double from, double to) const;
 
     // A place in the column's text: a position in one part's document.
     struct Place {
@@ -64,6 +78,8 @@ public:
     // The place of the placed parts' text nearest to `point` in the viewport; none before
     // the first part is placed.
     std::optional<Place> placeAt(QPointF point) const;
+    // Where `place` is drawn: its line's height at its x, in the viewport.
+    QRectF placeRect(Place place) const;
     // Selects the text from `anchor` to `cursor`, in either order, across parts; a new
     // column selects nothing.
     void select(Place anchor, Place cursor);
@@ -83,13 +99,14 @@ public:
     };
     // The selection, its start first.
     Span selection() const;
-    // The matches of a find, in order, each highlighted in its part; none, none shown.
-    void setFound(std::vector<Span> found);
-    const std::vector<Span>& found() const { return found_; }
     // Scrolls the least that shows `area`, given down the whole column, in the viewport.
     void reveal(QRectF area);
 
 signals:
+    // More parts are placed, or a new column's replaced the old.
+    void partsPlaced();
+    // What is selected changed.
+    void selectionChanged();
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
     // An enabled task box was clicked: its number among the whole note's.
@@ -110,6 +127,10 @@ private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
     void place();
     void letGo();
+    // The coming parts take the place of those shown, the same text kept at the top.
+    void takeComing();
+    // Down the column, where the line of `place` of a placed part starts.
+    double lineTop(Place place) const;
     // The placed part at `point` in the viewport, and the point in that part's document.
     std::optional<std::pair<std::size_t, QPointF>> partAt(QPointF point) const;
     // The number among the whole note's of the task box at `point` in the viewport, of a
@@ -122,12 +143,17 @@ private:
 
     std::vector<ComposedReading> parts_;
     std::vector<double> tops_;
+    // The parts of the column started last, while those before still show.
+    std::optional<std::vector<ComposedReading>> coming_;
+    // The place at the top of the viewport before a new column came, and how far above
+    // the viewport's top its line started, kept until its part is placed unless the reader
+    // scrolls first.
+    std::optional<std::pair<Place, double>> keptTop_;
     double toldWidth_ = -1;
     ReaderStyle style_;
     bool tasksEnabled_ = false;
     Place anchor_;
     Place cursor_;
-    std::vector<Span> found_;
     bool selecting_ = false;
     QString pressedAnchor_;
     std::uint64_t started_ = 0;

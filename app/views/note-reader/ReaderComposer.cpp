@@ -62,9 +62,9 @@ QString oneBlock(QString text)
 
 class Composer {
 public:
-    // Composes at the document's start, or after what it holds when it `continues` one.
-    Composer(QTextDocument& document, const ReaderStyle& style, bool continues = false)
-        : document_(document), cursor_(&document), style_(style), unused_(!continues)
+    // Composes at the start of an empty document.
+    Composer(QTextDocument& document, const ReaderStyle& style)
+        : document_(document), cursor_(&document), style_(style)
     {
         body_ = font(style, FontRole::body);
         code_ = RoleFonts::font(RoleFonts::forRole(style.size, NoteFont::system, FontRole::code));
@@ -74,8 +74,6 @@ public:
             f.setFont(body_);
             f.setForeground(colour(quoted ? StyleLooks::quote.ink : InkRole::text));
         }
-        if (continues)
-            cursor_.movePosition(QTextCursor::End);
     }
 
     std::vector<ReaderMark> marks;
@@ -454,7 +452,7 @@ private:
     std::deque<RunFormat> runFormats_;
     // Made at the first table that was not measured with the reading.
     std::optional<Reading::TableMeasure> tables_;
-    bool unused_;
+    bool unused_ = true;
 };
 
 // A picture stands in the middle of its three blocks; the outer two pad a placeholder row.
@@ -479,10 +477,17 @@ void setPictureSpacers(QTextDocument& document, const ReaderMark& mark, double h
 
 namespace {
 
+// A reading's document shows only what the reader put into it: a document of its own would
+// read a file or a data address that an image's name points to.
+class ReadingDocument final : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 ComposedReading composePieces(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to)
 {
     ComposedReading out;
-    out.document = std::make_unique<QTextDocument>();
+    out.document = std::make_unique<ReadingDocument>();
     QTextDocument& document = *out.document;
     document.setUndoRedoEnabled(false);
     document.setDocumentMargin(margin);
@@ -522,40 +527,6 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style, std::s
 ComposedReading composeRun(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to)
 {
     return composePieces(reading, style, from, to);
-}
-
-void append(ComposedReading& composed, const Reading& reading, std::size_t to, const ReaderStyle& style)
-{
-    const std::size_t from = composed.marks.size();
-    to = std::min(to, reading.pieces.size());
-    if (!composed.document || from == 0 || to <= from)
-        return;
-    QTextDocument& document = *composed.document;
-    Composer composer(document, style, true);
-    composer.marks.reserve(to - from);
-    // One edit: the text view lays the new pieces out once, not after every insertion.
-    QTextCursor edit(&document);
-    edit.beginEditBlock();
-    for (std::size_t i = from; i < to; ++i)
-        composer.add(reading.pieces[i], reading);
-    edit.endEditBlock();
-    composed.marks.insert(composed.marks.end(), std::make_move_iterator(composer.marks.begin()),
-                          std::make_move_iterator(composer.marks.end()));
-}
-
-void keep(ComposedReading& composed, std::size_t count)
-{
-    if (count == 0 || count >= composed.marks.size() || !composed.document)
-        return;
-    // A piece's blocks start at its first block; the separator before it goes with it, so
-    // that the kept piece's last block ends the document as it ended when it was composed.
-    QTextDocument& document = *composed.document;
-    const QTextBlock first = document.findBlockByNumber(composed.marks[count].firstBlock);
-    QTextCursor cursor(&document);
-    cursor.setPosition(first.position() - 1);
-    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    composed.marks.erase(composed.marks.begin() + std::ptrdiff_t(count), composed.marks.end());
 }
 
 void showPicture(QTextDocument& document, const ReaderMark& mark, const QString& name, QSizeF size)

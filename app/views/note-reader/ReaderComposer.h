@@ -63,11 +63,9 @@ struct ComposedReading {
     std::unique_ptr<QTextDocument> document;
     std::vector<ReaderMark> marks;
     std::int64_t tasks = 0;
-    // The units of the note it was read from, when it reads only the note's first screens.
+    // For a part of a note read in parts: the units of the note read up to its end.
     std::optional<qsizetype> reach;
     bool isEmpty = true;
-    // Only the first screens of a long note, the rest to follow.
-    bool firstScreens = false;
 
     ComposedReading();
     ComposedReading(ComposedReading&&) noexcept;
@@ -95,13 +93,6 @@ ComposedReading compose(const Reading& reading, const ReaderStyle& style,
 // above it, not the column's margin; the margin below is the column's, for the caller to
 // drop from all but the last. Safe off the GUI thread as `compose` is.
 ComposedReading composeRun(const Reading& reading, const ReaderStyle& style, std::size_t from, std::size_t to);
-
-// Composes pieces [`composed.marks.size()`, `to`) of `reading` at the end of `composed`,
-// whose document holds the pieces before them, as one change of the document: the rest of
-// a long note, added a slice at a time to the document on screen.
-void append(ComposedReading& composed, const Reading& reading, std::size_t to, const ReaderStyle& style);
-// Keeps only the first `count` pieces of `composed` (none: `composed` stays as it is).
-void keep(ComposedReading& composed, std::size_t count);
 
 // The block where a picture stands, made to show it at `size` under `name` (a resource the
 // caller added), or the quiet placeholder row for a picture that is missing.

@@ -116,25 +116,6 @@ Reading Reading::make(QStringView text, const FolderPath& folder, const WikiTarg
     return reading;
 }
 
-std::size_t Reading::sharedPieces(const Reading& a, const Reading& b)
-{
-    const auto [end, other] = std::mismatch(a.pieces.begin(), a.pieces.end(), b.pieces.begin(), b.pieces.end());
-    (void)other;
-    return std::size_t(end - a.pieces.begin());
-}
-
-qsizetype Reading::headEnd(QStringView text, qsizetype atLeast)
-{
-    if (text.size() <= atLeast)
-        return text.size();
-    const qsizetype limit = std::min(text.size(), 4 * atLeast);
-    const FenceMap fences = FenceMap::from(text.first(limit), 0);
-    for (qsizetype i = text.indexOf(u"\n\n", atLeast); i >= 0 && i + 1 < limit; i = text.indexOf(u"\n\n", i + 1))
-        if (!fences.fence(i + 1))
-            return i + 1;
-    return text.size();
-}
-
 namespace {
 
 // Far apart enough that no part's own block ids reach the next part's.

@@ -27,15 +27,6 @@ struct Reading {
     static Reading make(QStringView text, const FolderPath& folder, const WikiTargets* targets, TextSize size,
                         NoteFont font);
 
-    // How many of the first pieces `a` and `b` share: what of a note's first screens, read
-    // on their own, the whole note shows the same.
-    static std::size_t sharedPieces(const Reading& a, const Reading& b);
-
-    // Where a long note's first screens can end so that they read as in the whole note: the
-    // first blank line at or after `atLeast` units, outside fenced code; the whole length
-    // when the note is short or no such line comes soon.
-    static qsizetype headEnd(QStringView text, qsizetype atLeast);
-
     // Where a note's text can be cut into parts that each read as in the whole, to be read
     // at once on several threads: 0, then near each of `targets` (ascending), the start of
     // a line after a blank one, outside fenced code, that starts a heading or a paragraph

@@ -49,6 +49,7 @@ ComposedReading ReadingParts::laidOut(QStringView text, const std::vector<qsizet
     // Its ids and spacing are made the whole's; its task boxes count from its own first.
     Reading::fitPart(reading, index);
     ComposedReading part = ReaderComposer::compose(reading, style);
+    part.reach = end;
     // The column's margins go above the first part and below the last; a part in between
     // starts with its first piece's space above it and ends with its last line.
     QTextFrameFormat root = part.document->rootFrame()->frameFormat();

@@ -124,10 +124,19 @@ TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
     ASSERT_EQ(column.view.placedParts(), 1u);
     EXPECT_EQ(column.view.partTop(1), first);
     EXPECT_EQ(column.view.part(0).document->documentLayout()->documentSize().height(), first);
-    // A new column drops the parts of the old one.
-    column.view.start(2);
-    EXPECT_EQ(column.view.placedParts(), 0u);
+    // A new column's parts take the place of the old one's once its first is there.
+    std::vector<ComposedReading> next = runs(reading, 2, column.view.documentWidth());
+    const double nextFirst = height(next[0]);
+    const std::uint64_t newer = column.view.start(2);
+    EXPECT_EQ(column.view.placedParts(), 1u);
+    EXPECT_EQ(column.view.partCount(), 1u);
+    EXPECT_FALSE(column.view.isWhole());
+    column.view.addPart(newer, 1, std::move(next[1]));
+    EXPECT_EQ(column.view.partCount(), 1u);
+    column.view.addPart(newer, 0, std::move(next[0]));
     EXPECT_EQ(column.view.partCount(), 2u);
+    EXPECT_TRUE(column.view.isWhole());
+    EXPECT_EQ(column.view.partTop(1), nextFirst);
 }
 
 // What a part draws of itself from `top` down, on the column's background, as if it were
@@ -281,8 +290,10 @@ TEST(ReaderColumn, ASelectionAcrossPartsCopiesWhatTheSameSelectionOfOneDocumentW
     }
     QTest::keySequence(&column.view, QKeySequence::SelectAll);
     EXPECT_EQ(column.view.selectedText(), column.wholeText({0, 0}, {2, column.end(2)}));
-    // A new column has nothing selected.
-    column.view.start(3);
+    // The selection stays while the old parts do, and a new column has nothing selected.
+    const std::uint64_t started = column.view.start(1);
+    EXPECT_TRUE(column.view.hasSelection());
+    column.view.addPart(started, 0, std::move(runs(column.reading, 1, column.view.documentWidth()).front()));
     EXPECT_FALSE(column.view.hasSelection());
     EXPECT_TRUE(column.view.selectedText().isEmpty());
 }

@@ -3,13 +3,14 @@
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteImages.h"
 #include "app/models/project-models/Project.h"
 #include "testing/QtEvents.h"
 #include "testing/QtApplication.h"
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <memory>
 
@@ -59,16 +60,32 @@ struct Reader {
             connected = true;
             before = -1;
         }
-        return testing::waitUntil([&] { return reader->hasReading() && shown > before; }) || reader->hasReading();
+        return testing::waitUntil([&] { return reader->hasReading() && shown > before && reader->isWhole(); });
     }
 
-    const ReaderMark* mark(ReaderMark::Kind kind, int nth = 0) const
+    // The `nth` mark of `kind` down the placed parts, and its part.
+    ReaderColumn::PartMark partMark(ReaderMark::Kind kind, int nth = 0) const
     {
-        for (const ReaderMark& m : reader->view()->reading().marks)
-            if (m.kind == kind && nth-- == 0)
-                return &m;
-        return nullptr;
+        ReaderColumn* column = reader->view();
+        for (std::size_t i = 0; i < column->placedParts(); ++i)
+            for (const ReaderMark& m : column->part(i).marks)
+                if (m.kind == kind && nth-- == 0)
+                    return {i, &m};
+        return {};
     }
+    const ReaderMark* mark(ReaderMark::Kind kind, int nth = 0) const { return partMark(kind, nth).mark; }
+    // The middle of the task box of the `nth` mark of `kind`, in the viewport.
+    QPoint taskBox(ReaderMark::Kind kind, int nth = 0) const
+    {
+        ReaderColumn* column = reader->view();
+        const ReaderColumn::PartMark m = partMark(kind, nth);
+        if (!m.mark)
+            return {};
+        const QPointF scrolled(column->horizontalScrollBar()->value(), column->verticalScrollBar()->value());
+        return (column->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint();
+    }
+    // Whether the column shows the whole of the note as it is now.
+    bool whole() const { return reader->view()->isWhole(); }
 
     int shown = 0;
     bool connected = false;

@@ -1,6 +1,6 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
-#include "app/views/note-reader/ReaderView.h"
+#include "app/views/note-reader/ReaderColumn.h"
 
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
@@ -103,34 +103,36 @@ TEST(ReadingDisposal, PartsLongTogetherGoAwayFromTheWindowsThreadShortOnesAtOnce
     }
 }
 
-// A long reading the view lets go of, replaced by another or with the view itself, is
-// destroyed away from the window's thread, its layout still running or not.
-TEST(ReadingDisposal, TheReadingViewLetsGoOfALongReadingAwayFromTheWindowsThread)
+// The long parts a reading column lets go of, replaced by another column's or with the
+// column itself, are destroyed away from the window's thread.
+TEST(ReadingDisposal, TheReadingColumnLetsGoOfLongPartsAwayFromTheWindowsThread)
 {
     pennwick::testing::application<QApplication>();
-    const auto reading = [](std::unique_ptr<QTextDocument> document) {
+    const auto part = [](std::unique_ptr<QTextDocument> document) {
         ComposedReading r;
         r.document = std::move(document);
         r.isEmpty = false;
         return r;
     };
-    for (const bool viewGoes : {false, true}) {
-        SCOPED_TRACE(viewGoes);
-        auto view = std::make_unique<ReaderView>();
-        view->resize(600, 800);
-        view->show();
+    for (const bool columnGoes : {false, true}) {
+        SCOPED_TRACE(columnGoes);
+        auto column = std::make_unique<ReaderColumn>();
+        column->resize(600, 800);
+        column->show();
         std::unique_ptr<QTextDocument> first = documentOf(20'000);
+        first->setTextWidth(column->documentWidth());
         std::atomic<QThread*> where{nullptr};
         QObject::connect(
             first.get(), &QObject::destroyed, first.get(), [&where] { where = QThread::currentThread(); },
             Qt::DirectConnection);
-        view->showReading(reading(std::move(first)), ReaderStyle{});
-        // Laid out down to the screen, the rest left to the layout's timer.
-        QCoreApplication::processEvents();
-        if (viewGoes)
-            view.reset();
-        else
-            view->showReading(reading(documentOf(3)), ReaderStyle{});
+        column->addPart(column->start(1), 0, part(std::move(first)));
+        if (columnGoes) {
+            column.reset();
+        } else {
+            std::unique_ptr<QTextDocument> next = documentOf(3);
+            next->setTextWidth(column->documentWidth());
+            column->addPart(column->start(1), 0, part(std::move(next)));
+        }
         ASSERT_TRUE(pennwick::testing::waitUntil([&] { return where.load() && ReadingDisposal::pending() == 0; }));
         EXPECT_NE(where.load(), QThread::currentThread());
     }

@@ -118,26 +118,6 @@ TEST(ReadingVersion, TargetsCompareByTheirNotesAndPictures)
 
 namespace {
 
-TEST(Reading, TheFirstScreensEndAtABlankLineOutsideCode)
-{
-    struct Case {
-        const char* name;
-        QString text;
-        qsizetype atLeast;
-        qsizetype end;
-    };
-    const Case cases[] = {
-        {"a short note is read whole", u"one\n\ntwo"_qs, 20, 8},
-        {"the first blank line after the least", u"one\n\ntwo\n\nthree"_qs, 2, 4},
-        {"never inside fenced code", u"a\n```\nx\n\ny\n```\n\nafter\n\nmore"_qs, 4, 15},
-        {"no blank line soon", u"one\ntwo\nthree\nfour"_qs, 2, 18},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(Reading::headEnd(c.text, c.atLeast), c.end);
-    }
-}
-
 // Where a note is cut to be read in parts: only before a heading or a paragraph that nothing
 // before it reaches past, and nowhere in a note whose parts could reach one another.
 TEST(Reading, ANoteIsCutIntoPartsOnlyWhereItsBlocksAreClosed)
