@@ -476,7 +476,7 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
     auto* reader = detail->reader()->findChild<ReaderColumn*>();
     ASSERT_NE(reader, nullptr);
     // As a click into the shown text gives it the focus.
-    ASSERT_TRUE(waitUntil([&] { return reader->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return reader->isVisible() && reader->isWhole() && reader->placedParts() > 0; }));
     ASSERT_TRUE(focus(reader));
     EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{C::selectAll});
     commands.action(C::selectAll)->trigger();

@@ -73,7 +73,6 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
       handlers_(std::move(handlers))
 {
     pages_ = new QStackedLayout(this);
-    nothing_ = new QWidget(this);
     empty_ = emptyPlaceholder(this, EditorColours::from(palette()).secondary);
     column_ = new ReaderColumn(this);
     // The pane's tint shows through, as it does behind the editor.
@@ -85,10 +84,11 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
     parts_ = new ReadingParts(column_);
     // The pane takes the focus for its text, so that the keys scroll and reach its links.
     setFocusProxy(column_);
-    pages_->addWidget(nothing_);
     pages_->addWidget(empty_);
     pages_->addWidget(column_);
-    pages_->setCurrentWidget(nothing_);
+    // Until the first reading comes, the column is empty and shows nothing; it is on screen
+    // from the start so that it has its width before anything is laid out for it.
+    pages_->setCurrentWidget(column_);
 
     connect(column_, &ReaderColumn::linkClicked, this, &NoteReader::openLink);
     connect(column_, &ReaderColumn::taskClicked, this, [this](std::int64_t number) {
@@ -198,6 +198,10 @@ void NoteReader::load()
 
 void NoteReader::read()
 {
+    // Laid out at a width the column does not have yet, every part would be laid out again
+    // once it has it; the column says when it gets one.
+    if (!column_->testAttribute(Qt::WA_Resized))
+        return;
     parts_->read(text_, version_, readerStyle());
 }
 

@@ -85,7 +85,6 @@ private:
     const Handlers handlers_;
 
     QStackedLayout* pages_ = nullptr;
-    QWidget* nothing_ = nullptr;
     QWidget* empty_ = nullptr;
     ReaderColumn* column_ = nullptr;
     ReadingParts* parts_ = nullptr;
