@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -65,7 +66,8 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     selecting_ = false;
     keptTop_.reset();
     parts_.resize(count);
-    tops_.push_back(0);
+    tops_.assign(1, 0);
+    showBarFor(count);
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     place();
@@ -110,6 +112,7 @@ void ReaderColumn::takeComing()
     std::vector<ComposedReading> coming = std::move(*std::exchange(coming_, std::nullopt));
     ReadingDisposal::dispose(std::exchange(parts_, std::move(coming)));
     tops_.assign(1, 0);
+    showBarFor(parts_.size());
     select({}, {});
     selecting_ = false;
     place();
@@ -147,9 +150,24 @@ std::optional<qsizetype> ReaderColumn::placedReach() const
     return placedParts() == 0 ? 0 : parts_[placedParts() - 1].reach.value_or(0);
 }
 
+double ReaderColumn::documentWidth(std::size_t parts) const
+{
+    const QScrollBar* bar = verticalScrollBar();
+    const int room = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, bar) ? 0 : bar->sizeHint().width();
+    // The viewport's largest size leaves out a bar that is always shown.
+    const int whole = maximumViewportSize().width() + (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? room : 0);
+    return double(parts > 1 ? whole - room : whole);
+}
+
 double ReaderColumn::documentWidth() const
 {
-    return double(narrowestViewportWidth(*this));
+    return documentWidth(std::max<std::size_t>(1, coming_ ? coming_->size() : parts_.size()));
+}
+
+void ReaderColumn::showBarFor(std::size_t parts)
+{
+    // The column lays itself out again at once, and places its parts with it.
+    setVerticalScrollBarPolicy(parts > 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
 }
 
 void ReaderColumn::setReaderStyle(const ReaderStyle& style)
@@ -166,9 +184,10 @@ void ReaderColumn::setTasksEnabled(bool enabled)
 
 ReaderMarks ReaderColumn::partMarks(std::size_t index) const
 {
-    // The parts are laid out at the column's width, the margins on both sides inside.
-    return ReaderMarks(*parts_.at(index).document, tops_.at(index), *this,
-                       {style_, std::max(0.0, documentWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
+    // The margins on both sides are inside the width the part is laid out at.
+    const QTextDocument& document = *parts_.at(index).document;
+    return ReaderMarks(document, tops_.at(index), *this,
+                       {style_, std::max(0.0, document.textWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
 }
 
 std::vector<ReaderColumn::PartMark> ReaderColumn::marksBetween(double from, double to) const
@@ -205,6 +224,16 @@ void ReaderColumn::place()
 {
     if (tops_.empty())
         tops_.push_back(0);
+    // A note of one part laid out at the whole width that turns out taller than the column
+    // brings the scroll bar: it is laid out again here, at once, at the width left beside it,
+    // as a text view lays its text out again when its bar comes. A part is short.
+    if (parts_.size() == 1 && parts_[0].document && tops_.size() == 1) {
+        QTextDocument& document = *parts_[0].document;
+        const double narrower = documentWidth(2);
+        if (document.textWidth() > narrower
+            && document.documentLayout()->documentSize().height() > viewport()->height())
+            document.setTextWidth(narrower);
+    }
     // A part's height is its laid-out document's, which its own layout knows already.
     while (placedParts() < parts_.size() && parts_[placedParts()].document) {
         const QTextDocument& document = *parts_[placedParts()].document;

@@ -51,8 +51,11 @@ public:
     double partTop(std::size_t index) const { return tops_.at(index); }
     const ComposedReading& part(std::size_t index) const { return parts_.at(index); }
 
-    // The width the parts are to be laid out at: the column's own once its scroll bar shows,
-    // so that a bar coming or going never lays the note out again.
+    // The width the parts of a column of `parts` are to be laid out at: a note in several
+    // parts is long, and its scroll bar shows from the start, so that the bar coming never
+    // lays it out again; a note in one part has the whole width until it is known to be
+    // taller than the column. Without a count, the parts coming or shown.
+    double documentWidth(std::size_t parts) const;
     double documentWidth() const;
 
     // How the parts' marks are drawn: in the style the parts were composed in, their task
@@ -129,6 +132,8 @@ private:
     void letGo();
     // The coming parts take the place of those shown, the same text kept at the top.
     void takeComing();
+    // The scroll bar as a column of `parts` has it.
+    void showBarFor(std::size_t parts);
     // Down the column, where the line of `place` of a placed part starts.
     double lineTop(Place place) const;
     // The placed part at `point` in the viewport, and the point in that part's document.

@@ -70,20 +70,19 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
     const std::uint64_t asked = ++asked_;
     startedForLatest_ = false;
     latest_->store(asked);
-    const double width = column_->documentWidth();
     // One thread is the window's; the first screens take another.
     const int rest = std::max(1, pool_->maxThreadCount() - 1);
     QPointer<ReadingParts> self(this);
     auto shared = std::make_shared<const QString>(std::move(text));
-    pool_->start([self, latest = latest_, asked, shared, version, style, width, rest] {
+    pool_->start([self, latest = latest_, asked, shared, version, style, rest] {
         if (latest->load() != asked)
             return;
         auto cut = std::make_shared<const std::vector<qsizetype>>(ReadingParts::starts(*shared, rest));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [self, asked, shared, cut, version, style, width] {
+            [self, asked, shared, cut, version, style] {
                 if (self)
-                    self->begin(asked, shared, cut, version, style, width);
+                    self->begin(asked, shared, cut, version, style);
             },
             Qt::QueuedConnection);
     });
@@ -91,7 +90,7 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
 
 void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> text,
                          std::shared_ptr<const std::vector<qsizetype>> starts, const ReadingVersion& version,
-                         const ReaderStyle& style, double width)
+                         const ReaderStyle& style)
 {
     // A cut that comes after a later asking, whose column may have started already.
     if (asked != asked_ || !column_)
@@ -99,6 +98,7 @@ void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> tex
     // The parts' marks are drawn in the style the parts are composed in.
     column_->setReaderStyle(style);
     const std::uint64_t started = column_->start(starts->size());
+    const double width = column_->documentWidth(starts->size());
     startedForLatest_ = true;
     QThread* home = thread();
     QPointer<ReaderColumn> column = column_;

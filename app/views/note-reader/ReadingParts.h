@@ -38,7 +38,7 @@ public:
     explicit ReadingParts(ReaderColumn* column, QThreadPool* pool = nullptr);
     ~ReadingParts() override;
 
-    // Shows `text` in the column at its width now, read as `version` says and drawn in
+    // Shows `text` in the column at its width, read as `version` says and drawn in
     // `style`. The parts of the note asked for before, wherever they are, are not shown.
     void read(QString text, const ReadingVersion& version, const ReaderStyle& style);
 
@@ -61,7 +61,7 @@ public:
 private:
     void begin(std::uint64_t asked, std::shared_ptr<const QString> text,
                std::shared_ptr<const std::vector<qsizetype>> starts, const ReadingVersion& version,
-               const ReaderStyle& style, double width);
+               const ReaderStyle& style);
 
     QPointer<ReaderColumn> column_;
     QThreadPool* pool_;
