@@ -1,5 +1,6 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
+#include "app/views/note-reader/ColumnAccessible.h"
 #include "app/views/note-reader/ReadingDisposal.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -30,6 +31,8 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     horizontalScrollBar()->setSingleStep(20);
     // A task box under the pointer shows that it can be clicked.
     setMouseTracking(true);
+    ColumnAccessible::install();
+    setAccessibleName(tr("Note Text"));
 }
 
 ReaderColumn::~ReaderColumn()
@@ -46,6 +49,7 @@ void ReaderColumn::letGo()
 
 std::uint64_t ReaderColumn::start(std::size_t count)
 {
+    const int told = ColumnAccessible::length(*this);
     letGo();
     anchor_ = cursor_ = {};
     found_.clear();
@@ -57,6 +61,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     horizontalScrollBar()->setValue(0);
     place();
     viewport()->update();
+    ColumnAccessible::restarted(this, told);
     return started_;
 }
 
@@ -71,6 +76,7 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
     place();
     // Only a part that found its place shows anything new.
     if (placedParts() > placed) {
+        ColumnAccessible::partsPlaced(this, placed);
         const double shownTop = verticalScrollBar()->value();
         if (tops_[placed] < shownTop + viewport()->height())
             viewport()->update();
@@ -220,9 +226,12 @@ std::optional<ReaderColumn::Place> ReaderColumn::placeAt(QPointF point) const
 
 void ReaderColumn::select(Place anchor, Place cursor)
 {
+    const bool moved = anchor != anchor_ || cursor != cursor_;
     anchor_ = anchor;
     cursor_ = cursor;
     viewport()->update();
+    if (moved)
+        ColumnAccessible::selectionChanged(this);
 }
 
 ReaderColumn::Span ReaderColumn::selection() const

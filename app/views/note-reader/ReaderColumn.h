@@ -83,6 +83,8 @@ public:
     };
     // The selection, its start first.
     Span selection() const;
+    // Where the selection was last drawn to, the caret of a column that has none of its own.
+    Place caret() const { return cursor_; }
     // The matches of a find, in order, each highlighted in its part; none, none shown.
     void setFound(std::vector<Span> found);
     const std::vector<Span>& found() const { return found_; }
