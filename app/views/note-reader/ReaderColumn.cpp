@@ -1,12 +1,14 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
 #include "app/views/note-reader/ColumnAccessible.h"
+#include "app/views/note-reader/ColumnCopy.h"
 #include "app/views/note-reader/ReadingDisposal.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -300,7 +302,7 @@ QString ReaderColumn::selectedText() const
 void ReaderColumn::copy() const
 {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setMimeData(ColumnCopy::mimeData(*this).release());
 }
 
 std::optional<std::pair<std::size_t, QPointF>> ReaderColumn::partAt(QPointF point) const

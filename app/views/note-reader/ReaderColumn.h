@@ -72,7 +72,7 @@ public:
     // The selected text of the placed parts: each part's share, with a paragraph break
     // between two parts, as the same text of one document reads.
     QString selectedText() const;
-    // Puts the selected text on the clipboard.
+    // Puts the selected text on the clipboard, plain and rich.
     void copy() const;
 
     // A stretch of the column's text within one part, from one place to another.
