@@ -92,6 +92,14 @@ TEST(ColumnAccessible, TheTextOfTwoPartsReadsAsTheNoteInOneDocument)
     const int seam = column.seam();
     EXPECT_EQ(text->text(seam - 8, seam + 9), whole.mid(seam - 8, 17));
     EXPECT_EQ(text->text(seam, seam + 1), QStringLiteral("\n"));
+    // Only placed parts count: the second alone is not placed, the first alone reads alone.
+    std::uint64_t started = column.view.start(2);
+    column.view.addPart(started, 1, column.part(1));
+    EXPECT_EQ(text->characterCount(), 0);
+    started = column.view.start(2);
+    column.view.addPart(started, 0, column.part(0));
+    EXPECT_EQ(text->characterCount(), seam);
+    EXPECT_EQ(text->text(0, -1), whole.left(seam));
 }
 
 TEST(ColumnAccessible, WordsAndLinesOnBothSidesOfTheSeamAreThoseOfOneDocument)
