@@ -1,5 +1,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
+#include "app/views/note-reader/ColumnAccessible.h"
+#include "app/views/note-reader/ColumnCopy.h"
 #include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-view/ScrollBarRoom.h"
 
@@ -7,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -35,6 +38,8 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     setMouseTracking(true);
     // Once the reader scrolls, the place kept from before a new column is not wanted.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { keptTop_.reset(); });
+    ColumnAccessible::install();
+    setAccessibleName(tr("Note Text"));
 }
 
 ReaderColumn::~ReaderColumn()
@@ -61,6 +66,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
         coming_.emplace(count);
         return started_;
     }
+    const int told = ColumnAccessible::length(*this);
     letGo();
     anchor_ = cursor_ = {};
     selecting_ = false;
@@ -72,6 +78,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     horizontalScrollBar()->setValue(0);
     place();
     viewport()->update();
+    ColumnAccessible::restarted(this, told);
     return started_;
 }
 
@@ -97,6 +104,7 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
     place();
     // Only a part that found its place shows anything new.
     if (placedParts() > placed) {
+        ColumnAccessible::partsPlaced(this, placed);
         const double shownTop = verticalScrollBar()->value();
         if (tops_[placed] < shownTop + viewport()->height())
             viewport()->update();
@@ -109,6 +117,7 @@ void ReaderColumn::takeComing()
     if (const std::optional<Place> top = placeAt(QPointF(0, 0)))
         keptTop_ = std::pair{*top, double(verticalScrollBar()->value()) - lineTop(*top)};
     const int across = horizontalScrollBar()->value();
+    const int told = ColumnAccessible::length(*this);
     std::vector<ComposedReading> coming = std::move(*std::exchange(coming_, std::nullopt));
     ReadingDisposal::dispose(std::exchange(parts_, std::move(coming)));
     tops_.assign(1, 0);
@@ -118,6 +127,8 @@ void ReaderColumn::takeComing()
     place();
     horizontalScrollBar()->setValue(across);
     viewport()->update();
+    ColumnAccessible::restarted(this, told);
+    ColumnAccessible::partsPlaced(this, 0);
     emit partsPlaced();
 }
 
@@ -343,6 +354,7 @@ void ReaderColumn::select(Place anchor, Place cursor)
     anchor_ = anchor;
     cursor_ = cursor;
     viewport()->update();
+    ColumnAccessible::selectionChanged(this);
     if (had || hasSelection())
         emit selectionChanged();
 }
@@ -407,7 +419,7 @@ QString ReaderColumn::selectedText() const
 void ReaderColumn::copy() const
 {
     if (hasSelection())
-        QGuiApplication::clipboard()->setText(selectedText());
+        QGuiApplication::clipboard()->setMimeData(ColumnCopy::mimeData(*this).release());
 }
 
 std::optional<std::pair<std::size_t, QPointF>> ReaderColumn::partAt(QPointF point) const

@@ -91,7 +91,7 @@ public:
     // The selected text of the placed parts: each part's share, with a paragraph break
     // between two parts, as the same text of one document reads.
     QString selectedText() const;
-    // Puts the selected text on the clipboard.
+    // Puts the selected text on the clipboard, plain and rich.
     void copy() const;
 
     // A stretch of the column's text within one part, from one place to another.
@@ -102,6 +102,8 @@ public:
     };
     // The selection, its start first.
     Span selection() const;
+    // Where the selection was last drawn to, the caret of a column that has none of its own.
+    Place caret() const { return cursor_; }
     // Scrolls the least that shows `area`, given down the whole column, in the viewport.
     void reveal(QRectF area);
 
