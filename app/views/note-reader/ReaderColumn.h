@@ -15,6 +15,8 @@
 
 namespace pennwick {
 
+class ColumnControl;
+
 // A reading column of several documents, one under the other, each the composition of a
 // run of the note's pieces, composed and laid out away from the window's thread at the
 // column's width and handed to it: the column draws them with their own layouts and never
@@ -69,6 +71,9 @@ public:
     void select(Place anchor, Place cursor);
     void selectAll();
     bool hasSelection() const { return anchor_ != cursor_; }
+    // Where the selection began, and its moving end: the keyboard's caret.
+    Place anchor() const { return anchor_; }
+    Place caret() const { return cursor_; }
     // The selected text of the placed parts: each part's share, with a paragraph break
     // between two parts, as the same text of one document reads.
     QString selectedText() const;
@@ -104,7 +109,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
@@ -115,8 +125,6 @@ private:
     // The number among the whole note's of the task box at `point` in the viewport, of a
     // placed part whose own boxes count from its first.
     std::optional<std::int64_t> taskAt(QPointF point) const;
-    // The address of the link at `point` in the viewport; empty where there is none.
-    QString anchorAt(QPointF point) const;
     // The selected positions of part `index`: [first, second), empty when none of it is.
     std::pair<int, int> selectedIn(std::size_t index) const;
 
@@ -128,8 +136,7 @@ private:
     Place anchor_;
     Place cursor_;
     std::vector<Span> found_;
-    bool selecting_ = false;
-    QString pressedAnchor_;
+    ColumnControl* control_ = nullptr;
     std::uint64_t started_ = 0;
 };
 

@@ -184,6 +184,8 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
         column.view.addPart(started, k, std::move(parts[k]));
     ASSERT_TRUE(column.view.isWhole());
     ASSERT_GT(column.view.partTop(1), column.view.viewport()->height());
+    // The parts alone, without the caret the column draws while it has the focus.
+    column.view.clearFocus();
     for (const std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
         const int scrolled = int(column.view.partTop(k)) + 10;
         column.view.verticalScrollBar()->setValue(scrolled);
