@@ -2,10 +2,12 @@
 
 #include "app/views/note-reader/tests/ColumnTesting.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -144,6 +146,40 @@ TEST(ColumnCaret, TheCaretIsDrawnWhereItIsWhileTheColumnHasTheFocus)
     EXPECT_GE(caret, 10);
     EXPECT_LE(caret, 30);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// A selection stretched with the keys over the seam is drawn on both sides of it, the caret
+// at its end.
+TEST(ColumnCaret, ASelectionStretchedOverTheSeamShowsOnBothSidesOfIt)
+{
+    TwoParts column;
+    const QTextBlock last = column.view->part(0).document->lastBlock();
+    const ReaderColumn::Place from{0, last.position() + 10};
+    column.scrollTo(from);
+    column.view->select(from, from);
+    const auto save = [&](const QImage& image, const char* name) {
+        if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+            image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+    };
+    QTest::keyClick(column.view, Qt::Key_Left);
+    save(column.view->viewport()->grab().toImage(), "column-caret.png");
+    QTest::keyClick(column.view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(column.view, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(column.view, Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(column.view->caret().part, 1u);
+    const QImage image = column.view->viewport()->grab().toImage();
+    const int seam = int(column.view->partTop(1)) - column.view->verticalScrollBar()->value();
+    const QColor highlight = column.view->palette().color(QPalette::Highlight);
+    const auto highlighted = [&](int top, int bottom) {
+        int count = 0;
+        for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixelColor(x, y) == highlight ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(highlighted(0, seam), 100);
+    EXPECT_GT(highlighted(seam, image.height()), 100);
+    save(image, "column-caret-selection.png");
 }
 
 }  // namespace
