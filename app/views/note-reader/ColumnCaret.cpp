@@ -234,10 +234,13 @@ std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column
     return std::pair{part, at - QPointF(0, column.partTop(part))};
 }
 
-bool onText(const ReaderColumn& column, QPointF point)
+std::optional<Place> textAt(const ReaderColumn& column, QPointF point)
 {
     const auto under = partAt(column, point);
-    return under && documentOf(column, under->first).documentLayout()->hitTest(under->second, Qt::ExactHit) >= 0;
+    if (!under)
+        return std::nullopt;
+    const int position = documentOf(column, under->first).documentLayout()->hitTest(under->second, Qt::ExactHit);
+    return position < 0 ? std::nullopt : std::optional<Place>(Place{under->first, position});
 }
 
 }  // namespace pennwick::ColumnCaret

@@ -40,7 +40,8 @@ Span paragraph(const ReaderColumn& column, Place place);
 
 // The placed part at `point` (in the viewport) and the point in that part's document.
 std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column, QPointF point);
-// Whether a character of the text is at `point` in the viewport.
-bool onText(const ReaderColumn& column, QPointF point);
+// The place of the character at `point` in the viewport, exactly; none between lines and
+// beside them.
+std::optional<Place> textAt(const ReaderColumn& column, QPointF point);
 
 }  // namespace pennwick::ColumnCaret

@@ -331,10 +331,10 @@ void ColumnControl::selectTo(QPointF point)
         column_.select(pressed_.from, std::max(unit.to, pressed_.to));
 }
 
-void ColumnControl::mouseMove(QMouseEvent* event)
+bool ColumnControl::mouseMove(QMouseEvent* event)
 {
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
-        return;
+        return false;
     dragAt_ = event->position();
     selectTo(dragAt_);
     // Held past the viewport's edge, the text scrolls by itself and the selection follows.
@@ -342,6 +342,7 @@ void ColumnControl::mouseMove(QMouseEvent* event)
         dragScroll_.stop();
     else if (!dragScroll_.isActive())
         dragScroll_.start(100);
+    return true;
 }
 
 void ColumnControl::scrollWhileDragging()
@@ -382,9 +383,11 @@ void ColumnControl::mouseRelease(QMouseEvent* event)
 
 Qt::CursorShape ColumnControl::pointerAt(QPointF point) const
 {
-    if (!ColumnLinks::at(column_, point).isEmpty())
-        return Qt::PointingHandCursor;
-    return ColumnCaret::onText(column_, point) ? Qt::IBeamCursor : Qt::ArrowCursor;
+    // One look at the layout for each move of the pointer.
+    const std::optional<Place> place = ColumnCaret::textAt(column_, point);
+    if (!place)
+        return Qt::ArrowCursor;
+    return ColumnLinks::at(column_, *place).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor;
 }
 
 void ColumnControl::contextMenu(QContextMenuEvent* event)

@@ -44,7 +44,7 @@ public:
     bool keyPress(QKeyEvent* event);
     bool mousePress(QMouseEvent* event);
     bool mouseDoubleClick(QMouseEvent* event);
-    void mouseMove(QMouseEvent* event);
+    bool mouseMove(QMouseEvent* event);
     void mouseRelease(QMouseEvent* event);
     void focusChanged(QFocusEvent* event);
     void contextMenu(QContextMenuEvent* event);

@@ -2,7 +2,6 @@
 
 #include "app/views/note-reader/ColumnCaret.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -70,8 +69,21 @@ std::optional<Link> before(const ReaderColumn& column, ReaderColumn::Place to)
 
 QString at(const ReaderColumn& column, QPointF point)
 {
-    const auto under = ColumnCaret::partAt(column, point);
-    return under ? column.part(under->first).document->documentLayout()->anchorAt(under->second) : QString();
+    const std::optional<ReaderColumn::Place> place = ColumnCaret::textAt(column, point);
+    return place ? at(column, *place) : QString();
+}
+
+QString at(const ReaderColumn& column, ReaderColumn::Place place)
+{
+    if (place.part >= column.placedParts())
+        return {};
+    const QTextBlock block = column.part(place.part).document->findBlock(place.position);
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().contains(place.position)) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            return format.isAnchor() ? format.anchorHref() : QString();
+        }
+    return {};
 }
 
 }  // namespace pennwick::ColumnLinks

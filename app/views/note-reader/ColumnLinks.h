@@ -21,7 +21,9 @@ struct Link {
 std::optional<Link> after(const ReaderColumn& column, ReaderColumn::Place from);
 // The last link that ends at `to` or before it, up the column.
 std::optional<Link> before(const ReaderColumn& column, ReaderColumn::Place to);
-// The address of the link at `point` in the viewport; empty where there is none.
+// The address of the link at `point` in the viewport, or of the character at `place`, as a
+// document's layout finds a link; empty where there is none.
 QString at(const ReaderColumn& column, QPointF point);
+QString at(const ReaderColumn& column, ReaderColumn::Place place);
 
 }  // namespace pennwick::ColumnLinks

@@ -359,8 +359,10 @@ void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton))
         viewport()->setCursor(tasksEnabled_ && taskAt(event->position()) ? Qt::PointingHandCursor
                                                                          : control_->pointerAt(event->position()));
-    control_->mouseMove(event);
-    QAbstractScrollArea::mouseMoveEvent(event);
+    if (control_->mouseMove(event))
+        event->accept();
+    else
+        QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
