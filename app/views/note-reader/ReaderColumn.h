@@ -23,7 +23,7 @@ class ColumnControl;
 // lays them out itself, and each part's marks around it. The parts may come in any order;
 // the column shows them from the first on, as far as they come without a gap, since a
 // part's place depends on the heights of those above it. Its text reads as one: a
-// selection and a task box's number run across the parts.
+// selection, the keyboard's caret and a task box's number run across the parts.
 class ReaderColumn final : public QAbstractScrollArea {
     Q_OBJECT
 public:
