@@ -138,10 +138,11 @@ Place stepped(const ReaderColumn& column, Place from, Step step)
     return {from.part, cursor.position()};
 }
 
-std::optional<Place> lineAway(const ReaderColumn& column, Place from, double x, bool down)
+namespace {
+
+// The place on the next line that way, whether it takes room or not.
+std::optional<Place> nextLine(const ReaderColumn& column, Place from, double x, bool down)
 {
-    if (from.part >= column.placedParts())
-        return std::nullopt;
     const QTextDocument& document = documentOf(column, from.part);
     QTextBlock block = document.findBlock(std::clamp(from.position, 0, lastPosition(column, from.part)));
     const int line = lineNumber(block, from.position);
@@ -156,6 +157,27 @@ std::optional<Place> lineAway(const ReaderColumn& column, Place from, double x, 
         block = down ? documentOf(column, part).firstBlock() : documentOf(column, part).lastBlock();
     }
     return Place{part, positionOnLine(block, down ? 0 : lineCount(block) - 1, x)};
+}
+
+// Whether `place`'s line shows: the empty blocks that hold the room around tables and
+// the like are laid out as lines of no height.
+bool takesRoom(const ReaderColumn& column, Place place)
+{
+    const QTextBlockFormat format = documentOf(column, place.part).findBlock(place.position).blockFormat();
+    return format.lineHeightType() != QTextBlockFormat::FixedHeight || format.lineHeight() > 0;
+}
+
+}  // namespace
+
+std::optional<Place> lineAway(const ReaderColumn& column, Place from, double x, bool down)
+{
+    if (from.part >= column.placedParts())
+        return std::nullopt;
+    // Lines of no height are passed over, as the eye passes over them.
+    for (std::optional<Place> line = nextLine(column, from, x, down); line; line = nextLine(column, *line, x, down))
+        if (takesRoom(column, *line))
+            return line;
+    return std::nullopt;
 }
 
 QRectF rect(const ReaderColumn& column, Place place)

@@ -116,6 +116,59 @@ TEST(ColumnCaret, APageDownMovesTheCaretAViewportDownAndTheViewWithIt)
     EXPECT_EQ(column.view->verticalScrollBar()->value(), 0);
 }
 
+// Down goes line by line to the column's end, through the properties' table row by row,
+// tables' rows and code, and over the seam, and Up all the way back; each stop is a line
+// under the last.
+TEST(ColumnCaret, DownReachesTheEndThroughTablesAndUpComesBack)
+{
+    QString text = QStringLiteral("---\ntags: garden, spring\nstatus: draft\nsown: beans, peas and the early "
+                                  "potatoes by the fence\n---\n");
+    for (int i = 0; i < 4; ++i)
+        text += chapters(1) + QStringLiteral("| Crop | Sown | Notes |\n|---|---|---|\n| beans %1 | May | by the fence, "
+                                             "watered twice a week |\n| peas | April | early |\n\n```\nlet n = %1\n```\n\n")
+                                  .arg(i);
+    TwoParts column(text);
+    column.view->select({}, {});
+    // Where the caret's line is down the column.
+    const auto top = [&] { return column.view->verticalScrollBar()->value() + column.shown(column.view->caret()).y(); };
+    const auto inTable = [&] {
+        const ReaderColumn::Place caret = column.view->caret();
+        QTextCursor cursor(column.view->part(caret.part).document.get());
+        cursor.setPosition(caret.position);
+        return cursor.currentTable() != nullptr;
+    };
+    int lines = 0;
+    int tableLines = 0;
+    double firstLine = 0;
+    for (ReaderColumn::Place before = column.view->caret(); lines < 2000; before = column.view->caret()) {
+        const double above = top();
+        QTest::keyClick(column.view, Qt::Key_Down);
+        if (column.view->caret() == before)
+            break;
+        ASSERT_GT(top(), above) << lines;
+        if (lines++ == 0)
+            firstLine = top();
+        tableLines += inTable() ? 1 : 0;
+    }
+    EXPECT_EQ(column.view->caret().part, 1u);
+    const double lastLine = column.view->verticalScrollBar()->value() + column.shown({1, column.end(1)}).y();
+    EXPECT_EQ(top(), lastLine);
+    // The properties' names and values, a row at a time.
+    EXPECT_GE(tableLines, 3);
+    int up = 0;
+    for (ReaderColumn::Place before = column.view->caret(); up < 2000; before = column.view->caret()) {
+        const double below = top();
+        QTest::keyClick(column.view, Qt::Key_Up);
+        if (column.view->caret() == before)
+            break;
+        ASSERT_LT(top(), below) << up;
+        ++up;
+    }
+    // Back on the first line that shows: the properties' first row.
+    EXPECT_EQ(top(), firstLine);
+    EXPECT_GT(up, 40);
+}
+
 // The caret is drawn, one pixel wide, where it is, while the column has the focus.
 TEST(ColumnCaret, TheCaretIsDrawnWhereItIsWhileTheColumnHasTheFocus)
 {
