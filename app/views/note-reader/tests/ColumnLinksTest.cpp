@@ -1,5 +1,6 @@
 // Tab goes through a reading column's links, in every part, and on out of the column.
 
+#include "app/views/note-reader/ReadingParts.h"
 #include "app/views/note-reader/tests/ColumnTesting.h"
 
 #include <QDir>
@@ -73,6 +74,63 @@ TEST(ColumnLinks, TheFocusedLinkIsDrawnSelectedAndOutlined)
     EXPECT_GT(selected, 200);
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
         image.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("column-focused-link.png")));
+}
+
+// A long note read in parts as the window reads it: Tab meets every link once, in order,
+// whichever part it stands in, and the arrows cross each seam.
+TEST(ColumnLinks, TabMeetsEveryLinkOfALongNoteReadInParts)
+{
+    pennwick::testing::application<QApplication>();
+    QWidget window;
+    auto* view = new ReaderColumn;
+    auto* after = new QLineEdit;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(view);
+    layout->addWidget(after);
+    window.resize(420, 340);
+    window.show();
+    window.activateWindow();
+    pennwick::testing::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
+    view->setFocus();
+    pennwick::testing::settle();
+    view->setReaderStyle(readerStyle());
+    ReadingParts parts(view);
+    int links = 0;
+    QString text;
+    while (text.size() < 3 * ReadingParts::firstScreensUnits)
+        text += chapters(1).replace(QStringLiteral("org/0"), QStringLiteral("org/%1").arg(links++));
+    parts.read(text, ReadingVersion{}, readerStyle());
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return parts.isWhole(); }, 60'000));
+    ASSERT_GE(view->partCount(), 2u);
+    int met = 0;
+    std::size_t lastPart = 0;
+    while (QApplication::focusWidget() == view && met <= links) {
+        QTest::keyClick(view, Qt::Key_Tab);
+        if (QApplication::focusWidget() != view)
+            break;
+        ASSERT_EQ(view->selectedText(), QStringLiteral("the site")) << met;
+        QSignalSpy opened(view, &ReaderColumn::linkClicked);
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        ASSERT_EQ(opened.size(), 1) << met;
+        EXPECT_EQ(opened.first().at(0).toUrl(), QUrl(address(met))) << met;
+        lastPart = view->caret().part;
+        ++met;
+    }
+    EXPECT_EQ(met, links);
+    EXPECT_EQ(lastPart, view->partCount() - 1);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    view->setFocus();
+    for (std::size_t k = 1; k < view->partCount(); ++k) {
+        view->select({k, 0}, {k, 0});
+        QTest::keyClick(view, Qt::Key_Left);
+        EXPECT_EQ(view->caret(), (ReaderColumn::Place{k - 1, view->part(k - 1).document->characterCount() - 1})) << k;
+        QTest::keyClick(view, Qt::Key_Right);
+        EXPECT_EQ(view->caret(), (ReaderColumn::Place{k, 0})) << k;
+        QTest::keyClick(view, Qt::Key_Up);
+        EXPECT_EQ(view->caret().part, k - 1) << k;
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->caret().part, k) << k;
+    }
 }
 
 }  // namespace
