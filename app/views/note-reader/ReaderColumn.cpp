@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
 #include "app/views/note-reader/ColumnAccessible.h"
+#include "app/views/note-reader/ColumnControl.h"
 #include "app/views/note-reader/ColumnCopy.h"
 #include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-view/ScrollBarRoom.h"
@@ -34,12 +35,15 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
-    // A task box under the pointer shows that it can be clicked.
+    // A task box, a link or text under the pointer shows what a click on it does.
     setMouseTracking(true);
     // Once the reader scrolls, the place kept from before a new column is not wanted.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { keptTop_.reset(); });
     ColumnAccessible::install();
     setAccessibleName(tr("Note Text"));
+    setFocusPolicy(Qt::StrongFocus);
+    control_ = new ColumnControl(*this);
+    connect(control_, &ColumnControl::linkActivated, this, &ReaderColumn::linkClicked);
 }
 
 ReaderColumn::~ReaderColumn()
@@ -69,7 +73,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     const int told = ColumnAccessible::length(*this);
     letGo();
     anchor_ = cursor_ = {};
-    selecting_ = false;
+    control_->reset();
     keptTop_.reset();
     parts_.resize(count);
     tops_.assign(1, 0);
@@ -123,7 +127,7 @@ void ReaderColumn::takeComing()
     tops_.assign(1, 0);
     showBarFor(parts_.size());
     select({}, {});
-    selecting_ = false;
+    control_->reset();
     place();
     horizontalScrollBar()->setValue(across);
     viewport()->update();
@@ -298,8 +302,10 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
             selection.cursor.setPosition(to, QTextCursor::KeepAnchor);
             selection.format.setBackground(palette().brush(QPalette::Highlight));
             selection.format.setForeground(palette().brush(QPalette::HighlightedText));
+            control_->markFocusedLink(selection.format);
             context.selections.append(selection);
         }
+        context.cursorPosition = control_->caretIn(i);
         painter.save();
         painter.translate(-scrolled.x(), top - scrolled.y());
         parts_[i].document->documentLayout()->draw(&painter, context);
@@ -452,58 +458,44 @@ std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
     return std::nullopt;
 }
 
-QString ReaderColumn::anchorAt(QPointF point) const
-{
-    const auto under = partAt(point);
-    return under ? parts_[under->first].document->documentLayout()->anchorAt(under->second) : QString();
-}
-
 void ReaderColumn::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return QAbstractScrollArea::mousePressEvent(event);
-    if (const std::optional<std::int64_t> task = taskAt(event->position())) {
-        if (tasksEnabled_)
-            emit taskClicked(*task);
-        event->accept();
-        return;
+    if (event->button() == Qt::LeftButton) {
+        if (const std::optional<std::int64_t> task = taskAt(event->position())) {
+            if (tasksEnabled_)
+                emit taskClicked(*task);
+            event->accept();
+            return;
+        }
     }
-    const std::optional<Place> place = placeAt(event->position());
-    if (!place)
-        return;
-    // A link opens when let go of where it was pressed, unless text was selected meanwhile.
-    pressedAnchor_ = anchorAt(event->position());
-    // With the shift key the selection grows from where it began to the place pressed.
-    if (event->modifiers() & Qt::ShiftModifier)
-        select(anchor_, *place);
+    if (control_->mousePress(event))
+        event->accept();
     else
-        select(*place, *place);
-    selecting_ = true;
-    event->accept();
+        QAbstractScrollArea::mousePressEvent(event);
+}
+
+void ReaderColumn::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (control_->mouseDoubleClick(event))
+        event->accept();
+    else
+        QAbstractScrollArea::mouseDoubleClickEvent(event);
 }
 
 void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!selecting_ || !(event->buttons() & Qt::LeftButton)) {
-        if ((tasksEnabled_ && taskAt(event->position())) || !anchorAt(event->position()).isEmpty())
-            viewport()->setCursor(Qt::PointingHandCursor);
-        else
-            viewport()->unsetCursor();
-        return QAbstractScrollArea::mouseMoveEvent(event);
-    }
-    if (const std::optional<Place> place = placeAt(event->position()))
-        select(anchor_, *place);
-    event->accept();
+    if (!(event->buttons() & Qt::LeftButton))
+        viewport()->setCursor(tasksEnabled_ && taskAt(event->position()) ? Qt::PointingHandCursor
+                                                                         : control_->pointerAt(event->position()));
+    if (control_->mouseMove(event))
+        event->accept();
+    else
+        QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
-        selecting_ = false;
-        const QString anchor = std::exchange(pressedAnchor_, {});
-        if (!anchor.isEmpty() && !hasSelection() && anchorAt(event->position()) == anchor)
-            emit linkClicked(QUrl(anchor));
-    }
+    control_->mouseRelease(event);
     QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
@@ -515,9 +507,34 @@ void ReaderColumn::keyPressEvent(QKeyEvent* event)
     } else if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
         event->accept();
+    } else if (control_->keyPress(event)) {
+        event->accept();
     } else {
         QAbstractScrollArea::keyPressEvent(event);
     }
+}
+
+void ReaderColumn::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    control_->focusChanged(event);
+}
+
+void ReaderColumn::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    control_->focusChanged(event);
+}
+
+void ReaderColumn::contextMenuEvent(QContextMenuEvent* event)
+{
+    control_->contextMenu(event);
+}
+
+bool ReaderColumn::focusNextPrevChild(bool next)
+{
+    // Tab goes from link to link, as in a text browser, and on past the last one.
+    return control_->focusLink(next) || QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 }  // namespace pennwick

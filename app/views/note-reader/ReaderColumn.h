@@ -15,13 +15,15 @@
 
 namespace pennwick {
 
+class ColumnControl;
+
 // A reading column of several documents, one under the other, each the composition of a
 // run of the note's pieces, composed and laid out away from the window's thread at the
 // column's width and handed to it: the column draws them with their own layouts and never
 // lays them out itself, and each part's marks around it. The parts may come in any order;
 // the column shows them from the first on, as far as they come without a gap, since a
 // part's place depends on the heights of those above it. Its text reads as one: a
-// selection and a task box's number run across the parts.
+// selection, the keyboard's caret and a task box's number run across the parts.
 class ReaderColumn final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -88,6 +90,9 @@ public:
     void select(Place anchor, Place cursor);
     void selectAll();
     bool hasSelection() const { return anchor_ != cursor_; }
+    // Where the selection began, and its moving end: the keyboard's caret.
+    Place anchor() const { return anchor_; }
+    Place caret() const { return cursor_; }
     // The selected text of the placed parts: each part's share, with a paragraph break
     // between two parts, as the same text of one document reads.
     QString selectedText() const;
@@ -102,8 +107,6 @@ public:
     };
     // The selection, its start first.
     Span selection() const;
-    // Where the selection was last drawn to, the caret of a column that has none of its own.
-    Place caret() const { return cursor_; }
     // Scrolls the least that shows `area`, given down the whole column, in the viewport.
     void reveal(QRectF area);
 
@@ -126,7 +129,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // Places the parts that follow the placed ones without a gap, and sets the scroll range.
@@ -143,8 +151,6 @@ private:
     // The number among the whole note's of the task box at `point` in the viewport, of a
     // placed part whose own boxes count from its first.
     std::optional<std::int64_t> taskAt(QPointF point) const;
-    // The address of the link at `point` in the viewport; empty where there is none.
-    QString anchorAt(QPointF point) const;
     // The selected positions of part `index`: [first, second), empty when none of it is.
     std::pair<int, int> selectedIn(std::size_t index) const;
 
@@ -161,8 +167,7 @@ private:
     bool tasksEnabled_ = false;
     Place anchor_;
     Place cursor_;
-    bool selecting_ = false;
-    QString pressedAnchor_;
+    ColumnControl* control_ = nullptr;
     std::uint64_t started_ = 0;
 };
 

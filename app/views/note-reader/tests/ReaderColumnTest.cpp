@@ -85,7 +85,7 @@ TEST(ReaderColumn, PartsTakeTheirPlacesFromTheTopWithoutAGapWhateverOrderTheyCom
 {
     Column column;
     const Reading reading = Reading::make(note(12), FolderPath{}, nullptr, style().size, style().face);
-    std::vector<ComposedReading> parts = runs(reading, 3, column.view.documentWidth());
+    std::vector<ComposedReading> parts = runs(reading, 3, column.view.documentWidth(3));
     const double heights[] = {height(parts[0]), height(parts[1]), height(parts[2])};
     const std::uint64_t started = column.view.start(3);
     EXPECT_EQ(column.view.placedParts(), 0u);
@@ -109,8 +109,8 @@ TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
 {
     Column column;
     const Reading reading = Reading::make(note(4), FolderPath{}, nullptr, style().size, style().face);
-    std::vector<ComposedReading> parts = runs(reading, 2, column.view.documentWidth());
-    std::vector<ComposedReading> again = runs(reading, 2, column.view.documentWidth());
+    std::vector<ComposedReading> parts = runs(reading, 2, column.view.documentWidth(2));
+    std::vector<ComposedReading> again = runs(reading, 2, column.view.documentWidth(2));
     const double first = height(parts[0]);
     const std::uint64_t old = column.view.start(2);
     const std::uint64_t started = column.view.start(1);
@@ -125,7 +125,7 @@ TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
     EXPECT_EQ(column.view.partTop(1), first);
     EXPECT_EQ(column.view.part(0).document->documentLayout()->documentSize().height(), first);
     // A new column's parts take the place of the old one's once its first is there.
-    std::vector<ComposedReading> next = runs(reading, 2, column.view.documentWidth());
+    std::vector<ComposedReading> next = runs(reading, 2, column.view.documentWidth(2));
     const double nextFirst = height(next[0]);
     const std::uint64_t newer = column.view.start(2);
     EXPECT_EQ(column.view.placedParts(), 1u);
@@ -179,7 +179,7 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
     std::vector<ComposedReading> parts;
     QThread* home = QThread::currentThread();
     std::unique_ptr<QThread> worker(QThread::create([&] {
-        parts = runs(reading, 3, column.view.documentWidth());
+        parts = runs(reading, 3, column.view.documentWidth(3));
         for (ComposedReading& part : parts)
             LaidOutAway::handOver(*part.document, home);
     }));
@@ -193,6 +193,8 @@ TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
         column.view.addPart(started, k, std::move(parts[k]));
     ASSERT_TRUE(column.view.isWhole());
     ASSERT_GT(column.view.partTop(1), column.view.viewport()->height());
+    // The parts alone, without the caret the column draws while it has the focus.
+    column.view.clearFocus();
     for (const std::size_t k : {std::size_t(0), std::size_t(1), std::size_t(2)}) {
         const int scrolled = int(column.view.partTop(k)) + 10;
         column.view.verticalScrollBar()->setValue(scrolled);
@@ -231,7 +233,7 @@ struct Placed : Column {
         : reading(Reading::make(text, FolderPath{}, nullptr, style().size, style().face))
     {
         view.setReaderStyle(style());
-        std::vector<ComposedReading> parts = runs(reading, 3, view.documentWidth());
+        std::vector<ComposedReading> parts = runs(reading, 3, view.documentWidth(3));
         const std::uint64_t started = view.start(3);
         for (std::size_t k = 0; k < parts.size(); ++k)
             view.addPart(started, k, std::move(parts[k]));
