@@ -57,6 +57,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     horizontalScrollBar()->setValue(0);
     place();
     viewport()->update();
+    emit columnStarted();
     return started_;
 }
 
@@ -74,6 +75,7 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
         const double shownTop = verticalScrollBar()->value();
         if (tops_[placed] < shownTop + viewport()->height())
             viewport()->update();
+        emit placesChanged();
     }
 }
 
@@ -94,11 +96,18 @@ void ReaderColumn::setTasksEnabled(bool enabled)
     viewport()->update();
 }
 
+void ReaderColumn::setPictureLooks(std::function<PictureBlock::Look(const ReadingPiece::ID&)> looks)
+{
+    pictureLooks_ = std::move(looks);
+    viewport()->update();
+}
+
 ReaderMarks ReaderColumn::partMarks(std::size_t index) const
 {
     // The parts are laid out at the column's width, the margins on both sides inside.
     return ReaderMarks(*parts_.at(index).document, tops_.at(index), *this,
-                       {style_, std::max(0.0, documentWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
+                       {style_, std::max(0.0, documentWidth() - 2 * ReaderMetrics::margin), tasksEnabled_,
+                        pictureLooks_});
 }
 
 void ReaderColumn::place()
@@ -251,6 +260,57 @@ void ReaderColumn::reveal(QRectF area)
         across->setValue(int(std::floor(area.left())));
     else if (area.right() > across->value() + viewport()->width())
         across->setValue(int(std::ceil(area.right() - viewport()->width())));
+}
+
+void ReaderColumn::changePart(std::size_t index, const std::function<void(QTextDocument&)>& edit)
+{
+    if (index >= placedParts())
+        return;
+    QTextDocument& document = *parts_[index].document;
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    QScrollBar* bar = verticalScrollBar();
+    const double shownTop = bar->value();
+    // The text at the viewport's top, held by a cursor that follows the edit, and how far
+    // below its block's top the viewport starts.
+    const auto topPart = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), shownTop);
+    const std::size_t shownPart = topPart == tops_.begin() ? 0 : std::size_t(topPart - tops_.begin()) - 1;
+    QTextCursor shown;
+    double intoShown = 0;
+    if (shownPart == index) {
+        const double y = shownTop - tops_[index];
+        shown = QTextCursor(&document);
+        shown.setPosition(std::max(0, layout.hitTest(QPointF(0, y), Qt::FuzzyHit)));
+        intoShown = y - layout.blockBoundingRect(shown.block()).top();
+    }
+    // The positions kept in this part follow the edit as its cursors do.
+    std::vector<std::pair<int*, QTextCursor>> held;
+    const auto hold = [&](Place& place) {
+        if (place.part != index)
+            return;
+        QTextCursor cursor(&document);
+        cursor.setPosition(std::clamp(place.position, 0, document.characterCount() - 1));
+        held.emplace_back(&place.position, std::move(cursor));
+    };
+    hold(anchor_);
+    hold(cursor_);
+    for (Span& match : found_) {
+        hold(match.from);
+        hold(match.to);
+    }
+    const double height = tops_[index + 1] - tops_[index];
+    edit(document);
+    for (auto& [position, cursor] : held)
+        *position = cursor.position();
+    const double grown = layout.documentSize().height() - height;
+    for (std::size_t i = index + 1; i < tops_.size(); ++i)
+        tops_[i] += grown;
+    place();
+    if (shownPart == index)
+        bar->setValue(int(std::lround(tops_[index] + layout.blockBoundingRect(shown.block()).top() + intoShown)));
+    else if (shownPart > index)
+        bar->setValue(int(std::lround(shownTop + grown)));
+    viewport()->update();
+    emit placesChanged();
 }
 
 void ReaderColumn::selectAll()

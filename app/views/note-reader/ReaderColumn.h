@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -51,7 +53,10 @@ public:
     // How the parts' marks are drawn: in the style the parts were composed in, their task
     // boxes enabled or not.
     void setReaderStyle(const ReaderStyle& style);
+    const ReaderStyle& readerStyle() const { return style_; }
     void setTasksEnabled(bool enabled);
+    // How the parts' pictures look, by their pieces' ids; all pending when not told.
+    void setPictureLooks(std::function<PictureBlock::Look(const ReadingPiece::ID&)> looks);
     // Where part `index`'s marks go and how they are drawn, down the column.
     ReaderMarks partMarks(std::size_t index) const;
 
@@ -89,6 +94,11 @@ public:
     // Scrolls the least that shows `area`, given down the whole column, in the viewport.
     void reveal(QRectF area);
 
+    // Changes placed part `index`'s document here by `edit`, which lays it out again: the
+    // parts below move by the change of its height, the selection and the matches in it
+    // keep to their text, and the text at the viewport's top stays where it is.
+    void changePart(std::size_t index, const std::function<void(QTextDocument&)>& edit);
+
 signals:
     // The column's width changed: parts laid out at another width are to come anew.
     void documentWidthChanged(double width);
@@ -96,6 +106,10 @@ signals:
     void taskClicked(std::int64_t number);
     // A link was clicked: pressed and let go of on it, without selecting.
     void linkClicked(const QUrl& url);
+    // A new column started: none of its parts is there yet.
+    void columnStarted();
+    // Where the placed parts stand changed: a part found its place, or one changed height.
+    void placesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -131,6 +145,7 @@ private:
     bool selecting_ = false;
     QString pressedAnchor_;
     std::uint64_t started_ = 0;
+    std::function<PictureBlock::Look(const ReadingPiece::ID&)> pictureLooks_;
 };
 
 }  // namespace pennwick
