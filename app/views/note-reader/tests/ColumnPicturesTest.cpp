@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,8 @@ TEST(ColumnPictures, ASecondPartWithPicturesAndCode)
     EXPECT_EQ(column.view.horizontalScrollBar()->maximum(), 0);
     const QRectF shown = column.rect(picture);
     EXPECT_LE(shown.right(), column.view.viewport()->width() - ReaderMetrics::margin + 1);
+    ASSERT_TRUE(column.buttons->button(code.mark->id));
+    EXPECT_TRUE(column.buttons->button(code.mark->id)->isVisible());
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
         column.view.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("column-pictures.png")));
 }

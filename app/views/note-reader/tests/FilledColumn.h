@@ -1,10 +1,11 @@
 #pragma once
 
-// A reading column of a long note in parts, with its pictures, and a port
+// A reading column of a long note in parts, with its pictures and copy buttons, and a port
 // that decodes the pictures it is given.
 
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/Project.h"
+#include "app/views/note-reader/ColumnCodeButtons.h"
 #include "app/views/note-reader/ColumnMarks.h"
 #include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/ReaderColumn.h"
@@ -76,7 +77,7 @@ inline QString longNote(const QString& middle)
     return filler + middle + filler + filler;
 }
 
-// A column of a long note in three parts, with its pictures.
+// A column of a long note in three parts, with its pictures and copy buttons.
 struct Filled {
     bool started = (pennwick::testing::application<QApplication>(), true);
     std::shared_ptr<PicturePort> port = std::make_shared<PicturePort>();
@@ -84,6 +85,7 @@ struct Filled {
     Project project;
     ReaderColumn view;
     ColumnPictures* pictures = nullptr;
+    ColumnCodeButtons* buttons = nullptr;
     QString text;
 
     explicit Filled(QString note, QSize size = QSize(640, 400)) : text(std::move(note))
@@ -93,6 +95,7 @@ struct Filled {
         view.show();
         pennwick::testing::settle();
         pictures = new ColumnPictures(&view, &project, images);
+        buttons = new ColumnCodeButtons(&view);
         fill();
         pennwick::testing::settle();
         // The scroll bar the parts brought narrowed the column: they come again at its width.
