@@ -88,6 +88,23 @@ TEST(ColumnPictures, APictureThatComesWhenScrolledPastLeavesTheTextOnScreenWhere
     EXPECT_TRUE(cached);
 }
 
+// The column read anew, at another width or for another version of the note, while a
+// picture is being decoded for it: the decoding serves the new column.
+TEST(ColumnPictures, ADecodingUnderWayServesTheColumnReadAnew)
+{
+    Filled column(longNote(QStringLiteral("![](Attachments/late.png)\n\n")));
+    column.port->pictures[QStringLiteral("late.png")] = filled(QSize(400, 300), Qt::darkYellow);
+    column.scrollTo(column.mark(ReaderMark::Kind::picture));
+    column.fill();
+    const ColumnMarks::Found picture = column.mark(ReaderMark::Kind::picture);
+    ASSERT_TRUE(picture.mark);
+    column.scrollTo(picture);
+    ASSERT_TRUE(pennwick::testing::waitUntil(
+        [&] { return column.pictures->look(picture.mark->id) == PictureBlock::Look::picture; }));
+    EXPECT_EQ(column.port->asked, 1);
+    EXPECT_EQ(column.pictureBlock(picture).begin().fragment().charFormat().toImageFormat().height(), 300);
+}
+
 TEST(ColumnPictures, AMissingPictureShowsItsPlaceholder)
 {
     Filled column(longNote(QStringLiteral("![Broken](Attachments/missing.png)\n\n"
