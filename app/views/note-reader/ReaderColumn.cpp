@@ -83,6 +83,7 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     place();
     viewport()->update();
     ColumnAccessible::restarted(this, told);
+    emit columnStarted();
     return started_;
 }
 
@@ -112,6 +113,7 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
         const double shownTop = verticalScrollBar()->value();
         if (tops_[placed] < shownTop + viewport()->height())
             viewport()->update();
+        emit placesChanged();
         emit partsPlaced();
     }
 }
@@ -133,6 +135,8 @@ void ReaderColumn::takeComing()
     viewport()->update();
     ColumnAccessible::restarted(this, told);
     ColumnAccessible::partsPlaced(this, 0);
+    emit columnStarted();
+    emit placesChanged();
     emit partsPlaced();
 }
 
@@ -197,12 +201,19 @@ void ReaderColumn::setTasksEnabled(bool enabled)
     viewport()->update();
 }
 
+void ReaderColumn::setPictureLooks(std::function<PictureBlock::Look(const ReadingPiece::ID&)> looks)
+{
+    pictureLooks_ = std::move(looks);
+    viewport()->update();
+}
+
 ReaderMarks ReaderColumn::partMarks(std::size_t index) const
 {
     // The margins on both sides are inside the width the part is laid out at.
     const QTextDocument& document = *parts_.at(index).document;
     return ReaderMarks(document, tops_.at(index), *this,
-                       {style_, std::max(0.0, document.textWidth() - 2 * ReaderMetrics::margin), tasksEnabled_, {}});
+                       {style_, std::max(0.0, document.textWidth() - 2 * ReaderMetrics::margin), tasksEnabled_,
+                        pictureLooks_});
 }
 
 std::vector<ReaderColumn::PartMark> ReaderColumn::marksBetween(double from, double to) const
@@ -235,20 +246,25 @@ QRectF ReaderColumn::placeRect(Place place) const
     return rect.translated(-horizontalScrollBar()->value(), tops_.at(place.part) - verticalScrollBar()->value());
 }
 
+void ReaderColumn::fitOnePart()
+{
+    // A note of one part laid out at the whole width that turns out taller than the column
+    // brings the scroll bar: it is laid out again here, at once, at the width left beside it,
+    // as a text view lays its text out again when its bar comes. A part is short.
+    if (parts_.size() != 1 || !parts_[0].document)
+        return;
+    QTextDocument& document = *parts_[0].document;
+    const double narrower = documentWidth(2);
+    if (document.textWidth() > narrower && document.documentLayout()->documentSize().height() > viewport()->height())
+        document.setTextWidth(narrower);
+}
+
 void ReaderColumn::place()
 {
     if (tops_.empty())
         tops_.push_back(0);
-    // A note of one part laid out at the whole width that turns out taller than the column
-    // brings the scroll bar: it is laid out again here, at once, at the width left beside it,
-    // as a text view lays its text out again when its bar comes. A part is short.
-    if (parts_.size() == 1 && parts_[0].document && tops_.size() == 1) {
-        QTextDocument& document = *parts_[0].document;
-        const double narrower = documentWidth(2);
-        if (document.textWidth() > narrower
-            && document.documentLayout()->documentSize().height() > viewport()->height())
-            document.setTextWidth(narrower);
-    }
+    if (tops_.size() == 1)
+        fitOnePart();
     // A part's height is its laid-out document's, which its own layout knows already.
     while (placedParts() < parts_.size() && parts_[placedParts()].document) {
         const QTextDocument& document = *parts_[placedParts()].document;
@@ -385,6 +401,54 @@ void ReaderColumn::reveal(QRectF area)
         across->setValue(int(std::floor(area.left())));
     else if (area.right() > across->value() + viewport()->width())
         across->setValue(int(std::ceil(area.right() - viewport()->width())));
+}
+
+void ReaderColumn::changePart(std::size_t index, const std::function<void(QTextDocument&)>& edit)
+{
+    if (index >= placedParts())
+        return;
+    QTextDocument& document = *parts_[index].document;
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    QScrollBar* bar = verticalScrollBar();
+    const double shownTop = bar->value();
+    // The text at the viewport's top, held by a cursor that follows the edit, and how far
+    // below its block's top the viewport starts.
+    const auto topPart = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), shownTop);
+    const std::size_t shownPart = topPart == tops_.begin() ? 0 : std::size_t(topPart - tops_.begin()) - 1;
+    QTextCursor shown;
+    double intoShown = 0;
+    if (shownPart == index) {
+        const double y = shownTop - tops_[index];
+        shown = QTextCursor(&document);
+        shown.setPosition(std::max(0, layout.hitTest(QPointF(0, y), Qt::FuzzyHit)));
+        intoShown = y - layout.blockBoundingRect(shown.block()).top();
+    }
+    // The positions kept in this part follow the edit as its cursors do.
+    std::vector<std::pair<int*, QTextCursor>> held;
+    const auto hold = [&](Place& place) {
+        if (place.part != index)
+            return;
+        QTextCursor cursor(&document);
+        cursor.setPosition(std::clamp(place.position, 0, document.characterCount() - 1));
+        held.emplace_back(&place.position, std::move(cursor));
+    };
+    hold(anchor_);
+    hold(cursor_);
+    const double height = tops_[index + 1] - tops_[index];
+    edit(document);
+    fitOnePart();
+    for (auto& [position, cursor] : held)
+        *position = cursor.position();
+    const double grown = layout.documentSize().height() - height;
+    for (std::size_t i = index + 1; i < tops_.size(); ++i)
+        tops_[i] += grown;
+    place();
+    if (shownPart == index)
+        bar->setValue(int(std::lround(tops_[index] + layout.blockBoundingRect(shown.block()).top() + intoShown)));
+    else if (shownPart > index)
+        bar->setValue(int(std::lround(shownTop + grown)));
+    viewport()->update();
+    emit placesChanged();
 }
 
 void ReaderColumn::selectAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,7 +65,10 @@ public:
     // How the parts' marks are drawn: in the style the parts were composed in, their task
     // boxes enabled or not.
     void setReaderStyle(const ReaderStyle& style);
+    const ReaderStyle& readerStyle() const { return style_; }
     void setTasksEnabled(bool enabled);
+    // How the parts' pictures look, by their pieces' ids; all pending when not told.
+    void setPictureLooks(std::function<PictureBlock::Look(const ReadingPiece::ID&)> looks);
     // Where part `index`'s marks go and how they are drawn, down the column.
     ReaderMarks partMarks(std::size_t index) const;
     bool tasksEnabled() const { return tasksEnabled_; }
@@ -110,6 +115,11 @@ public:
     // Scrolls the least that shows `area`, given down the whole column, in the viewport.
     void reveal(QRectF area);
 
+    // Changes placed part `index`'s document here by `edit`, which lays it out again: the
+    // parts below move by the change of its height, the selection and the matches in it
+    // keep to their text, and the text at the viewport's top stays where it is.
+    void changePart(std::size_t index, const std::function<void(QTextDocument&)>& edit);
+
 signals:
     // More parts are placed, or a new column's replaced the old.
     void partsPlaced();
@@ -121,6 +131,10 @@ signals:
     void taskClicked(std::int64_t number);
     // A link was clicked: pressed and let go of on it, without selecting.
     void linkClicked(const QUrl& url);
+    // A new column started: none of its parts is there yet.
+    void columnStarted();
+    // Where the placed parts stand changed: a part found its place, or one changed height.
+    void placesChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,6 +158,8 @@ private:
     void takeComing();
     // The scroll bar as a column of `parts` has it.
     void showBarFor(std::size_t parts);
+    // A note of one part taller than the column is laid out at the width its bar leaves.
+    void fitOnePart();
     // Down the column, where the line of `place` of a placed part starts.
     double lineTop(Place place) const;
     // The placed part at `point` in the viewport, and the point in that part's document.
@@ -169,6 +185,7 @@ private:
     Place cursor_;
     ColumnControl* control_ = nullptr;
     std::uint64_t started_ = 0;
+    std::function<PictureBlock::Look(const ReadingPiece::ID&)> pictureLooks_;
 };
 
 }  // namespace pennwick
