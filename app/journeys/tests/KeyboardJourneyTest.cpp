@@ -8,6 +8,7 @@
 #include "app/journeys/tests/Journey.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/views/organizer-views/FolderTreeModel.h"
 #include "app/views/organizer-views/NameSheet.h"
@@ -260,12 +261,13 @@ TEST(KeyboardJourney, ALinkInTheReadingViewIsFollowedByKeys)
     ASSERT_TRUE(tabTo(j, &j.list()));
     ASSERT_TRUE(arrowToNote(j, QStringLiteral("Berries.md")));
     ASSERT_TRUE(j.toggleMode());
+    ASSERT_TRUE(Journey::waitFor([&] { return j.reader()->isWhole(); }));
     ASSERT_TRUE(tabTo(j, j.detail().reader()));
     // Tab in the reading view's text walks its links; Return follows the one reached.
     j.press(Qt::Key_Tab);
-    auto* view = qobject_cast<QTextEdit*>(QApplication::focusWidget());
+    auto* view = qobject_cast<ReaderColumn*>(QApplication::focusWidget());
     ASSERT_NE(view, nullptr) << focusName();
-    ASSERT_EQ(view->textCursor().selectedText(), u"the plums");
+    ASSERT_EQ(view->selectedText(), u"the plums");
     j.press(Qt::Key_Return);
     EXPECT_TRUE(inText(j, QStringLiteral("Plums.md"))) << focusName();
 }

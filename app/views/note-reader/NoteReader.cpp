@@ -1,10 +1,10 @@
 #include "app/views/note-reader/NoteReader.h"
 
 #include "app/models/note-document/NoteDocument.h"
+#include "app/views/note-reader/ColumnCodeButtons.h"
+#include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingParts.h"
-#include "app/views/note-view/NoteImages.h"
-#include "app/models/project-models/Project.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QApplication>
@@ -69,8 +69,7 @@ QWidget* emptyPlaceholder(QWidget* parent, const QColor& secondary)
 
 NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr<NoteImages> images,
                        Handlers handlers, QWidget* parent)
-    : QWidget(parent), document_(document), project_(project), images_(std::move(images)),
-      handlers_(std::move(handlers))
+    : QWidget(parent), document_(document), handlers_(std::move(handlers))
 {
     pages_ = new QStackedLayout(this);
     empty_ = emptyPlaceholder(this, EditorColours::from(palette()).secondary);
@@ -82,6 +81,8 @@ NoteReader::NoteReader(NoteDocument* document, Project* project, std::shared_ptr
     transparent.setColor(QPalette::Base, Qt::transparent);
     column_->setPalette(transparent);
     parts_ = new ReadingParts(column_);
+    pictures_ = new ColumnPictures(column_, project, std::move(images));
+    codeButtons_ = new ColumnCodeButtons(column_);
     // The pane takes the focus for its text, so that the keys scroll and reach its links.
     setFocusProxy(column_);
     pages_->addWidget(empty_);

@@ -19,6 +19,8 @@ namespace pennwick {
 class NoteDocument;
 class NoteImages;
 class Project;
+class ColumnCodeButtons;
+class ColumnPictures;
 class ReaderColumn;
 class ReadingParts;
 
@@ -60,6 +62,8 @@ public:
     // Whether the note as it is now is on screen in full.
     bool isWhole() const;
     ReaderColumn* view() const { return column_; }
+    ColumnPictures* pictures() const { return pictures_; }
+    ColumnCodeButtons* codeButtons() const { return codeButtons_; }
 
     // A click on a link of the reader.
     void openLink(const QUrl& url);
@@ -78,8 +82,6 @@ private:
     void partsPlaced();
 
     QPointer<NoteDocument> document_;
-    QPointer<Project> project_;
-    std::shared_ptr<NoteImages> images_;
     ReadingVersion version_;
     NoteEditing editing_ = NoteEditing::readOnly;
     const Handlers handlers_;
@@ -88,6 +90,8 @@ private:
     QWidget* empty_ = nullptr;
     ReaderColumn* column_ = nullptr;
     ReadingParts* parts_ = nullptr;
+    ColumnPictures* pictures_ = nullptr;
+    ColumnCodeButtons* codeButtons_ = nullptr;
     QString text_;
     bool hasReading_ = false;
     bool loaded_ = false;

@@ -1,6 +1,9 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
 #include "app/views/note-reader/ReadingDisposal.h"
+#include "app/views/note-reader/ColumnCodeButtons.h"
+#include "app/views/note-reader/ColumnPictures.h"
+#include "app/views/note-reader/CopyFeedback.h"
 #include "app/views/note-reader/ReadingParts.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "platform/execution/WorkerPool.h"
@@ -131,6 +134,125 @@ TEST(NoteReader, AReaderScrolledSidewaysAndDownClosesCleanly)
     r.reset();
 }
 
+TEST(NoteReader, CopyPutsTheCodeOnTheClipboardAndSaysCopiedForAWhile)
+{
+    Reader r(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* code = r.mark(ReaderMark::Kind::code);
+    ASSERT_TRUE(code);
+    const ReadingPiece::ID id = code->id;
+    QToolButton* button = r.reader->codeButtons()->button(id);
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copy the code"));
+    button->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("let a = 1\n\nlet b = 2"));
+    EXPECT_EQ(button->text(), QStringLiteral("Copied"));
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Copied"));
+
+    // The same block in a new reading keeps its confirmation.
+    r.document->setText(u"```swift\nlet a = 1\n\nlet b = 2\n```\n");
+    ASSERT_TRUE(r.settle());
+    ASSERT_TRUE(r.reader->codeButtons()->button(id));
+    EXPECT_EQ(r.reader->codeButtons()->button(id)->text(), QStringLiteral("Copied"));
+}
+
+TEST(CopyFeedback, StaysUntilTheTimeAfterTheLatestCopy)
+{
+    pennwick::testing::application<QApplication>();
+    CopyFeedback feedback(150);
+    EXPECT_FALSE(feedback.showsCopied());
+    feedback.copied();
+    EXPECT_TRUE(feedback.showsCopied());
+    QTest::qWait(100);
+    feedback.copied();  // starts the time again
+    QTest::qWait(100);
+    EXPECT_TRUE(feedback.showsCopied());
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return !feedback.showsCopied(); }));
+    EXPECT_EQ(feedback.copies(), 2);
+    EXPECT_EQ(CopyFeedback::title(false), QStringLiteral("Copy"));
+    EXPECT_EQ(CopyFeedback::symbol(true), QStringLiteral("checkmark"));
+}
+
+TEST(PictureBlock, ShowsOnePointPerPixelNeverWiderThanTheColumn)
+{
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(300, 200)), QSizeF(300, 200));
+    EXPECT_EQ(PictureBlock::shownSize(600, QSize(1536, 1024)), QSizeF(600, 400));
+    EXPECT_TRUE(PictureBlock::shownSize(0, QSize(10, 10)).isEmpty());
+    EXPECT_TRUE(PictureBlock::shownSize(600, QSize(0, 10)).isEmpty());
+
+    MarkdownImage image{QString(), ImageFile{FolderPath{}, QStringLiteral("a.png")}};
+    EXPECT_EQ(PictureBlock::label(image), QStringLiteral("Image"));
+    const auto narrow = PictureBlock::request(image, 600, 1);
+    const auto wider = PictureBlock::request(image, 700, 1);
+    const auto wide = PictureBlock::request(image, 1100, 1);
+    ASSERT_TRUE(narrow && wider && wide);
+    EXPECT_EQ(*narrow, *wider);  // the same 512-pixel bucket decodes once
+    EXPECT_NE(*narrow, *wide);
+    EXPECT_FALSE(PictureBlock::request(image, 0, 1));
+    image.file.reset();
+    EXPECT_FALSE(PictureBlock::request(image, 600, 1));
+}
+
+TEST(NoteReader, PicturesComeFromTheCacheOrStandAsPlaceholders)
+{
+    readertest::PictureProject pictures;
+    QImage picture(300, 200, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("cached.png"));
+
+    Reader r(u"![](Attachments/cached.png)\n\n![Broken](Attachments/missing.png)\n\n![Elsewhere](https://example.org/a.png)\n",
+             &pictures.project, pictures.images);
+    ASSERT_TRUE(r.settle());
+    const ReaderMark* shown = r.mark(ReaderMark::Kind::picture, 0);
+    const ReaderMark* broken = r.mark(ReaderMark::Kind::picture, 1);
+    const ReaderMark* elsewhere = r.mark(ReaderMark::Kind::picture, 2);
+    ASSERT_TRUE(shown && broken && elsewhere);
+    ColumnPictures* view = r.reader->pictures();
+    QTextDocument* document = r.reader->view()->part(0).document.get();
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+        return view->look(broken->id) == PictureBlock::Look::placeholder;
+    }));
+    EXPECT_EQ(view->look(shown->id), PictureBlock::Look::picture);
+    EXPECT_EQ(view->look(elsewhere->id), PictureBlock::Look::placeholder);
+    EXPECT_EQ(document->findBlockByNumber(broken->firstBlock + 1).text(), QStringLiteral("Broken"));
+
+    const QTextBlock block = document->findBlockByNumber(shown->firstBlock + 1);
+    const QTextImageFormat format = block.begin().fragment().charFormat().toImageFormat();
+    EXPECT_EQ(format.width(), 300);
+    EXPECT_EQ(format.height(), 200);
+}
+
+// Leaving the reading view (Ctrl+E, closing the note, quitting) takes the reader down while it
+// is on screen with its pictures; nothing of it may run while it goes.
+TEST(NoteReader, GoesAwayWhileShowingPictures)
+{
+    readertest::PictureProject pictures;
+    QImage picture(800, 600, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("cached.png"));
+    QString text = QStringLiteral("# Trip\n\n![](Attachments/cached.png)\n\n![Lost](Attachments/missing.png)\n\n");
+    text += QStringLiteral("```sh\nls\n```\n\n");
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("A line of words to scroll by.\n\n");
+    text += QStringLiteral("![](Attachments/cached.png)\n");
+    for (const bool scrolled : {false, true}) {
+        SCOPED_TRACE(scrolled ? "scrolled" : "at the top");
+        Reader r(text, &pictures.project, pictures.images);
+        ASSERT_TRUE(r.settle());
+        ReaderColumn* view = r.reader->view();
+        ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* first = r.mark(ReaderMark::Kind::picture, 0);
+            return first && r.reader->pictures()->look(first->id) == PictureBlock::Look::picture;
+        }));
+        if (scrolled)
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
+        QCoreApplication::processEvents();
+        r.reader.reset();
+        QCoreApplication::processEvents();
+    }
+}
+
 TEST(NoteReader, AReadingsDocumentsNeverLoadWhatTheReaderDidNotAddToThem)
 {
     const QString file = QDir::temp().filePath(QStringLiteral("pennwick-reader-resource.png"));
@@ -141,6 +263,48 @@ TEST(NoteReader, AReadingsDocumentsNeverLoadWhatTheReaderDidNotAddToThem)
     EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(file)).isValid());
     EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl(file)).isValid());
     QFile::remove(file);
+}
+
+// A picture that makes the note just taller than the reader: the bar it brings narrows the
+// column and shrinks the picture; the reader must come to rest all the same.
+TEST(NoteReader, APictureJustTallerThanTheReaderComesToRest)
+{
+    readertest::PictureProject pictures;
+    QImage picture(1000, 1000, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    pictures.cache(picture, QStringLiteral("square.png"));
+    const QString text = QStringLiteral("# Trip\n\n![](Attachments/square.png)\n\nThe end.\n");
+    const auto shown = [&](int height) {
+        auto r = std::make_unique<Reader>(text, &pictures.project, pictures.images);
+        r->reader->resize(640, height);
+        EXPECT_TRUE(r->settle());
+        EXPECT_TRUE(pennwick::testing::waitUntil([&] {
+            const ReaderMark* m = r->mark(ReaderMark::Kind::picture, 0);
+            return m && r->reader->pictures()->look(m->id) == PictureBlock::Look::picture;
+        }));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        return r;
+    };
+    const auto columnHeight = [](const Reader& r) {
+        return r.reader->view()->partTop(r.reader->view()->placedParts());
+    };
+    const int natural = int(columnHeight(*shown(4000)));
+    for (const int height : {natural - 4, natural - 10, natural - 20}) {
+        SCOPED_TRACE(height);
+        auto r = shown(height);
+        QScrollBar* bar = r->reader->view()->verticalScrollBar();
+        int flips = 0;
+        QObject::connect(bar, &QScrollBar::rangeChanged, [&](int, int) { ++flips; });
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            r->reader->view()->viewport()->repaint();
+        }
+        EXPECT_EQ(flips, 0);
+        const double docHeight = columnHeight(*r);
+        EXPECT_EQ(bar->isVisible(), docHeight > r->reader->view()->viewport()->height())
+            << docHeight << " in " << r->reader->view()->viewport()->height();
+    }
 }
 
 QString longNote(int paragraphs)

@@ -1,6 +1,7 @@
 // Renders a note with every kind of block in the reader offscreen. With PENNWICK_SHOT_DIR
 // set, the picture is saved there to be looked at.
 
+#include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/EveryMarkdownStyle.h"
 
@@ -70,7 +71,12 @@ TEST(ReaderScreenshot, EveryKindOfBlock)
     r.reader->setEditing(NoteEditing::editable);
     r.reader->resize(680, 1500);
     ASSERT_TRUE(r.settle());
-    // PICTURES-AFTER-MERGE
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] {
+        for (int nth = 0; const ReaderMark* m = r.mark(ReaderMark::Kind::picture, nth); ++nth)
+            if (r.reader->pictures()->look(m->id) == PictureBlock::Look::pending)
+                return false;
+        return true;
+    }));
     // Nothing here is wider than the column, the properties' box included.
     EXPECT_FALSE(r.reader->view()->horizontalScrollBar()->isVisible());
     const QImage shot = r.reader->grab().toImage();
