@@ -4,6 +4,7 @@
 #include "app/views/note-reader/ColumnMenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -376,6 +377,10 @@ void ColumnControl::mouseRelease(QMouseEvent* event)
         return;
     dragging_ = false;
     dragScroll_.stop();
+    // What the mouse selected is there for the middle button to paste, as in every text view
+    // of a system that keeps such a selection.
+    if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->supportsSelection() && column_.hasSelection())
+        clipboard->setText(column_.selectedText(), QClipboard::Selection);
     const QString link = std::exchange(pressedLink_, {});
     if (!link.isEmpty() && !column_.hasSelection() && ColumnLinks::at(column_, event->position()) == link)
         emit linkActivated(QUrl(link));
