@@ -1,5 +1,6 @@
 // A part of a reading column changed in place, as a picture coming into it changes it.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingParts.h"
 #include "testing/QtApplication.h"
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace pennwick::columnchangetest {
-
-ReaderStyle style()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
 
 QString note()
 {
@@ -44,13 +38,13 @@ struct Column {
         view.resize(500, 400);
         view.show();
         pennwick::testing::settle();
-        view.setReaderStyle(style());
+        view.setReaderStyle(readertest::plainStyle());
         const QString text = note();
         const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
         const std::uint64_t started = view.start(starts.size());
         for (std::size_t k = 0; k < starts.size(); ++k)
             view.addPart(started, k,
-                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, style(), view.documentWidth(),
+                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
                                                QThread::currentThread()));
     }
 

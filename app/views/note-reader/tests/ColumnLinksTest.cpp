@@ -1,5 +1,6 @@
 // Tab goes through a reading column's links, in every part, and on out of the column.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/ReadingParts.h"
 #include "app/views/note-reader/tests/ColumnTesting.h"
 
@@ -93,13 +94,13 @@ TEST(ColumnLinks, TabMeetsEveryLinkOfALongNoteReadInParts)
     pennwick::testing::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
     view->setFocus();
     pennwick::testing::settle();
-    view->setReaderStyle(readerStyle());
+    view->setReaderStyle(readertest::plainStyle());
     ReadingParts parts(view);
     int links = 0;
     QString text;
     while (text.size() < 3 * ReadingParts::firstScreensUnits)
         text += chapters(1).replace(QStringLiteral("org/0"), QStringLiteral("org/%1").arg(links++));
-    parts.read(text, ReadingVersion{}, readerStyle());
+    parts.read(text, ReadingVersion{}, readertest::plainStyle());
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return parts.isWhole(); }, 60'000));
     ASSERT_GE(view->partCount(), 2u);
     int met = 0;

@@ -1,5 +1,6 @@
 // A reading column's pictures, in whichever part they stand.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/tests/FilledColumn.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -145,7 +146,7 @@ TEST(ColumnPictures, ADecodedPictureFromTheCacheServesAColumnWithoutAFolder)
     auto* pictures = new ColumnPictures(&view, nullptr, images);
     const std::uint64_t started = view.start(1);
     view.addPart(started, 0,
-                 ReadingParts::laidOut(text, {0}, 0, ReadingVersion{}, style(), view.documentWidth(),
+                 ReadingParts::laidOut(text, {0}, 0, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
                                        QThread::currentThread()));
     ASSERT_TRUE(view.isWhole());
     const std::vector<ReaderMark>& marks = view.part(0).marks;

@@ -3,6 +3,7 @@
 // A reading column of two parts of one note, shown offscreen with the focus, beside the same
 // note's one document laid out at the same width, to hold the column's moves against.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
@@ -27,13 +28,6 @@
 
 namespace pennwick::columntest {
 
-inline ReaderStyle readerStyle()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
-
 // `chapters` chapters, each a heading, a paragraph that wraps with a link in it, and a list.
 inline QString chapters(int count)
 {
@@ -55,7 +49,7 @@ struct KeyedParts {
     ComposedReading whole;
 
     explicit KeyedParts(const QString& text = chapters(8))
-        : reading(Reading::make(text, FolderPath{}, nullptr, readerStyle().size, readerStyle().face))
+        : reading(Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face))
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
@@ -66,17 +60,17 @@ struct KeyedParts {
         testing::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
         view->setFocus();
         testing::settle();
-        view->setReaderStyle(readerStyle());
+        view->setReaderStyle(readertest::plainStyle());
         // The width of a column of two parts, its scroll bar beside them.
         const double width = view->documentWidth(2);
         const std::uint64_t begun = view->start(2);
         const std::size_t pieces = reading.pieces.size();
         for (std::size_t k = 0; k < 2; ++k) {
-            ComposedReading run = ReaderComposer::composeRun(reading, readerStyle(), pieces * k / 2, pieces * (k + 1) / 2);
+            ComposedReading run = ReaderComposer::composeRun(reading, readertest::plainStyle(), pieces * k / 2, pieces * (k + 1) / 2);
             LaidOutAway::layOut(*run.document, width);
             view->addPart(begun, k, std::move(run));
         }
-        whole = ReaderComposer::compose(reading, readerStyle());
+        whole = ReaderComposer::compose(reading, readertest::plainStyle());
         LaidOutAway::layOut(*whole.document, width);
     }
 

@@ -3,6 +3,7 @@
 // A reading column of a long note in parts, with its pictures and copy buttons, and a port
 // that decodes the pictures it is given.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/Project.h"
 #include "app/views/note-reader/ColumnCodeButtons.h"
@@ -25,13 +26,6 @@
 #include <memory>
 
 namespace pennwick::columntest {
-
-inline ReaderStyle style()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
 
 // A port that decodes the pictures it is given, by their file names, when asked, and finds
 // no other.
@@ -106,12 +100,12 @@ struct Filled {
     // Reads the note into a new column, its parts laid out here in turn.
     void fill()
     {
-        view.setReaderStyle(style());
+        view.setReaderStyle(readertest::plainStyle());
         const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
         const std::uint64_t started = view.start(starts.size());
         for (std::size_t k = 0; k < starts.size(); ++k)
             view.addPart(started, k,
-                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, style(), view.documentWidth(),
+                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
                                                QThread::currentThread()));
     }
 

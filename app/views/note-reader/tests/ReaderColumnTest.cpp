@@ -1,5 +1,6 @@
 // The reading column of several documents, each laid out before it comes.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
@@ -33,13 +34,6 @@ using namespace pennwick;
 
 namespace {
 
-ReaderStyle style()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
-
 // A note of `chapters` chapters, each a heading, a paragraph that wraps and a list.
 QString note(int chapters)
 {
@@ -56,7 +50,7 @@ std::vector<ComposedReading> runs(const Reading& reading, std::size_t count, dou
 {
     std::vector<ComposedReading> out;
     for (std::size_t k = 0; k < count; ++k) {
-        ComposedReading run = ReaderComposer::composeRun(reading, style(), reading.pieces.size() * k / count,
+        ComposedReading run = ReaderComposer::composeRun(reading, readertest::plainStyle(), reading.pieces.size() * k / count,
                                                          reading.pieces.size() * (k + 1) / count);
         LaidOutAway::layOut(*run.document, width);
         out.push_back(std::move(run));
@@ -84,7 +78,7 @@ struct Column {
 TEST(ReaderColumn, PartsTakeTheirPlacesFromTheTopWithoutAGapWhateverOrderTheyComeIn)
 {
     Column column;
-    const Reading reading = Reading::make(note(12), FolderPath{}, nullptr, style().size, style().face);
+    const Reading reading = Reading::make(note(12), FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face);
     std::vector<ComposedReading> parts = runs(reading, 3, column.view.documentWidth(3));
     const double heights[] = {height(parts[0]), height(parts[1]), height(parts[2])};
     const std::uint64_t started = column.view.start(3);
@@ -108,7 +102,7 @@ TEST(ReaderColumn, PartsTakeTheirPlacesFromTheTopWithoutAGapWhateverOrderTheyCom
 TEST(ReaderColumn, APartThatIsNotWantedIsLetGoOf)
 {
     Column column;
-    const Reading reading = Reading::make(note(4), FolderPath{}, nullptr, style().size, style().face);
+    const Reading reading = Reading::make(note(4), FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face);
     std::vector<ComposedReading> parts = runs(reading, 2, column.view.documentWidth(2));
     std::vector<ComposedReading> again = runs(reading, 2, column.view.documentWidth(2));
     const double first = height(parts[0]);
@@ -148,7 +142,7 @@ QImage drawn(const ReaderColumn& view, const ComposedReading& part, double top, 
     QPainter painter(&image);
     painter.translate(0, -top);
     const ReaderMarks marks(*part.document, 0, view,
-                            {style(), view.documentWidth() - 2 * ReaderMetrics::margin, false, {}});
+                            {readertest::plainStyle(), view.documentWidth() - 2 * ReaderMetrics::margin, false, {}});
     const std::vector<const ReaderMark*> all = marks.between(part.marks, top, top + image.height());
     if (withMarks) {
         painter.save();
@@ -169,11 +163,11 @@ QImage drawn(const ReaderColumn& view, const ComposedReading& part, double top, 
 TEST(ReaderColumn, ScrolledAnywhereItShowsWhatThePartThereDrawsWithItsMarks)
 {
     Column column;
-    column.view.setReaderStyle(style());
+    column.view.setReaderStyle(readertest::plainStyle());
     QString text;
     for (int i = 0; i < 30; ++i)
         text += note(1) + QStringLiteral("- [x] done %1\n\n> quoted %1\n\n```swift\nlet n = %1\n```\n\n").arg(i);
-    const Reading reading = Reading::make(text, FolderPath{}, nullptr, style().size, style().face);
+    const Reading reading = Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face);
     const std::uint64_t started = column.view.start(3);
     // Made on a thread that has ended by the time the column draws them.
     std::vector<ComposedReading> parts;
@@ -230,9 +224,9 @@ struct Placed : Column {
     Reading reading;
 
     explicit Placed(const QString& text = note(12))
-        : reading(Reading::make(text, FolderPath{}, nullptr, style().size, style().face))
+        : reading(Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face))
     {
-        view.setReaderStyle(style());
+        view.setReaderStyle(readertest::plainStyle());
         std::vector<ComposedReading> parts = runs(reading, 3, view.documentWidth(3));
         const std::uint64_t started = view.start(3);
         for (std::size_t k = 0; k < parts.size(); ++k)
@@ -250,7 +244,7 @@ struct Placed : Column {
     // The text of the note's one document between two places of the column.
     QString wholeText(ReaderColumn::Place from, ReaderColumn::Place to) const
     {
-        const ComposedReading whole = ReaderComposer::compose(reading, style());
+        const ComposedReading whole = ReaderComposer::compose(reading, readertest::plainStyle());
         QTextCursor cursor(whole.document.get());
         cursor.setPosition(wholePosition(from));
         cursor.setPosition(wholePosition(to), QTextCursor::KeepAnchor);
@@ -357,7 +351,7 @@ TEST(ReaderColumn, EachPartDrawsItsShareOfTheSelection)
 TEST(ReaderColumn, AClickedTaskBoxGivesItsNumberInTheWholeNote)
 {
     Column column;
-    column.view.setReaderStyle(style());
+    column.view.setReaderStyle(readertest::plainStyle());
     QString text;
     for (int i = 0; text.size() < 3 * ReadingParts::firstScreensUnits; ++i)
         text += note(1) + QStringLiteral("- [ ] first %1\n- [x] second %1\n\n").arg(i);
@@ -366,11 +360,11 @@ TEST(ReaderColumn, AClickedTaskBoxGivesItsNumberInTheWholeNote)
     const std::uint64_t started = column.view.start(starts.size());
     for (std::size_t k = 0; k < starts.size(); ++k)
         column.view.addPart(started, k,
-                            ReadingParts::laidOut(text, starts, k, ReadingVersion{}, style(),
+                            ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(),
                                                   column.view.documentWidth(), QThread::currentThread()));
     ASSERT_TRUE(column.view.isWhole());
     std::vector<std::int64_t> numbers;
-    for (const ReadingPiece& piece : Reading::make(text, FolderPath{}, nullptr, style().size, style().face).pieces)
+    for (const ReadingPiece& piece : Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face).pieces)
         if (piece.block.list && piece.block.list->task)
             numbers.push_back(piece.block.list->task->number);
     QSignalSpy clicked(&column.view, &ReaderColumn::taskClicked);

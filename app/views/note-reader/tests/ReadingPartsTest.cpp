@@ -1,5 +1,6 @@
 // A note read in parts on a pool's threads into a reading column.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReadingParts.h"
@@ -21,13 +22,6 @@
 using namespace pennwick;
 
 namespace {
-
-ReaderStyle partStyle()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
 
 // A note of `chapters` chapters, each a heading, a paragraph, a list and a task.
 QString chaptersNote(int chapters, const QString& word = QStringLiteral("Chapter"))
@@ -60,7 +54,7 @@ struct Parts {
         pennwick::testing::settle();
     }
 
-    void read(const QString& text) { parts.read(text, ReadingVersion{}, partStyle()); }
+    void read(const QString& text) { parts.read(text, ReadingVersion{}, readertest::plainStyle()); }
     bool whole() { return pennwick::testing::waitUntil([this] { return parts.isWhole(); }, 60'000); }
 
     // The column's text, part after part, a paragraph between two.
@@ -76,7 +70,7 @@ struct Parts {
 ComposedReading composedWhole(const QString& text, double width)
 {
     ComposedReading whole =
-        ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, partStyle().size, partStyle().face), partStyle());
+        ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face), readertest::plainStyle());
     whole.document->setTextWidth(width);
     return whole;
 }

@@ -3,6 +3,7 @@
 // A reading column of a note read in two parts, for the tests of what the column gives as
 // one text.
 
+#include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
@@ -21,13 +22,6 @@
 #include <vector>
 
 namespace pennwick::columntest {
-
-inline ReaderStyle columnStyle()
-{
-    ReaderStyle style;
-    style.colours = EditorColours::from(QPalette());
-    return style;
-}
 
 // Paragraphs that wrap in a narrow column, each ending with a word of its own, in a note
 // long enough to be read in two parts.
@@ -59,13 +53,13 @@ struct TwoParts {
     TwoParts()
     {
         view.resize(400, 300);
-        view.setReaderStyle(columnStyle());
+        view.setReaderStyle(readertest::plainStyle());
         view.show();
         pennwick::testing::settle();
     }
     ComposedReading part(std::size_t k) const
     {
-        return ReadingParts::laidOut(text, starts, k, ReadingVersion{}, columnStyle(), view.documentWidth(),
+        return ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
                                      QThread::currentThread());
     }
     void place()
@@ -81,7 +75,7 @@ struct TwoParts {
     // The note as one document laid out at the column's width.
     std::unique_ptr<QTextDocument> whole() const
     {
-        const ReaderStyle style = columnStyle();
+        const ReaderStyle style = readertest::plainStyle();
         ComposedReading one =
             ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, style.size, style.face), style);
         LaidOutAway::layOut(*one.document, view.documentWidth());
