@@ -267,8 +267,7 @@ void NoteReader::load()
     // A very long note takes a while to read whole, and the window would wait idle
     // meanwhile: a first part of it, read beside the whole in less time, is added to the
     // first screens until the whole comes, which then keeps what the two read the same.
-    workerPool().start([latest, generation, text = std::move(text), style, post, postRest, read,
-                                          head] {
+    workerPool().start([latest, generation, text = std::move(text), style, post, postRest, read, head] {
         if (latest->load() != generation)
             return;
         auto first = std::make_shared<const Reading>(read(QStringView(text).first(head)));
