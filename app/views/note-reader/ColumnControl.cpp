@@ -1,11 +1,13 @@
 #include "app/views/note-reader/ColumnControl.h"
 
 #include "app/views/note-reader/ColumnCaret.h"
+#include "app/views/note-reader/ColumnCopy.h"
 #include "app/views/note-reader/ColumnMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -40,6 +42,7 @@ void ColumnControl::reset()
 {
     lineX_.reset();
     focusedLink_.reset();
+    pressedInSelection_.reset();
     dragging_ = false;
     unit_ = Unit::character;
     pressedLink_.clear();
@@ -281,6 +284,13 @@ bool ColumnControl::mousePress(QMouseEvent* event)
         pressed_ = ColumnCaret::paragraph(column_, *place);
         column_.select(pressed_.from, pressed_.to);
         pressedLink_.clear();
+    } else if (const ReaderColumn::Span selected = column_.selection();
+               column_.hasSelection() && !(event->modifiers() & Qt::ShiftModifier) && selected.from <= *place
+               && *place < selected.to) {
+        // The selection stays for a drag to take it elsewhere, as text views let it.
+        pressedInSelection_ = std::pair{at, *place};
+        pressedLink_.clear();
+        return true;
     } else {
         unit_ = Unit::character;
         // A link opens when let go of where it was pressed, unless text was selected meanwhile.
@@ -334,6 +344,15 @@ void ColumnControl::selectTo(QPointF point)
 
 bool ColumnControl::mouseMove(QMouseEvent* event)
 {
+    if (pressedInSelection_ && (event->buttons() & Qt::LeftButton)) {
+        if ((event->position() - pressedInSelection_->first).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        pressedInSelection_.reset();
+        auto* drag = new QDrag(&column_);
+        drag->setMimeData(ColumnCopy::mimeData(column_).release());
+        drag->exec(Qt::CopyAction);
+        return true;
+    }
     if (!dragging_ || !(event->buttons() & Qt::LeftButton))
         return false;
     dragAt_ = event->position();
@@ -377,6 +396,9 @@ void ColumnControl::mouseRelease(QMouseEvent* event)
         return;
     dragging_ = false;
     dragScroll_.stop();
+    // Pressed inside the selection and let go without dragging it: the caret goes there.
+    if (const auto pressed = std::exchange(pressedInSelection_, std::nullopt))
+        column_.select(pressed->second, pressed->second);
     // What the mouse selected is there for the middle button to paste, as in every text view
     // of a system that keeps such a selection.
     if (QClipboard* clipboard = QGuiApplication::clipboard(); clipboard->supportsSelection() && column_.hasSelection())

@@ -82,6 +82,9 @@ private:
     ReaderColumn::Span pressed_;
     QString pressedLink_;
     QPointF dragAt_;
+    // A press inside the selection, which a move drags out as text elsewhere and a release
+    // turns into a caret where it was.
+    std::optional<std::pair<QPointF, ReaderColumn::Place>> pressedInSelection_;
     QTimer dragScroll_;
     // A press soon after a double click, near it, is a triple click.
     QTimer tripleClick_;

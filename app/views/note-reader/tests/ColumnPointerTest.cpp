@@ -48,6 +48,25 @@ TEST(ColumnPointer, ADoubleClickSelectsAWordAndATripleClickItsParagraph)
     EXPECT_FALSE(column.view->hasSelection());
 }
 
+// A press inside the selection keeps it, for a drag to take it elsewhere; let go where it
+// was pressed, it leaves the caret there.
+TEST(ColumnPointer, APressInsideTheSelectionKeepsItUntilLetGo)
+{
+    KeyedParts column;
+    const ReaderColumn::Place word = find(column, 1, QStringLiteral("paragraph"), 3);
+    ASSERT_GE(word.position, 0);
+    column.scrollTo(word);
+    const ReaderColumn::Place from{1, word.position - 3};
+    const ReaderColumn::Place to{1, word.position + 6};
+    column.view->select(from, to);
+    const QPointF at = column.shown(word);
+    column.mouse(QEvent::MouseButtonPress, at);
+    EXPECT_EQ(column.view->selectedText(), QStringLiteral("paragraph"));
+    column.mouse(QEvent::MouseButtonRelease, at);
+    EXPECT_FALSE(column.view->hasSelection());
+    EXPECT_EQ(column.view->caret(), *column.view->placeAt(at));
+}
+
 TEST(ColumnPointer, DraggingBelowTheViewScrollsAndGoesOnSelecting)
 {
     KeyedParts column;
