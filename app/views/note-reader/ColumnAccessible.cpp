@@ -110,8 +110,8 @@ void ColumnAccessible::restarted(ReaderColumn* column, int lengthBefore)
 {
     if (!listening() || lengthBefore == 0)
         return;
-    // A new column has no part placed yet. The old text went with its parts; as Qt's text
-    // edits do, its length is told in spaces.
+    // The old text went with its parts; as Qt's text edits do, its length is told in spaces.
+    // What the new parts placed hold is told after, as text added.
     QAccessibleTextUpdateEvent event(column, 0, QString(lengthBefore, u' '), QString());
     tell(event);
 }

@@ -21,8 +21,8 @@ public:
     static void install();
 
     // What the column tells of its changes: its selection or caret moved; the parts from
-    // `placedBefore` on were placed, their text added at the end; a new column started, the
-    // `lengthBefore` characters of the old one gone.
+    // `placedBefore` on were placed, their text added at the end; a new column took the old
+    // one's place, the `lengthBefore` characters of the old one gone.
     static void selectionChanged(ReaderColumn* column);
     static void partsPlaced(ReaderColumn* column, std::size_t placedBefore);
     static void restarted(ReaderColumn* column, int lengthBefore);
