@@ -16,6 +16,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ColumnCaret.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/organizer-views/FolderSidebar.h"
@@ -628,11 +629,12 @@ private:
                 for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
                     if (fragment.fragment().charFormat().isAnchor()) {
                         const ReaderColumn::Place at{part, fragment.fragment().position() + 1};
-                        const double y = view->placeRect(at).top() + view->verticalScrollBar()->value();
+                        const double y = ColumnCaret::rect(*view, at).top();
                         view->verticalScrollBar()->setValue(int(y) - view->viewport()->height() / 2);
+                        const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
                         record(QStringLiteral("click the link in the reading view"));
                         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                          view->placeRect(at).center().toPoint() + QPoint(1, 0));
+                                          (ColumnCaret::rect(*view, at).center() - scrolled).toPoint() + QPoint(1, 0));
                         Journey::settle();
                         return;
                     }

@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
 #include "app/views/note-reader/ColumnAccessible.h"
+#include "app/views/note-reader/ColumnCaret.h"
 #include "app/views/note-reader/ColumnControl.h"
 #include "app/views/note-reader/ColumnCopy.h"
 #include "app/views/note-reader/ReadingDisposal.h"
@@ -142,16 +143,7 @@ void ReaderColumn::takeComing()
 
 double ReaderColumn::lineTop(Place place) const
 {
-    const QTextDocument& document = *parts_.at(place.part).document;
-    const int position = std::clamp(place.position, 0, std::max(0, document.characterCount() - 1));
-    const QTextBlock block = document.findBlock(position);
-    double y = document.documentLayout()->blockBoundingRect(block).top();
-    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine line = layout->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            y += line.y();
-    }
-    return tops_.at(place.part) + y;
+    return ColumnCaret::rect(*this, place).top();
 }
 
 std::int64_t ReaderColumn::placedTasks() const
@@ -228,22 +220,6 @@ std::vector<ReaderColumn::PartMark> ReaderColumn::marksBetween(double from, doub
             out.push_back({i, mark});
     }
     return out;
-}
-
-QRectF ReaderColumn::placeRect(Place place) const
-{
-    const QTextDocument& document = *parts_.at(place.part).document;
-    const int position = std::clamp(place.position, 0, std::max(0, document.characterCount() - 1));
-    const QTextBlock block = document.findBlock(position);
-    const QRectF blockRect = document.documentLayout()->blockBoundingRect(block);
-    QRectF rect(blockRect.topLeft(), QSizeF(1, blockRect.height()));
-    if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-        const QTextLine line = layout->lineForTextPosition(position - block.position());
-        if (line.isValid())
-            rect = QRectF(blockRect.left() + line.cursorToX(position - block.position()), blockRect.top() + line.y(),
-                          1, line.height());
-    }
-    return rect.translated(-horizontalScrollBar()->value(), tops_.at(place.part) - verticalScrollBar()->value());
 }
 
 void ReaderColumn::fitOnePart()

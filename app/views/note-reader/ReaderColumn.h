@@ -88,8 +88,6 @@ public:
     // The place of the placed parts' text nearest to `point` in the viewport; none before
     // the first part is placed.
     std::optional<Place> placeAt(QPointF point) const;
-    // Where `place` is drawn: its line's height at its x, in the viewport.
-    QRectF placeRect(Place place) const;
     // Selects the text from `anchor` to `cursor`, in either order, across parts; a new
     // column selects nothing.
     void select(Place anchor, Place cursor);

@@ -168,7 +168,7 @@ std::vector<qsizetype> Reading::partStarts(QStringView text, const std::vector<q
     return starts;
 }
 
-void Reading::fitPart(Reading& part, std::size_t index, std::int64_t tasksBefore)
+void Reading::fitPart(Reading& part, std::size_t index)
 {
     const std::int64_t base = std::int64_t(index) * partIdBase;
     if (index > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
@@ -181,32 +181,11 @@ void Reading::fitPart(Reading& part, std::size_t index, std::int64_t tasksBefore
     for (ReadingPiece& piece : part.pieces) {
         piece.id.block = moved(piece.id.block);
         piece.block.id = moved(piece.block.id);
-        if (piece.block.list && piece.block.list->task)
-            piece.block.list->task->number += tasksBefore;
     }
     std::unordered_map<std::int64_t, std::vector<double>> widths;
     for (auto& [id, columns] : part.widths)
         widths.emplace(moved(id), std::move(columns));
     part.widths = std::move(widths);
-}
-
-Reading Reading::joined(std::vector<Reading> parts)
-{
-    Reading whole;
-    std::size_t pieces = 0;
-    for (const Reading& part : parts)
-        pieces += part.pieces.size();
-    whole.pieces.reserve(pieces);
-    for (Reading& part : parts) {
-        for (ReadingPiece& piece : part.pieces) {
-            if (piece.block.list && piece.block.list->task)
-                piece.block.list->task->number += whole.tasks;
-            whole.pieces.push_back(std::move(piece));
-        }
-        whole.widths.merge(part.widths);
-        whole.tasks += part.tasks;
-    }
-    return whole;
 }
 
 bool operator==(const ReadingVersion& a, const ReadingVersion& b)

@@ -37,12 +37,8 @@ struct Reading {
     static std::vector<qsizetype> partStarts(QStringView text, const std::vector<qsizetype>& targets);
     // Part `index` of a note cut at its part starts, read on its own, made to read as the
     // whole reads it there: its first block follows another, and its block ids stand
-    // apart from the other parts'. Its task boxes count from its own first, and
-    // `tasksBefore` more when given.
-    static void fitPart(Reading& part, std::size_t index, std::int64_t tasksBefore = 0);
-    // The parts of a note, each read on its own and fitted with no tasks before it, as one
-    // reading: its task boxes count on from part to part.
-    static Reading joined(std::vector<Reading> parts);
+    // apart from the other parts'. Its task boxes count from its own first.
+    static void fitPart(Reading& part, std::size_t index);
 
     // The fonts a table's cells are drawn in: the header's, the rows', and code's.
     struct TableFonts {

@@ -42,9 +42,6 @@ public:
     // `style`. The parts of the note asked for before, wherever they are, are not shown.
     void read(QString text, const ReadingVersion& version, const ReaderStyle& style);
 
-    // Whether the column has started for the note last asked for: its text is cut and its
-    // parts are on their way.
-    bool isStarted() const { return startedForLatest_; }
     // Whether the column shows the whole of the note last asked for.
     bool isWhole() const;
 

@@ -1,6 +1,7 @@
 // The reading view on screen: its placeholder, links, task boxes, copying code and pictures.
 
 #include "app/views/note-reader/ReadingDisposal.h"
+#include "app/views/note-reader/ColumnCaret.h"
 #include "app/views/note-reader/ColumnCodeButtons.h"
 #include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/CopyFeedback.h"
@@ -411,7 +412,7 @@ TEST(NoteReader, ALongNoteReadAgainKeepsItsPlace)
     const int deep = bar->maximum() * 3 / 4;
     bar->setValue(deep);
     const ReaderColumn::Place top = *column->placeAt(QPointF(30, 1));
-    const auto topLine = [&] { return column->placeRect(top).top(); };
+    const auto topLine = [&] { return ColumnCaret::rect(*column, top).top() - bar->value(); };
     const double before = topLine();
 
     // The same text at the same width: to the pixel.

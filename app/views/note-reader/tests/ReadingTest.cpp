@@ -145,6 +145,23 @@ TEST(Reading, ANoteIsCutIntoPartsOnlyWhereItsBlocksAreClosed)
     EXPECT_EQ(Reading::partStarts(head, {}), std::vector<qsizetype>{0});
 }
 
+// The parts of a note, each read on its own and fitted, as one reading: task boxes count on
+// from part to part.
+Reading joinedParts(std::vector<Reading> parts)
+{
+    Reading whole;
+    for (Reading& part : parts) {
+        for (ReadingPiece& piece : part.pieces) {
+            if (piece.block.list && piece.block.list->task)
+                piece.block.list->task->number += whole.tasks;
+            whole.pieces.push_back(std::move(piece));
+        }
+        whole.widths.merge(part.widths);
+        whole.tasks += part.tasks;
+    }
+    return whole;
+}
+
 // A note read in parts, each on its own, joined reads as the note read whole: the same
 // pieces, spacing and task numbers, with ids of their own that never repeat.
 TEST(Reading, PartsReadApartJoinAsTheWholeReads)
@@ -169,7 +186,7 @@ TEST(Reading, PartsReadApartJoinAsTheWholeReads)
             parts.push_back(read(text.sliced(starts[k], end - starts[k])));
             Reading::fitPart(parts.back(), k);
         }
-        const Reading joined = Reading::joined(std::move(parts));
+        const Reading joined = joinedParts(std::move(parts));
         ASSERT_EQ(joined.pieces.size(), whole.pieces.size()) << count;
         EXPECT_EQ(joined.tasks, whole.tasks);
         std::set<std::pair<std::int64_t, std::int64_t>> ids;
