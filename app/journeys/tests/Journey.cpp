@@ -9,6 +9,7 @@
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ColumnMarks.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/organizer-views/FolderSidebar.h"
@@ -301,7 +302,7 @@ std::vector<QPoint> Journey::taskBoxes() const
     } else if (NoteReader* shown = reader(); shown && shown->view()) {
         ReaderColumn* view = shown->view();
         const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-        for (const ReaderColumn::PartMark& m : view->marksBetween(scrolled.y(), scrolled.y() + view->viewport()->height()))
+        for (const ColumnMarks::Found& m : ColumnMarks::between(*view, scrolled.y(), scrolled.y() + view->viewport()->height()))
             if (m.mark->list && m.mark->list->task)
                 boxes.push_back((view->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint());
     }

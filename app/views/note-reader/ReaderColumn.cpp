@@ -208,20 +208,6 @@ ReaderMarks ReaderColumn::partMarks(std::size_t index) const
                         pictureLooks_});
 }
 
-std::vector<ReaderColumn::PartMark> ReaderColumn::marksBetween(double from, double to) const
-{
-    std::vector<PartMark> out;
-    const double reach = ReaderMetrics::boxPadding;
-    const auto first = std::upper_bound(tops_.begin(), tops_.end(), from - reach);
-    for (std::size_t i = first == tops_.begin() ? 0 : std::size_t(first - tops_.begin()) - 1; i < placedParts(); ++i) {
-        if (tops_[i] - reach > to)
-            break;
-        for (const ReaderMark* mark : partMarks(i).between(parts_[i].marks, from, to))
-            out.push_back({i, mark});
-    }
-    return out;
-}
-
 void ReaderColumn::fitOnePart()
 {
     // A note of one part laid out at the whole width that turns out taller than the column

@@ -72,12 +72,6 @@ public:
     // Where part `index`'s marks go and how they are drawn, down the column.
     ReaderMarks partMarks(std::size_t index) const;
     bool tasksEnabled() const { return tasksEnabled_; }
-    // The marks of the placed parts that reach between `from` and `to` down the column.
-    struct PartMark {
-        std::size_t part = 0;
-        const ReaderMark* mark = nullptr;
-    };
-    std::vector<PartMark> marksBetween(double from, double to) const;
 
     // A place in the column's text: a position in one part's document.
     struct Place {

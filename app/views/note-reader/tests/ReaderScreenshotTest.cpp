@@ -145,7 +145,7 @@ TEST(ReaderScreenshot, DeepInALongNote)
     ASSERT_GT(view->partCount(), 2u);
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() * 3 / 4);
     const double top = view->verticalScrollBar()->value();
-    const std::vector<ReaderColumn::PartMark> shown = view->marksBetween(top, top + view->viewport()->height());
+    const std::vector<ColumnMarks::Found> shown = ColumnMarks::between(*view, top, top + view->viewport()->height());
     ASSERT_FALSE(shown.empty());
     EXPECT_GT(shown.front().part, 0u);
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())

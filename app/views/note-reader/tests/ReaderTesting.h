@@ -3,6 +3,7 @@
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-reader/NoteReader.h"
+#include "app/views/note-reader/ColumnMarks.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-view/NoteImages.h"
 #include "app/models/project-models/Project.h"
@@ -64,7 +65,7 @@ struct Reader {
     }
 
     // The `nth` mark of `kind` down the placed parts, and its part.
-    ReaderColumn::PartMark partMark(ReaderMark::Kind kind, int nth = 0) const
+    ColumnMarks::Found partMark(ReaderMark::Kind kind, int nth = 0) const
     {
         ReaderColumn* column = reader->view();
         for (std::size_t i = 0; i < column->placedParts(); ++i)
@@ -78,7 +79,7 @@ struct Reader {
     QPoint taskBox(ReaderMark::Kind kind, int nth = 0) const
     {
         ReaderColumn* column = reader->view();
-        const ReaderColumn::PartMark m = partMark(kind, nth);
+        const ColumnMarks::Found m = partMark(kind, nth);
         if (!m.mark)
             return {};
         const QPointF scrolled(column->horizontalScrollBar()->value(), column->verticalScrollBar()->value());
