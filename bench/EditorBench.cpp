@@ -5,7 +5,7 @@
 // page, opening the find bar on a selected word, and the GUI thread's share of an autosave. Each row reports its figures as
 // counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
-// one, PENNWICK_EDITOR_BENCH=full also types 200 keys per place instead of 40.
+// one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/FindBar.h"
@@ -292,15 +292,36 @@ void scenario(benchmark::State& state, qsizetype size)
     editorApplication();
     const QByteArray bytes = bench::mixedNote(size).toUtf8();
     const QString pasted = bench::mixedNote(100'000);
-    const int keystrokes = fullRun() ? 200 : 40;
-    const int others = fullRun() ? 60 : 20;
+    // The p95 of 20 presses is the slowest press, which the machine's load decides; of 200,
+    // it is one press among ten slower ones.
+    const int presses = fullRun() ? 600 : 200;
+    const int scrollSteps = 20;
     Heartbeat heartbeat;
     for (auto _ : state) {
-        Subject subject;
-        QElapsedTimer timer;
-        timer.start();
-        subject.open(bytes);
-        state.counters["open_ms"] = msSince(timer);
+        // Both editors spend most of an open in the same Qt call, filling memory of about
+        // ten times the note's size. `first_open_ms` is the first open of that size, which
+        // pays for the memory's first use: run one row alone for it, as the row run second
+        // may reuse what the first gave back. `open_ms` is the median of the five opens
+        // after it, each editor reusing what its own last open left.
+        {
+            Subject first;
+            QElapsedTimer timer;
+            timer.start();
+            first.open(bytes);
+            state.counters["first_open_ms"] = msSince(timer);
+        }
+        std::vector<double> opens;
+        std::unique_ptr<Subject> opened;
+        for (int i = 0; i < 5; ++i) {
+            opened.reset();
+            opened = std::make_unique<Subject>();
+            QElapsedTimer timer;
+            timer.start();
+            opened->open(bytes);
+            opens.push_back(msSince(timer));
+        }
+        Subject& subject = *opened;
+        state.counters["open_ms"] = quantile(opens, 0.5);
         state.counters["after_open_stall"] = heartbeat.idle(size > (1 << 20) ? 3000 : 1000);
 
         auto* view = subject.view();
@@ -328,15 +349,15 @@ void scenario(benchmark::State& state, qsizetype size)
         };
 
         caretAt(text->findBlock(text->characterCount() / 2).position() + 2);
-        series("key", keystrokes, Qt::Key_X, u"x"_qs);
+        series("key", presses, Qt::Key_X, u"x"_qs);
         caretAt(text->findBlock(text->characterCount() / 3).position() + 5);
-        series("return", others, Qt::Key_Return, u"\r"_qs);
+        series("return", presses, Qt::Key_Return, u"\r"_qs);
 
         // Every press continues the same item, as the first Return after an item does.
         const QString itemText = u"second item with *emphasis*"_qs;
         const int itemEnd = int(text->toRawText().indexOf(itemText, text->characterCount() / 2) + itemText.size());
         std::vector<double> listReturns;
-        for (int i = 0; i < others; ++i) {
+        for (int i = 0; i < presses; ++i) {
             caretAt(itemEnd);
             listReturns.push_back(press(Qt::Key_Return, Qt::NoModifier, u"\r"_qs));
         }
@@ -366,7 +387,7 @@ void scenario(benchmark::State& state, qsizetype size)
         bar->setValue(bar->maximum() / 4);
         QCoreApplication::processEvents();
         std::vector<double> scrolls;
-        for (int i = 0; i < others; ++i) {
+        for (int i = 0; i < scrollSteps; ++i) {
             QElapsedTimer t;
             t.start();
             bar->setValue(bar->value() + bar->pageStep());
