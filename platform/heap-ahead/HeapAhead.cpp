@@ -37,10 +37,11 @@ HeapAhead::HeapAhead(std::size_t bytes)
     // The sanitizer's allocator has a heap of its own that grows no break.
     (void)bytes;
 #else
-    // glibc maps a block as large as this one apart from the heap, until one such block
-    // has been given back: from then on blocks up to its size come from the heap, and the
-    // heap keeps up to twice that much free at its top. The first picture's memory is one
-    // such block, so the first of them is given back now rather than at the first resize.
+    // Unless its thresholds were raised, glibc maps a block as large as this one apart
+    // from the heap until one such block has been given back: from then on blocks up to
+    // its size come from the heap, and the heap keeps up to twice that much free at its
+    // top. The first picture's memory is one such block, so the first of them is given
+    // back now rather than at the first resize.
     // (Through a volatile pointer: the compiler drops an allocation nobody looks at.)
     void* volatile mapped = std::malloc(bytes);
     std::free(mapped);

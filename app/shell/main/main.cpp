@@ -17,6 +17,7 @@
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/heap-ahead/HeapAhead.h"
+#include "platform/heap-ahead/HeapThresholds.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
@@ -55,6 +56,8 @@ void fixLooks(bool dark)
 
 int main(int argc, char** argv)
 {
+    // First, so that every block the program takes is held to them.
+    raiseHeapThresholds();
     // Read while Qt starts and the window is made, which measure no text yet.
     FontsReadAhead fonts;
     // Faulted in while Qt starts: what the window's thread allocates until the window is

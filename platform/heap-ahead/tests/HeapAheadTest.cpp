@@ -1,23 +1,19 @@
 #include "platform/heap-ahead/HeapAhead.h"
 
+#include "platform/heap-ahead/tests/ThreadFaults.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace pennwick {
 namespace {
 
-long faultsSoFar()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_THREAD, &usage);
-    return usage.ru_minflt;
-}
+using testing::faultsSoFar;
 
 constexpr std::size_t megabyte = 1 << 20;
 
