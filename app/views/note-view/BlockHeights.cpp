@@ -2,81 +2,126 @@
 
 #include <algorithm>
 #include <bit>
+#include <iterator>
+#include <numeric>
 
 namespace pennwick {
 
-std::size_t BlockHeights::roomFor(std::size_t n)
+namespace {
+
+std::size_t lowestBit(std::size_t k) { return k & (~k + 1); }
+
+double sumOf(std::vector<double>::const_iterator first, std::vector<double>::const_iterator last)
 {
-    // A Return adds a block: the room to grow is taken with the note, when the window is
-    // being filled anyway, not from the first keystroke that outgrows it (a fresh block of
-    // this size may cost the allocator tens of milliseconds right after a big note opened).
-    return n + n / 2 + 256;
+    return std::accumulate(first, last, 0.0);
 }
+
+}  // namespace
 
 void BlockHeights::reset(std::vector<double> heights)
 {
-    heights_ = std::move(heights);
-    if (heights_.capacity() < roomFor(heights_.size()))
-        heights_.reserve(roomFor(heights_.size()));
-    build(0);
+    size_ = qsizetype(heights.size());
+    runs_.clear();
+    // Runs start half full, so that many Returns go by before one is split.
+    const std::size_t length = runLength / 2;
+    runs_.reserve(heights.size() / length + 1);
+    for (std::size_t at = 0; at < heights.size(); at += length) {
+        const auto first = heights.begin() + std::ptrdiff_t(at);
+        runs_.emplace_back(first, first + std::ptrdiff_t(std::min(length, heights.size() - at)));
+        runs_.back().reserve(runLength + 1);
+    }
+    build();
 }
 
-void BlockHeights::build(std::size_t from)
+void BlockHeights::build()
 {
-    const std::size_t n = heights_.size();
-    if (tree_.capacity() < n + 1)
-        tree_.reserve(roomFor(n + 1));
-    // The nodes up to `from` sum heights before it, which stand: only the ones after are
-    // summed again, with the whole nodes before that feed them.
-    from = std::min(from, tree_.size() == 0 ? 0 : tree_.size() - 1);
-    tree_.resize(n + 1);
-    for (std::size_t i = from + 1; i <= n; ++i)
-        tree_[i] = heights_[i - 1];
-    for (std::size_t k = from; k > 0; k -= k & (~k + 1)) {
-        const std::size_t parent = k + (k & (~k + 1));
-        if (parent <= n)
-            tree_[parent] += tree_[k];
+    const std::size_t n = runs_.size();
+    heightTree_.assign(n + 1, 0);
+    countTree_.assign(n + 1, 0);
+    for (std::size_t i = 1; i <= n; ++i) {
+        heightTree_[i] += sumOf(runs_[i - 1].begin(), runs_[i - 1].end());
+        countTree_[i] += qsizetype(runs_[i - 1].size());
+        const std::size_t parent = i + lowestBit(i);
+        if (parent <= n) {
+            heightTree_[parent] += heightTree_[i];
+            countTree_[parent] += countTree_[i];
+        }
     }
-    for (std::size_t i = from + 1; i <= n; ++i) {
-        const std::size_t parent = i + (i & (~i + 1));
-        if (parent <= n)
-            tree_[parent] += tree_[i];
+}
+
+BlockHeights::Place BlockHeights::locate(qsizetype i) const
+{
+    const std::size_t n = runs_.size();
+    if (n == 0)
+        return {};
+    // Descend the counts for the runs that end at or before block i.
+    std::size_t run = 0;
+    qsizetype rest = i;
+    for (std::size_t step = std::bit_floor(n); step > 0; step >>= 1) {
+        if (run + step <= n && countTree_[run + step] <= rest) {
+            run += step;
+            rest -= countTree_[run];
+        }
     }
+    if (run == n)
+        return {n - 1, runs_.back().size() + std::size_t(rest)};
+    return {run, std::size_t(rest)};
+}
+
+double BlockHeights::height(qsizetype i) const
+{
+    const Place p = locate(i);
+    return runs_[p.run][p.offset];
 }
 
 void BlockHeights::set(qsizetype i, double height)
 {
-    const double diff = height - heights_[std::size_t(i)];
+    const Place p = locate(i);
+    double& old = runs_[p.run][p.offset];
+    const double diff = height - old;
     if (diff == 0)
         return;
-    heights_[std::size_t(i)] = height;
-    for (std::size_t k = std::size_t(i) + 1; k < tree_.size(); k += k & (~k + 1))
-        tree_[k] += diff;
+    old = height;
+    for (std::size_t k = p.run + 1; k < heightTree_.size(); k += lowestBit(k))
+        heightTree_[k] += diff;
 }
 
 double BlockHeights::top(qsizetype i) const
 {
+    if (i <= 0 || runs_.empty())
+        return 0;
+    const Place p = locate(i);
     double sum = 0;
-    for (std::size_t k = std::size_t(i); k > 0; k -= k & (~k + 1))
-        sum += tree_[k];
-    return sum;
+    for (std::size_t k = p.run; k > 0; k -= lowestBit(k))
+        sum += heightTree_[k];
+    const std::vector<double>& run = runs_[p.run];
+    return sum + sumOf(run.begin(), run.begin() + std::ptrdiff_t(std::min(p.offset, run.size())));
 }
 
 qsizetype BlockHeights::indexAt(double y) const
 {
-    const std::size_t n = heights_.size();
-    if (n == 0)
+    const std::size_t n = runs_.size();
+    if (size_ == 0)
         return -1;
-    // Descend the tree for the last prefix whose sum is at most y.
-    std::size_t pos = 0;
+    // Descend the runs for the last whose end is at most y, then walk the next one.
+    std::size_t run = 0;
+    qsizetype before = 0;
     double rest = y;
     for (std::size_t step = std::bit_floor(n); step > 0; step >>= 1) {
-        if (pos + step <= n && tree_[pos + step] <= rest) {
-            pos += step;
-            rest -= tree_[pos];
+        if (run + step <= n && heightTree_[run + step] <= rest) {
+            run += step;
+            rest -= heightTree_[run];
+            before += countTree_[run];
         }
     }
-    return qsizetype(std::min(pos, n - 1));
+    if (run < n)
+        for (const double h : runs_[run]) {
+            if (h > rest)
+                break;
+            rest -= h;
+            ++before;
+        }
+    return std::min(before, size_ - 1);
 }
 
 void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<double>& heights)
@@ -86,9 +131,49 @@ void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<do
             set(from + i, heights[std::size_t(i)]);
         return;
     }
-    heights_.erase(heights_.begin() + from, heights_.begin() + from + count);
-    heights_.insert(heights_.begin() + from, heights.begin(), heights.end());
-    build(std::size_t(from));
+    const Place p = locate(from);
+    if (runs_.empty() || p.offset + std::size_t(count) > runs_[p.run].size()) {
+        // Across runs, as a long paste or deletion is: its cost is the note's anyway.
+        std::vector<double> all;
+        all.reserve(std::size_t(size_ - count) + heights.size());
+        for (const std::vector<double>& run : runs_)
+            all.insert(all.end(), run.begin(), run.end());
+        all.erase(all.begin() + from, all.begin() + from + count);
+        all.insert(all.begin() + from, heights.begin(), heights.end());
+        reset(std::move(all));
+        return;
+    }
+    std::vector<double>& run = runs_[p.run];
+    const auto first = run.begin() + std::ptrdiff_t(p.offset);
+    const double diff = sumOf(heights.begin(), heights.end()) - sumOf(first, first + count);
+    run.erase(first, first + count);
+    run.insert(run.begin() + std::ptrdiff_t(p.offset), heights.begin(), heights.end());
+    size_ += qsizetype(heights.size()) - count;
+    if (run.empty() || run.size() > runLength) {
+        if (run.empty()) {
+            runs_.erase(runs_.begin() + std::ptrdiff_t(p.run));
+        } else {
+            // Split into half-full runs, however many a paste made.
+            std::vector<double> whole = std::move(run);
+            std::vector<std::vector<double>> pieces;
+            const std::size_t length = runLength / 2;
+            for (std::size_t at = 0; at < whole.size(); at += length) {
+                const auto start = whole.begin() + std::ptrdiff_t(at);
+                pieces.emplace_back(start, start + std::ptrdiff_t(std::min(length, whole.size() - at)));
+                pieces.back().reserve(runLength + 1);
+            }
+            runs_.erase(runs_.begin() + std::ptrdiff_t(p.run));
+            runs_.insert(runs_.begin() + std::ptrdiff_t(p.run), std::make_move_iterator(pieces.begin()),
+                         std::make_move_iterator(pieces.end()));
+        }
+        build();
+        return;
+    }
+    const qsizetype grown = qsizetype(heights.size()) - count;
+    for (std::size_t k = p.run + 1; k < heightTree_.size(); k += lowestBit(k)) {
+        heightTree_[k] += diff;
+        countTree_[k] += grown;
+    }
 }
 
 }  // namespace pennwick

@@ -7,12 +7,14 @@
 namespace pennwick {
 
 // The heights of a document's blocks with their running sums, so that a block's top and
-// the block at a height are found in logarithmic time however long the note is.
+// the block at a height are found in logarithmic time however long the note is. The
+// heights are kept in runs of a few hundred, so that a Return, which adds a block in the
+// middle of a long note, moves the heights of one run rather than of the rest of the note.
 class BlockHeights {
 public:
     void reset(std::vector<double> heights);
-    qsizetype size() const { return qsizetype(heights_.size()); }
-    double height(qsizetype i) const { return heights_[std::size_t(i)]; }
+    qsizetype size() const { return size_; }
+    double height(qsizetype i) const;
     void set(qsizetype i, double height);
     // The sum of the heights before block i.
     double top(qsizetype i) const;
@@ -22,12 +24,24 @@ public:
     // Replaces `count` heights from `from` with new ones.
     void replace(qsizetype from, qsizetype count, const std::vector<double>& heights);
 
+    // The most heights one run holds; a run that outgrows it is split in two.
+    static constexpr std::size_t runLength = 512;
+
 private:
-    static std::size_t roomFor(std::size_t n);
-    // Sums the tree again from block `from` on.
-    void build(std::size_t from);
-    std::vector<double> heights_;
-    std::vector<double> tree_;  // Fenwick tree over heights_, 1-based
+    struct Place {
+        std::size_t run = 0;
+        std::size_t offset = 0;
+    };
+    // The run holding block i and its place in it; i == size() is the end of the last run.
+    Place locate(qsizetype i) const;
+    // Sums the runs' heights and counts again.
+    void build();
+
+    std::vector<std::vector<double>> runs_;
+    // Fenwick trees over the runs, 1-based: their heights and their block counts.
+    std::vector<double> heightTree_;
+    std::vector<qsizetype> countTree_;
+    qsizetype size_ = 0;
 };
 
 }  // namespace pennwick

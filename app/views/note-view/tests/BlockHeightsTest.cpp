@@ -55,3 +55,35 @@ TEST(BlockHeights, ReplacementsAnywhereKeepEverySumRight)
 }
 
 }  // namespace
+
+TEST(BlockHeights, ReturnsAndPastesInALongNoteKeepEverySumRight)
+{
+    // Enough blocks for many runs: Returns one after another at one place fill a run until
+    // it splits, a deletion empties one, and pastes and deletions reach across runs.
+    const auto run = qsizetype(BlockHeights::runLength);
+    std::vector<double> plain(std::size_t(run * 6));
+    std::iota(plain.begin(), plain.end(), 1.0);
+    BlockHeights heights;
+    heights.reset(plain);
+    std::vector<Replacement> replacements;
+    for (int i = 0; i < int(run); ++i)
+        replacements.push_back({run + 7, 1, {2, 3}});
+    for (int i = 0; i < int(run); ++i)
+        replacements.push_back({run + 7, 2, {4}});
+    replacements.push_back({run - 3, run / 2, {}});
+    replacements.push_back({run / 2, 0, std::vector<double>(std::size_t(run * 3), 1.5)});
+    replacements.push_back({0, run * 3, {8}});
+    replacements.push_back({run / 2, run / 2, {}});  // the whole second run, as a reset lays them
+    replacements.push_back({heights.size() + 1 - run * 3, 0, {5, 6}});
+    int checked = 0;
+    for (const Replacement& r : replacements) {
+        SCOPED_TRACE(::testing::Message() << "replacing " << r.count << " at " << r.from);
+        heights.replace(r.from, r.count, r.heights);
+        plain.erase(plain.begin() + r.from, plain.begin() + r.from + r.count);
+        plain.insert(plain.begin() + r.from, r.heights.begin(), r.heights.end());
+        // Every sum is checked now and then, and once a run has split or gone.
+        if (++checked % 61 == 0 || heights.size() % run == 0 || r.heights.size() + std::size_t(r.count) > 3)
+            expectSums(heights, plain);
+    }
+    expectSums(heights, plain);
+}
