@@ -7,6 +7,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/models/note-document/NoteUndo.h"
 #include "app/views/note-editor/PastedData.h"
+#include "app/views/note-editor/SteadyScrollBar.h"
 #include "app/views/note-view/MarkdownStyler.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/models/organizer/ProjectItemDrag.h"
@@ -74,6 +75,7 @@ NoteTextView::NoteTextView(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setAccessibleName(tr("Note Text"));
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this] { QObject::disconnect(keepPlace_); });
     addCommands();
 }
