@@ -34,6 +34,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace pennwick;
 using bench::longestStallUntil;
@@ -48,7 +49,10 @@ void CmarkGfmParseAndRender(benchmark::State& state, qsizetype size)
 {
     const QByteArray bytes = bench::mixedNote(size).toUtf8();
     cmark_gfm_core_extensions_ensure_registered();
+    bool cold = true;
     for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
         cmark_parser* parser = cmark_parser_new(CMARK_OPT_DEFAULT);
         for (const char* name : {"table", "strikethrough", "tasklist", "autolink"})
             cmark_parser_attach_syntax_extension(parser, cmark_find_syntax_extension(name));
@@ -59,6 +63,9 @@ void CmarkGfmParseAndRender(benchmark::State& state, qsizetype size)
         std::free(html);
         cmark_node_free(document);
         cmark_parser_free(parser);
+        // The first reading of a process, to set beside the reader's own first.
+        if (std::exchange(cold, false))
+            state.counters["cold_whole_ms"] = double(timer.nsecsElapsed()) / 1e6;
     }
 }
 
