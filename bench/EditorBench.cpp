@@ -293,7 +293,7 @@ void scenario(benchmark::State& state, qsizetype size)
     const QByteArray bytes = bench::mixedNote(size).toUtf8();
     const QString pasted = bench::mixedNote(100'000);
     // The p95 of 20 presses is the slowest press, which the machine's load decides; of 200,
-    // it is one press among ten slower ones.
+    // it leaves nine slower ones out.
     const int presses = fullRun() ? 600 : 200;
     const int scrollSteps = 20;
     Heartbeat heartbeat;
@@ -301,8 +301,8 @@ void scenario(benchmark::State& state, qsizetype size)
         // Both editors spend most of an open in the same Qt call, filling memory of about
         // ten times the note's size. `first_open_ms` is the first open of that size, which
         // pays for the memory's first use: run one row alone for it, as the row run second
-        // may reuse what the first gave back. `open_ms` is the median of the five opens
-        // after it, each editor reusing what its own last open left.
+        // may reuse memory the first one's editor left. `open_ms` is the median of the five
+        // opens after it, each editor reusing what its own last open left.
         {
             Subject first;
             QElapsedTimer timer;
@@ -313,6 +313,7 @@ void scenario(benchmark::State& state, qsizetype size)
         std::vector<double> opens;
         std::unique_ptr<Subject> opened;
         for (int i = 0; i < 5; ++i) {
+            // The last editor goes first, so that the next open can reuse its memory.
             opened.reset();
             opened = std::make_unique<Subject>();
             QElapsedTimer timer;
