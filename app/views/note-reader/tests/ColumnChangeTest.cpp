@@ -1,6 +1,6 @@
 // A part of a reading column changed in place, as a picture coming into it changes it.
 
-#include "app/views/note-reader/tests/ColumnStyle.h"
+#include "app/views/note-reader/tests/PartsHere.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingParts.h"
 #include "testing/QtApplication.h"
@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +38,7 @@ struct Column {
         view.show();
         pennwick::testing::settle();
         view.setReaderStyle(readertest::plainStyle());
-        const QString text = note();
-        const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
-        const std::uint64_t started = view.start(starts.size());
-        for (std::size_t k = 0; k < starts.size(); ++k)
-            view.addPart(started, k,
-                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
-                                               QThread::currentThread()));
+        readertest::fillHere(view, note(), 2);
     }
 
     int scrolled() const { return view.verticalScrollBar()->value(); }

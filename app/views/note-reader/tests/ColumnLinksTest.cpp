@@ -81,20 +81,8 @@ TEST(ColumnLinks, TheFocusedLinkIsDrawnSelectedAndOutlined)
 // whichever part it stands in, and the arrows cross each seam.
 TEST(ColumnLinks, TabMeetsEveryLinkOfALongNoteReadInParts)
 {
-    pennwick::testing::application<QApplication>();
-    QWidget window;
-    auto* view = new ReaderColumn;
-    auto* after = new QLineEdit;
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(view);
-    layout->addWidget(after);
-    window.resize(420, 340);
-    window.show();
-    window.activateWindow();
-    pennwick::testing::waitUntil([&] { return QApplication::activeWindow() == &window; }, 2000);
-    view->setFocus();
-    pennwick::testing::settle();
-    view->setReaderStyle(readertest::plainStyle());
+    FocusedColumn column;
+    ReaderColumn* view = column.view;
     ReadingParts parts(view);
     int links = 0;
     QString text;
@@ -119,7 +107,7 @@ TEST(ColumnLinks, TabMeetsEveryLinkOfALongNoteReadInParts)
     }
     EXPECT_EQ(met, links);
     EXPECT_EQ(lastPart, view->partCount() - 1);
-    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(QApplication::focusWidget(), column.after);
     view->setFocus();
     for (std::size_t k = 1; k < view->partCount(); ++k) {
         view->select({k, 0}, {k, 0});

@@ -1,6 +1,6 @@
 // A reading column's pictures, in whichever part they stand.
 
-#include "app/views/note-reader/tests/ColumnStyle.h"
+#include "app/views/note-reader/tests/PartsHere.h"
 #include "app/views/note-reader/tests/FilledColumn.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -144,10 +144,7 @@ TEST(ColumnPictures, ADecodedPictureFromTheCacheServesAColumnWithoutAFolder)
     view.resize(640, 400);
     view.show();
     auto* pictures = new ColumnPictures(&view, nullptr, images);
-    const std::uint64_t started = view.start(1);
-    view.addPart(started, 0,
-                 ReadingParts::laidOut(text, {0}, 0, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
-                                       QThread::currentThread()));
+    readertest::fillHere(view, text, 1);
     ASSERT_TRUE(view.isWhole());
     const std::vector<ReaderMark>& marks = view.part(0).marks;
     EXPECT_EQ(pictures->look(marks.at(0).id), PictureBlock::Look::picture);

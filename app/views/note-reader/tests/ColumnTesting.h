@@ -39,17 +39,14 @@ inline QString chapters(int count)
     return text;
 }
 
-// The column in a window, a line edit after it in the focus chain.
-struct KeyedParts {
+// An empty column in an active window, with the focus, a line edit after it in the focus chain.
+struct FocusedColumn {
     bool started = (testing::application<QApplication>(), true);
     QWidget window;
     ReaderColumn* view = new ReaderColumn;
     QLineEdit* after = new QLineEdit;
-    Reading reading;
-    ComposedReading whole;
 
-    explicit KeyedParts(const QString& text = chapters(8))
-        : reading(Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face))
+    FocusedColumn()
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(view);
@@ -61,6 +58,17 @@ struct KeyedParts {
         view->setFocus();
         testing::settle();
         view->setReaderStyle(readertest::plainStyle());
+    }
+};
+
+// The column in that window holding the note in two parts.
+struct KeyedParts : FocusedColumn {
+    Reading reading;
+    ComposedReading whole;
+
+    explicit KeyedParts(const QString& text = chapters(8))
+        : reading(Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face))
+    {
         // The width of a column of two parts, its scroll bar beside them.
         const double width = view->documentWidth(2);
         const std::uint64_t begun = view->start(2);

@@ -3,7 +3,7 @@
 // A reading column of a long note in parts, with its pictures and copy buttons, and a port
 // that decodes the pictures it is given.
 
-#include "app/views/note-reader/tests/ColumnStyle.h"
+#include "app/views/note-reader/tests/PartsHere.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/Project.h"
 #include "app/views/note-reader/ColumnCodeButtons.h"
@@ -20,7 +20,6 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThread>
 
 #include <map>
 #include <memory>
@@ -101,12 +100,7 @@ struct Filled {
     void fill()
     {
         view.setReaderStyle(readertest::plainStyle());
-        const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
-        const std::uint64_t started = view.start(starts.size());
-        for (std::size_t k = 0; k < starts.size(); ++k)
-            view.addPart(started, k,
-                         ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
-                                               QThread::currentThread()));
+        readertest::fillHere(view, text, 2);
     }
 
     // Decoded for every width bucket the offscreen screen may ask for.

@@ -1,6 +1,6 @@
 // The reading column of several documents, each laid out before it comes.
 
-#include "app/views/note-reader/tests/ColumnStyle.h"
+#include "app/views/note-reader/tests/PartsHere.h"
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
@@ -355,13 +355,8 @@ TEST(ReaderColumn, AClickedTaskBoxGivesItsNumberInTheWholeNote)
     QString text;
     for (int i = 0; text.size() < 3 * ReadingParts::firstScreensUnits; ++i)
         text += note(1) + QStringLiteral("- [ ] first %1\n- [x] second %1\n\n").arg(i);
-    const std::vector<qsizetype> starts = ReadingParts::starts(text, 2);
+    const std::vector<qsizetype> starts = readertest::fillHere(column.view, text, 2);
     ASSERT_EQ(starts.size(), 3u);
-    const std::uint64_t started = column.view.start(starts.size());
-    for (std::size_t k = 0; k < starts.size(); ++k)
-        column.view.addPart(started, k,
-                            ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(),
-                                                  column.view.documentWidth(), QThread::currentThread()));
     ASSERT_TRUE(column.view.isWhole());
     std::vector<std::int64_t> numbers;
     for (const ReadingPiece& piece : Reading::make(text, FolderPath{}, nullptr, readertest::plainStyle().size, readertest::plainStyle().face).pieces)

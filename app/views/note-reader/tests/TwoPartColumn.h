@@ -3,7 +3,7 @@
 // A reading column of a note read in two parts, for the tests of what the column gives as
 // one text.
 
-#include "app/views/note-reader/tests/ColumnStyle.h"
+#include "app/views/note-reader/tests/PartsHere.h"
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
@@ -16,7 +16,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -59,8 +58,7 @@ struct TwoParts {
     }
     ComposedReading part(std::size_t k) const
     {
-        return ReadingParts::laidOut(text, starts, k, ReadingVersion{}, readertest::plainStyle(), view.documentWidth(),
-                                     QThread::currentThread());
+        return readertest::partHere(view, text, starts, k);
     }
     void place()
     {
