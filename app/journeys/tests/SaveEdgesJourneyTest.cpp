@@ -2,6 +2,7 @@
 // while the user types in it.
 #include "app/views/detail-pane/NoteDetail.h"
 #include "app/journeys/tests/Journey.h"
+#include "app/models/browsing/Library.h"
 #include "app/models/note-document/NoteDocument.h"
 #include "app/shell/PennwickWindow.h"
 
@@ -46,6 +47,10 @@ TEST(SaveEdgesJourney, KeepingANoteWhoseFolderWasDeletedMakesTheFolderAgain)
     ASSERT_TRUE(Journey::waitFor([&] {
         NoteDocument* document = j.model().openNote().state().document();
         return document && document->saveProblem() == NoteDocument::SaveProblem::none && !document->isEdited();
+    }));
+    // The folder made again comes back to the sidebar, with the note in it.
+    EXPECT_TRUE(Journey::waitFor([&] {
+        return j.model().library().state().folders().contains(Journey::folder(QStringLiteral("Notes")));
     }));
     j.shot(QStringLiteral("folder-made-again"));
     j.quitProgram();
