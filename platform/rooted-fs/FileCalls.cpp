@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -420,6 +421,28 @@ std::optional<Temporary> createTemporary(int folder, int mode)
     }
     errno = EEXIST;
     return std::nullopt;
+}
+
+int takeFreeName(int folder, const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(folder, from.constData(), folder, to.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL)
+        return errno;
+    // A file system that cannot rename without replacing: a new link never replaces.
+    if (::linkat(folder, from.constData(), folder, to.constData(), 0) != 0)
+        return errno;
+    ::unlinkat(folder, from.constData(), 0);
+    return 0;
+}
+
+bool reserveTemporary(const QByteArray& name)
+{
+    const std::lock_guard lock(temporariesLock);
+    if (temporariesInUse().contains(name))
+        return false;
+    temporariesInUse().insert(name);
+    return true;
 }
 
 void releaseTemporary(const QByteArray& name)

@@ -80,6 +80,12 @@ struct Temporary {
     QByteArray name;
 };
 std::optional<Temporary> createTemporary(int folder, int mode);
+// Gives a written file in the folder a name that must be free, never replacing what is
+// there; 0 or the errno.
+int takeFreeName(int folder, const QByteArray& from, const QByteArray& to);
+
+// Reserves another name for a temporary file of this process; false when it is taken.
+bool reserveTemporary(const QByteArray& name);
 void releaseTemporary(const QByteArray& name);
 bool isTemporaryInUse(const QByteArray& name);
 bool isTemporaryName(QByteArrayView name);

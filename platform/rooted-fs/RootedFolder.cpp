@@ -371,7 +371,7 @@ bool RootedFolder::isWritable(const RootedPath& path) const
 
 bool RootedFolder::isSaveLeftoverName(QByteArrayView name)
 {
-    return filecalls::isTemporaryName(name);
+    return filecalls::isTemporaryName(name) || isLinkCopyName(name);
 }
 
 }  // namespace pennwick

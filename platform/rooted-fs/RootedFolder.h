@@ -81,7 +81,9 @@ public:
     FileResult<void> copyFile(const RootedPath& from, const RootedPath& to) const;
     // the file's whole content replaced at once, keeping its mode, owner, extended
     // attributes and creation date; on failure the old file stays as it was and nothing
-    // else is left behind. A missing file is created.
+    // else is left behind. A missing file is created. A file with other names (hard
+    // links) is rewritten in place, so that they all keep showing it: its old bytes wait
+    // in a hidden copy beside it until the new ones are on the disk.
     FileResult<void> replaceFile(const RootedPath& path, QByteArrayView bytes) const;
     // The same, only while the name still holds the version `read` describes (its device,
     // inode, size, modification and status-change times, looked at just before the new
@@ -103,7 +105,9 @@ public:
     // Removes what interrupted saves left in the folder: regular files of exactly the
     // saves' temporary name that no save, of this process or another, is writing (a save
     // holds a lock on its file; where locks are not kept, files that have not changed for
-    // a while). Returns how many went.
+    // a while). The copy of a file with several links that a rewrite left (see
+    // replaceFile) goes once its file holds the old or the new bytes whole; a file cut
+    // short gets the old bytes back from it first. Returns how many went.
     int removeLeftoverSaves(const RootedPath& folder) const;
     // Whether a name is one of the saves' temporary names.
     static bool isSaveLeftoverName(QByteArrayView name);
@@ -161,6 +165,15 @@ private:
     // Without an expectation the name is replaced whatever it holds.
     FileResult<EntryFacts> replace(const RootedPath& path, QByteArrayView bytes,
                                    const std::optional<EntryFacts>* expected) const;
+    // The rewrite through the file's own inode, for a file with several links: none when
+    // `unchanged`, asked just before the file is cut, finds another version in its place.
+    FileResult<std::optional<EntryFacts>> rewriteLinked(int folder, const QByteArray& name, int old,
+                                                        QByteArrayView bytes, const RootedPath& path,
+                                                        const std::function<bool()>& unchanged) const;
+    // What to do with a rewrite's copy found in the folder that no rewrite holds: true when
+    // it went.
+    bool settleLinkCopy(int folder, const QByteArray& name, int copy) const;
+    static bool isLinkCopyName(QByteArrayView name);
 
     Descriptor root_;
     QString canonical_;

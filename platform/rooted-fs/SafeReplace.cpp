@@ -71,15 +71,7 @@ int takeName(int folder, const QByteArray& temporary, const QByteArray& name, bo
 {
     if (!whileFree)
         return ::renameat(folder, temporary.constData(), folder, name.constData()) == 0 ? 0 : errno;
-    if (::renameat2(folder, temporary.constData(), folder, name.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL)
-        return errno;
-    // A file system that cannot rename without replacing: a new link never replaces.
-    if (::linkat(folder, temporary.constData(), folder, name.constData(), 0) != 0)
-        return errno;
-    ::unlinkat(folder, temporary.constData(), 0);
-    return 0;
+    return filecalls::takeFreeName(folder, temporary, name);
 }
 
 }  // namespace
@@ -121,6 +113,20 @@ FileResult<EntryFacts> RootedFolder::replace(const RootedPath& path, QByteArrayV
             return failure(S_ISDIR(oldStat.st_mode) ? EISDIR : EINVAL, Op::writing, path);
     } else if (errno != ENOENT) {
         return failure(errno, Op::writing, path);
+    }
+    if (old.isOpen() && oldStat.st_nlink > 1) {
+        // A new file under this name would leave the other names with the old text.
+        const bool whileFree = expected && !expected->has_value();
+        auto rewritten = whileFree ? FileResult<std::optional<EntryFacts>>(std::optional<EntryFacts>())
+                                   : rewriteLinked(folder, parent->name, old.get(), bytes, path, [&] {
+                                         return !expected || isVersion(folder, parent->name, **expected);
+                                     });
+        if (!rewritten)
+            return Unexpected(rewritten.error());
+        if (!*rewritten)
+            return Unexpected(FileError::make(FileError::fileWriteUnknown,
+                                              path.description() + QStringLiteral(": ") + changedMeanwhile()));
+        return **rewritten;
     }
 
     // The new file is the owner's alone when it is made, and has the old one's mode, owner
@@ -212,7 +218,7 @@ int RootedFolder::removeLeftoverSaves(const RootedPath& folderPath) const
         return 0;
     std::vector<QByteArray> leftovers;
     for (const QByteArray& name : *names) {
-        if (filecalls::isTemporaryName(name))
+        if (isSaveLeftoverName(name))
             leftovers.push_back(name);
     }
 
@@ -230,6 +236,10 @@ int RootedFolder::removeLeftoverSaves(const RootedPath& folderPath) const
         if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK || now - s.st_mtim.tv_sec < leftoverAgeSeconds)
                 continue;
+        }
+        if (isLinkCopyName(name)) {
+            removed += settleLinkCopy(folder->get(), name, file.get()) ? 1 : 0;
+            continue;
         }
         if (::unlinkat(folder->get(), name.constData(), 0) == 0)
             ++removed;

@@ -124,6 +124,8 @@ QString saveFailure(const PlatformError& error)
 {
     if (NoteDisk::isNotAFile(error))
         return tr("A folder or a link has taken the note’s place.");
+    if (NoteDisk::isFolderGone(error))
+        return tr("The folder was moved, renamed or deleted.");
     if (error.domain == FileError::domain()) {
         switch (error.code) {
         case FileError::fileWriteOutOfSpace:

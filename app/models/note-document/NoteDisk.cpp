@@ -81,6 +81,13 @@ NoteSaved NoteDisk::save(const NoteLocation& location, const QByteArray& bytes, 
                     saved.kind = NoteSaved::Kind::goneFromDisk;
                     return;
                 }
+                if (!found && !expected && FolderReading::isMissing(found.error().code)
+                    && !location.root->makeFolders(location.path.parent())) {
+                    // The user kept the note, but where it lived can no longer be made.
+                    saved.kind = NoteSaved::Kind::failed;
+                    saved.error = folderGoneError();
+                    return;
+                }
                 const std::optional<EntryFacts> facts = found ? std::optional<EntryFacts>(*found) : std::nullopt;
                 if (facts && expected) {
                     const FileStamp now = FileStamp::of(*facts);
@@ -96,7 +103,10 @@ NoteSaved NoteDisk::save(const NoteLocation& location, const QByteArray& bytes, 
                 }
                 if (!RootedFolder::isChangedMeanwhile(written.error())) {
                     saved.kind = NoteSaved::Kind::failed;
-                    saved.error = written.error();
+                    // A kept note's folder that went again between the two steps, or the
+                    // project folder itself gone.
+                    const bool folderGone = !expected && FolderReading::isMissing(written.error().code);
+                    saved.error = folderGone ? folderGoneError() : written.error();
                     return;
                 }
             }
@@ -124,6 +134,14 @@ PlatformError NoteDisk::notAFileError()
 }
 
 bool NoteDisk::isNotAFile(const PlatformError& error) { return error == notAFileError(); }
+
+PlatformError NoteDisk::folderGoneError()
+{
+    return PlatformError{QStringLiteral("app.corvalo.pennwick.note-file"), 2,
+                         QStringLiteral("the note's folder is gone and could not be made again")};
+}
+
+bool NoteDisk::isFolderGone(const PlatformError& error) { return error == folderGoneError(); }
 
 std::optional<RootedPath> NoteDisk::findMoved(const NoteLocation& location, const FileStamp& stamp)
 {

@@ -42,7 +42,9 @@ FileLook look(const NoteLocation& location, const std::optional<KnownVersion>& k
 // new bytes take its name, or is gone while a version was expected (someone deleted the
 // note): then nothing is written. Without an expectation any version is replaced, and a
 // missing file is written anew (the user chose to keep the note), unless another file
-// took the name meanwhile. A folder or a link in the note's place is never replaced.
+// took the name meanwhile, its folder made again when that went too (failing with
+// `folderGoneError` when it cannot be). A folder or a link in the note's place is never
+// replaced.
 NoteSaved save(const NoteLocation& location, const QByteArray& bytes, std::optional<KnownVersion> expected);
 
 // Writes a copy of the note to a file the user chose, anywhere, replacing it whole.
@@ -51,6 +53,9 @@ FileResult<void> saveCopy(const QString& path, const QByteArray& bytes);
 // The error of a save that found a folder, a link or anything else but a file at the note's name.
 PlatformError notAFileError();
 bool isNotAFile(const PlatformError& error);
+// The error of a kept note whose folder went and could not be made again.
+PlatformError folderGoneError();
+bool isFolderGone(const PlatformError& error);
 
 // Where the file of `stamp` lies now when it is no longer at the location (another
 // program moved it): found by its identity anywhere below the project folder; none when

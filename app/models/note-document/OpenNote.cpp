@@ -356,7 +356,13 @@ QCoro::Task<bool> OpenNote::resolveConflict(bool keepMine)
         setState(State::none());
         co_return true;
     }
-    const auto answered = keepMine ? co_await document->keepMyVersion() : co_await document->useVersionOnDisk();
+    // Two awaits, never one in each arm of a conditional: g++ 12 destroys the result of
+    // such an expression twice, and with it the error a failed save holds.
+    Expected<void, PlatformError> answered;
+    if (keepMine)
+        answered = co_await document->keepMyVersion();
+    else
+        answered = co_await document->useVersionOnDisk();
     if (answered)
         co_return true;
     logError(keepMine ? u"note save failed: %{public}s" : u"note reload failed: %{public}s", answered.error());

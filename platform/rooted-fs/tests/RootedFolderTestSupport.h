@@ -66,6 +66,18 @@ protected:
         return ok;
     }
 
+    // The hidden names of the project folder, where saves keep what they write.
+    QStringList hiddenNames() const
+    {
+        QStringList out;
+        const auto listed = root->names(RootedPath());
+        for (const QString& name : listed->names) {
+            if (name.startsWith(u'.'))
+                out.append(name);
+        }
+        return out;
+    }
+
     QTemporaryDir dir;
     std::shared_ptr<RootedFolder> root;
 };

@@ -22,16 +22,6 @@ namespace {
 
 class SafeReplace : public FolderFixture {
 protected:
-    QStringList hiddenNames() const
-    {
-        QStringList out;
-        const auto listed = root->names(RootedPath());
-        for (const QString& name : listed->names) {
-            if (name.startsWith(u'.'))
-                out.append(name);
-        }
-        return out;
-    }
     QByteArray attribute(const QByteArray& file, const char* name) const
     {
         char value[64];

@@ -65,6 +65,7 @@ TEST(ErrorTexts, ARefusedSaveSaysWhatTheDiskSaid)
         {FileError::make(FileError::fileWriteVolumeReadOnly),
          "The file doesn’t take changes. Check its permissions in the file manager."},
         {NoteDisk::notAFileError(), "A folder or a link has taken the note’s place."},
+        {NoteDisk::folderGoneError(), "The folder was moved, renamed or deleted."},
         {FileError::make(FileError::fileWriteUnknown), "The disk didn’t take the change."},
         {PlatformError{FileError::posixDomain(), FileError::fileWriteOutOfSpace, {}}, "The disk didn’t take the change."},
     };

@@ -229,6 +229,48 @@ TEST_F(OpenNoteModel, ADeletedNoteIsWrittenAgainOnlyWhenTheUserKeepsIt)
     }
 }
 
+// A note whose whole folder was deleted elsewhere while it had edits: keeping it makes the
+// folder again. Where the folder cannot be made, the save says the folder is gone; where the
+// disk refuses the note, it says why; either way the text stays, and a later try writes it.
+TEST_F(OpenNoteModel, KeepingANoteWhoseFolderWentMakesTheFolderAgain)
+{
+    struct Case {
+        const char* name;
+        FileStep failing;  // refused while the user keeps the note
+        int error;
+    };
+    for (const Case& c : {Case{"folder made again", FileStep::access, 0},
+                          Case{"folder cannot be made", FileStep::makeFolder, EROFS},
+                          Case{"disk full", FileStep::replace, ENOSPC}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::mkdir(inProject("Notes").constData(), 0755), 0);
+        write(inProject("Notes/Alpha.md"), "alpha");
+        show(note("Alpha.md", {QStringLiteral("Notes")}));
+        ASSERT_EQ(model.state().kind(), OpenNote::State::Kind::open);
+        NoteDocument* document = model.state().document();
+        type(*document, 5, " edit");
+        ASSERT_EQ(std::system(("rm -rf '" + inProject("Notes") + "'").constData()), 0);
+        EXPECT_FALSE(awaitTask(model.saveNow()));
+        ASSERT_EQ(document->saveProblem(), NoteDocument::SaveProblem::goneFromDisk);
+        root->setFaults([c](FileStep step, const RootedPath&) { return step == c.failing ? c.error : 0; });
+
+        EXPECT_EQ(awaitTask(model.resolveConflict(true)), c.error == 0);
+        if (c.error != 0) {
+            EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::failed);
+            EXPECT_EQ(NoteDisk::isFolderGone(document->saveError()), c.failing == FileStep::makeFolder);
+            EXPECT_EQ(document->text(), "alpha edit");
+            EXPECT_FALSE(exists(inProject("Notes/Alpha.md")));
+            root->setFaults({});
+            type(*document, 0, "1 ");
+            EXPECT_TRUE(awaitTask(model.saveNow()));
+        }
+        EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::none);
+        EXPECT_EQ(contents(inProject("Notes/Alpha.md")), c.error == 0 ? "alpha edit" : "1 alpha edit");
+        EXPECT_TRUE(awaitTask(model.closeAll()));
+        ASSERT_EQ(std::system(("rm -rf '" + inProject("Notes") + "'").constData()), 0);
+    }
+}
+
 // Which notes hold edits that could not be saved: the open one while its save fails, and
 // every kept one.
 TEST_F(OpenNoteModel, FailedSavesNameEveryNoteWhoseEditsAreOnlyInMemory)

@@ -156,6 +156,89 @@ TEST_F(SaveKill, AKilledSaveLeavesTheOldOrTheNewBytesAndNothingBeside)
     std::printf("%d kills, %d of them in the middle of writing a save\n", children, cutShort);
 }
 
+// A linked note saved over and over, each save of another length, by a program killed at a
+// random moment of whichever save it is in: both names always show one file; once opened
+// again, that file holds one whole save, never one before the last the program finished.
+TEST_F(SaveKill, LinkedSavesKilledAtRandomMomentsLeaveOneWholeTextUnderBothNames)
+{
+    const auto numbered = [](int k) {
+        QByteArray bytes = "# save " + QByteArray::number(k) + "\n";
+        return bytes + QByteArray((k * 7919) % 6000, char('a' + k % 26)) + "\n";
+    };
+    const auto numberOf = [](const QByteArray& bytes) {
+        const qsizetype end = bytes.indexOf('\n');
+        return bytes.startsWith("# save ") && end > 7 ? bytes.mid(7, end - 7).toInt() : -1;
+    };
+    write(note(), numbered(0));
+    const QByteArray other = QFile::encodeName(root->canonicalPath()) + "/other.md";
+    ASSERT_EQ(::link(note().constData(), other.constData()), 0);
+    const ino_t inode = statOf(note()).st_ino;
+    const NoteLocation location = this->location("n.md");
+
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> partOfASave(0.0, 1.0);
+    constexpr int kills = 150;
+    int last = 0;      // the save the note held after the last opening
+    int cutShort = 0;  // kills that left something beside the note
+    int putBack = 0;   // kills after which the opening gave the note its old bytes back
+    for (int kill = 1; kill <= kills; ++kill) {
+        int ticks[2];
+        ASSERT_EQ(::pipe(ticks), 0);
+        const pid_t child = forkWhenOthersSleep();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves back to back until killed, telling each one that ended.
+            ::close(ticks[0]);
+            char tick = 0;
+            for (int k = last + 1;; ++k) {
+                if (NoteDisk::save(location, numbered(k), std::nullopt).kind != NoteSaved::Kind::written)
+                    ::_exit(2);
+                if (::write(ticks[1], &tick, 1) != 1)
+                    ::_exit(3);
+            }
+        }
+        ::close(ticks[1]);
+        // Two saves measure how long one takes here and now; the kill comes within the next.
+        char tick = 0;
+        ASSERT_EQ(::read(ticks[0], &tick, 1), 1);
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_EQ(::read(ticks[0], &tick, 1), 1);
+        const double oneSave = double(clock.nsecsElapsed() / 1000);
+        ::usleep(static_cast<useconds_t>(partOfASave(random) * oneSave));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(ticks[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "a save failed in the child";
+
+        ASSERT_EQ(statOf(note()).st_ino, inode) << "kill " << kill;
+        ASSERT_EQ(statOf(other).st_ino, inode) << "kill " << kill;
+        const QByteArray killed = contents(note());
+        const bool leftSomething = !leftovers().isEmpty();
+        cutShort += leftSomething ? 1 : 0;
+        if (!leftSomething) {
+            ASSERT_EQ(killed, numbered(numberOf(killed))) << "a cut-short note without its copy, kill " << kill;
+        }
+
+        auto opened = awaitTask(NoteDocument::open(location));
+        ASSERT_TRUE(opened.hasValue());
+        const QByteArray onDisk = contents(note());
+        const int k = numberOf(onDisk);
+        ASSERT_EQ(onDisk, numbered(k)) << "kill " << kill;
+        // Two saves had ended when the kill came.
+        ASSERT_GE(k, last + 2) << "a save the program finished was lost, kill " << kill;
+        putBack += onDisk != killed ? 1 : 0;
+        EXPECT_EQ((*opened)->fileBytes(), onDisk);
+        ASSERT_EQ(contents(other), onDisk);
+        ASSERT_EQ(statOf(note()).st_nlink, 2u);
+        ASSERT_TRUE(leftovers().isEmpty()) << "something stayed beside the note after opening, kill " << kill;
+        last = k;
+    }
+    EXPECT_GT(cutShort, 0) << "no kill came in the middle of a save";
+    std::printf("%d kills, %d of them in the middle of a save, %d notes put back\n", kills, cutShort, putBack);
+}
+
 // A rename killed while it rewrites the links of 1,500 notes: the notes it had not reached
 // yet still name the old note, and the next opening of the project rewrites them.
 TEST_F(SaveKill, ARenameKilledWhileItRewritesLinksIsFinishedAtTheNextOpening)
