@@ -17,7 +17,8 @@ package_log=$(mktemp)
 fuzz_log=$(mktemp)
 nice -n 10 scripts/fuzz.sh 2 >"$fuzz_log" 2>&1 &
 fuzz_run=$!
-trap 'kill "$fuzz_run" 2>/dev/null; rm -f "$asan_log" "$ci_log" "$package_log" "$fuzz_log"' EXIT
+# An early exit stops the fuzz run as well.
+trap '[ -z "$fuzz_run" ] || kill "$fuzz_run" 2>/dev/null; rm -f "$asan_log" "$ci_log" "$package_log" "$fuzz_log"' EXIT
 
 echo "== configure"
 cmake --preset asan >"$asan_log" 2>&1 &
@@ -61,6 +62,7 @@ ctest --preset asan -j "$jobs"
 
 fuzz_status=0
 wait "$fuzz_run" || fuzz_status=$?
+fuzz_run=""
 echo "== fuzz"
 cat "$fuzz_log"
 exit "$fuzz_status"
