@@ -57,12 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pictures.push_back({ImageFile(fuzz::folder(u"A/Attachments"_qs), u"x.png"_qs),
                             ImageFile(fuzz::folder(u"B/Attachments"_qs), u"x.png"_qs)});
 
+    // The scan looks at the bytes before they are decoded and before the pictures travel,
+    // the rewriting after both.
     const QByteArrayView bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const LinkRewriting before(relocation, fuzz::project(), {}, {}, {});
+    const bool mayChange = LinkScan(before, pictures).mayChange(bytes);
     const auto text = NoteText::decode(bytes);
     if (!text)
         return 0;  // never rewritten
-    // The scan looks before the pictures travel, the rewriting after.
-    const LinkRewriting before(relocation, fuzz::project(), {}, {}, {});
     const LinkRewriting rewriting = before.carrying(pictures);
     const std::optional<QString> rewritten = rewriting.rewriter().rewrite(*text, move);
     if (!rewritten)
@@ -73,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a rewrite keeps every line break");
     // A note that stays and holds no name of what moves is passed over unread.
     if (move.from == move.to)
-        fuzz::check(LinkScan(before, pictures).mayChange(bytes), "the quick look passes over no changed note");
+        fuzz::check(mayChange, "the quick look passes over no changed note");
     return 0;
 }
