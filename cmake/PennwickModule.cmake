@@ -27,6 +27,20 @@ if(PENNWICK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz targets' code under test is instrumented for coverage and checked by the
+# sanitizers. Every module is compiled so, not only those the targets link: a module
+# reuses a precompiled header only when it was built with the same flags.
+if(PENNWICK_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "The fuzz targets need clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Clang 14 cannot emit the function type check into a coroutine's split parts while
+  # coverage is instrumented ("Cannot represent a difference across sections").
+  add_compile_options(-fno-sanitize=function)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # A module's own code builds Qt texts on purpose (QStringLiteral, u"..."_s), never from a
 # char* by accident. Tests keep their tables of plain literals.
 function(pennwick_qt_hygiene target)

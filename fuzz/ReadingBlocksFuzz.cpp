@@ -6,27 +6,19 @@
 #include "core/markdown/BlockMap.h"
 #include "core/markdown/InlineStyles.h"
 #include "core/markdown/tests/ReadingInvariants.h"
+#include "fuzz/FuzzInput.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
         return 0;
-    const auto* bytes = reinterpret_cast<const char*>(data + 1);
-    const auto length = qsizetype(size - 1);
-    QString text;
-    if (data[0] & 1) {
-        text = QString(length / 2, Qt::Uninitialized);
-        std::memcpy(text.data(), bytes, std::size_t(text.size()) * sizeof(QChar));
-    } else {
-        text = QString::fromUtf8(bytes, length);
-    }
+    const QString text = pennwick::fuzz::text(data[0] & 1, data + 1, size - 1);
     const std::string fault = pennwick::reading::readingFaults(text);
     if (!fault.empty()) {
         std::fprintf(stderr, "%s\n", fault.c_str());
@@ -34,15 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     const pennwick::BlockMap map(text);
-    for (qsizetype at = 0; at < text.size();) {
-        const pennwick::text::TextRange line = pennwick::text::paragraphRange(text, {at, 0});
-        const auto styles = pennwick::MarkdownStyle::styles(QStringView(text).sliced(line.location, line.length),
-                                                            map.context(line.location));
-        for (const pennwick::MarkdownStyle& style : styles) {
-            if (style.range.lower < 0 || style.range.upper > line.length || style.range.isEmpty())
-                std::abort();
-        }
-        at = std::max(line.end(), at + 1);
-    }
+    pennwick::fuzz::forEachLine(text, [&](QStringView line, qsizetype start) {
+        for (const pennwick::MarkdownStyle& style : pennwick::MarkdownStyle::styles(line, map.context(start)))
+            pennwick::fuzz::check(style.range.lower >= 0 && style.range.upper <= line.size() && !style.range.isEmpty(),
+                                  "a style lies within its line and is not empty");
+    });
     return 0;
 }

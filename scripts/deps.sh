@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache python3 lld
+  clang libclang-rt-14-dev
   qt6-base-dev libicu-dev libfontconfig-dev
   qcoro-qt6-dev qt6-image-formats-plugins dbus-daemon
   libcmark-gfm-dev libcmark-gfm-extensions-dev

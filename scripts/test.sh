@@ -3,7 +3,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Both builds are configured side by
 # side, each on one core, and the CI build's tests, which mostly wait on timers and the
 # disk, run while the sanitizer build compiles, as does the package test
-# (scripts/package-test.sh: the .deb installed, run and purged again).
+# (scripts/package-test.sh: the .deb installed, run and purged again). The fuzz targets
+# (scripts/fuzz.sh) build and run at a lower priority beside all of it, on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -13,7 +14,11 @@ jobs=$(nproc)
 asan_log=$(mktemp)
 ci_log=$(mktemp)
 package_log=$(mktemp)
-trap 'rm -f "$asan_log" "$ci_log" "$package_log"' EXIT
+fuzz_log=$(mktemp)
+nice -n 10 scripts/fuzz.sh 2 >"$fuzz_log" 2>&1 &
+fuzz_run=$!
+# An early exit stops the fuzz run as well.
+trap '[ -z "$fuzz_run" ] || kill "$fuzz_run" 2>/dev/null; rm -f "$asan_log" "$ci_log" "$package_log" "$fuzz_log"' EXIT
 
 echo "== configure"
 cmake --preset asan >"$asan_log" 2>&1 &
@@ -54,3 +59,10 @@ cat "$package_log"
 
 echo "== asan tests"
 ctest --preset asan -j "$jobs"
+
+fuzz_status=0
+wait "$fuzz_run" || fuzz_status=$?
+fuzz_run=""
+echo "== fuzz"
+cat "$fuzz_log"
+exit "$fuzz_status"
