@@ -4,6 +4,7 @@
 #include "app/shell/WindowPlace.h"
 #include "kit/preferences/sync/PreferenceSync.h"
 #include "kit/updates/UpdateChecker.h"
+#include "platform/bookmark/FolderBookmark.h"
 #include "platform/keyvalue/CloudServices.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,28 @@ SettingsEntryTypes settingsEntryTypes()
     };
     types.prefixes = {{PreferenceSync::prefix, bytes}};
     return types;
+}
+
+std::optional<QString> rememberedFolder(const DefaultsStore& defaults)
+{
+    const auto bytes = defaults.data(AppModel::bookmarkKey());
+    if (!bytes)
+        return std::nullopt;
+    const auto resolved = FolderBookmark::resolve(*bytes);
+    if (!resolved)
+        return std::nullopt;
+    return resolved->path;
+}
+
+SyncFolderSource syncFolderShown(AppModel& model)
+{
+    return [&model]() -> std::optional<SyncFolderShown> {
+        const auto path = CloudServices::syncFolderEntry(model.defaults());
+        if (!path)
+            return std::nullopt;
+        const bool open = model.check().projectState().kind() == ProjectState::Kind::open;
+        return SyncFolderShown{*path, syncFolderProblem(*path, open ? rememberedFolder(model.defaults()) : std::nullopt)};
+    };
 }
 
 QMessageBox* tellUnusableSettings(const UnusableSettings& unusable, QWidget* window)

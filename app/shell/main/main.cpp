@@ -114,7 +114,10 @@ int main(int argc, char** argv)
         cloud.store = std::make_unique<NoCloudStore>();
         cloud.identity = std::make_unique<NoAccount>();
     } else {
-        cloud = CloudServices::fromSettings(defaults);
+        // A sync folder that is, holds or lies in the notes folder would put the store's
+        // files among the notes: judged beside the folder this launch opens.
+        const auto named = folderArgument(arguments);
+        cloud = CloudServices::fromSettings(defaults, named ? named : rememberedFolder(defaults));
     }
 
     AssembledWindow assembled(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
@@ -142,7 +145,7 @@ int main(int argc, char** argv)
     Snapshot::Surfaces surfaces;
     surfaces.panes = panes;
     surfaces.preferences = [](AppModel& m) -> QWidget* {
-        return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m));
+        return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m), syncFolderShown(m));
     };
     surfaces.dailySheet = [](AppModel&) -> QWidget* {
         return new DailyFolderSheet(DailyFolderQuestion{QCoreApplication::translate("Snapshot", "Diary"), FolderPath::root()},
