@@ -9,7 +9,7 @@ packages=(
   qcoro-qt6-dev qt6-image-formats-plugins dbus-daemon
   libcmark-gfm-dev libcmark-gfm-extensions-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev
+  nlohmann-json3-dev zlib1g-dev
   openssl
   fonts-dejavu-core
   libqt6svg6

@@ -7,6 +7,7 @@
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
+#include "app/shell/SettingsEntries.h"
 #include "app/shell/WindowPlace.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
@@ -167,7 +168,8 @@ void PennwickWindow::showPreferences()
         });
     };
     PreferencesWindow::show(QCoreApplication::translate("PennwickWindow", "Preferences"), false, comeBack, [model] {
-        return new PreferencesView(model->preferences(), pennwickBrand(), dailyFolderChoices(*model));
+        return new PreferencesView(model->preferences(), pennwickBrand(), dailyFolderChoices(*model),
+                                   syncFolderShown(*model));
     });
 }
 

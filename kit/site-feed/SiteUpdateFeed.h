@@ -16,8 +16,9 @@ struct FeedLimits {
 };
 
 // One bounded, private HTTPS GET of the manifest: no cookies, no cache, no redirects,
-// fixed headers, the time-outs above and at most UpdateManifest::byteLimit bytes. A
-// certificate that does not verify fails the fetch; nothing here ever ignores it.
+// fixed headers, the time-outs above, a response head of at most 32 KiB in 100 lines and
+// a body of at most UpdateManifest::byteLimit bytes. A certificate that does not verify
+// fails the fetch; nothing here ever ignores it.
 class SiteUpdateFeed final : public UpdateFeed {
 public:
     // "versions.json" in the download site's downloads folder.

@@ -17,9 +17,15 @@ struct CloudServices {
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<AccountIdentitySource> identity;
 
-    static CloudServices fromSettings(const DefaultsStore& settings);
-    // The folder the entry names; none when it is missing, empty or relative.
-    static std::optional<QString> syncFolder(const DefaultsStore& settings);
+    // No cloud when the folder cannot be used (`syncFolderProblem`), seen from the notes
+    // folder `project` when one is known; the refusal is logged.
+    static CloudServices fromSettings(const DefaultsStore& settings,
+                                      const std::optional<QString>& project = std::nullopt);
+    // The entry as a path, "~" made the home folder; none when there is no entry.
+    static std::optional<QString> syncFolderEntry(const DefaultsStore& settings);
+    // The folder the entry names; none when it is missing or cannot be used.
+    static std::optional<QString> syncFolder(const DefaultsStore& settings,
+                                             const std::optional<QString>& project = std::nullopt);
 };
 
 }  // namespace pennwick

@@ -6,6 +6,7 @@
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
 #include "app/shell/PennwickWindow.h"
+#include "app/shell/SettingsEntries.h"
 #include "app/shell/SnapshotDriver.h"
 #include "app/views/organizer-views/DailyFolderSheet.h"
 #include "app/views/organizer-views/NameSheet.h"
@@ -15,6 +16,7 @@
 #include "kit/ui/DeferredIcons.h"
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/Snapshot.h"
+#include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/heap-ahead/HeapAhead.h"
 #include "platform/heap-ahead/HeapThresholds.h"
@@ -30,6 +32,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 
 using namespace pennwick;
 
@@ -88,21 +91,40 @@ int main(int argc, char** argv)
     std::unique_ptr<QSettings> snapshotSettings;
     if (snapshot)
         snapshotSettings = CorvaloSnapshot::defaults(QStringLiteral("app.corvalo.pennwick.snapshot"));
-    SettingsDefaultsStore defaults(snapshotSettings ? snapshotSettings->fileName()
-                                                    : SettingsDefaultsStore::standardPath());
+    const QString settingsPath = snapshotSettings ? snapshotSettings->fileName() : SettingsDefaultsStore::standardPath();
+    // Looked at before anything reads it: a file that cannot be used is kept aside and the
+    // program starts with its standard settings. One that could not even be moved is left
+    // alone, and this run keeps its settings in memory.
+    const auto unusableSettings =
+        snapshot ? std::nullopt
+                 : SettingsFileCheck::prepare(settingsPath, settingsEntryTypes(), QDateTime::currentDateTimeUtc());
+    const bool settingsInMemory = unusableSettings && !unusableSettings->movedAside();
+    std::unique_ptr<DefaultsStore> defaultsStore;
+    if (settingsInMemory)
+        defaultsStore = std::make_unique<MemoryDefaultsStore>();
+    else
+        defaultsStore = std::make_unique<SettingsDefaultsStore>(settingsPath);
+    DefaultsStore& defaults = *defaultsStore;
+    AppUpdateCheck::Options updateOptions = AppUpdateCheck::launchOptions();
+    QTemporaryDir throwAwaySettings;
+    if (settingsInMemory)
+        updateOptions.settingsPath = throwAwaySettings.filePath(QStringLiteral("Pennwick.conf"));
     CloudServices cloud;
     if (snapshot) {
         cloud.store = std::make_unique<NoCloudStore>();
         cloud.identity = std::make_unique<NoAccount>();
     } else {
-        cloud = CloudServices::fromSettings(defaults);
+        // A sync folder that is, holds or lies in the notes folder would put the store's
+        // files among the notes: judged beside the folder this launch opens.
+        const auto named = folderArgument(arguments);
+        cloud = CloudServices::fromSettings(defaults, named ? named : rememberedFolder(defaults));
     }
 
     AssembledWindow assembled(AppModel::Environment{&defaults, cloud.store.get(), cloud.identity.get(),
                                                     snapshot ? PreferencesReach::thisComputerOnly
                                                              : PreferencesReach::shared,
                                                     nullptr, nullptr, nullptr},
-                              AppUpdateCheck::launchOptions());
+                              std::move(updateOptions));
     // The window's first measured text is the next to need them.
     fonts.wait();
     AppModel& model = assembled.model();
@@ -123,7 +145,7 @@ int main(int argc, char** argv)
     Snapshot::Surfaces surfaces;
     surfaces.panes = panes;
     surfaces.preferences = [](AppModel& m) -> QWidget* {
-        return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m));
+        return new PreferencesView(m.preferences(), pennwickBrand(), dailyFolderChoices(m), syncFolderShown(m));
     };
     surfaces.dailySheet = [](AppModel&) -> QWidget* {
         return new DailyFolderSheet(DailyFolderQuestion{QCoreApplication::translate("Snapshot", "Diary"), FolderPath::root()},
@@ -149,6 +171,8 @@ int main(int argc, char** argv)
         if (!qEnvironmentVariableIsEmpty("PENNWICK_EXIT_AT_FIRST_PAINT"))
             FirstPaint::afterShowing(&window, content, FirstPaint::endTimedStart);
         window.show();
+        if (unusableSettings)
+            tellUnusableSettings(*unusableSettings, &window);
     }
     auto driver = AsyncTask::start([&model, surfaces, arguments, &status](CancelToken) {
         return Snapshot::run(model, surfaces, arguments, [&status](int code) {

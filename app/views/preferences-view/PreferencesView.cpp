@@ -2,6 +2,7 @@
 
 #include "app/views/preferences-view/SegmentedPicker.h"
 #include "app/models/preferences/Preferences.h"
+#include "kit/ui/InlineNotice.h"
 #include "kit/ui/PreferencesChoiceMenu.h"
 #include "kit/ui/PlainText.h"
 #include "kit/ui/PreferencesGroup.h"
@@ -9,6 +10,7 @@
 #include "kit/ui/PreferencesRows.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -70,10 +72,33 @@ QString excerptLinesLabel(ExcerptLines lines)
     return QString::number(ExcerptLineCounts::raw(lines)); // digits, never translated
 }
 
-PreferencesView::PreferencesView(Preferences& model, CorvaloBrand brand, DailyFolderChoices folders, QWidget* parent)
+QString syncFolderProblemText(SyncFolderProblem problem)
+{
+    switch (problem) {
+    case SyncFolderProblem::notAbsolute:
+        return tr("This folder is not used: its path must begin with “/” or “~/”.");
+    case SyncFolderProblem::tooLong:
+        return tr("This folder is not used: its path is longer than the system allows.");
+    case SyncFolderProblem::notAFolder:
+        return tr("This folder is not used: it names a file, not a folder.");
+    case SyncFolderProblem::systemFolder:
+        return tr("This folder is not used: it belongs to the system, which keeps no files there.");
+    case SyncFolderProblem::projectFolder:
+        return tr("This folder is not used: it is the notes folder, and the settings’ files would lie among the notes.");
+    case SyncFolderProblem::insideProject:
+        return tr("This folder is not used: it lies inside the notes folder, and the settings’ files would lie among the notes.");
+    case SyncFolderProblem::holdsProject:
+        return tr("This folder is not used: the notes folder lies inside it. Choose a folder of its own for the settings.");
+    }
+    return {};
+}
+
+PreferencesView::PreferencesView(Preferences& model, CorvaloBrand brand, DailyFolderChoices folders,
+                                 SyncFolderSource syncFolder, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_folders(std::move(folders))
+    , m_syncSource(std::move(syncFolder))
 {
     m_page = new PreferencesLayout(std::move(brand), tr("Preferences"), makeGroups());
     auto* column = new QVBoxLayout(this);
@@ -159,6 +184,14 @@ QWidget* PreferencesView::makeGroups()
     today->addRow(new PreferencesRow(tr("Folder"), tr("Where each day’s note goes, named by its date."), true,
                                      m_dailyFolder));
     column->addWidget(today);
+
+    m_sync = new PreferencesGroup(tr("Sync"));
+    m_syncFolder = new QLabel;
+    m_syncFolder->setTextFormat(Qt::PlainText);
+    m_syncFolder->setAccessibleName(tr("Sync Folder"));
+    m_sync->addRow(new PreferencesRow(tr("Folder"), tr("Settings reach your other computers through it."), false,
+                                      m_syncFolder));
+    column->addWidget(m_sync);
     return content;
 }
 
@@ -192,6 +225,27 @@ void PreferencesView::refresh()
     m_excerptLines->setSelection(int(values.excerptLines));
     m_dailyFolder->setText(actionText(dailyFolderLabel(values.dailyFolder, m_folders.projectName())));
     m_dailyFolder->setEnabled(m_folders.isAvailable());
+    refreshSync();
+}
+
+void PreferencesView::refreshSync()
+{
+    const std::optional<SyncFolderShown> sync = m_syncSource ? m_syncSource() : std::nullopt;
+    m_sync->setVisible(sync.has_value());
+    if (!sync)
+        return;
+    // A path of any length the settings may hold, on one line of the row.
+    m_syncFolder->setText(m_syncFolder->fontMetrics().elidedText(sync->path, Qt::ElideMiddle, 240));
+    m_syncFolder->setToolTip(sync->path);
+    const std::optional<QString> text = sync->problem ? std::optional(syncFolderProblemText(*sync->problem)) : std::nullopt;
+    if (m_syncProblem && (!text || m_syncProblem->label()->text() != *text)) {
+        delete m_syncProblem;
+        m_syncProblem = nullptr;
+    }
+    if (text && !m_syncProblem) {
+        m_syncProblem = new InlineNotice(NoticeKind::warning, *text);
+        m_sync->addRow(m_syncProblem);
+    }
 }
 
 } // namespace pennwick

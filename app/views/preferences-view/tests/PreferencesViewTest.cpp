@@ -2,6 +2,8 @@
 #include "app/views/preferences-view/SegmentedPicker.h"
 #include "app/models/preferences/Preferences.h"
 #include "kit/preferences/core/PreferenceRecord.h"
+#include "kit/ui/InlineNotice.h"
+#include "kit/ui/PreferencesGroup.h"
 #include "kit/ui/PreferencesChoiceMenu.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/keyvalue/NoAccount.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -114,6 +117,52 @@ TEST_F(PreferencesViewTest, TheFolderMenuNeedsAnOpenReadableProject)
         PreferencesView view(model, kBrand, c.folders);
         EXPECT_EQ(view.dailyFolder()->isEnabled(), c.enabled);
     }
+}
+
+TEST_F(PreferencesViewTest, SyncRowARefusedFolderSaysWhyBesideIt)
+{
+    std::optional<SyncFolderShown> shown;
+    PreferencesView view(model, kBrand, openProject(), [&] { return shown; });
+    for (SyncFolderProblem problem :
+         {SyncFolderProblem::notAbsolute, SyncFolderProblem::tooLong, SyncFolderProblem::notAFolder,
+          SyncFolderProblem::systemFolder, SyncFolderProblem::projectFolder, SyncFolderProblem::insideProject,
+          SyncFolderProblem::holdsProject}) {
+        SCOPED_TRACE(int(problem));
+        shown = SyncFolderShown{"Sync/Pennwick", problem};
+        view.refresh();
+        EXPECT_FALSE(view.syncGroup()->isHidden());
+        EXPECT_EQ(view.syncFolder()->text(), QString("Sync/Pennwick"));
+        ASSERT_NE(view.syncProblem(), nullptr);
+        EXPECT_EQ(view.syncProblem()->kind(), NoticeKind::warning);
+        EXPECT_EQ(view.syncProblem()->label()->text(), syncFolderProblemText(problem));
+        EXPECT_TRUE(syncFolderProblemText(problem).startsWith("This folder is not used: "));
+    }
+}
+
+TEST_F(PreferencesViewTest, SyncRowAUsableFolderShowsPlainlyAndNoneShowsNoRow)
+{
+    std::optional<SyncFolderShown> shown;
+    PreferencesView view(model, kBrand, openProject(), [&] { return shown; });
+    shown = SyncFolderShown{"/home/me/Sync", SyncFolderProblem::notAFolder};
+    view.refresh();
+    ASSERT_NE(view.syncProblem(), nullptr);
+
+    shown = SyncFolderShown{"/home/me/Sync", std::nullopt};
+    view.refresh();
+    EXPECT_FALSE(view.syncGroup()->isHidden());
+    EXPECT_EQ(view.syncFolder()->text(), QString("/home/me/Sync"));
+    EXPECT_EQ(view.syncProblem(), nullptr);
+    EXPECT_EQ(view.syncFolder()->textFormat(), Qt::PlainText);
+
+    // 20,000 characters stay on one line of the row.
+    shown = SyncFolderShown{"/" + QString(20'000, 'a'), SyncFolderProblem::tooLong};
+    view.refresh();
+    EXPECT_LT(view.syncFolder()->text().size(), 200);
+    EXPECT_LE(view.syncFolder()->sizeHint().width(), 260);
+
+    shown.reset();
+    view.refresh();
+    EXPECT_TRUE(view.syncGroup()->isHidden());
 }
 
 TEST(DailyFolderLabelTest, ReadsByTheChosenFolder)
