@@ -110,6 +110,7 @@ public:
         return inner_->addImage(std::move(image), std::move(note), std::move(cancel));
     }
     std::optional<FailedWrite> takeLinksLeft() override { return inner_ ? inner_->takeLinksLeft() : std::nullopt; }
+    std::shared_ptr<LinkRestoration> takeRewritten() override { return inner_ ? inner_->takeRewritten() : nullptr; }
 
 protected:
     FolderPort* inner() const { return inner_.get(); }

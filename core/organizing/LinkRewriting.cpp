@@ -254,6 +254,7 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
     LinkRewriting result(std::move(*moved), rewriting.targets_, rewriting.notes_, rewriting.skipping(),
                          rewriting.unindexed());
     result.carried_ = rewriting.carried_;
+    result.restoring_ = rewriting.restoring_;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include "core/markdown/WikiLink.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/organizing/ImageRelocation.h"
+#include "core/organizing/LinkRestoration.h"
 #include "core/organizing/Organizing.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/ProjectItem.h"
@@ -137,6 +138,11 @@ public:
 
     Rewriter rewriter() const { return Rewriter(relocation_, *targets_, &carried_); }
 
+    // For the undo of a move: the notes that move's rewrite wrote, given back their bytes
+    // instead of being rewritten again where they are still what it wrote.
+    const std::shared_ptr<const LinkRestoration>& restoring() const { return restoring_; }
+    void restore(std::shared_ptr<const LinkRestoration> restoration) { restoring_ = std::move(restoration); }
+
     // The same rewriting for what actually moved; none when nothing of it did.
     static std::optional<LinkRewriting> forRelocation(const LinkRewriting& rewriting,
                                                       const std::unordered_set<ProjectItem>& unmoved);
@@ -211,6 +217,7 @@ private:
     NoteSet skipping_;
     NoteSet unindexed_;
     PictureMoves carried_;
+    std::shared_ptr<const LinkRestoration> restoring_;
 };
 
 }  // namespace pennwick

@@ -60,7 +60,9 @@ public:
     void setTimeZone(QTimeZone zone) { zone_ = std::move(zone); }
 
     // Moves and renames.
-    Task relocate(const Relocation& relocation, bool registerUndo);
+    // `restoring`, for an undo: what the move being undone wrote into the notes.
+    Task relocate(const Relocation& relocation, bool registerUndo,
+                  std::shared_ptr<const LinkRestoration> restoring = nullptr);
     Task rename(const ProjectItem& item, const QString& name);
     Task moveNotes(const std::unordered_set<NotePath>& notes, const FolderPath& folder);
     Task moveFolder(const FolderPath& folder, const FolderPath& into);
@@ -112,12 +114,14 @@ private:
     using Outcome = Expected<void, WriteFailure>;
 
     Task startWrite(WriteAction action, FolderWrites::Operation operation);
-    void registerMoveUndo(const Relocation& inverse, WriteAction action);
+    void registerMoveUndo(const Relocation& inverse, WriteAction action,
+                          std::shared_ptr<const LinkRestoration> restoring);
     void storeDailyFolder(const FolderPath& folder);
     std::optional<TodayRow> todayRow(const QString& title) const;
 
     QCoro::Task<Outcome> relocation(Relocation relocation, bool registerUndo, WriteAction action,
-                                    std::shared_ptr<FolderPort> port, CancelToken cancel);
+                                    std::shared_ptr<const LinkRestoration> restoring, std::shared_ptr<FolderPort> port,
+                                    CancelToken cancel);
     // The open note's text with its links rewritten, put into its document and saved.
     QCoro::Task<void> rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten);
     using TrashOperation = std::function<QCoro::Task<Outcome>()>;

@@ -12,18 +12,20 @@
 
 namespace pennwick {
 
-Organizer::Task Organizer::relocate(const Relocation& relocation, bool registerUndo)
+Organizer::Task Organizer::relocate(const Relocation& relocation, bool registerUndo,
+                                    std::shared_ptr<const LinkRestoration> restoring)
 {
     std::shared_ptr<FolderPort> port = project_.port();
     if (!port || !check_.canOrganize())
         return nullptr;
     const WriteAction action = relocation.action();
-    return startWrite(action, [this, relocation, registerUndo, action, port](CancelToken cancel) {
-        return this->relocation(relocation, registerUndo, action, port, cancel);
+    return startWrite(action, [this, relocation, registerUndo, action, restoring, port](CancelToken cancel) {
+        return this->relocation(relocation, registerUndo, action, restoring, port, cancel);
     });
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, bool registerUndo, WriteAction action,
+                                                      std::shared_ptr<const LinkRestoration> restoring,
                                                       std::shared_ptr<FolderPort> port, CancelToken cancel)
 {
     QPointer<Organizer> self(this);
@@ -50,6 +52,10 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         if (!saved || held)
             skipping.insert(*opened);
     }
+    // An undo looks at every note the move being undone wrote, whatever an index says.
+    if (restoring)
+        for (const auto& [place, bytes] : restoring->notes())
+            unindexed.insert(place);
     // The plan's sets of the project's notes and names are made off the GUI thread, and
     // freed there however this ends: with tens of thousands of notes either takes several
     // frames. The targets are made again from the same notes and pictures the library's
@@ -74,6 +80,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
                 notes->insert(path);
         plan->links.emplace(relocation, std::move(targets), std::move(notes), std::move(skipping),
                             std::move(unindexed));
+        plan->links->restore(restoring);
         plan->paths = {};
         plan->images = {};
     });
@@ -115,15 +122,28 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
             openNote_.documentMoved(step.openNote->to, port->source(step.openNote->to));
     }
 
+    // Taken before anything else can write through the port.
+    std::shared_ptr<LinkRestoration> rewritten = port->takeRewritten();
     if (held && !cancel.isCancelled()) {
         const NoteMove move{*opened, relocation.movedPath(*opened).value_or(*opened)};
-        co_await rewriteOpenNote(document, links.rewriter().rewrite(document->text(), move));
+        const QString before = document->text();
+        std::optional<QString> text;
+        if (restoring)
+            text = restoring->restoredText(move.to, before);
+        if (!text)
+            text = links.rewriter().rewrite(before, move);
+        co_await rewriteOpenNote(document, text);
         if (!self)
             co_return Outcome();
+        if (text && document->text() == *text) {
+            if (!rewritten)
+                rewritten = std::make_shared<LinkRestoration>();
+            rewritten->addText(*opened, before, *text);
+        }
     }
     if (registerUndo && !cancel.isCancelled())
         if (const auto inverse = relocation.inverted())
-            registerMoveUndo(*inverse, action);
+            registerMoveUndo(*inverse, action, std::move(rewritten));
     // Everything moved; what the user must still mend by hand is told, not just logged.
     if (auto left = port->takeLinksLeft()) {
         left->action = action;
@@ -141,13 +161,16 @@ QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> docum
         AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {saved.error()}));
 }
 
-void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action)
+void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action,
+                                 std::shared_ptr<const LinkRestoration> restoring)
 {
     if (!undo_)
         return;
     // Undoing runs a checked write of its own that registers nothing, so there is no redo.
+    // It gives the rewritten notes back as they were, rather than rewriting their links
+    // again: that would keep each link's target but not the way it was written.
     undo_->add(this, WriteActions::isRename(action) ? renameActionName() : moveActionName(),
-               [this, inverse] { relocate(inverse, false); });
+               [this, inverse, restoring] { relocate(inverse, false, restoring); });
 }
 
 Organizer::Task Organizer::rename(const ProjectItem& item, const QString& name)

@@ -211,6 +211,12 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     if (links)
         AppLog::app(AppLog::Level::notice, AppLog::format(u"links: %{public}s, %{public}ld candidates, %{public}ld changed",
                                                           {way, candidates, changed}));
+    // An undo says how many notes it gave back as they were and how many had changed
+    // since and were rewritten instead.
+    if (links && links->restoring())
+        AppLog::app(AppLog::Level::notice,
+                    AppLog::format(u"links undone: %{public}ld notes as they were, %{public}ld rewritten afresh",
+                                   {restored_, afresh_}));
     return {};
 }
 
@@ -319,11 +325,11 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
         if (!facts || !facts->isRegularFile || facts->isSymbolicLink || !NoteText::checkSize(facts->size) ||
             !disk_.folder.isWritable(path))
             continue;
-        FileResult<bool> changed = false;
+        FileResult<NoteChange> changed = NoteChange::none;
         FileResult<void> written;
         for (int attempt = 0; attempt < rewriteAttempts; ++attempt) {
             written = disk_.coordinatedWrite(path, WritingOptions::forMerging, [&]() -> FileResult<void> {
-                changed = rewriteNote(move, rewriter);
+                changed = rewriteNote(move, rewriter, links.restoring().get());
                 if (!changed)
                     return Unexpected(changed.error());
                 return {};
@@ -337,7 +343,11 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
             left_.push_back(move.to);
             continue;
         }
-        if (*changed) {
+        if (*changed == NoteChange::restored || *changed == NoteChange::kept)
+            ++restored_;
+        else if (*changed == NoteChange::rewrittenAfresh)
+            ++afresh_;
+        if (*changed != NoteChange::none && *changed != NoteChange::kept) {
             ++count;
             events.push_back(disk_.noteEvent(move.to));
             if (++unannounced == rewritesPerNotice) {
@@ -349,22 +359,42 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
     return count;
 }
 
-FileResult<bool> DiskMoves::rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const
+FileResult<DiskMoves::NoteChange> DiskMoves::rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter,
+                                                         const LinkRestoration* restoring)
 {
     const RootedPath path = DiskWriting::at(move.to);
     const auto contents = disk_.folder.read(path, NoteText::maximumSize);
     if (!contents)
-        return false;
+        return NoteChange::none;
+    if (restoring) {
+        if (const auto previous = restoring->restored(move.to, contents->bytes)) {
+            if (*previous == contents->bytes)
+                return NoteChange::kept;
+            if (auto replaced = disk_.folder.replaceFileIfUnchanged(path, *previous, contents->facts); !replaced)
+                return Unexpected(replaced.error());
+            return NoteChange::restored;
+        }
+    }
+    // Changed since the move being undone wrote it: its links are rewritten as they stand.
+    const bool afresh = restoring && restoring->holds(move.to);
     const auto text = NoteText::decode(contents->bytes);
-    if (!text)
-        return false;  // never rewrite what is not UTF-8
-    const auto rewritten = rewriter.rewrite(*text, move);
-    if (!rewritten)
-        return false;
-    if (auto replaced = disk_.folder.replaceFileIfUnchanged(path, NoteText::encode(*rewritten), contents->facts);
-        !replaced)
+    const auto rewritten = text ? rewriter.rewrite(*text, move) : std::nullopt;  // never rewrite what is not UTF-8
+    if (!rewritten) {
+        rewritten_->addUntouched(move.from, contents->bytes);
+        return NoteChange::none;
+    }
+    const QByteArray bytes = NoteText::encode(*rewritten);
+    if (auto replaced = disk_.folder.replaceFileIfUnchanged(path, bytes, contents->facts); !replaced)
         return Unexpected(replaced.error());
-    return true;
+    rewritten_->addNote(move.from, contents->bytes, bytes);
+    return afresh ? NoteChange::rewrittenAfresh : NoteChange::rewritten;
+}
+
+std::shared_ptr<LinkRestoration> DiskMoves::rewritten() const
+{
+    if (rewritten_->isEmpty())
+        return nullptr;
+    return rewritten_;
 }
 
 }  // namespace pennwick

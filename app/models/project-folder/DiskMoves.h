@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,6 +46,9 @@ public:
     // failed even when tried again; at their places after the move.
     const std::vector<NotePath>& linksLeft() const { return left_; }
 
+    // What the rewrite wrote into each note, for undoing the move; none when it wrote nothing.
+    std::shared_ptr<LinkRestoration> rewritten() const;
+
     // Rewritten notes are announced this many at a time, the first of them with what
     // moved: the library takes each notice on the GUI thread, which a thousand rewritten
     // notes at once would hold for several frames.
@@ -60,8 +64,12 @@ private:
     // `events` goes out with the first notice; what is left of it afterwards still has to.
     std::int64_t rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
                               std::vector<LibraryEvent>& events);
-    // Whether the note changed; fails only when writing it failed.
-    FileResult<bool> rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter) const;
+    // `kept`: left as the move being undone left it.
+    enum class NoteChange { none, kept, rewritten, rewrittenAfresh, restored };
+    // How the note changed; fails only when writing it failed. With `restoring`, a note
+    // still as the move being undone wrote it gets its bytes from before back.
+    FileResult<NoteChange> rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter,
+                                       const LinkRestoration* restoring);
 
     void keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const;
 
@@ -69,6 +77,9 @@ private:
     LinkSearch search_;
     const RelocationRecord* record_;
     std::vector<NotePath> left_;
+    std::shared_ptr<LinkRestoration> rewritten_ = std::make_shared<LinkRestoration>();
+    std::int64_t restored_ = 0;
+    std::int64_t afresh_ = 0;
 };
 
 }  // namespace pennwick

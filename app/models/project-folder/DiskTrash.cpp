@@ -1,7 +1,10 @@
 #include "app/models/project-folder/DiskTrash.h"
 
 #include "app/models/project-folder/PictureCarriage.h"
+#include "platform/app-log/AppLog.h"
 #include "platform/coordination/FileCoordination.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -85,14 +88,40 @@ Expected<void, WriteFailure> DiskTrash::finish(std::vector<LibraryEvent>& events
     return {};
 }
 
-Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vector<ProjectItem>& items)
+Expected<void, WriteFailure> DiskTrash::checkTrashing(const std::vector<ProjectItem>& items) const
 {
     for (const ProjectItem& item : items) {
         if (auto checked = item.checkTrashable(); !checked)
-            return Unexpected(checked.error());
+            return checked;
         if (auto safe = checkTrashPath(holderOf(ProjectTrash::destination(item))); !safe)
-            return Unexpected(safe.error());
+            return safe;
     }
+    return {};
+}
+
+Expected<void, WriteFailure> DiskTrash::checkPuttingBack(const std::vector<TrashedItem>& items) const
+{
+    for (const TrashedItem& entry : items) {
+        if (auto inTrash = entry.location.checkInTrash(); !inTrash)
+            return inTrash;
+        if (auto trashable = entry.item.checkTrashable(); !trashable)
+            return trashable;
+        if (auto safe = checkTrashPath(holderInTrash(entry.location)); !safe)
+            return safe;
+    }
+    return {};
+}
+
+void DiskTrash::keepIntent(const TrashIntent& intent) const
+{
+    if (record_ && !record_->saveBytes(intent.encode()))
+        AppLog::app(AppLog::Level::error, QStringLiteral("trash record not written"));
+}
+
+Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vector<ProjectItem>& items)
+{
+    if (auto checked = checkTrashing(items); !checked)
+        return Unexpected(checked.error());
 
     std::unordered_map<NotePath, FolderPath> moving;
     std::unordered_set<NotePath> oneByOne;
@@ -108,6 +137,17 @@ Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vec
     const auto carriage = pictures.survey(moving, oneByOne, [&] { return pictures.everyNote(); });
     if (!carriage)
         return Unexpected(finish(events, carriage.error()).error());
+
+    // However this ends, what it did stays done and is told; only a stopped program
+    // leaves the record for the next opening.
+    TrashIntent intent {TrashIntent::Kind::trash, {}, ImageRelocation::plan(*carriage, oneByOne, false)};
+    for (const ProjectItem& item : items)
+        intent.items.push_back(TrashedItem {item, ProjectTrash::destination(item)});
+    keepIntent(intent);
+    const auto kept = qScopeGuard([&] {
+        if (record_)
+            record_->remove();
+    });
 
     std::vector<TrashedItem> trashed;
     std::unordered_set<NotePath> moved;
@@ -139,14 +179,8 @@ Expected<std::vector<TrashedItem>, WriteFailure> DiskTrash::trash(const std::vec
 
 Expected<void, WriteFailure> DiskTrash::putBack(const std::vector<TrashedItem>& items)
 {
-    for (const TrashedItem& entry : items) {
-        if (auto inTrash = entry.location.checkInTrash(); !inTrash)
-            return inTrash;
-        if (auto trashable = entry.item.checkTrashable(); !trashable)
-            return trashable;
-        if (auto safe = checkTrashPath(holderInTrash(entry.location)); !safe)
-            return safe;
-    }
+    if (auto checked = checkPuttingBack(items); !checked)
+        return checked;
 
     std::unordered_map<NotePath, FolderPath> moving;
     std::unordered_set<NotePath> oneByOne;
@@ -160,6 +194,12 @@ Expected<void, WriteFailure> DiskTrash::putBack(const std::vector<TrashedItem>& 
     const auto carriage = pictures.survey(moving, oneByOne);
     if (!carriage)
         return finish(events, carriage.error());
+
+    keepIntent(TrashIntent {TrashIntent::Kind::putBack, items, ImageRelocation::plan(*carriage, oneByOne, false)});
+    const auto kept = qScopeGuard([&] {
+        if (record_)
+            record_->remove();
+    });
 
     std::unordered_set<NotePath> moved;
     std::optional<PlatformError> failure;
@@ -186,6 +226,58 @@ Expected<void, WriteFailure> DiskTrash::putBack(const std::vector<TrashedItem>& 
     if (!carried)
         return finish(events, carried.error());
     return finish(events, std::nullopt);
+}
+
+Expected<std::int64_t, WriteFailure> DiskTrash::complete(const TrashIntent& intent)
+{
+    const bool trashing = intent.kind == TrashIntent::Kind::trash;
+    // A record is checked as a request is: nothing of it may reach outside its place.
+    std::vector<ProjectItem> starts;
+    for (const TrashedItem& entry : intent.items)
+        starts.push_back(entry.item);
+    if (auto checked = trashing ? checkTrashing(starts) : checkPuttingBack(intent.items); !checked)
+        return Unexpected(checked.error());
+    if (trashing)
+        for (const TrashedItem& entry : intent.items)
+            if (!(entry.location == ProjectTrash::destination(entry.item)))
+                return Unexpected(WriteFailure::notPermitted);
+
+    // An item no longer at its start moved before the program stopped; a move is one
+    // rename, so it lies whole at one end or the other.
+    std::vector<LibraryEvent> events;
+    std::int64_t moved = 0;
+    std::optional<PlatformError> failure;
+    for (const TrashedItem& entry : intent.items) {
+        const ProjectItem& start = trashing ? entry.item : entry.location;
+        const ProjectItem& wished = trashing ? entry.location : entry.item;
+        if (!disk_.folder.facts(DiskWriting::at(start)))
+            continue;
+        const auto place = moveToFreeName(start, wished);
+        if (!place) {
+            failure = place.error();
+            break;
+        }
+        if (!trashing)
+            removeEmptyFolders(ProjectTrash::enclosingFolders(entry.location));
+        ++moved;
+    }
+    // The pictures' copies land whole or not at all, and their moves are renames: what is
+    // at its end already was done.
+    ImagePlan rest;
+    const auto exists = [&](const ImageFile& image) { return disk_.folder.facts(DiskWriting::at(image)).hasValue(); };
+    for (const ImageTransfer& copy : intent.pictures.copies)
+        if (exists(copy.from) && !exists(copy.to))
+            rest.copies.push_back(copy);
+    for (const ImageTransfer& move : intent.pictures.moves)
+        if (exists(move.from) && !exists(move.to))
+            rest.moves.push_back(move);
+    if (!failure)
+        if (auto carried = PictureCarriage(disk_).carry(rest, events); !carried)
+            failure = carried.error();
+    if (failure)
+        return Unexpected(finish(events, *failure).error());
+    (void)finish(events, std::nullopt);
+    return moved;
 }
 
 Expected<void, WriteFailure> DiskTrash::deleteNow(const std::vector<ProjectItem>& items)

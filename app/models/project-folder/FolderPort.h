@@ -107,8 +107,13 @@ public:
 
     // The notes whose links still name the old place of something moved, because
     // rewriting them failed: after the last relocate(), or after opening, when a
-    // relocation cut short was finished then. Each is handed out once.
+    // relocation cut short was finished then. Also, after opening, a move to the trash or
+    // a put back cut short that could not be finished then. Each is handed out once.
     virtual std::optional<FailedWrite> takeLinksLeft() { return std::nullopt; }
+    // What the last relocate() wrote into the notes whose links it rewrote, so that its
+    // undo can give them back their bytes; handed out once. None where nothing was written
+    // or the port keeps no such record.
+    virtual std::shared_ptr<LinkRestoration> takeRewritten() { return nullptr; }
 };
 
 }  // namespace pennwick

@@ -35,7 +35,8 @@ ProjectFolder::ProjectFolder(QString name, FolderAccess access, QString root, st
     : name_(std::move(name)), access_(access), root_(std::move(root)), canonicalRoot_(folder->canonicalPath()),
       watching_(watching), rooted_(folder), executor_(SerialExecutor::make(QStringLiteral("project folder"))),
       reader_(folder), search_(std::make_shared<FolderSearch>(std::move(folder), root_)),
-      codec_(std::make_shared<QtImageCodec>()), record_(RelocationRecord::forProject(canonicalRoot_))
+      codec_(std::make_shared<QtImageCodec>()), record_(RelocationRecord::forProject(canonicalRoot_)),
+      trashRecord_(RelocationRecord::forProject(canonicalRoot_, QStringLiteral("trash")))
 {
 }
 
@@ -56,6 +57,7 @@ ProjectFolder::Opening ProjectFolder::openNow(const QString& path, WatcherOption
     std::shared_ptr<ProjectFolder> project(
         new ProjectFolder(lastComponent(path), access, QDir::cleanPath(path), std::move(folder), watching));
     project->finishInterruptedRelocation();
+    project->finishInterruptedTrash();
     return project;
 }
 

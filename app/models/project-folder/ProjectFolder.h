@@ -93,6 +93,7 @@ public:
     QCoro::Task<ImageThumbnail> thumbnail(ImageFile image, int pixels) override;
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
     std::optional<FailedWrite> takeLinksLeft() override;
+    std::shared_ptr<LinkRestoration> takeRewritten() override;
     std::shared_ptr<const ThumbnailSource> thumbnailSource() override { return shared_from_this(); }
     ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const override;
 
@@ -122,6 +123,8 @@ private:
     DiskWriting writing(const CancelToken& cancel);
     // Finishes the links of a relocation that a stopped program left, before anyone listens.
     void finishInterruptedRelocation();
+    // The same for a move to the trash or a put back.
+    void finishInterruptedTrash();
     void keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes);
 
     // The writes' bodies, on the executor; each adds the events of what it did.
@@ -144,8 +147,10 @@ private:
     std::shared_ptr<FolderSearch> search_;  // the executor's
     std::shared_ptr<const ImageCodec> codec_;
     const RelocationRecord record_;
+    const RelocationRecord trashRecord_;
     std::mutex linksLeftLock_;
     std::optional<FailedWrite> linksLeft_;
+    std::shared_ptr<LinkRestoration> rewritten_;
     mutable std::mutex revealing_;
     std::shared_ptr<Revealer> revealer_;
 

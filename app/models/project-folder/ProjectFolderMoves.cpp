@@ -3,6 +3,7 @@
 #include "app/models/folder-search/FolderSearch.h"
 #include "app/models/project-folder/DiskMoves.h"
 #include "app/models/project-folder/DiskTrash.h"
+#include "platform/app-log/AppLog.h"
 #include "platform/execution/RunOn.h"
 
 #include <utility>
@@ -32,8 +33,11 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
         const DiskWriting disk = writing(cancel);
         DiskMoves moving(disk, linking, &record_);
         auto done = moving.relocate(moves, noteMoves, links);
-        if (links)
+        if (links) {
             keepLinksLeft(links->relocation().action(), moving.linksLeft());
+            const std::lock_guard lock(linksLeftLock_);
+            rewritten_ = moving.rewritten();
+        }
         // Freed here, not where the caller resumes: the plan holds every note's path twice.
         links.reset();
         return done;
@@ -70,14 +74,48 @@ std::optional<FailedWrite> ProjectFolder::takeLinksLeft()
     return std::exchange(linksLeft_, std::nullopt);
 }
 
+std::shared_ptr<LinkRestoration> ProjectFolder::takeRewritten()
+{
+    const std::lock_guard lock(linksLeftLock_);
+    return std::exchange(rewritten_, nullptr);
+}
+
 PortWrite<std::vector<TrashedItem>> ProjectFolder::trash(std::vector<ProjectItem> items, CancelToken cancel)
 {
-    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).trash(items); });
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel), &trashRecord_).trash(items); });
 }
 
 PortWrite<void> ProjectFolder::putBack(std::vector<TrashedItem> items, CancelToken cancel)
 {
-    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel)).putBack(items); });
+    co_return co_await runOn(*executor_, [&] { return DiskTrash(writing(cancel), &trashRecord_).putBack(items); });
+}
+
+void ProjectFolder::finishInterruptedTrash()
+{
+    const auto bytes = trashRecord_.loadBytes();
+    if (!bytes)
+        return;
+    const auto intent = TrashIntent::decode(*bytes);
+    trashRecord_.remove();  // finished now, or not at all: one that failed once fails again
+    if (!intent)
+        return;
+    const CancelToken never;
+    const DiskWriting disk = writing(never);
+    const bool trashing = intent->kind == TrashIntent::Kind::trash;
+    const auto done = DiskTrash(disk).complete(*intent);
+    const QString what = trashing ? QStringLiteral("move to trash") : QStringLiteral("put back");
+    if (done) {
+        AppLog::app(AppLog::Level::notice,
+                    AppLog::format(u"%{public}s finished after an interruption: %{public}ld of %{public}ld items moved now",
+                                   {what, *done, static_cast<std::int64_t>(intent->items.size())}));
+        return;
+    }
+    AppLog::app(AppLog::Level::error, AppLog::format(u"%{public}s not finished after an interruption: %{public}s",
+                                                     {what, done.error()}));
+    // Told like the links a finished move left, unless those are told already.
+    const std::lock_guard lock(linksLeftLock_);
+    if (!linksLeft_)
+        linksLeft_ = FailedWrite {trashing ? WriteAction::trash : WriteAction::putBack, done.error()};
 }
 
 PortWrite<void> ProjectFolder::deleteNow(std::vector<ProjectItem> items, CancelToken cancel)

@@ -19,31 +19,39 @@ QString RelocationRecord::stateFolder()
     return base + QStringLiteral("/Pennwick");
 }
 
-RelocationRecord RelocationRecord::forProject(const QString& canonicalRoot)
+RelocationRecord RelocationRecord::forProject(const QString& canonicalRoot, const QString& kind)
 {
     const QByteArray key =
         QCryptographicHash::hash(canonicalRoot.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
-    return RelocationRecord(stateFolder() + QStringLiteral("/relocation-") + QString::fromLatin1(key) +
+    return RelocationRecord(stateFolder() + u'/' + kind + u'-' + QString::fromLatin1(key) +
                             QStringLiteral(".json"));
 }
 
-bool RelocationRecord::save(const RelocationIntent& intent) const
+bool RelocationRecord::saveBytes(const QByteArray& bytes) const
 {
     if (!QDir().mkpath(QFileInfo(file_).path()))
         return false;
     QSaveFile out(file_);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(intent.encode());
+    out.write(bytes);
     return out.commit();
 }
 
-std::optional<RelocationIntent> RelocationRecord::load() const
+std::optional<QByteArray> RelocationRecord::loadBytes() const
 {
     QFile in(file_);
     if (!in.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return RelocationIntent::decode(in.readAll());
+    return in.readAll();
+}
+
+std::optional<RelocationIntent> RelocationRecord::load() const
+{
+    const auto bytes = loadBytes();
+    if (!bytes)
+        return std::nullopt;
+    return RelocationIntent::decode(*bytes);
 }
 
 void RelocationRecord::remove() const { QFile::remove(file_); }

@@ -1,6 +1,7 @@
 #include "app/models/note-document/tests/NoteTestSupport.h"
 #include "app/models/project-folder/DiskMoves.h"
 #include "app/models/project-folder/ProjectFolder.h"
+#include "app/models/project-folder/tests/FreshStateFolder.h"
 #include "platform/rooted-fs/tests/OtherProcess.h"
 
 #include <QElapsedTimer>
@@ -243,17 +244,8 @@ TEST_F(SaveKill, LinkedSavesKilledAtRandomMomentsLeaveOneWholeTextUnderBothNames
 // yet still name the old note, and the next opening of the project rewrites them.
 TEST_F(SaveKill, ARenameKilledWhileItRewritesLinksIsFinishedAtTheNextOpening)
 {
-    // The record of the running rename lives in the user's state folder: a fresh one here.
-    QTemporaryDir state;
+    const FreshStateFolder state;
     ASSERT_TRUE(state.isValid());
-    const QByteArray previousState = qgetenv("XDG_STATE_HOME");
-    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
-    const auto restore = qScopeGuard([&] {
-        if (previousState.isNull())
-            qunsetenv("XDG_STATE_HOME");
-        else
-            qputenv("XDG_STATE_HOME", previousState);
-    });
 
     constexpr int linking = 1500;
     const QString project = root->canonicalPath();
