@@ -285,7 +285,11 @@ bool RandomActionRun::atRest()
                if (j_.model().openNote().state().kind() == OpenNote::State::Kind::opening)
                    return false;
                NoteDocument* doc = document();
-               return !doc || doc->savesOnTheirWay() == 0;
+               if (!doc)
+                   return true;
+               const bool shown = j_.model().openNote().mode() == NoteMode::edit ? j_.textView() != nullptr
+                                                                                 : j_.reader() != nullptr;
+               return shown && doc->savesOnTheirWay() == 0;
            }) && rest;
     rest = Journey::waitFor([&] { return listingMismatch().isEmpty(); }) && rest;
     return waitUntilStill() && rest;
@@ -419,20 +423,22 @@ QString RandomActionRun::chooseRow()
     return QStringLiteral("click card ") + row + (below(4) == 0 ? QStringLiteral(" with Ctrl") : QString());
 }
 
+// Tasks and links are counted in the note's text: the views lay it out a part at a time,
+// and how far they got depends on the machine. Those not shown yet take no click.
 QString RandomActionRun::chooseTask()
 {
-    const std::size_t boxes = j_.taskBoxes().size();
+    static const QRegularExpression task(QStringLiteral(R"(^\s*[-*+] \[[ xX]\])"), QRegularExpression::MultilineOption);
+    NoteDocument* doc = document();
+    const int boxes = doc ? int(doc->text().count(task)) : 0;
     if (boxes == 0 || (j_.textView() && j_.textView()->isReadOnly()))
         return QStringLiteral("(skipped) tick a task");
-    return QStringLiteral("tick task %1").arg(below(int(boxes)));
+    return QStringLiteral("tick task %1").arg(below(boxes));
 }
 
 QString RandomActionRun::chooseLink() const
 {
-    if (NoteTextView* view = j_.textView())
-        return view->noteDocument()->text().contains(QStringLiteral("](")) ? QStringLiteral("click a link")
-                                                                            : QStringLiteral("(skipped) click a link");
-    if (NoteReader* reader = j_.reader(); reader && reader->view() && firstLink(*reader->view()))
+    NoteDocument* doc = document();
+    if (doc && doc->text().contains(QStringLiteral("](")) && (j_.textView() || j_.reader()))
         return QStringLiteral("click a link");
     return QStringLiteral("(skipped) click a link");
 }
