@@ -89,6 +89,7 @@ std::vector<OutsideBurst::Tool> OutsideBurst::available()
 QString OutsideBurst::name(Fate fate)
 {
     switch (fate) {
+    case Fate::added: return QStringLiteral("added");
     case Fate::writtenOver: return QStringLiteral("written over");
     case Fate::deleted: return QStringLiteral("deleted");
     case Fate::madeAnew: return QStringLiteral("made anew");
@@ -115,6 +116,7 @@ bool OutsideBurst::byFiles(const std::vector<Change>& changes, QString* why)
         const QString path = root_ + u'/' + change.file;
         bool done = true;
         switch (change.fate) {
+        case Fate::added:
         case Fate::writtenOver: done = writeFile(path, change.bytes); break;
         case Fate::deleted: done = QFile::remove(path); break;
         case Fate::madeAnew: done = QFile::remove(path) && writeFile(path, change.bytes); break;

@@ -21,7 +21,7 @@ public:
     // The tools this machine has; plain file calls always.
     static std::vector<Tool> available();
 
-    enum class Fate { writtenOver, deleted, madeAnew, renamedOver };
+    enum class Fate { added, writtenOver, deleted, madeAnew, renamedOver };
     static QString name(Fate fate);
     struct Change {
         QString file;      // below the project folder

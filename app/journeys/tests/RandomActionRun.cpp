@@ -97,6 +97,8 @@ std::optional<ReaderColumn::Place> firstLink(ReaderColumn& view)
     return std::nullopt;
 }
 
+constexpr int notesABurstAdds = 20;
+
 QRegularExpressionMatch matchOf(const QString& pattern, const QString& action)
 {
     return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(action);
@@ -779,6 +781,16 @@ void RandomActionRun::outsideBurst(OutsideBurst::Tool tool, int mark, const QStr
         byId.emplace_back(id, changes.back());
         std::cout << "     " << file.toStdString() << " " << OutsideBurst::name(*fate).toStdString() << std::endl;
     }
+    // The other copy brings notes of its own, so that the folder's events come as a flood;
+    // later bursts change and delete them as they do the others.
+    for (int i = 1; i <= notesABurstAdds; ++i) {
+        const int id = 1000 * mark + i;
+        const QString file = QStringLiteral("Burst/w%1-%2.md").arg(mark).arg(i);
+        const QByteArray bytes = "# Burst " + QByteArray::number(i) + "\n\nid-" + QByteArray::number(id) + "\n";
+        changes.push_back({file, OutsideBurst::Fate::added, bytes});
+        byId.emplace_back(id, changes.back());
+    }
+    std::cout << "     and " << notesABurstAdds << " notes added in Burst/" << std::endl;
     QString why;
     if (!burst_.apply(tool, changes, &why))
         ADD_FAILURE() << OutsideBurst::name(tool).toStdString() << " failed: " << why.toStdString();
