@@ -567,8 +567,8 @@ void RandomActionRun::perform(const QString& action)
         return outsideRename(m.captured(1), m.captured(2));
     if (is("outside burst by (\\w+), mark w(\\d+)(, typing '(.*)')?")) {
         const auto tool = OutsideBurst::toolNamed(m.captured(1));
-        if (!tool || std::find(OutsideBurst::available().begin(), OutsideBurst::available().end(), *tool) ==
-                         OutsideBurst::available().end()) {
+        const std::vector<OutsideBurst::Tool> tools = OutsideBurst::available();
+        if (!tool || std::find(tools.begin(), tools.end(), *tool) == tools.end()) {
             std::cout << "     (this machine has no " << m.captured(1).toStdString() << ")" << std::endl;
             return;
         }
