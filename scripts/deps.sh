@@ -15,6 +15,7 @@ packages=(
   libqt6svg6
   poppler-utils
   xvfb xdotool xauth
+  git rsync
   dpkg-dev desktop-file-utils appstream
 )
 
