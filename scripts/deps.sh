@@ -14,6 +14,7 @@ packages=(
   libqt6svg6
   poppler-utils
   xvfb xdotool xauth
+  git rsync
   dpkg-dev desktop-file-utils appstream
 )
 
