@@ -125,18 +125,20 @@ void MainView::showState()
     // Once the folder of the launch has opened or failed, a closed project is greeted.
     if (state.kind() != ProjectState::Kind::closed)
         awaited_.reset();
-    switch (state.kind()) {
-    case ProjectState::Kind::open:
+    // An open project whose folder can no longer be read shows why, not what was read before.
+    const ProjectScreen screen = state.screen(model_.library().state().phase());
+    switch (screen.kind()) {
+    case ProjectScreen::Kind::notebook:
         screens_->setCurrentWidget(notebook());
         break;
-    case ProjectState::Kind::unavailable:
-        failure()->present(state.name(), state.reason().value_or(LibraryFailure::unreadable));
+    case ProjectScreen::Kind::failure:
+        failure()->present(screen.name(), screen.reason().value_or(LibraryFailure::unreadable));
         screens_->setCurrentWidget(failure_);
         break;
-    case ProjectState::Kind::closed:
+    case ProjectScreen::Kind::welcome:
         screens_->setCurrentWidget(folderOnItsWay() ? waiting_ : static_cast<QWidget*>(noProject()));
         break;
-    case ProjectState::Kind::reopening:
+    case ProjectScreen::Kind::waiting:
         screens_->setCurrentWidget(waiting_);
         break;
     }

@@ -62,6 +62,7 @@ bool WatchCore::begin()
         return false;
     if (!watchOne({}, false))
         return false;
+    rootAccessChanged();
     watchParent();
     if (!options_.walkBeside) {
         // The first walk covers the whole tree before anything reads it: worth a few threads.
@@ -114,6 +115,17 @@ void WatchCore::watchParent()
     rootName_ = root_.mid(slash + 1);
     parentWatch_ = ::inotify_add_watch(fd_, root_.left(slash).constData(),
                                        IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_ONLYDIR);
+}
+
+bool WatchCore::rootAccessChanged()
+{
+    struct stat s {};
+    std::optional<std::array<unsigned, 3>> now;
+    if (::stat(root_.constData(), &s) == 0)
+        now = std::array<unsigned, 3>{unsigned(s.st_mode & 07777), unsigned(s.st_uid), unsigned(s.st_gid)};
+    const bool changed = now != rootAccess_;
+    rootAccess_ = now;
+    return changed;
 }
 
 QByteArray WatchCore::absolute(const QByteArray& relative) const
@@ -284,6 +296,13 @@ void WatchCore::handle(int wd, std::uint32_t mask, std::uint32_t cookie, const c
     if (found == folders_.end())
         return;
     const QByteArray folder = found->second;
+    if (wd == rootWatch_ && (mask & IN_ATTRIB) && (!name || !*name)) {
+        // The project may have become unreadable, or readable again: the whole of it is
+        // looked at anew. A mere change of its dates is not worth that.
+        if (rootAccessChanged())
+            add({}, FolderSignals{.rootChanged = true});
+        return;
+    }
     if (wd == rootWatch_ && (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED))) {
         add({}, FolderSignals{.rootChanged = true});
         if (mask & IN_IGNORED) {

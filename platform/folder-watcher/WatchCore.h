@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QSet>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -52,6 +53,9 @@ private:
     // watchOne, once for each folder while the walk beside goes on; under treeLock_.
     bool watchOnce(const QByteArray& relative, bool report);
     void watchParent();
+    // Who may use the top folder (its mode and owners), as it was when last looked at;
+    // true when that changed since.
+    bool rootAccessChanged();
     void forgetTree(const QByteArray& relative, bool removeWatches);
     void moveTree(const QByteArray& from, const QByteArray& to);
     void handle(int wd, std::uint32_t mask, std::uint32_t cookie, const char* name);
@@ -66,6 +70,7 @@ private:
     int rootWatch_ = -1;
     int parentWatch_ = -1;
     QByteArray rootName_;
+    std::optional<std::array<unsigned, 3>> rootAccess_;
     int watchCount_ = 0;
     bool limitLogged_ = false;
     std::unordered_map<int, QByteArray> folders_;  // watch descriptor to relative path

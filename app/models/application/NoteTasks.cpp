@@ -45,6 +45,10 @@ NoteTasks::NoteTasks(Library& library, Project& project, OpenNote& openNote, QOb
     connect(&library_, &Library::overviewChanged, this, &NoteTasks::follow);
     connect(&library_, &Library::stateChanged, this, &NoteTasks::follow);
     connect(&project_, &Project::stateChanged, this, &NoteTasks::follow);
+    connect(&library_, &Library::changesArrived, this, [this] {
+        if (NoteDocument* document = openNote_.state().document())
+            document->holdAutosave();
+    });
     connect(&library_, &Library::noteReadAsBefore, this, [this](const NotePath& note) {
         if (shownKey_ && *shownKey_ == note && openNoteModified(note))
             startReload();

@@ -20,7 +20,8 @@ class Project;
 // The open note follows the library's selection: a newly designated note is shown (the
 // task before it cancelled), and any change of the shown note's entry seen by the library
 // after a save elsewhere, or a read of its file that finds the entry as before, asks the
-// open note to look at its file again.
+// open note to look at its file again. While changes on disk keep coming, the open note's
+// autosave waits for them to pause.
 class NoteTasks final : public QObject {
     Q_OBJECT
 public:

@@ -122,8 +122,10 @@ void Library::listen(std::shared_ptr<FolderPort> port, std::uint64_t subscriptio
     if (!events_.isValid())
         return;
     events_.consume(this, [this, subscription](LibraryEvent event) {
-        if (subscription == subscription_)
-            take(std::move(event));
+        if (subscription != subscription_)
+            return;
+        take(std::move(event));
+        emit changesArrived();
     });
 }
 

@@ -88,6 +88,8 @@ signals:
     void awaitingChanged();
     // A note read again after a change of its file, with the same entry as before.
     void noteReadAsBefore(const pennwick::NotePath& note);
+    // The project folder told of changes on disk, whoever made them.
+    void changesArrived();
 
 private:
     void take(LibraryEvent event);

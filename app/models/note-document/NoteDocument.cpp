@@ -296,11 +296,21 @@ void NoteDocument::changed()
     emit undoChanged();
     if (!location_)
         return;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (firstUnsavedEditMs_ < 0)
-        firstUnsavedEditMs_ = now;
-    const qint64 left = autosaveLongestMs - (now - firstUnsavedEditMs_);
+        firstUnsavedEditMs_ = QDateTime::currentMSecsSinceEpoch();
+    startAutosaveTimer();
+}
+
+void NoteDocument::startAutosaveTimer()
+{
+    const qint64 left = autosaveLongestMs - (QDateTime::currentMSecsSinceEpoch() - firstUnsavedEditMs_);
     autosaveTimer_.start(int(std::clamp<qint64>(left, 0, autosaveDelayMs)));
+}
+
+void NoteDocument::holdAutosave()
+{
+    if (autosaveTimer_.isActive() && firstUnsavedEditMs_ >= 0)
+        startAutosaveTimer();
 }
 
 std::vector<std::optional<LineEnd>> NoteDocument::endsLikeTheNote(const std::vector<LineEnd>& ends)

@@ -101,6 +101,11 @@ public:
     // project folder, so the closing save lands there and not at the old name.
     QCoro::Task<void> followMovedFile();
 
+    // Other programs are changing the project: a save now could land in the middle of
+    // their work, where a checkout that found the note unchanged rewrites it after us. The
+    // autosave waits for them to pause, as it waits for the user's typing to.
+    void holdAutosave();
+
     bool isEdited() const { return changeCount_ != savedCount_; }
     int savesOnTheirWay() const { return savesOnTheirWay_; }
     int reloads() const { return reloads_; }
@@ -201,6 +206,7 @@ private:
     void changed();
     void setProblem(SaveProblem problem, PlatformError error = {});
     void autosave();
+    void startAutosaveTimer();
     void setKnown(std::optional<KnownVersion> version);
 
     // The version the next save expects to find; written on the writer's thread by saves

@@ -4,6 +4,7 @@
 #include "app/shell/NoProjectView.h"
 #include "app/shell/ProjectFailureView.h"
 #include "app/shell/tests/ShellHarness.h"
+#include "app/models/project-folder/ProjectFolder.h"
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/PrivacyLine.h"
 #include "testing/QtPrinters.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <atomic>
+#include <cerrno>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +215,31 @@ TEST(MainView, AFolderThatFailsToOpenAtLaunchShowsItsFailureNotTheGreeting)
     EXPECT_EQ(shown.view.currentScreen(), shown.view.failure());
     EXPECT_FALSE(shown.made<NoProjectView>());
     EXPECT_FALSE(shown.made<Notebook>());
+}
+
+// Tests run as root, whom no mode stops: the listing's refusal is made by a fault, the
+// change of mode that tells it is real.
+TEST(MainView, AnOpenProjectWhoseFolderCanNoLongerBeReadShowsItsFailureUntilItCan)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    shown.openFolderAtLaunch();
+    shown.view.show();
+    ASSERT_TRUE(waitUntil([&] { return shown.view.currentScreen() == shown.view.notebook(); }));
+    auto folder = std::dynamic_pointer_cast<ProjectFolder>(f.model->project().port());
+    ASSERT_TRUE(folder);
+    std::atomic<bool> refused = true;
+    folder->setFileFaults([&](FileStep step, const RootedPath& path) {
+        return refused && step == FileStep::list && path.description().isEmpty() ? EACCES : 0;
+    });
+    const QFile::Permissions before = QFile::permissions(shown.folder.path());
+    ASSERT_TRUE(QFile::setPermissions(shown.folder.path(), {}));
+    EXPECT_TRUE(waitUntil([&] { return shown.made<ProjectFailureView>() && shown.view.currentScreen() == shown.view.failure(); }));
+    EXPECT_TRUE(f.model->project().state().isOpen());
+
+    refused = false;
+    ASSERT_TRUE(QFile::setPermissions(shown.folder.path(), before));
+    EXPECT_TRUE(waitUntil([&] { return shown.view.currentScreen() == shown.view.notebook(); }));
 }
 
 TEST(MainView, TheLastFolderReopensBehindAnEmptySpaceNotTheGreeting)

@@ -14,6 +14,7 @@
 #include <functional>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -206,6 +207,22 @@ TEST_F(FolderWatcherTest, TheRootHeldOpenAndDeletedOrMovedAwayIsARootChange)
         ASSERT_TRUE(deleting ? QDir(root).removeRecursively() : QDir().rename(root, away));
         EXPECT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; })) << deleting;
         ::close(fd);
+    }
+}
+
+TEST_F(FolderWatcherTest, WhoMayUseTheRootChangingIsARootChangeButItsDatesAreNot)
+{
+    Watching w(root);
+    const QByteArray path = QFile::encodeName(root);
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), nullptr, 0), 0);
+    write(at(u"after-the-dates.md"_qs), "x");
+    ASSERT_TRUE(w.waitFor(at(u"after-the-dates.md"_qs)));
+    EXPECT_FALSE(w.saw(root, [](auto f) { return f.rootChanged; }));
+
+    for (const mode_t mode : {0000, 0700}) {
+        w.batches.clear();
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        EXPECT_TRUE(w.waitFor(root, [](auto f) { return f.rootChanged; })) << std::oct << mode;
     }
 }
 

@@ -147,6 +147,28 @@ TEST_F(ProjectFolderListeningTest, DeletingTheRootFailsAsMissing)
     }));
 }
 
+// Tests run as root, whom no mode stops: the listing's refusal is made by a fault, the
+// change of mode that tells it is real.
+TEST_F(ProjectFolderListeningTest, ARootThatCanNoLongerBeReadFailsAsAccessLostAndReadsAgainOnceItCan)
+{
+    auto project = open();
+    FolderListener listener(*project);
+    ASSERT_TRUE(listener.waitForLoaded());
+    std::atomic<bool> refused = true;
+    project->setFileFaults([&](FileStep step, const RootedPath& path) {
+        return refused && step == FileStep::list && path.description().isEmpty() ? EACCES : 0;
+    });
+    ASSERT_TRUE(QFile::setPermissions(root, {}));
+    EXPECT_TRUE(listener.waitFor([](const LibraryEvent& e) {
+        return e.kind() == LibraryEvent::Kind::failed && e.failure() == LibraryFailure::accessLost;
+    }));
+
+    refused = false;
+    listener.clear();
+    ASSERT_TRUE(QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_TRUE(listener.waitForLoaded());
+}
+
 TEST_F(ProjectFolderListeningTest, ClosingEndsTheStreamsAndStopsTheWatchers)
 {
     auto project = open();
