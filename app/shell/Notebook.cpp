@@ -1,6 +1,7 @@
 #include "app/shell/Notebook.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/browsing/ListMessages.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/commands/CommandRegistry.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
@@ -11,6 +12,7 @@
 #include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/FirstPaint.h"
 #include "kit/ui/FocusFrame.h"
+#include "kit/ui/InlineNotice.h"
 #include "kit/ui/PlainText.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QSplitter>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -160,6 +163,8 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     layout->addWidget(splitter_, 1);
 
     connect(&model_.library(), &Library::layoutChanged, this, &Notebook::showLayout);
+    connect(&model_.library(), &Library::leftOutFoundChanged, this, &Notebook::showLeftOut);
+    showLeftOut();
     showLayout();
     keyboardPaths_ = new KeyboardPaths(model_, *this);
     if (boardMade_)
@@ -234,6 +239,37 @@ bool Notebook::eventFilter(QObject* watched, QEvent* event)
     if (watched == search_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         model_.search().setFocused(event->type() == QEvent::FocusIn);
     return QWidget::eventFilter(watched, event);
+}
+
+InlineNotice* Notebook::leftOutNotice() const { return leftOut_; }
+
+// A file left out for its twin in another Unicode form is told here, where the user sees
+// it whichever folder is chosen, once per reading of the project; dismissed, it stays away
+// until another file is left out.
+void Notebook::showLeftOut()
+{
+    const QString text = ListMessages::leftOutFilesNotice(model_.library().leftOutFound());
+    if (text.isEmpty()) {
+        if (leftOut_)
+            delete leftOut_->parentWidget();
+        return;
+    }
+    if (leftOut_) {
+        leftOut_->label()->setText(text);
+    } else {
+        // The notice is a card of its own, set off from the window's edges and the toolbar.
+        auto* place = new QWidget(this);
+        auto* around = new QVBoxLayout(place);
+        around->setContentsMargins(8, 8, 8, 8);
+        auto* dismiss = new QToolButton;
+        dismiss->setText(tr("Dismiss"));
+        dismiss->setAutoRaise(true);
+        leftOut_ = new InlineNotice(NoticeKind::warning, text, dismiss, place);
+        around->addWidget(leftOut_);
+        connect(dismiss, &QToolButton::clicked, place, &QObject::deleteLater);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, place);
+    }
+    leftOut_->setAccessibleName(text);
 }
 
 void Notebook::showLayout()

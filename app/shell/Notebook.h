@@ -3,6 +3,7 @@
 #include "app/models/commands/CommandId.h"
 #include "app/shell/NotebookPanes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -15,6 +16,7 @@ class QToolButton;
 namespace pennwick {
 
 class AppModel;
+class InlineNotice;
 class KeyboardPaths;
 class ToolbarKeys;
 
@@ -41,6 +43,8 @@ public:
     QSplitter* panes() const { return splitter_; }
     // The board is made when first asked for, shown, or after the window's first paint.
     QWidget* pane(int index) const;
+    // The notice of the files the project's reading left out, while it is shown.
+    InlineNotice* leftOutNotice() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,6 +59,7 @@ private:
     void showLayout();
     QWidget* makeBoard() const;
     void followSearch();
+    void showLeftOut();
 
     AppModel& model_;
     QToolBar* toolbar_;
@@ -76,6 +81,7 @@ private:
     QAction* newNote_;
     QAction* emptyTrash_;
     ToolbarKeys* toolbarKeys_ = nullptr;
+    QPointer<InlineNotice> leftOut_;
 };
 
 }  // namespace pennwick

@@ -4,6 +4,7 @@
 #include "app/models/browsing/TargetChange.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/NoteFile.h"
+#include "core/text/Text.h"
 #include "platform/app-log/AppLog.h"
 
 #include <QElapsedTimer>
@@ -105,6 +106,8 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     storeWikiTargets(WikiTargets{});
     storeSelection(Selection(FolderSelection::folder(FolderPath::root())));
     setAwaiting(std::nullopt);
+    leftOutTold_.clear();
+    storeLeftOutFound({});
 
     if (!port)
         return;
@@ -212,10 +215,41 @@ void Library::applyNow(const LibraryEvent& event)
         }
         if (overview_.follow(state_))
             emit overviewChanged();
+        // Only a folder's reading leaves a name out, and the end of the first read tells them.
+        const LibraryEvent::Kind kind = event.kind();
+        if (kind == LibraryEvent::Kind::folderRead || kind == LibraryEvent::Kind::batch
+            || kind == LibraryEvent::Kind::loaded)
+            tellLeftOut();
     }
     if (trashChanged)
         storeTrash(std::move(*trash));
     select(selection_);
+}
+
+void Library::tellLeftOut()
+{
+    // The first read comes in batches: the files it leaves out are told together at its end.
+    if (state_.phase() != LibraryState::Phase::ready())
+        return;
+    QStringList found;
+    for (const FolderPath& folder : state_.folders())
+        for (const QString& name : state_.leftOut(folder))
+            if (const QString file = folder.appending(name).description(); !leftOutTold_.contains(file)) {
+                leftOutTold_.insert(file);
+                found.append(file);
+            }
+    if (found.isEmpty())
+        return;
+    std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return text::compareScalars(a, b) < 0; });
+    storeLeftOutFound(std::move(found));
+}
+
+void Library::storeLeftOutFound(QStringList found)
+{
+    if (found == leftOutFound_)
+        return;
+    leftOutFound_ = std::move(found);
+    emit leftOutFoundChanged();
 }
 
 void Library::select(const Selection& requested)

@@ -15,6 +15,8 @@
 #include "platform/execution/EventStream.h"
 
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <QTimer>
 
 #include <cstdint>
@@ -46,6 +48,11 @@ public:
     const Selection& selection() const { return selection_; }
     NotesLayout layout() const { return layout_; }
     const std::optional<AwaitedWrite>& awaiting() const { return awaiting_; }
+    // The files a reading of the folder left out because another file beside them has the
+    // same name in another Unicode form, as paths below the project: the ones the last
+    // change found first. Each is told once per project read, once the project is in,
+    // however often its folder is read again.
+    const QStringList& leftOutFound() const { return leftOutFound_; }
 
     LibraryState::Phase phase() const override { return state_.phase(); }
     FolderSelection selectedFolder() const override { return selection_.folder; }
@@ -86,6 +93,7 @@ signals:
     void selectionChanged();
     void layoutChanged();
     void awaitingChanged();
+    void leftOutFoundChanged();
     // A note read again after a change of its file, with the same entry as before.
     void noteReadAsBefore(const pennwick::NotePath& note);
     // The project folder told of changes on disk, whoever made them.
@@ -100,6 +108,8 @@ private:
     void storeOverview(FolderOverview overview);
     void storeWikiTargets(WikiTargets targets);
     void storeSelection(Selection selection);
+    void storeLeftOutFound(QStringList found);
+    void tellLeftOut();
     Selection selectionOf(const NotePath& note, const std::optional<NotePath>& pinned) const;
 
     LibraryState state_ = LibraryState::initial();
@@ -110,6 +120,8 @@ private:
     Selection selection_{FolderSelection::folder(FolderPath::root())};
     NotesLayout layout_ = NotesLayout::list;
     std::optional<AwaitedWrite> awaiting_;
+    QStringList leftOutFound_;
+    QSet<QString> leftOutTold_;
 
     // Each begin opens a new subscription; a delivery tagged with an older one is dropped.
     std::uint64_t subscription_ = 0;

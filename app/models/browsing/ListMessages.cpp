@@ -32,16 +32,29 @@ ListMessageLook ListMessages::look(NoteListMessage message)
     return {};
 }
 
-QString ListMessages::leftOutNotice(const QStringList& names)
+namespace {
+
+QString tr(const char* text, int n = -1)
 {
-    const auto tr = [](const char* text, int n = -1) {
-        return QCoreApplication::translate("NoteListMessage", text, nullptr, n);
-    };
-    if (names.isEmpty())
-        return {};
+    return QCoreApplication::translate("NoteListMessage", text, nullptr, n);
+}
+
+// Each name in quotes, any control that could turn its letters around written out.
+QStringList quotedNames(const QStringList& names)
+{
     QStringList quoted;
     for (const QString& name : names)
         quoted << tr("“%1”").arg(text::shownName(name));
+    return quoted;
+}
+
+}  // namespace
+
+QString ListMessages::leftOutNotice(const QStringList& names)
+{
+    if (names.isEmpty())
+        return {};
+    const QStringList quoted = quotedNames(names);
     if (names.size() == 1)
         return tr("A second %1 isn’t shown: its name differs from one above only in how its accents are encoded. "
                   "Rename it in the file manager to see it.")
@@ -49,6 +62,21 @@ QString ListMessages::leftOutNotice(const QStringList& names)
     return tr("%n files aren’t shown: %1. Each name differs from one above only in how its accents are encoded. "
               "Rename them in the file manager to see them.",
               int(names.size()))
+        .arg(quoted.join(tr(", ")));
+}
+
+QString ListMessages::leftOutFilesNotice(const QStringList& paths)
+{
+    if (paths.isEmpty())
+        return {};
+    const QStringList quoted = quotedNames(paths);
+    if (paths.size() == 1)
+        return tr("%1 isn’t shown: another file in its folder has the same name in another Unicode form. "
+                  "Rename it in the file manager to show it.")
+            .arg(quoted.front());
+    return tr("%n files aren’t shown: %1. Another file in each one’s folder has the same name in another Unicode "
+              "form. Rename them in the file manager to show them.",
+              int(paths.size()))
         .arg(quoted.join(tr(", ")));
 }
 

@@ -28,6 +28,9 @@ QString noResultsTitle(const QString& searchText);
 // The line under a folder's notes naming the files it leaves out and why; empty when it
 // leaves none out.
 QString leftOutNotice(const QStringList& names);
+// The window's notice of the files a reading of the project left out, by their paths below
+// the project; empty when there are none.
+QString leftOutFilesNotice(const QStringList& paths);
 }  // namespace ListMessages
 
 }  // namespace pennwick

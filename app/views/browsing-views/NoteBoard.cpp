@@ -118,8 +118,15 @@ double NoteBoard::measure(int position)
     return height;
 }
 
+void NoteBoard::catchUp() const
+{
+    if (layoutPending_)
+        const_cast<NoteBoard*>(this)->relayout();
+}
+
 void NoteBoard::relayout()
 {
+    layoutPending_ = false;
     const auto& columns = model_.columns().cards;
     const ShownRows& cards = model_.cards();
     if (measured_.size() > 4 * cards.size() + 256)
@@ -194,6 +201,7 @@ QPoint NoteBoard::viewportPoint(QPointF boardPoint) const
 
 QRectF NoteBoard::cardRect(int position) const
 {
+    catchUp();
     const auto [column, index] = where_.at(std::size_t(position));
     const BoardGrid& grid = model_.grid();
     const Slot& slot = slots_[column][index];
@@ -204,6 +212,7 @@ QRectF NoteBoard::cardRect(int position) const
 // frames; cards further away keep their estimates and have no frame.
 void NoteBoard::load()
 {
+    catchUp();
     const double visibleTop = verticalScrollBar()->value() - margin;
     const double reach = viewport()->height();
     const double top = visibleTop - reach;
@@ -296,6 +305,7 @@ void NoteBoard::focusCard(int position)
 
 std::optional<int> NoteBoard::cardAt(QPointF point) const
 {
+    catchUp();
     const BoardGrid& grid = model_.grid();
     if (point.x() < 0 || grid.columnWidth <= 0)
         return std::nullopt;
@@ -333,6 +343,7 @@ void NoteBoard::scrollToCard(int position, bool centred)
 
 void NoteBoard::paintEvent(QPaintEvent*)
 {
+    catchUp();
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& palette = this->palette();
@@ -430,8 +441,7 @@ void NoteBoard::scrollContentsBy(int, int)
 
 void NoteBoard::showEvent(QShowEvent* event)
 {
-    if (std::exchange(layoutPending_, false))
-        relayout();
+    catchUp();
     QAbstractScrollArea::showEvent(event);
     // Once the board has its size and columns.
     QTimer::singleShot(0, this, [this] {

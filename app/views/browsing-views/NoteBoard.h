@@ -70,6 +70,10 @@ private:
     };
 
     void relayout();
+    // Lays the cards out when they changed while the board was hidden: the slots then
+    // still place the cards it showed last, which the model's columns no longer hold.
+    // Everything that reads the slots comes through here first.
+    void catchUp() const;
     void load();
     double measure(int position);
     std::size_t measureKey(int position) const;
@@ -105,6 +109,7 @@ private:
     std::optional<int> pressedCard_;
     QPointF pressPoint_;
     bool marqueeStarted_ = false;
+    // The cards changed while the board was hidden, and the slots are not laid out for them yet.
     bool layoutPending_ = false;
 };
 

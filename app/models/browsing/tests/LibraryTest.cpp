@@ -684,4 +684,55 @@ TEST(LibrarySlices, ALargeFolderListingIsAppliedInPartsToWhatItGivesAtOnce)
     }
 }
 
+// Two files of a folder whose names are one name in two Unicode forms are one note: the
+// library tells which file it left out once the project is in, and not again each time
+// the folder is read again.
+TEST(LibraryLeftOut, TellsEachFileLeftOutOncePerProjectRead)
+{
+    settle();
+    const QString composed = QStringLiteral("Caf\u00e9.md");
+    const QString decomposed = QStringLiteral("Cafe\u0301.md");
+    const auto work = [&](std::vector<NoteEntry> notes, QStringList leftOut) {
+        FolderContents contents{{}, std::move(notes), {}};
+        contents.leftOut = std::move(leftOut);
+        return LibraryEvent::folderRead(folder({"Work"}), std::move(contents));
+    };
+    auto port = std::make_shared<ScriptedPort>();
+    Library library;
+    std::vector<QStringList> told;
+    QObject::connect(&library, &Library::leftOutFoundChanged, [&] { told.push_back(library.leftOutFound()); });
+    const auto read = [&](ScriptedPort& into) {
+        library.begin(port);
+        settle();
+        into.send(listing(FolderPath::root(), {"Work"}, {}));
+        into.send(work({note(folder({"Work"}), composed, 5)}, {decomposed}));
+        settle();
+        EXPECT_TRUE(told.empty() || told.back().isEmpty()) << "told before the project is in";
+        into.send(LibraryEvent::loaded());
+        settle();
+    };
+    read(*port);
+    EXPECT_EQ(told, std::vector<QStringList>{{QStringLiteral("Work/Cafe\u0301.md")}});
+
+    // Read again, with another note beside it: nothing new is left out.
+    port->send(work({note(folder({"Work"}), composed, 5), note(folder({"Work"}), QStringLiteral("Plan.md"), 6)},
+                    {decomposed}));
+    settle();
+    ASSERT_EQ(library.state().notes().size(), 2u);
+    EXPECT_EQ(told.size(), 1u);
+
+    // A file left out in another folder is told alone.
+    FolderContents root{{QStringLiteral("Work")}, {note({}, QStringLiteral("R\u00e9sum\u00e9.md"), 7)}, {}};
+    root.leftOut = QStringList{QStringLiteral("Re\u0301sume\u0301.md")};
+    port->send(LibraryEvent::folderRead(FolderPath::root(), root));
+    settle();
+    EXPECT_EQ(told.back(), QStringList{QStringLiteral("Re\u0301sume\u0301.md")});
+
+    // The project read anew tells them again.
+    told.clear();
+    port = std::make_shared<ScriptedPort>();
+    read(*port);
+    EXPECT_EQ(told, (std::vector<QStringList>{{}, {QStringLiteral("Work/Cafe\u0301.md")}}));
+}
+
 }  // namespace libraryTest

@@ -98,6 +98,36 @@ TEST(HiddenNoteBoard, LaysOutTheListingAtHandWhenShown)
     EXPECT_EQ(model.columns(), BoardColumns::forListing(listed(), listing.today, model.size(), model.grid()));
 }
 
+// A board hidden while the folder changes still holds where the cards it showed were;
+// the keyboard or a screen reader reaching for a card then gets it where the folder at
+// hand puts it.
+TEST(HiddenNoteBoard, ACardReachedForWhileHiddenIsWhereTheListingAtHandPutsIt)
+{
+    pennwick::testing::application<QApplication>();
+    const FolderPath work = NotesWorld::folder({"Work"});
+    NotesWorld world{manyNotes(60), {NotesWorld::entry(work, QStringLiteral("Plan.md"), 1, QStringLiteral("Steps")),
+                                     NotesWorld::entry(work, QStringLiteral("Trip.md"), 2, QStringLiteral("Bags"))}};
+    NoteBoardModel model{*world.shown, world.actions};
+    NoteBoard board{model};
+    board.resize(720, 600);
+    board.show();
+    QApplication::processEvents();
+    board.verticalScrollBar()->setValue(board.verticalScrollBar()->maximum());
+    board.hide();
+
+    world.selectFolder(FolderSelection::folder(work));
+    ASSERT_EQ(model.cards().size(), 2u);
+    board.focusCard(1);
+
+    EXPECT_EQ(model.focusedCard(), model.cards()[1].id());
+    EXPECT_EQ(model.columns(), BoardColumns::distributing({model.estimatedHeight(0), model.estimatedHeight(1)},
+                                                          model.grid()));
+    const BoardGrid& grid = model.grid();
+    EXPECT_EQ(board.cardRect(0).topLeft(), QPointF(0, 0));
+    EXPECT_EQ(board.cardRect(1).topLeft(), QPointF(grid.columnWidth + grid.spacing, 0));
+    EXPECT_EQ(board.verticalScrollBar()->value(), 0);
+}
+
 TEST_F(NoteBoardTest, MeasuringCardsNeverMovesThemBetweenColumns)
 {
     ASSERT_EQ(model.grid().columns, 3);  // 720 wide
