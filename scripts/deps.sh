@@ -14,6 +14,7 @@ packages=(
   libqt6svg6
   poppler-utils
   xvfb xdotool xauth
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   dpkg-dev desktop-file-utils appstream
 )
 
