@@ -45,5 +45,48 @@ class ProgramJourney(Journey):
         self.wait("three notes listed", lambda: len(find_all(notes, "list item")) == 3)
 
 
+class BoardJourney(Journey):
+    def board(self):
+        # The list is named "Notes" too; the board is the one holding buttons.
+        def found():
+            return find(self.program.window, name="Notes", where=lambda n: showing(n) and role(n) != "list")
+        return self.wait("the board", found)
+
+    def cards(self, board):
+        return [c for c in children(board) if role(c) == "push button"]
+
+    def test_cards_are_named_buttons_and_the_focus_follows_the_keys(self):
+        self.program.keys("ctrl+2")
+        board = self.board()
+        cards = self.wait("three cards", lambda: len(self.cards(board)) == 3 and self.cards(board))
+        self.assertEqual({c.name for c in cards}, {"Groceries", "Recipes", "Agenda"})
+        groceries = next(c for c in cards if c.name == "Groceries")
+        self.assertIn("milk", groceries.description)
+        for card in cards:
+            self.assertTrue({"focusable", "selectable", "showing"} <= states(card), card.name)
+
+        # The board has the keyboard: one card has the focus, and the arrows move it.
+        self.wait("the board focused", lambda: "focused" in states(board) or focused_card())
+
+        def focused_card():
+            focused = [c for c in self.cards(board) if "focused" in states(c)]
+            return focused[0].name if len(focused) == 1 else None
+
+        first = self.wait("one focused card", focused_card)
+        self.program.keys("Right")
+        second = self.wait("the focus on the next card", lambda: focused_card() not in (None, first) and focused_card())
+        self.assertNotEqual(first, second)
+
+        # Space chooses the focused card as a click does.
+        self.program.keys("space")
+        chosen = self.wait("the focused card selected",
+                           lambda: [c.name for c in self.cards(board) if "selected" in states(c)] == [second])
+        self.assertTrue(chosen)
+        # A card's action opens its note, as Return does.
+        card = next(c for c in self.cards(board) if c.name == second)
+        actions = card.queryAction()
+        self.assertIn("Press", [actions.getName(i) for i in range(actions.nActions)])
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)
