@@ -16,9 +16,10 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 
 # pyatspi still calls the names libatspi renamed; the old ones work.
-warnings.filterwarnings("ignore", category=DeprecationWarning, module="pyatspi")
+warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
 
 DEADLINE = 60.0
+DESKTOP_COORDS = pyatspi.DESKTOP_COORDS
 
 
 class GaveUp(AssertionError):

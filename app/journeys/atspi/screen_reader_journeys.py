@@ -1,13 +1,15 @@
 """Journeys through the program as a screen reader walks it over AT-SPI. Run by
 ScreenReaderSession.sh, which gives them a display, a session bus and the accessibility bus."""
 
+import base64
 import os
+import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from screen_reader import (Program, attributes, children, find, find_all, focused_node,  # noqa: E402
+from screen_reader import (DESKTOP_COORDS, Program, children, find, find_all, focused_node,  # noqa: E402
                            role, showing, states, text_of, wait_for)
 
 GROCERIES = "# Groceries\n\n- milk\n- bread\n\nSee [Recipes](Recipes.md) and [[Agenda]].\n"
@@ -34,6 +36,18 @@ class Journey(unittest.TestCase):
 
     def showing_named(self, role_name, name):
         return find(self.program.window, role_name, name, showing)
+
+    def click(self, node):
+        """A click in the middle of the node, where the screen reader says it is."""
+        box = node.queryComponent().getExtents(DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                        "click", "1"], check=True)
+
+    def open_note(self, title):
+        item = self.wait(f"{title} in the list", lambda: self.showing_named("list item", title))
+        self.click(item)
+        self.wait(f"{title} open", lambda: find(self.program.window, "text", "Title",
+                                                 lambda n: showing(n) and text_of(n) == title))
 
 
 class ProgramJourney(Journey):
@@ -86,6 +100,54 @@ class BoardJourney(Journey):
         card = next(c for c in self.cards(board) if c.name == second)
         actions = card.queryAction()
         self.assertIn("Press", [actions.getName(i) for i in range(actions.nActions)])
+
+
+# A one-pixel PNG, written without any image tool.
+DOT = base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
+
+
+class ReaderJourney(Journey):
+    notes = dict(THREE_NOTES, **{"Groceries.md": "# Groceries\n\n## Shop\n\n- milk\n- bread\n\n"
+                                                  "- [x] call the bank\n- [ ] water the plants\n\n"
+                                                  "See [Recipes](Recipes.md) and [[Agenda]].\n\n"
+                                                  "![chart](Attachments/dot.png)\n\n```\nprint(1)\n```\n"})
+    extra_files = {"Attachments/dot.png": DOT}
+
+    def document(self):
+        self.open_note("Groceries")
+        self.program.keys("ctrl+e")
+        return self.wait("the note as a document",
+                         lambda: find(self.program.window, "document frame", "Note Text",
+                                      lambda n: showing(n) and n.childCount > 1))
+
+    def test_the_note_reads_as_a_document_of_its_blocks(self):
+        document = self.document()
+        blocks = self.wait("the blocks", lambda: [c for c in children(document) if role(c) != "filler"])
+        read = [(role(b), b.name) for b in blocks]
+        self.assertEqual(read[:2], [("heading", "Groceries"), ("heading", "Shop")])
+        self.assertIn(("list item", "milk"), read)
+        self.assertIn(("list item", "bread"), read)
+        self.assertIn(("image", "chart"), read)
+        self.assertIn(("paragraph", "print(1)"), read)
+        done = find(document, "check box", "call the bank")
+        open_task = find(document, "check box", "water the plants")
+        self.assertIn("checked", states(done))
+        self.assertNotIn("checked", states(open_task))
+        # The whole text stays readable at once, as before.
+        self.assertIn("See Recipes and Agenda.", text_of(document))
+        # The code's copy button is there to press.
+        self.assertIsNotNone(find(document, "push button", "Copy the code"))
+
+    def test_links_are_elements_that_open_their_note(self):
+        document = self.document()
+        links = self.wait("the links", lambda: len(find_all(document, "link")) == 2 and find_all(document, "link"))
+        self.assertEqual([link.name for link in links], ["Recipes", "Agenda"])
+        self.assertEqual(role(links[0].parent), "paragraph")
+        actions = links[0].queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        actions.doAction(names.index("Press"))
+        self.wait("Recipes open", lambda: find(self.program.window, "text", "Title",
+                                               lambda n: showing(n) and text_of(n) == "Recipes"))
 
 
 if __name__ == "__main__":
