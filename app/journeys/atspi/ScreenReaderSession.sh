@@ -26,4 +26,4 @@ export DISPLAY="$virtual_display" HOME="$work/home" XDG_RUNTIME_DIR="$work/runti
 unset QT_QPA_PLATFORM DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 # dbus-run-session ends the bus, and the accessibility bus with it, when the journeys end.
 # pyatspi is a Debian package: the system's own interpreter, whatever else is on the path.
-dbus-run-session -- /usr/bin/python3 "$journeys" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+dbus-run-session -- /usr/bin/python3 "$journeys" "$@" 2> >(grep --line-buffered -v "Failed to set fd limit" >&2)

@@ -10,7 +10,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from screen_reader import (DESKTOP_COORDS, Program, children, find, find_all, focused_node,  # noqa: E402
-                           role, showing, states, text_of, wait_for)
+                           role, showing, states, text_of, wait_for, walk)
 
 GROCERIES = "# Groceries\n\n- milk\n- bread\n\nSee [Recipes](Recipes.md) and [[Agenda]].\n"
 THREE_NOTES = {
@@ -45,9 +45,17 @@ class Journey(unittest.TestCase):
 
     def open_note(self, title):
         item = self.wait(f"{title} in the list", lambda: self.showing_named("list item", title))
-        self.click(item)
-        self.wait(f"{title} open", lambda: find(self.program.window, "text", "Title",
-                                                 lambda n: showing(n) and text_of(n) == title))
+
+        def is_open():
+            return find(self.program.window, "text", "Title", lambda n: showing(n) and text_of(n) == title)
+        # A click can come before the window takes clicks; it is given again until it took.
+        for _ in range(10):
+            self.click(item)
+            try:
+                return wait_for(f"{title} open", is_open, deadline=6)
+            except AssertionError:
+                pass
+        return self.wait(f"{title} open", is_open)
 
 
 class ProgramJourney(Journey):
@@ -148,6 +156,67 @@ class ReaderJourney(Journey):
         actions.doAction(names.index("Press"))
         self.wait("Recipes open", lambda: find(self.program.window, "text", "Title",
                                                lambda n: showing(n) and text_of(n) == "Recipes"))
+
+
+    def test_return_presses_the_focused_copy_button(self):
+        document = self.document()
+        copy = self.wait("the copy button", lambda: find(document, "push button", "Copy the code"))
+        copy.queryComponent().grabFocus()
+        self.wait("the copy button focused", lambda: "focused" in states(copy))
+        self.program.keys("Return")
+        self.wait("the code copied", lambda: self.showing_named("push button", "Copied"))
+
+
+
+class ControlsJourney(Journey):
+    def test_the_window_has_no_unnamed_frame_or_unknown_role_and_the_clear_button_is_named(self):
+        self.open_note("Groceries")
+        window = self.program.window
+        unknown = [n for n in walk(window) if role(n) == "unknown"]
+        self.assertEqual(unknown, [], "the splitter's handles read as unknown")
+        frames = [n for n in walk(window) if role(n) == "frame" and n != window]
+        self.assertEqual([(f.name, role(f.parent), f.parent.name) for f in frames], [],
+                         "the title's divider reads as a frame")
+        self.assertGreaterEqual(len(find_all(window, "separator")), 3)
+        search = self.showing_named("text", "Search All Notes")
+        self.assertEqual([(role(c), c.name) for c in children(search)], [("push button", "Clear Search")])
+
+    def test_a_context_menu_is_in_the_tree_while_it_is_open(self):
+        self.open_note("Groceries")
+        item = self.showing_named("list item", "Groceries")
+        item.queryComponent().grabFocus()
+        self.program.keys("Menu")
+
+        def open_menu():
+            return [m for m in children(self.program.app) if role(m) in ("popup menu", "menu") and showing(m)]
+        menu = self.wait("the context menu among the application's children", open_menu)[0]
+        self.assertTrue(any(role(c) == "menu item" and c.name for c in children(menu)))
+        self.program.keys("Escape")
+        self.wait("the menu gone", lambda: not open_menu())
+
+    def test_the_preferences_choices_are_radio_buttons_in_named_groups(self):
+        self.program.keys("ctrl+comma")
+        group = self.wait("the Open In group", lambda: find(self.program.app, "panel", "Open In", showing))
+        self.assertIsNotNone(find(self.program.app, "panel", "New Note Starts In", showing))
+        radios = [c for c in children(group) if role(c) == "radio button"]
+        self.assertEqual([r.name for r in radios], ["List", "Board"])
+        self.assertEqual([("checked" in states(r)) for r in radios], [True, False])
+        # One stop for Tab, the chosen one; the arrows choose.
+        radios[0].queryComponent().grabFocus()
+        self.wait("List focused", lambda: "focused" in states(radios[0]))
+        self.program.keys("Tab")
+        self.wait("the focus gone on from List", lambda: "focused" not in states(radios[0]))
+        self.assertNotIn("focused", states(radios[1]), "Tab stopped at the choice not chosen")
+        self.program.keys("shift+Tab")
+        self.wait("List focused again", lambda: "focused" in states(radios[0]))
+        self.program.keys("Right")
+        self.wait("Board chosen by the arrow", lambda: "checked" in states(radios[1]) and "focused" in states(radios[1]))
+        self.assertNotIn("checked", states(radios[0]))
+
+    def test_the_daily_folder_sheet_names_its_folder_choice_inside(self):
+        self.program.keys("ctrl+t")
+        inside = self.wait("the Inside choice", lambda: find(self.program.app, "combo box", "Inside", showing))
+        self.assertTrue(inside.name)
 
 
 if __name__ == "__main__":
