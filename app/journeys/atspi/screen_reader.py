@@ -39,7 +39,7 @@ def wait_for(what, check, deadline=DEADLINE):
             last = error
         if time.monotonic() > end:
             raise GaveUp(f"gave up waiting for {what}" + (f" (last error: {last})" if last else ""))
-        time.sleep(0.1)
+        time.sleep(0.25)
 
 
 def role(node):
@@ -122,8 +122,13 @@ class Program:
             with open(path, "wb") as file:
                 file.write(data)
         self.log_path = self.folder + ".log"
+        # Settings of its own: a journey that changes a preference leaves the next one alone.
+        self.home = self.folder + ".home"
+        os.makedirs(self.home)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8")
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", HOME=self.home,
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"))
         self.log = open(self.log_path, "w")
         self.process = subprocess.Popen([os.environ["PENNWICK_PROGRAM"], self.folder],
                                         stdout=self.log, stderr=subprocess.STDOUT, env=env)
@@ -171,3 +176,4 @@ class Program:
                 self.process.wait()
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.home, ignore_errors=True)
