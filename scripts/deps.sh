@@ -16,6 +16,7 @@ packages=(
   poppler-utils
   xvfb xdotool xauth
   git rsync
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi
   dpkg-dev desktop-file-utils appstream
 )
 

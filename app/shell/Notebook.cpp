@@ -104,6 +104,7 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     search_->setPlaceholderText(ShellTexts::searchPrompt());
     search_->setAccessibleName(ShellTexts::searchTitle());
     search_->setClearButtonEnabled(true);
+    setClearButtonName(search_, ShellTexts::clearSearch());
     search_->setFixedWidth(240);
     search_->installEventFilter(this);
     toolbar_->addWidget(search_);
@@ -150,6 +151,9 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
     boardPane_->setMinimumWidth(400);
     for (QWidget* pane : {sidebar_, noteList_, detail_, boardPane_})
         splitter_->addWidget(pane);
+    // The first pane's handle is never shown, but Qt keeps it in the tree all the same.
+    for (int i = 0; i < splitter_->count(); ++i)
+        setAccessibleRole(splitter_->handle(i), AccessibleRole::separator);
     // A list shows its focus only on its current row, and has none before the first
     // click; the whole pane shows it.
     for (QWidget* pane : {sidebar_, noteList_})

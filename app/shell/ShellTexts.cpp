@@ -40,6 +40,7 @@ QString chooseNotesFolder()
 }
 
 QString searchTitle() { return tr("Search All Notes"); }
+QString clearSearch() { return tr("Clear Search"); }
 
 QString searchPrompt()
 {

@@ -18,5 +18,7 @@ QString chooseNotesFolder();
 QString searchPrompt();
 // The search field's name, without the shortcut its prompt shows.
 QString searchTitle();
+// The name of the button that empties the search field.
+QString clearSearch();
 
 }  // namespace pennwick::ShellTexts

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVariant>
 
@@ -55,6 +56,9 @@ public:
             if (t == QAccessible::Name && w->accessibleName().isEmpty())
                 return w->windowTitle();
             break;
+        case AccessibleRole::separator:
+        case AccessibleRole::group:
+            break;
         }
         return QAccessibleWidget::text(t);
     }
@@ -106,6 +110,10 @@ private:
             return QAccessible::Heading;
         case AccessibleRole::dialog:
             return QAccessible::Dialog;
+        case AccessibleRole::separator:
+            return QAccessible::Separator;
+        case AccessibleRole::group:
+            return QAccessible::Grouping;
         }
         return QAccessible::Client;
     }
@@ -142,6 +150,13 @@ void setAccessibleRole(QWidget* widget, AccessibleRole role)
     if (made)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     QAccessible::registerAccessibleInterface(new MarkedWidget(widget, role));
+}
+
+void setClearButtonName(QLineEdit* field, const QString& name)
+{
+    // The clear button is the field's one tool button, made when clearing was enabled.
+    for (QAbstractButton* button : field->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        button->setAccessibleName(name);
 }
 
 }  // namespace pennwick

@@ -184,7 +184,7 @@ TEST(AccessibleTreeJourney, EveryFocusableElementOfTheWindowIsNamedWithItsRoleIn
     // The reading view shows its text once the first screen of it is composed.
     ASSERT_TRUE(Journey::waitFor([&] { return named(&j.window(), QStringLiteral("Note Text")).has_value(); }));
     expectEveryFocusableNamed(&j.window(), "read mode");
-    expectRoles(&j.window(), {{QStringLiteral("Note Text"), QAccessible::StaticText}});
+    expectRoles(&j.window(), {{QStringLiteral("Note Text"), QAccessible::Document}});
 }
 
 TEST(AccessibleTreeJourney, ThePreferencesWindowIsANamedDialogWithAHeadingAndComboBoxes)

@@ -15,6 +15,7 @@
 #include "kit/ui/ColorScheme.h"
 #include "kit/ui/DeferredIcons.h"
 #include "kit/ui/FirstPaint.h"
+#include "kit/ui/OpenMenusAccessible.h"
 #include "kit/ui/Snapshot.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
         qputenv("QT_SCALE_FACTOR", "1");
     }
 
+    installOpenMenusAccessible();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));

@@ -81,25 +81,13 @@ chmod +x "$work/session.sh"
 
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 unset QT_QPA_PLATFORM
-# A display of its own: the server picks a free number itself and says which, so tests
-# run side by side, and a lock left behind by a server that died, never pick the same
-# one (xvfb-run -a guesses from the lock files and races).
+# shellcheck source=../../../testing/VirtualDisplay.sh
+source "$(dirname "$0")/../../../testing/VirtualDisplay.sh"
 display_session() { # the session's arguments
-  : > "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-  local server=$! status=0
-  for _ in $(seq 1 300); do
-    grep -q '^[0-9]' "$work/display" && break
-    kill -0 "$server" 2>/dev/null || break
-    sleep 0.1
-  done
-  if ! grep -q '^[0-9]' "$work/display"; then
-    echo "the virtual display did not start:"; cat "$work/xvfb.log"; kill "$server" 2>/dev/null || true
-    return 1
-  fi
-  DISPLAY=":$(head -n 1 "$work/display")" "$work/session.sh" "$@" || status=$?
-  kill "$server" 2>/dev/null || true
-  wait "$server" 2>/dev/null || true
+  start_virtual_display "$work" || return 1
+  local status=0
+  DISPLAY="$virtual_display" "$work/session.sh" "$@" || status=$?
+  stop_virtual_display
   return "$status"
 }
 session() { # name, text, how the program ends, the last text typed

@@ -44,14 +44,17 @@ QColor tileFill(const QPalette& palette)
 
 }  // namespace
 
-NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent) : QAbstractScrollArea(parent), model_(model)
+// Qt keeps the first interface it makes for a widget, and with a screen reader listening
+// the scroll area's own construction and the name below already ask for one: the factory
+// has to be there before the base class is built.
+NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent)
+    : QAbstractScrollArea((BoardAccessible::install(), parent)), model_(model)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Notes"));
     verticalScrollBar()->setSingleStep(24);
-    BoardAccessible::install();
     // A hidden board is laid out when it is shown: a window in its list layout pays
     // nothing for the board when the listing changes.
     connect(&model_, &NoteBoardModel::cardsChanged, this, [this] {

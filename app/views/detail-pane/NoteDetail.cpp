@@ -7,6 +7,7 @@
 #include "app/views/detail-pane/SaveNoticeView.h"
 #include "app/models/note-document/OpenNote.h"
 #include "kit/ui/SymbolView.h"
+#include "kit/ui/AccessibleRoles.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -98,6 +99,7 @@ QWidget* NoteDetail::notePage()
     // Translucent, so that it reads on every tint, light or dark.
     divider->setForegroundRole(QPalette::PlaceholderText);
     divider->setFixedHeight(1);
+    setAccessibleRole(divider, AccessibleRole::separator);
     divider->setObjectName(QStringLiteral("titleDivider"));
     auto* dividerRow = new QHBoxLayout;
     // Room under the line, so that scrolled text is cut off clear of it rather than

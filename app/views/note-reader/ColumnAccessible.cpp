@@ -59,7 +59,36 @@ QAccessibleInterface* columnInterface(const QString& className, QObject* object)
 
 }  // namespace
 
-ColumnAccessible::ColumnAccessible(ReaderColumn* column) : QAccessibleWidget(column, QAccessible::StaticText) {}
+ColumnAccessible::ColumnAccessible(ReaderColumn* column)
+    : QAccessibleWidget(column, QAccessible::Document), blocks_(column)
+{
+}
+
+int ColumnAccessible::childCount() const
+{
+    return blocks_.count() + QAccessibleWidget::childCount();
+}
+
+QAccessibleInterface* ColumnAccessible::child(int index) const
+{
+    const int blocks = blocks_.count();
+    return index < blocks ? blocks_.element(index) : QAccessibleWidget::child(index - blocks);
+}
+
+int ColumnAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    const int block = blocks_.indexOf(child);
+    if (block >= 0)
+        return block;
+    const int own = QAccessibleWidget::indexOfChild(child);
+    return own < 0 ? -1 : blocks_.count() + own;
+}
+
+void ColumnAccessible::blocksChanged(ReaderColumn* column)
+{
+    QAccessibleEvent event(column, QAccessible::ObjectReorder);
+    tell(event);
+}
 
 void ColumnAccessible::install()
 {
@@ -104,6 +133,7 @@ void ColumnAccessible::partsPlaced(ReaderColumn* column, std::size_t placedBefor
     const int end = placedBefore == 0 ? 0 : text.partStart(placedBefore) - 1;
     QAccessibleTextInsertEvent event(column, end, text.text(end, text.length()));
     tell(event);
+    blocksChanged(column);
 }
 
 void ColumnAccessible::restarted(ReaderColumn* column, int lengthBefore)
@@ -114,6 +144,7 @@ void ColumnAccessible::restarted(ReaderColumn* column, int lengthBefore)
     // What the new parts placed hold is told after, as text added.
     QAccessibleTextUpdateEvent event(column, 0, QString(lengthBefore, u' '), QString());
     tell(event);
+    blocksChanged(column);
 }
 
 ReaderColumn* ColumnAccessible::column() const

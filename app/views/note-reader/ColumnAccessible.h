@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/views/note-reader/ColumnBlocks.h"
+
 #include <QAccessibleWidget>
 
 #include <cstddef>
@@ -10,8 +12,9 @@ namespace pennwick {
 
 class ReaderColumn;
 
-// What assistive technology gets of a reading column: what Qt gives a read-only text
-// browser, its text the placed parts' texts as one (see ColumnText).
+// What assistive technology gets of a reading column: a read-only document whose text is
+// the placed parts' texts as one (see ColumnText), and whose elements are their blocks
+// (see ColumnBlocks) before the column's own widgets.
 class ColumnAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ColumnAccessible(ReaderColumn* column);
@@ -34,6 +37,9 @@ public:
     static void tellInstead(void (*listener)(QAccessibleEvent*));
 
     QAccessible::State state() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text type) const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
@@ -59,6 +65,10 @@ public:
 
 private:
     ReaderColumn* column() const;
+    // Tells that the column's elements changed.
+    static void blocksChanged(ReaderColumn* column);
+
+    ColumnBlocks blocks_;
 };
 
 }  // namespace pennwick

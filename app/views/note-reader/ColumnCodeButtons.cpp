@@ -4,6 +4,7 @@
 #include "app/views/note-reader/CopyFeedback.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "kit/ui/symbols/Symbols.h"
+#include "kit/ui/ReturnClicks.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -96,6 +97,7 @@ QToolButton* ColumnCodeButtons::makeButton()
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setCursor(Qt::ArrowCursor);
+    clickOnReturn(button);
     connect(button, &QToolButton::clicked, this, [this, button] {
         // The block the button stands over now: buttons pass from block to block.
         const auto it = std::find_if(shown_.begin(), shown_.end(), [&](const auto& s) { return s.second == button; });

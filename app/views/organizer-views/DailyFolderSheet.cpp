@@ -1,6 +1,7 @@
 #include "app/views/organizer-views/DailyFolderSheet.h"
 
 #include "app/views/organizer-views/OrganizeMenus.h"
+#include "kit/ui/AccessibleRoles.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -73,6 +74,8 @@ DailyFolderSheet::DailyFolderSheet(const DailyFolderQuestion& question, std::vec
         *menu, tree_, projectName_, [](const FolderPath&) { return true; },
         [this](const FolderPath& chosen) { choosePlace(chosen); });
     placeButton_->setMenu(menu);
+    placeButton_->setAccessibleName(tr("Inside"));
+    setAccessibleRole(placeButton_, AccessibleRole::popUpChoice);
     form->addRow(tr("Inside"), placeButton_);
     layout->addLayout(form);
 

@@ -1,5 +1,6 @@
 #include "app/views/preferences-view/SegmentedPicker.h"
 
+#include "kit/ui/AccessibleRoles.h"
 #include "kit/ui/KeyboardFocus.h"
 #include "kit/ui/PlainText.h"
 
@@ -14,6 +15,7 @@ SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString
     , m_group(new QButtonGroup(this))
 {
     setAccessibleName(title);
+    setAccessibleRole(this, AccessibleRole::group);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -22,12 +24,18 @@ SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString
         auto* button = new QPushButton(actionText(labels[size_t(i)]));
         button->setCheckable(true);
         button->setAccessibleName(labels[size_t(i)]);
+        setAccessibleRole(button, AccessibleRole::choiceOfOne);
+        // One stop for Tab, the chosen segment; the arrows choose among them, as among
+        // radio buttons (they reach a segment that Tab passes over only when auto-exclusive).
+        button->setAutoExclusive(true);
+        button->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         setFocusRing(button, FocusRingShape::capsule());
         // The chosen segment reads bold: the style's pressed shade alone is too faint.
         connect(button, &QPushButton::toggled, button, [button](bool on) {
             QFont font = button->font();
             font.setBold(on);
             button->setFont(font);
+            button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         });
         m_group->addButton(button, i);
         row->addWidget(button);

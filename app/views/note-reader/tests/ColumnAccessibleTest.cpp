@@ -62,7 +62,8 @@ TEST(ColumnAccessible, TheColumnIsNamedAndReadAsQtReadsAReadOnlyTextBrowser)
     QAccessibleInterface* browsed = QAccessible::queryAccessibleInterface(&browser);
     ASSERT_NE(spoken, nullptr);
     EXPECT_EQ(spoken->object(), &column.view);
-    EXPECT_EQ(spoken->role(), browsed->role());
+    // A document of blocks, not a label of text.
+    EXPECT_EQ(spoken->role(), QAccessible::Document);
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Note Text"));
     const QAccessible::State state = spoken->state();
     EXPECT_TRUE(state.readOnly);
@@ -260,6 +261,40 @@ TEST(ColumnAccessible, TheColumnTellsOfPartsArrivingANewColumnAndItsSelection)
     const std::vector<Told> moved = only(QAccessible::TextCaretMoved);
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0].position, 4);
+}
+
+// A screen reader's bridge walks down by child() and back up by parent() and indexOfChild(),
+// and finds an element again by its registered id: all four agree for every block of both
+// parts, and a new column's elements are new ones.
+TEST(ColumnAccessible, EveryBlockOfEveryPartIsAnElementThatFindsItsWayBack)
+{
+    TwoParts column;
+    column.place();
+    QAccessibleInterface* spoken = column.spoken();
+    std::size_t blocks = 0;
+    for (std::size_t k = 0; k < column.view.placedParts(); ++k)
+        blocks += column.view.part(k).marks.size();
+    ASSERT_GT(blocks, 2u);
+    ASSERT_GE(spoken->childCount(), int(blocks));
+    for (int i = 0; i < int(blocks); ++i) {
+        QAccessibleInterface* block = spoken->child(i);
+        ASSERT_NE(block, nullptr) << i;
+        EXPECT_EQ(block->role(), QAccessible::Paragraph) << i;
+        EXPECT_EQ(block->parent(), spoken) << i;
+        EXPECT_EQ(spoken->indexOfChild(block), i);
+        EXPECT_EQ(QAccessible::accessibleInterface(QAccessible::uniqueId(block)), block) << i;
+        EXPECT_EQ(spoken->child(i), block) << "asked again, the same element";
+    }
+    const QString lastText = QStringLiteral("closing%1").arg(blocks - 1);
+    EXPECT_TRUE(spoken->child(int(blocks) - 1)->text(QAccessible::Name).endsWith(lastText));
+    // The column's own widgets come after the blocks.
+    QAccessibleInterface* own = spoken->child(int(blocks));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(spoken->indexOfChild(own), int(blocks));
+    const QAccessible::Id before = QAccessible::uniqueId(spoken->child(0));
+    column.place();
+    EXPECT_NE(QAccessible::uniqueId(spoken->child(0)), before);
+    EXPECT_EQ(QAccessible::accessibleInterface(before), nullptr) << "the old element is let go of";
 }
 
 TEST(ColumnAccessible, AStrongWordInTheSecondPartIsToldAsBoldOverItsRun)
