@@ -22,7 +22,7 @@ public:
     Expected<void, WriteFailure> emptyTrash();
 
     // Every existing folder of the trash down to `folder` is a plain folder: a symbolic
-    // link is never followed (linkNotFollowed), a file in the way refuses (notPermitted).
+    // link is never followed and, like a file in the way, refuses (notPermitted).
     Expected<void, WriteFailure> checkTrashPath(const FolderPath& folder) const;
 
 private:
