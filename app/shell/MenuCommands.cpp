@@ -184,9 +184,26 @@ void MenuCommands::bindFieldEdits(QMenu& edit)
     followFocusedField();
 }
 
-QWidget* MenuCommands::focusedField() const
+QWidget* MenuCommands::workingFocus() const
+{
+    // A menu opened by its key (Alt+E) takes the focus into the menu bar while it is open;
+    // its items still act on the widget the user was working in.
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar*>(focus) || qobject_cast<QMenu*>(focus))
+        return workedIn_;
+    return focus;
+}
+
+void MenuCommands::followFocus()
 {
     QWidget* focus = QApplication::focusWidget();
+    if (!qobject_cast<QMenuBar*>(focus) && !qobject_cast<QMenu*>(focus))
+        workedIn_ = focus;
+}
+
+QWidget* MenuCommands::focusedField() const
+{
+    QWidget* focus = workingFocus();
     if (!FieldEdits::isField(focus))
         return nullptr;
     // A field of this window, or of a sheet shown over it.
@@ -200,6 +217,7 @@ QWidget* MenuCommands::focusedField() const
 
 void MenuCommands::followFocusedField()
 {
+    followFocus();
     QWidget* field = focusedField();
     if (field != followedField_) {
         for (const QMetaObject::Connection& connection : fieldChanges_)
@@ -234,7 +252,8 @@ void MenuCommands::refreshFieldEdits(bool withPaste)
         QWidget* field = focusedField();
         pasteAllowed_ = field && FieldEdits::allows(field, FieldEdits::Edit::paste);
     }
-    commands_.refresh({C::cut, C::copy, C::paste, C::deleteSelection, C::selectAll});
+    // Typing, undoing and redoing in the field change what Redo can do.
+    commands_.refresh({C::cut, C::copy, C::paste, C::deleteSelection, C::selectAll, C::redo});
 }
 
 void MenuCommands::bindUndo()
@@ -249,12 +268,27 @@ void MenuCommands::bindUndo()
                             return !focusedText() && windowCanUndo() ? tr("Undo %1").arg(model_.undo().undoName())
                                                                      : tr("Undo");
                         }});
-    commands_.bind(C::redo, this, Rule{[this] { undoOrRedo(false); }, [this] { return focusedText() != nullptr; }});
+    // Redo is offered only when there is something to redo: the focused text's own, or else
+    // the window's (a task box unticked by Undo in the reading view).
+    commands_.bind(C::redo, this, Rule{[this] { undoOrRedo(false); },
+                                       [this] { return textCanRedo() || model_.undo().canRedo(); }});
+}
+
+bool MenuCommands::textCanRedo() const
+{
+    QWidget* text = focusedText();
+    if (auto* line = qobject_cast<QLineEdit*>(text))
+        return line->isRedoAvailable();
+    if (auto* edit = qobject_cast<QTextEdit*>(text))
+        return edit->document()->isRedoAvailable();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(text))
+        return plain->document()->isRedoAvailable();
+    return false;
 }
 
 QWidget* MenuCommands::focusedText() const
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = workingFocus();
     if (!focus || !window_.isAncestorOf(focus))
         return nullptr;
     // A field that takes no typing (the reading view, a read-only note) keeps no history.
@@ -271,7 +305,7 @@ void MenuCommands::undoOrRedo(bool undo)
 {
     // Each is called directly: a key event sent to the focus would come back to this
     // command through its own shortcut wherever the focus does not take the key.
-    if (QWidget* text = focusedText()) {
+    if (QWidget* text = focusedText(); text && (undo || textCanRedo())) {
         if (auto* line = qobject_cast<QLineEdit*>(text))
             undo ? line->undo() : line->redo();
         else if (auto* edit = qobject_cast<QTextEdit*>(text))
@@ -282,6 +316,8 @@ void MenuCommands::undoOrRedo(bool undo)
     }
     if (undo && model_.undo().canUndo())
         model_.undo().undo();
+    else if (!undo && model_.undo().canRedo())
+        model_.undo().redo();
 }
 
 void MenuCommands::fillNoteItems(QMenu& file)

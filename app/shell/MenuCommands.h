@@ -54,9 +54,12 @@ private:
     MenuCommands& filled();
     void bindUndo();
     QWidget* focusedText() const;
+    bool textCanRedo() const;
     void undoOrRedo(bool undo);
     void fillNoteItems(QMenu& file);
     void bindFieldEdits(QMenu& edit);
+    QWidget* workingFocus() const;
+    void followFocus();
     QWidget* focusedField() const;
     void followFocusedField();
     void refreshMenus();
@@ -74,6 +77,8 @@ private:
     std::vector<QMenu*> textServices_;
     QMenu* findMenu_ = nullptr;
     QMenu* sortMenu_ = nullptr;
+    // The focus outside the menu bar and its menus, the last time it was there.
+    QPointer<QWidget> workedIn_;
     QPointer<QWidget> followedField_;
     std::vector<QMetaObject::Connection> fieldChanges_;
     bool pasteAllowed_ = false;

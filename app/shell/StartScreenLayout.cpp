@@ -13,6 +13,7 @@ namespace {
 
 constexpr int minimumWidth = 720;
 constexpr int minimumHeight = 480;
+constexpr int prominentHeight = 32;
 
 }  // namespace
 
@@ -39,8 +40,16 @@ QPushButton* StartScreenLayout::prominentButton(const QString& text, QWidget* pa
     QFont font = button->font();
     font.setPointSizeF(font.pointSizeF() * 1.1);
     button->setFont(font);
-    button->setMinimumHeight(32);
-    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 18px; }"));
+    button->setMinimumHeight(prominentHeight);
+    // Filled with the desktop's accent colour, its label in the colour made to read on it, as
+    // a capsule; the palette's roles keep it right in a light and a dark scheme. The focus
+    // shows as a ring inside the capsule, since a style sheet draws nothing outside a widget.
+    button->setStyleSheet(QStringLiteral("QPushButton { padding: 4px 18px; border: none; border-radius: %1px;"
+                                         " background-color: palette(highlight); color: palette(highlighted-text); }"
+                                         "QPushButton:focus { border: 2px solid palette(highlighted-text); }"
+                                         "QPushButton:pressed { background-color: palette(dark); }"
+                                         "QPushButton:disabled { background-color: palette(mid); }")
+                              .arg(prominentHeight / 2));
     return button;
 }
 

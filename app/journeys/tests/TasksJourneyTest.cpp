@@ -56,4 +56,19 @@ TEST(TasksJourney, ATaskTickedInTheReadingViewIsTakenBackByTheWindowsUndo)
     EXPECT_TRUE(j.waitForFileContaining(trip, "- [ ] passport"));
 }
 
+TEST(TasksJourney, ATaskUntickedByUndoIsTickedAgainByRedo)
+{
+    Journey j(projectOfEveryKind());
+    tickInTheReadingView(j);
+    EXPECT_FALSE(j.commands().action(C::redo)->isEnabled()) << "nothing to redo yet";
+    j.press(QKeySequence::Undo);
+    ASSERT_TRUE(j.waitForFileContaining(trip, "- [ ] passport"));
+    EXPECT_TRUE(j.commands().action(C::redo)->isEnabled());
+    j.press(QKeySequence::Redo);
+    EXPECT_TRUE(j.waitForFileContaining(trip, "- [x] passport"));
+    EXPECT_FALSE(j.commands().action(C::redo)->isEnabled());
+    j.press(QKeySequence::Undo);
+    EXPECT_TRUE(j.waitForFileContaining(trip, "- [ ] passport")) << "and taken back once more";
+}
+
 }  // namespace tasksJourney

@@ -8,6 +8,26 @@
 
 namespace pennwick {
 
+namespace {
+
+// A step of a task box that the window's undo can take: it puts `back` in place while the
+// range still holds `expected`, and then offers the way forward again, so that a box can be
+// unticked and ticked again as often as the user goes back and forth. The step belongs to
+// this text: a reload brings a new text document, and the step goes with the old one.
+void addTaskStep(WindowUndo& undo, NoteDocument& document, const QString& name, const TextChange& back,
+                 const QString& expected)
+{
+    undo.add(document.textDocument(), name,
+             [&undo, document = QPointer<NoteDocument>(&document), name, back, expected] {
+                 if (!document || !document->applyOutsideChange(back, expected))
+                     return;
+                 const TextChange forward{{back.range.location, back.replacement.size()}, expected, back.selection};
+                 addTaskStep(undo, *document, name, forward, back.replacement);
+             });
+}
+
+}  // namespace
+
 std::optional<EditorRequest> AppModel::editorRequest() const
 {
     return EditorRequest::forOpenNote(library_->awaiting(), pendingFind_, openPath());
@@ -52,13 +72,7 @@ void AppModel::toggleTask(qsizetype index, qsizetype count, NoteDocument& docume
     const TextChange back{{change->range.location, change->replacement.size()},
                           text.mid(change->range.location, change->range.length),
                           change->selection};
-    // The step belongs to this text: a reload brings a new text document, and the step goes
-    // with the old one.
-    undo_->add(document.textDocument(), name,
-               [document = QPointer<NoteDocument>(&document), back, expected = change->replacement] {
-                   if (document)
-                       document->applyOutsideChange(back, expected);
-               });
+    addTaskStep(*undo_, document, name, back, change->replacement);
 }
 
 bool AppModel::canEditText() const

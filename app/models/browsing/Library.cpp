@@ -210,7 +210,7 @@ void Library::applyNow(const LibraryEvent& event)
         ++revision_;
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
         if (followTouched(wikiTargets_, state_)) {
-            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: targets updated"));
+            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
             emit wikiTargetsChanged();
         }
         if (overview_.follow(state_))

@@ -39,8 +39,13 @@ Expected<void, WriteFailure> DiskTrash::checkTrashPath(const FolderPath& folder)
         const auto facts = disk_.folder.facts(DiskWriting::at(prefix));
         if (!facts)
             continue;  // not made yet
-        if (facts->isSymbolicLink)
-            return Unexpected(WriteFailure::linkNotFollowed);
+        // A trash that is a link, or holds one on the way, could put notes outside the
+        // project: refused as any path into the trash that is not a plain folder is.
+        if (facts->isSymbolicLink) {
+            AppLog::app(AppLog::Level::error,
+                        AppLog::format(u"trash: link not followed at %{public}s", {prefix.description()}));
+            return Unexpected(WriteFailure::notPermitted);
+        }
         if (!facts->isDirectory)
             return Unexpected(WriteFailure::notPermitted);
     }

@@ -35,7 +35,7 @@ public:
     Expected<std::int64_t, WriteFailure> complete(const TrashIntent& intent);
 
     // Every existing folder of the trash down to `folder` is a plain folder: a symbolic
-    // link is never followed (linkNotFollowed), a file in the way refuses (notPermitted).
+    // link is never followed and, like a file in the way, refuses (notPermitted).
     Expected<void, WriteFailure> checkTrashPath(const FolderPath& folder) const;
 
 private:

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cerrno>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,21 @@ TEST(StartScreens, TheGreetingSaysWhatPennwickIsAndReturnChoosesAFolder)
     view.choose()->click();
     EXPECT_TRUE(f.model->isChoosingFolder());
     EXPECT_EQ(told, 1);
+}
+
+TEST(StartScreens, TheChoiceOfAFolderIsFilledWithTheAccentColour)
+{
+    WindowFixture f;
+    NoProjectView greeting(*f.model);
+    ProjectFailureView failure(*f.model);
+    for (QPushButton* button : {greeting.choose(), failure.choose()}) {
+        SCOPED_TRACE(button->text().toStdString());
+        button->resize(button->sizeHint());
+        const QImage drawn = button->grab().toImage();
+        // Beside the label, inside the capsule's round end.
+        const QColor fill = drawn.pixelColor(QPoint(10, drawn.height() / 2) * drawn.devicePixelRatio());
+        EXPECT_EQ(fill.rgb(), button->palette().color(QPalette::Highlight).rgb());
+    }
 }
 
 TEST(StartScreens, ThePrivacyLineClaimsNoMoreThanTheProgramKeepsAndShowsAllOfIt)

@@ -26,12 +26,14 @@ std::optional<PaneMessage> forState(const OpenNote::State& state, std::size_t se
             return PaneMessage {tr("This note isn’t plain text"), QStringLiteral("doc.questionmark"),
                                 tr("Pennwick leaves it untouched. The app that made it can still open it.")};
         case NoteFailure::tooLarge:
-            return PaneMessage {tr("This note is too large to open"), QStringLiteral("exclamationmark.triangle"),
-                                tr("Pennwick opens notes up to 64 MB and leaves this one untouched. Another app can "
-                                   "still open it.")};
+            // A note that is too large or unreadable is an unavailable note: the same title,
+            // with the reason and the way out below it.
+            return PaneMessage {tr("This note can’t be opened"), QStringLiteral("exclamationmark.triangle"),
+                                tr("It is too large: Pennwick opens notes up to 64 MB and leaves this one untouched. "
+                                   "Another app can still open it.")};
         case NoteFailure::unreadable:
             return PaneMessage {
-                tr("This note can’t be read"), QStringLiteral("exclamationmark.triangle"),
+                tr("This note can’t be opened"), QStringLiteral("exclamationmark.triangle"),
                 tr("Its file doesn’t let Pennwick read it. Check its permissions in the file manager.")};
         case NoteFailure::unavailable:
             break;

@@ -133,6 +133,21 @@ TEST(TaskBoxes, AClickOnTheFirstScreensOfALongNoteTicksItsBox)
     EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
 }
 
+TEST(TaskBoxes, AnUndoneClickIsRedoneAndUndoneAgain)
+{
+    Ticking t;
+    NoteDocument& document = t.document();
+    t.f.model->toggleTask(0, 2, document);
+    const QString ticked = document.text();
+    t.undo().undo();
+    ASSERT_TRUE(t.undo().canRedo());
+    t.undo().redo();
+    EXPECT_EQ(document.text(), ticked);
+    EXPECT_FALSE(t.undo().canRedo());
+    t.undo().undo();
+    EXPECT_EQ(document.text(), QStringLiteral("- [ ] milk\n- [x] bread\n"));
+}
+
 TEST(TaskBoxes, AClicksStepGoesWithItsText)
 {
     Ticking t;

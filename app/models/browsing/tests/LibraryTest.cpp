@@ -154,7 +154,7 @@ TEST_F(LibraryTest, ARenameBatchRebuildsWikiTargetsAndLogsOnce)
     settle();
 
     EXPECT_EQ(library.state().notes().size(), 3u);  // the count alone would not tell
-    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: targets updated"});
+    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: tree rebuilt"});
     EXPECT_EQ(counts.n["wikiTargets"], 1);
     EXPECT_TRUE(library.wikiTargets().contains(renamed));
     EXPECT_FALSE(library.wikiTargets().contains(plan));

@@ -24,6 +24,53 @@ TEST(WindowUndo, UndoesTheNewestActionOnceAndKeepsNoRedo)
     undo.undo();
     EXPECT_EQ(ran, (QStringList{"rename", "move"}));
     EXPECT_FALSE(undo.canUndo());
+    EXPECT_FALSE(undo.canRedo());
+}
+
+// A ticked box: each handler puts the other state back and registers the way back in turn.
+struct Box {
+    WindowUndo& undo;
+    QObject& owner;
+    bool ticked = false;
+    void set(bool to)
+    {
+        ticked = to;
+        undo.add(&owner, "Check Task", [this, back = !to] { set(back); });
+    }
+};
+
+TEST(WindowUndo, WhatAnUndoRegistersIsRedoneAndWhatARedoRegistersIsUndoneAgain)
+{
+    WindowUndo undo;
+    QObject owner;
+    Box box{undo, owner};
+    box.set(true);
+    EXPECT_FALSE(undo.canRedo());
+    undo.undo();
+    EXPECT_FALSE(box.ticked);
+    EXPECT_FALSE(undo.canUndo());
+    ASSERT_TRUE(undo.canRedo());
+    undo.redo();
+    EXPECT_TRUE(box.ticked);
+    EXPECT_FALSE(undo.canRedo());
+    undo.undo();
+    EXPECT_FALSE(box.ticked);
+    undo.redo();
+    EXPECT_TRUE(box.ticked);
+}
+
+TEST(WindowUndo, ANewActionForgetsWhatCouldBeRedone)
+{
+    WindowUndo undo;
+    QObject owner;
+    Box box{undo, owner};
+    box.set(true);
+    undo.undo();
+    ASSERT_TRUE(undo.canRedo());
+    undo.add(&owner, "Move", [] {});
+    EXPECT_FALSE(undo.canRedo());
+    undo.redo();
+    EXPECT_FALSE(box.ticked);
 }
 
 TEST(WindowUndo, AnOwnersActionsLeaveWithItOrOnRequest)

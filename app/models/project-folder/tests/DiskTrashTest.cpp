@@ -88,13 +88,13 @@ TEST_F(DiskTrashTest, ATrashReachedThroughALinkIsRefusedEverywhere)
     link(outside, u".trash"_qs);
     const auto trashed = trash().trash({noteItem(u"Plan.md"_qs)});
     ASSERT_FALSE(trashed);
-    EXPECT_EQ(trashed.error(), WriteFailure::linkNotFollowed);
+    EXPECT_EQ(trashed.error(), WriteFailure::notPermitted);
     const TrashedItem entry{noteItem(u"Plan.md"_qs), noteItem(u".trash/Plan.md"_qs)};
     const std::vector<Expected<void, WriteFailure>> refused = {
         trash().putBack({entry}), trash().deleteNow({entry.location}), trash().emptyTrash()};
     for (const auto& r : refused) {
         ASSERT_FALSE(r);
-        EXPECT_EQ(r.error(), WriteFailure::linkNotFollowed);
+        EXPECT_EQ(r.error(), WriteFailure::notPermitted);
     }
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(reader->readTrash(cancel), TrashContents::empty());
@@ -137,7 +137,7 @@ TEST_F(DiskTrashTest, PuttingBackNeverWritesThroughALinkOnTheWay)
     link(outside, u".trash/Ideas"_qs);
     const auto inside = trash().putBack(*trashed);
     ASSERT_FALSE(inside);
-    EXPECT_EQ(inside.error(), WriteFailure::linkNotFollowed);
+    EXPECT_EQ(inside.error(), WriteFailure::notPermitted);
 }
 
 TEST_F(DiskTrashTest, DeletingFollowsNoLink)
