@@ -14,6 +14,7 @@
 #include "app/views/organizer-views/NameSheet.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "app/shell/Notebook.h"
+#include "app/shell/PennwickWindow.h"
 #include "app/views/organizer-views/OrganizeQuestions.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
