@@ -17,7 +17,9 @@ public:
     PreferencesChoiceMenu(const QString& title, QVariantList options, QVariant selection, Label label,
                           QWidget* parent = nullptr);
 
-    QSize sizeHint() const override { return QPushButton::sizeHint(); }
+    // The platform button's size, widened so that the label keeps its padding on both sides,
+    // clear of the arrow.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override { QPushButton::paintEvent(event); }

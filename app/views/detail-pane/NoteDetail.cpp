@@ -122,16 +122,18 @@ QWidget* NoteDetail::notePage()
     badgeLine->addStretch(1);
     badgeRow_->hide();
 
-    notice_ = new SaveNoticeView(notePage_);
+    noticeRow_ = new QWidget(notePage_);
+    notice_ = new SaveNoticeView(noticeRow_);
     notice_->hide();
     connect(notice_, &SaveNoticeView::chosen, this, &NoteDetail::answerNotice);
-    auto* noticeRow = new QHBoxLayout;
+    auto* noticeRow = new QHBoxLayout(noticeRow_);
     noticeRow->setContentsMargins(24, 12, 24, 4);
     noticeRow->addWidget(notice_);
+    noticeRow_->hide();
 
     column->addSpacing(0);  // the title goes first (index 0), built per note
     column->addLayout(dividerRow);
-    column->addLayout(noticeRow);
+    column->addWidget(noticeRow_);
     column->addWidget(badgeRow_);
     stack_->addWidget(notePage_);
     return notePage_;
@@ -175,6 +177,7 @@ void NoteDetail::clearNote()
     if (notePage_) {
         badgeRow_->hide();
         notice_->hide();
+        noticeRow_->hide();
     }
 }
 
@@ -313,6 +316,7 @@ void NoteDetail::updateNotice()
     if (notice)
         notice_->show(*notice);
     notice_->setVisible(notice.has_value());
+    noticeRow_->setVisible(notice.has_value());
 }
 
 void NoteDetail::answerNotice(SaveAction action)

@@ -114,6 +114,8 @@ private:
     SymbolView* badgeSymbol_ = nullptr;
     QLabel* badgeText_ = nullptr;
     SaveNoticeView* notice_ = nullptr;
+    // Holds the notice with its margins, and hides with it: an empty row keeps no room.
+    QWidget* noticeRow_ = nullptr;
     QMetaObject::Connection noticeWatch_;
     std::optional<NoteFocus> lastFocus_;
     std::optional<EditorRequest> lastRequest_;

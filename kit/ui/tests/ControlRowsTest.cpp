@@ -11,6 +11,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,39 @@ TEST(ValueRowView, LongValuesWrapAtTheTrailingEdge)
     EXPECT_EQ(row.title()->y(), row.value()->y());
     EXPECT_GT(row.value()->height(), row.title()->height());
     EXPECT_EQ(row.accessibleName(), QString("Folder, /home/someone/Documents/Notes/A long folder name that wraps"));
+}
+
+// Opened from the keyboard, the pop-up is an opaque window (a translucent one shows black
+// where no compositor runs), and Return chooses the entry the arrows reached.
+TEST(ChoiceMenuView, ReturnChoosesTheHighlightedEntryOfAnOpaquePopup)
+{
+    testing::kitTestApp();
+    auto label = [](const QVariant& v) { return QString("Option %1").arg(v.toInt()); };
+    PreferencesChoiceMenu menu("Excerpt Lines", {0, 1, 2}, 0, label);
+    QVariant chosen;
+    menu.selectionChosen = [&](const QVariant& v) { chosen = v; };
+    menu.show();
+    QMenu* popup = menu.entries();
+    QVariant highlighted;
+    bool translucent = true;
+    int alpha = 8;
+    QObject::connect(popup, &QMenu::aboutToShow, popup, [&] {
+        QTimer::singleShot(0, popup, [&] {
+            translucent = popup->testAttribute(Qt::WA_TranslucentBackground);
+            alpha = popup->windowHandle() ? popup->windowHandle()->format().alphaBufferSize() : 8;
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Down);
+            highlighted = popup->activeAction() ? popup->activeAction()->data() : QVariant();
+            QTest::keyClick(popup, Qt::Key_Return);
+        });
+    });
+    menu.showMenu();
+    EXPECT_FALSE(translucent);
+    EXPECT_LE(alpha, 0);
+    ASSERT_TRUE(highlighted.isValid());
+    EXPECT_EQ(chosen, highlighted);
+    EXPECT_EQ(menu.selection(), highlighted);
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST(ChoiceMenuView, ASelectionOutsideTheOptionsShowsItsLabelAndNoCheck)

@@ -370,4 +370,24 @@ TEST(NoteDetail, Screenshots)
     EXPECT_TRUE(p.pane->tint().has_value());
 }
 
+// The title, its divider, then the text: between the divider and the first line lie only the
+// clearance that scrolled text stops at (8 px) and the text's own inset (24 px); a save
+// notice that is not shown keeps no room.
+TEST(NoteDetail, TheFirstLineSitsTheTextInsetBelowTheDivider)
+{
+    Pane p;
+    p.open();
+    p.showOnScreen();
+    const auto* divider = p.pane->findChild<QFrame*>(QStringLiteral("titleDivider"));
+    ASSERT_NE(divider, nullptr);
+    ASSERT_NE(p.pane->editor(), nullptr);
+    const int dividerBottom = divider->mapTo(p.pane.get(), QPoint(0, divider->height())).y();
+    NoteTextView* text = p.pane->editor()->textView();
+    const QRect caret = text->cursorRect(QTextCursor(text->document()));
+    const int lineTop = text->viewport()->mapTo(p.pane.get(), caret.topLeft()).y();
+    const int viewportTop = text->viewport()->mapTo(p.pane.get(), QPoint(0, 0)).y();
+    EXPECT_NEAR(viewportTop - dividerBottom, 8, 1);
+    EXPECT_NEAR(lineTop - viewportTop, 24, 1);
+}
+
 }  // namespace paneTest

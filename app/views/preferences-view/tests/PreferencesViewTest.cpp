@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +184,49 @@ TEST(DailyFolderLabelTest, ReadsByTheChosenFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(dailyFolderLabel(c.folder, c.project), c.label);
+}
+
+
+// Every pop-up of the page, showing each of its options in turn, at the size it asks for:
+// the label has room to spare on both sides before the arrow, in the page's own fonts.
+TEST_F(PreferencesViewTest, EveryChoiceMenuLeavesItsLabelClearOfTheArrow)
+{
+    PreferencesView view(model, kBrand, openProject());
+    // Choosing an entry may build the page's controls anew: each is looked up by its title.
+    const auto menuTitled = [&view](const QString& title) -> PreferencesChoiceMenu* {
+        // The pop-up has no meta-object of its own: a plain button titled alike would pass a
+        // qobject_cast.
+        for (QPushButton* button : view.findChildren<QPushButton*>())
+            if (auto* menu = dynamic_cast<PreferencesChoiceMenu*>(button); menu && menu->accessibleName() == title)
+                return menu;
+        return nullptr;
+    };
+    constexpr int clearance = 6;
+    for (const QString title : {"Folders", "Note List", "Board", "Note Text", "When Editing", "When Reading",
+                                "Excerpt Lines"}) {
+        ASSERT_TRUE(menuTitled(title)) << title.toStdString();
+        const qsizetype options = menuTitled(title)->entries()->actions().size();
+        for (qsizetype i = 0; i < options; ++i) {
+            const QString label = menuTitled(title)->entries()->actions()[i]->text();
+            menuTitled(title)->entries()->actions()[i]->trigger();
+            PreferencesChoiceMenu* menu = menuTitled(title);
+            ASSERT_EQ(menu->text(), label);
+            menu->resize(menu->sizeHint());
+            QStyleOptionButton option;
+            option.initFrom(menu);
+            option.features = QStyleOptionButton::HasMenu;
+            option.text = menu->text();
+            option.rect = menu->rect();
+            QStyle* style = menu->style();
+            const int arrow = style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, menu);
+            const QRect labelRoom =
+                style->subElementRect(QStyle::SE_PushButtonContents, &option, menu).adjusted(0, 0, -arrow, 0);
+            const int labelWidth = QFontMetrics(menu->font()).horizontalAdvance(label);
+            EXPECT_GE(labelRoom.width() - labelWidth, 2 * clearance)
+                << title.toStdString() << ": " << label.toStdString() << " is " << labelWidth << " px wide in "
+                << labelRoom.width() << " px";
+        }
+    }
 }
 
 } // namespace
