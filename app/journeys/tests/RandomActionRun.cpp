@@ -903,6 +903,9 @@ bool RandomActionRun::check(QString* why)
         NoteDocument* doc = document();
         return !doc || doc->hasConflict() || (!doc->isEdited() && doc->savesOnTheirWay() == 0);
     });
+    // A note that closed while the writes ran (a move took it out of the list shown) has
+    // its closing save accounted for before the disk is compared.
+    followOpenDocument();
     if (NoteDocument* doc = document(); doc && !doc->hasConflict())
         if (const auto id = idIn(doc->fileBytes()))
             expect(*id, doc->fileBytes(), QStringLiteral("the open note at a check"));
