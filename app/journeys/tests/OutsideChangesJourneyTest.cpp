@@ -254,3 +254,24 @@ TEST(OutsideChangesJourney, TheOpenNoteRewrittenAtTheEndOfALongBurstKeepsTheTypi
 }
 
 }  // namespace outsideChangesJourney
+
+namespace outsideChangesJourney {
+
+// A checkout that deletes the open note and writes it again only after a long while: the
+// library sees the note gone in between, and the typing must still come through.
+TEST(OutsideChangesJourney, TheOpenNoteGoneForAWhileKeepsTheTyping)
+{
+    Journey j(otherTree());
+    typingSurvives(
+        j,
+        [&] {
+            ASSERT_TRUE(QFile::remove(j.pathOf(open)));
+            ASSERT_TRUE(Journey::waitFor([&] { return !j.model().library().entry(Journey::note(open)).has_value(); },
+                                         15000));
+            Journey::waitFor([] { return false; }, NoteDocument::autosaveDelayMs + 1500);
+            writeTree(j.root(), mainTree());
+        },
+        QStringLiteral("changed on disk"), openOnMain, QStringLiteral("Folder 9/New 0.md"));
+}
+
+}  // namespace outsideChangesJourney

@@ -83,6 +83,7 @@ std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
 void NoteTasks::follow()
 {
     const std::optional<NotePath> shown = library_.selection().shownNote(library_.layout());
+    followKeptNote(shown);
     const FolderPort* port = project_.port().get();
     if (!shownKey_ || *shownKey_ != shown || port != port_) {
         shownKey_ = shown;
@@ -109,6 +110,24 @@ void NoteTasks::follow()
     const bool known = now.has_value();
     entryKey_ = std::move(now);
     if (known)
+        startReload();
+}
+
+void NoteTasks::followKeptNote(const std::optional<NotePath>& shown)
+{
+    const OpenNote::State& state = openNote_.state();
+    if (state.kind() != OpenNote::State::Kind::open || (shown && *shown == state.path())) {
+        keptEntry_.reset();
+        return;
+    }
+    // A note whose closing save failed stays open though the selection let it go, as when
+    // another program deleted it for a while: the file that comes back is another version,
+    // and the user must be asked about that one rather than about a deletion.
+    std::optional<NoteEntry> now = entry(state.path());
+    if (now == keptEntry_)
+        return;
+    keptEntry_ = std::move(now);
+    if (keptEntry_)
         startReload();
 }
 

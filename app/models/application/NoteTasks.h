@@ -33,6 +33,9 @@ public:
 
 private:
     void follow();
+    // Looks again at the file of an open note that is not the one the selection shows,
+    // when the library's entry for it comes or changes.
+    void followKeptNote(const std::optional<NotePath>& shown);
     // Asks the open note to read its file again, instead of a reload still running.
     void startReload();
     std::optional<NoteEntry> entry(const std::optional<NotePath>& note) const;
@@ -48,6 +51,7 @@ private:
     // moves in steps of milliseconds, so another program's write right after a save can
     // carry the save's own date, and some programs put the old date back.
     std::optional<NoteEntry> entryKey_;
+    std::optional<NoteEntry> keptEntry_;
     const FolderPort* port_ = nullptr;
     std::shared_ptr<AsyncTask> showing_;
     std::shared_ptr<AsyncTask> reloading_;
