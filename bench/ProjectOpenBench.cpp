@@ -10,6 +10,7 @@
 // The "Empty" run opens an empty project: the memory every open starts from.
 #include "bench/BenchProject.h"
 
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/project-folder/ProjectFolder.h"
@@ -58,7 +59,8 @@ struct OpenWindow : ProjectWindow {
     FolderWrites writes;
     WriteCheck check{project, library, writes};
     Organizer organizer{project, library, openNote, writes, preferences, search, check};
-    FolderSidebar sidebar{OrganizeContext{organizer, library, project, check}, search};
+    CommandRegistry commands;
+    FolderSidebar sidebar{OrganizeContext{organizer, library, project, check, commands}, search};
 
     OpenWindow()
     {

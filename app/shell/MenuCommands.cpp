@@ -103,8 +103,8 @@ void MenuCommands::fill(MenuId id)
                 if (command.place.menu != declared.id || command.place.section != section)
                     continue;
                 QMenu* into = menu;
-                if (command.place.submenu) {
-                    QMenu*& submenu = submenus_[QString::fromUtf8(command.place.submenu)];
+                if (command.place.submenu != SubmenuId::none) {
+                    QMenu*& submenu = submenus_[command.place.submenu];
                     if (!submenu)
                         submenu = menu->addMenu(CommandTable::submenuTitle(command.place.submenu));
                     into = submenu;
@@ -120,13 +120,11 @@ void MenuCommands::fill(MenuId id)
         noteItemsEnd_ = sectionEnds_.at({MenuId::file, 1});
         break;
     case MenuId::edit:
-        findMenu_ = submenus_.at(QStringLiteral("Find"));
-        // Spelling and Grammar, Substitutions and Speech: this desktop has no such panels
-        // for an application to open, so their items are there, as people look for them,
-        // but bound to nothing and never enabled.
-        for (const QString& title : {QStringLiteral("Spelling and Grammar"), QStringLiteral("Substitutions"),
-                                     QStringLiteral("Transformations"), QStringLiteral("Speech")})
-            textServices_.push_back(submenus_.at(title));
+        findMenu_ = submenus_.at(SubmenuId::find);
+        // This desktop has no text services' panels for an application to open, so their
+        // items are there, as people look for them, but bound to nothing and never enabled.
+        for (const SubmenuId service : CommandTable::textServices())
+            textServices_.push_back(submenus_.at(service));
         break;
     case MenuId::view:
         sortMenu_ = new QMenu(tr("Sort By"), menu);

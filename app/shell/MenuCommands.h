@@ -69,7 +69,7 @@ private:
     QWidget& window_;
     std::map<MenuId, QMenu*> menus_;
     std::set<MenuId> filled_;
-    std::map<QString, QMenu*> submenus_;
+    std::map<SubmenuId, QMenu*> submenus_;
     // The separator after each section of a menu but its last.
     std::map<std::pair<MenuId, int>, QAction*> sectionEnds_;
     QAction* noteItemsEnd_ = nullptr;

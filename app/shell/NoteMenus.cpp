@@ -9,7 +9,7 @@ namespace pennwick {
 
 void fillNoteMenu(QMenu& menu, AppModel& model, const std::vector<NotePath>& notes)
 {
-    const OrganizeContext context{model.organizer(), model.library(), model.project(), model.check()};
+    const OrganizeContext context{model.organizer(), model.library(), model.project(), model.check(), model.commands()};
     OrganizeMenus::fillNoteMenu(menu, context, {notes.begin(), notes.end()},
                                 model.project().state().name().value_or(QString()));
 }

@@ -4,6 +4,7 @@
 #include "app/models/browsing/ListMessages.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/commands/CommandRegistry.h"
+#include "app/models/commands/CommandTable.h"
 #include "app/views/browsing-views/NoteSortMenu.h"
 #include "app/shell/KeyboardPaths.h"
 #include "app/shell/ShellTexts.h"
@@ -23,10 +24,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSplitter>
+#include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <utility>
 
 namespace pennwick {
@@ -63,6 +66,20 @@ QWidget* placeholderPane(const QString& text, QWidget* parent)
     return pane;
 }
 
+namespace {
+
+// A button's help with the keys the commands' table gives its commands, as "help (Ctrl+1, Ctrl+2)".
+QString withKeys(const QString& help, std::initializer_list<CommandId> commands)
+{
+    QStringList keys;
+    for (const CommandId command : commands)
+        if (const QString shown = CommandTable::shownKeys(command); !shown.isEmpty())
+            keys << shown;
+    return keys.isEmpty() ? help : QStringLiteral("%1 (%2)").arg(help, keys.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent) : QWidget(parent), model_(model)
 {
     auto* layout = new QVBoxLayout(this);
@@ -77,27 +94,26 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
 
     auto* layouts = new QActionGroup(this);
     // A pressed toggle stays pressed: each pair acts as a two-part control.
-    list_ = addButton(tr("List"), QStringLiteral("list.bullet"), tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"),
-                      CommandId::asList, layouts);
-    board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"),
-                       tr("See the notes as a list or a board (Ctrl+1, Ctrl+2)"), CommandId::asBoard, layouts);
+    const QString layoutHelp =
+        withKeys(tr("See the notes as a list or a board"), {CommandId::asList, CommandId::asBoard});
+    list_ = addButton(tr("List"), QStringLiteral("list.bullet"), layoutHelp, CommandId::asList, layouts);
+    board_ = addButton(tr("Board"), QStringLiteral("square.grid.2x2"), layoutHelp, CommandId::asBoard, layouts);
     auto* sortMenu = new NoteSortMenu(model_.preferences(), toolbar_);
     toolbar_->addWidget(sortMenu);
     toolbar_->addWidget(spacer(toolbar_, 12));
-    today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"), tr("Open today’s note (Ctrl+T)"),
-                       CommandId::todaysNote);
-    newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"), tr("Start a new note (Ctrl+N)"),
-                         CommandId::newNote);
+    today_ = addButton(tr("Today’s Note"), QStringLiteral("calendar"),
+                       withKeys(tr("Open today’s note"), {CommandId::todaysNote}), CommandId::todaysNote);
+    newNote_ = addButton(tr("New Note"), QStringLiteral("square.and.pencil"),
+                         withKeys(tr("Start a new note"), {CommandId::newNote}), CommandId::newNote);
     toolbar_->addWidget(spacer(toolbar_, 12));
     emptyTrash_ = addButton(tr("Empty Trash…"), QStringLiteral("trash"), tr("Delete everything in the Trash for good"),
                             CommandId::emptyTrash);
     toolbar_->addWidget(spacer(toolbar_, 0));
 
     auto* modes = new QActionGroup(this);
-    edit_ = addButton(tr("Edit"), QStringLiteral("character.cursor.ibeam"),
-                      tr("Write in the note, or read it formatted (Ctrl+E)"), CommandId::editMode, modes);
-    read_ = addButton(tr("Read"), QStringLiteral("book"), tr("Write in the note, or read it formatted (Ctrl+E)"),
-                      CommandId::readMode, modes);
+    const QString modeHelp = withKeys(tr("Write in the note, or read it formatted"), {CommandId::toggleMode});
+    edit_ = addButton(tr("Edit"), QStringLiteral("character.cursor.ibeam"), modeHelp, CommandId::editMode, modes);
+    read_ = addButton(tr("Read"), QStringLiteral("book"), modeHelp, CommandId::readMode, modes);
     modeSeparator_ = toolbar_->addSeparator();
 
     search_ = new QLineEdit(toolbar_);

@@ -59,8 +59,9 @@ void showNoteMenu(AppModel& model, QWidget* pane, const std::vector<NotePath>& n
 QWidget* makeSidebar(AppModel& model, const std::shared_ptr<std::unordered_set<FolderPath>>& openFolders,
                      QWidget* parent)
 {
-    auto* sidebar = new FolderSidebar({model.organizer(), model.library(), model.project(), model.check()},
-                                      model.search(), openFolders, parent);
+    auto* sidebar = new FolderSidebar(
+        {model.organizer(), model.library(), model.project(), model.check(), model.commands()},
+        model.search(), openFolders, parent);
     sidebar->setProjectName(projectNameOf(model));
     sidebar->setTextSize(model.preferences().values().folders);
     QObject::connect(sidebar, &FolderSidebar::folderChosen, &model, &AppModel::selectFolder);

@@ -1,5 +1,7 @@
 #include "app/shell/ShellTexts.h"
 
+#include "app/models/commands/CommandTable.h"
+
 #include <QCoreApplication>
 
 namespace pennwick::ShellTexts {
@@ -44,7 +46,7 @@ QString clearSearch() { return tr("Clear Search"); }
 
 QString searchPrompt()
 {
-    return tr("Search All Notes Ctrl+K");
+    return tr("Search All Notes %1").arg(CommandTable::shownKeys(CommandId::searchAll));
 }
 
 }  // namespace pennwick::ShellTexts

@@ -3,6 +3,8 @@
 #include "kit/gallery/Surfaces.h"
 #include "kit/ui/ControlRows.h"
 #include "kit/ui/PreferencesChoiceMenu.h"
+#include "kit/ui/PreferencesGap.h"
+#include "kit/ui/PreferencesNote.h"
 #include "kit/ui/PreferencesStatusRow.h"
 #include "kit/ui/PreferencesValueRow.h"
 #include "kit/ui/InlineNotice.h"
@@ -73,6 +75,8 @@ QWidget* paneContent(const QString& id)
     } else if (id == "sync") {
         rows->addWidget(new PreferencesStatusRow(PreferencesStatus::good, "Settings follow you",
                                                  QString("Every computer that shares the sync folder.")));
+        rows->addWidget(new PreferencesGap);
+        rows->addWidget(new PreferencesNote("Notes themselves stay in their folder; only settings are shared."));
     } else {
         rows->addWidget(new PreferencesStatusRow(PreferencesStatus::waiting, "Checking for updates…", std::nullopt));
     }

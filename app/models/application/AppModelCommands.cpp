@@ -1,5 +1,6 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/organizer/ItemCommands.h"
 #include "app/models/organizer/Organizer.h"
 
 #include <QCoreApplication>
@@ -23,10 +24,11 @@ void AppModel::bindCommands()
                        }});
     commands.bind(C::newFolder, this,
                   Rule{[this] { organizer_->askNewFolder(); }, [this] { return check_.canCreateNote(); }});
-    commands.bind(C::emptyTrash, this, Rule{[this] { organizer_->askEmptyTrash(); }, [this] {
-                                                return library_->selection().folder == FolderSelection::trash() &&
-                                                       organizer_->canEmptyTrash();
-                                            }});
+    // The organize commands, for the context menus' subjects and, where the window has an
+    // item for one, for the folder it shows.
+    const ItemCommands items(*organizer_, *library_, *project_, check_);
+    items.bind(commands, this);
+    commands.setWindowSubject([items] { return items.shownFolder(); });
     commands.bind(C::openFolder, this, Rule{[this] { setChoosingFolder(true); }});
     commands.bind(C::print, this, Rule{[this] { print(PrintWay::printer); }, noteOpen});
     commands.bind(C::exportPdf, this, Rule{[this] { print(PrintWay::pdf); }, noteOpen});

@@ -55,6 +55,65 @@ void CommandRegistry::bind(CommandId id, const QObject* owner, Rule rule)
     refresh({id});
 }
 
+void CommandRegistry::bind(CommandId id, const QObject* owner, SubjectRule rule)
+{
+    subjectRules_[id] = SubjectBinding{owner, std::move(rule)};
+    if (!items_.contains(id))
+        return;
+    bind(id, owner,
+         Rule{[this, id] { run(id, windowSubject_ ? windowSubject_() : ItemSubject{}); },
+              [this, id] { return enabled(id, windowSubject_ ? windowSubject_() : ItemSubject{}); }});
+}
+
+void CommandRegistry::setWindowSubject(std::function<ItemSubject()> subject)
+{
+    windowSubject_ = std::move(subject);
+    refresh();
+}
+
+const CommandRegistry::SubjectRule* CommandRegistry::subjectRuleOf(CommandId id) const
+{
+    const auto found = subjectRules_.find(id);
+    if (found == subjectRules_.end() || !found->second.owner)
+        return nullptr;
+    return &found->second.rule;
+}
+
+bool CommandRegistry::enabled(CommandId id, const ItemSubject& subject) const
+{
+    const SubjectRule* rule = subjectRuleOf(id);
+    return rule && (!rule->enabled || rule->enabled(subject));
+}
+
+void CommandRegistry::run(CommandId id, const ItemSubject& subject)
+{
+    if (const SubjectRule* rule = subjectRuleOf(id); rule && rule->run && enabled(id, subject))
+        rule->run(subject);
+    refresh();
+}
+
+QAction* CommandRegistry::subjectAction(CommandId id)
+{
+    QAction*& action = subjectActions_[id];
+    if (!action) {
+        action = new QAction(CommandTable::of(id).title(), this);
+        action->setEnabled(enabled(id, aimed_));
+        connect(action, &QAction::triggered, this, [this, id] {
+            // The rule is asked again: the folder may have changed since the menu opened.
+            const ItemSubject subject = aimed_;
+            run(id, subject);
+        });
+    }
+    return action;
+}
+
+void CommandRegistry::aim(const ItemSubject& subject)
+{
+    aimed_ = subject;
+    for (const auto& [id, action] : subjectActions_)
+        action->setEnabled(enabled(id, aimed_));
+}
+
 QAction* CommandRegistry::contextAction(CommandId id, QObject* context)
 {
     auto* action = new QAction(CommandTable::of(id).title(), context);
@@ -102,6 +161,7 @@ void CommandRegistry::refresh()
         ids.push_back(id);
     refreshItems(ids);
     watchContexts();
+    aim(aimed_);
 }
 
 void CommandRegistry::refresh(std::initializer_list<CommandId> ids) { refreshItems(ids); }

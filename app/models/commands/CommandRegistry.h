@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/commands/CommandId.h"
+#include "app/models/commands/ItemSubject.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,6 +24,9 @@ namespace pennwick {
 //   runs it; the innermost such context wins. The editor's text commands are these.
 // - the window's rule (bind()) answers wherever no context does: the models' commands.
 // An item with neither is disabled.
+// The organize commands' rules take a subject: the notes or the folder a context menu is
+// for, whose items (subjectAction()) the registry holds beside the window's, or the
+// folder the window shows for the window's own items.
 class CommandRegistry final : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +42,11 @@ public:
         std::function<QString()> title;  // none: the table's
     };
 
+    struct SubjectRule {
+        std::function<void(const ItemSubject&)> run;
+        std::function<bool(const ItemSubject&)> enabled;  // none: always
+    };
+
     explicit CommandRegistry(QObject* parent = nullptr);
     ~CommandRegistry() override;
 
@@ -48,6 +57,17 @@ public:
 
     // The window's rule for `id`, until `owner` goes.
     void bind(CommandId id, const QObject* owner, Rule rule);
+    // The rule of a command over a subject, until `owner` goes. The window's item, where
+    // the table gives one, follows it for the window's subject.
+    void bind(CommandId id, const QObject* owner, SubjectRule rule);
+    void setWindowSubject(std::function<ItemSubject()> subject);
+    // The context menus' item of `id`, made once: it acts on the subject last aimed at.
+    QAction* subjectAction(CommandId id);
+    // Aims the context menus' items at a menu's subject and enables each by its rule.
+    void aim(const ItemSubject& subject);
+    bool enabled(CommandId id, const ItemSubject& subject) const;
+    // Runs `id` on the subject when its rule allows it now.
+    void run(CommandId id, const ItemSubject& subject);
     // A new action of `context` for `id`, titled by the table; `context` owns it.
     static QAction* contextAction(CommandId id, QObject* context);
 
@@ -64,6 +84,11 @@ private:
         QPointer<const QObject> owner;
         Rule rule{nullptr};
     };
+    struct SubjectBinding {
+        QPointer<const QObject> owner;
+        SubjectRule rule;
+    };
+    const SubjectRule* subjectRuleOf(CommandId id) const;
     const Rule* ruleOf(CommandId id) const;
     std::map<CommandId, QAction*> focusedContexts() const;
     void refreshItems(const std::vector<CommandId>& ids);
@@ -71,6 +96,10 @@ private:
 
     std::map<CommandId, QAction*> items_;
     std::map<CommandId, Binding> rules_;
+    std::map<CommandId, SubjectBinding> subjectRules_;
+    std::map<CommandId, QAction*> subjectActions_;
+    ItemSubject aimed_;
+    std::function<ItemSubject()> windowSubject_;
     // The items showing their rule's title rather than the table's.
     std::set<CommandId> ruleTitled_;
     std::vector<QMetaObject::Connection> watched_;

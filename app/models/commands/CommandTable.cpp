@@ -24,11 +24,9 @@ std::vector<CommandDeclaration> makeTable()
 {
     using C = CommandId;
     using M = MenuId;
-    const char* const find = QT_TRANSLATE_NOOP("Commands", "Find");
-    const char* const spelling = QT_TRANSLATE_NOOP("Commands", "Spelling and Grammar");
-    const char* const substitutions = QT_TRANSLATE_NOOP("Commands", "Substitutions");
-    const char* const transformations = QT_TRANSLATE_NOOP("Commands", "Transformations");
-    const char* const speech = QT_TRANSLATE_NOOP("Commands", "Speech");
+    using S = SubmenuId;
+    constexpr S find = S::find, spelling = S::spelling, substitutions = S::substitutions,
+                transformations = S::transformations, speech = S::speech;
     const auto contextMenus = [](CommandId id, const char* text) {
         CommandDeclaration command{id, text, {}, {}};
         command.windowItem = false;
@@ -119,7 +117,31 @@ std::span<const MenuDeclaration> CommandTable::menus()
     return menus;
 }
 
-QString CommandTable::submenuTitle(const char* submenu) { return QCoreApplication::translate("Commands", submenu); }
+QString CommandTable::submenuTitle(SubmenuId submenu)
+{
+    switch (submenu) {
+    case SubmenuId::find: return QCoreApplication::translate("Commands", "Find");
+    case SubmenuId::spelling: return QCoreApplication::translate("Commands", "Spelling and Grammar");
+    case SubmenuId::substitutions: return QCoreApplication::translate("Commands", "Substitutions");
+    case SubmenuId::transformations: return QCoreApplication::translate("Commands", "Transformations");
+    case SubmenuId::speech: return QCoreApplication::translate("Commands", "Speech");
+    case SubmenuId::none: break;
+    }
+    return {};
+}
+
+std::span<const SubmenuId> CommandTable::textServices()
+{
+    static const SubmenuId services[] = {SubmenuId::spelling, SubmenuId::substitutions, SubmenuId::transformations,
+                                         SubmenuId::speech};
+    return services;
+}
+
+QString CommandTable::shownKeys(CommandId id)
+{
+    const QList<QKeySequence>& keys = of(id).keys;
+    return keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
+}
 
 QString MenuDeclaration::shownTitle() const { return QCoreApplication::translate("Commands", title); }
 

@@ -13,6 +13,10 @@ namespace pennwick {
 // The menus of the menu bar, in their order.
 enum class MenuId { none, file, edit, format, view };
 
+// The submenus of the menu bar. The text services (spelling, substitutions, transformations
+// and speech) stand where people look for them; this desktop has no panels for them.
+enum class SubmenuId { none, find, spelling, substitutions, transformations, speech };
+
 // Where a command shows in the menu bar. A menu's items stand in the table's order,
 // grouped by section (parted by separators, in the order of their numbers, an empty one
 // leaving room for the items the window fills in when the menu opens); a section may
@@ -20,7 +24,7 @@ enum class MenuId { none, file, edit, format, view };
 struct MenuPlace {
     MenuId menu = MenuId::none;
     int section = 0;
-    const char* submenu = nullptr;  // untranslated, in the context "Commands"
+    SubmenuId submenu = SubmenuId::none;
 };
 
 // A menu of the menu bar: its title and how many sections it parts.
@@ -53,7 +57,11 @@ std::span<const CommandDeclaration> all();
 const CommandDeclaration& of(CommandId id);
 std::span<const MenuDeclaration> menus();
 // A submenu's title as the menus show it.
-QString submenuTitle(const char* submenu);
+QString submenuTitle(SubmenuId submenu);
+// The text services' submenus, in their order.
+std::span<const SubmenuId> textServices();
+// The keys the menus show for the command ("Ctrl+N"), empty for a command without keys.
+QString shownKeys(CommandId id);
 }  // namespace CommandTable
 
 }  // namespace pennwick

@@ -1,6 +1,7 @@
 #include "app/models/organizer/ItemCommands.h"
 
 #include "app/models/browsing/Library.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/project-models/Project.h"
 #include "app/models/project-models/WriteCheck.h"
@@ -46,6 +47,12 @@ bool ItemCommands::organizable(const ItemSubject& subject) const
 
 bool ItemCommands::projectShown() const { return project_->port() != nullptr && check_->projectState().isOpen(); }
 
+ItemSubject ItemCommands::shownFolder() const
+{
+    const FolderSelection& shown = library_->selection().folder;
+    return ItemSubject::ofFolder(shown == FolderSelection::trash() ? ProjectTrash::folder() : shown.targetFolder());
+}
+
 ItemCommands::Items ItemCommands::items(const ItemSubject& subject) const
 {
     if (inTrash(subject))
@@ -65,8 +72,10 @@ ItemCommands::Items ItemCommands::items(const ItemSubject& subject) const
 
 bool ItemCommands::enabled(CommandId command, const ItemSubject& subject) const
 {
+    // The Trash's own command, wherever it is offered: the toolbar and the File menu while the
+    // Trash is shown, the Trash's row in the sidebar.
     if (command == C::emptyTrash)
-        return trashMayBeEmptied(*check_, library_->trash());
+        return subject.folder == ProjectTrash::folder() && trashMayBeEmptied(*check_, library_->trash());
     const Items offered = items(subject);
     if (std::find(offered.begin(), offered.end(), std::optional(command)) == offered.end())
         return false;
@@ -85,10 +94,20 @@ bool ItemCommands::enabled(CommandId command, const ItemSubject& subject) const
     }
 }
 
+void ItemCommands::bind(CommandRegistry& registry, const QObject* owner) const
+{
+    for (const CommandId command : {C::putBack, C::deleteImmediately, C::newFolderIn, C::renameItem, C::colorNotes,
+                                    C::moveItems, C::showInFileManager, C::moveToTrash, C::emptyTrash})
+        registry.bind(command, owner,
+                      CommandRegistry::SubjectRule{
+                          [commands = *this, command](const ItemSubject& subject) { commands.run(command, subject); },
+                          [commands = *this, command](const ItemSubject& subject) {
+                              return commands.enabled(command, subject);
+                          }});
+}
+
 void ItemCommands::run(CommandId command, const ItemSubject& subject) const
 {
-    if (!enabled(command, subject))
-        return;
     switch (command) {
     case C::putBack:
         if (const auto items = ProjectTrash::itemsToPutBack(subject.notes, library_->trash()); !items.empty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/commands/CommandId.h"
+#include "app/models/commands/ItemSubject.h"
 #include "core/project-model/LibraryState.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
@@ -10,28 +11,22 @@
 #include <unordered_set>
 #include <vector>
 
+class QObject;
+
 namespace pennwick {
 
+class CommandRegistry;
 class Library;
 class Organizer;
 class Project;
 class WriteCheck;
 
-// What an organize menu is for: notes (of the list, the board or the selection) or one
-// folder (the project row's folder is the root).
-struct ItemSubject {
-    std::unordered_set<NotePath> notes;
-    std::optional<FolderPath> folder;
-
-    static ItemSubject ofNotes(std::unordered_set<NotePath> notes) { return {std::move(notes), std::nullopt}; }
-    static ItemSubject ofFolder(FolderPath folder) { return {{}, std::move(folder)}; }
-};
-
 // The commands of the organize menus (the context menus of notes, folders and the Trash,
 // and the selected notes' items of the File menu), each declared here once: which menu
-// offers it, its rule over what the menu is for, and what it does. Their texts are the
-// command table's. A command looks at its rule again when run, as the folder may have
-// changed since its menu opened.
+// offers it, its rule over what the menu is for, and what it does. The window binds them
+// once in its command registry, whose items the menus show; their texts are the command
+// table's. The registry looks at a rule again when its command runs, as the folder may
+// have changed since its menu opened.
 class ItemCommands {
 public:
     // A menu's items in their order; none is a separator.
@@ -42,12 +37,17 @@ public:
     {
     }
 
+    // What the window's own items (the toolbar's, the menu bar's) are for: the folder shown.
+    ItemSubject shownFolder() const;
     // Notes all in the Trash get Put Back and Delete Immediately…; other notes and folders
     // the organize items.
     Items items(const ItemSubject& subject) const;
     // False for a command the subject's menu does not offer.
     bool enabled(CommandId command, const ItemSubject& subject) const;
+    // Acts, without asking the rule again: the registry has.
     void run(CommandId command, const ItemSubject& subject) const;
+    // Binds every organize command's rule in `registry` for as long as `owner` lives.
+    void bind(CommandRegistry& registry, const QObject* owner) const;
 
     // Color: the colour whose item is checked (the one all the notes share), and choosing one.
     std::optional<NoteColor> checkedColor(const ItemSubject& subject) const;
@@ -56,7 +56,7 @@ public:
     bool mayMoveInto(const ItemSubject& subject, const FolderPath& target) const;
     void moveInto(const ItemSubject& subject, const FolderPath& target) const;
 
-    // "Empty Trash…": something in the Trash and writing possible.
+    // "Empty Trash…" on the Trash: something in it and writing possible.
     static bool trashMayBeEmptied(const WriteCheck& check, const TrashState& trash);
     // A "Move To" target that would move at least one of the notes.
     static bool notesMayMoveInto(const std::unordered_set<NotePath>& notes, const FolderPath& target,

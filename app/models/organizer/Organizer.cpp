@@ -34,11 +34,27 @@ QString Organizer::moveActionName() { return tr("Move"); }
 QString Organizer::trashActionName() { return tr("Move to Trash"); }
 QString Organizer::linksActionName() { return tr("Update Links"); }
 
-Organizer::Task Organizer::startWrite(WriteAction action, FolderWrites::Operation operation)
+Organizer::Task Organizer::startWrite(WriteAction action, FolderWrites::Operation operation,
+                                      std::vector<ProjectItem> subject, bool organizing)
 {
-    if (writes_.current())
-        return nullptr;
-    return writes_.start(action, std::move(operation));
+    return writes_.start(action, std::move(operation),
+                         [this, subject = std::move(subject), organizing] { return refusal(subject, organizing); });
+}
+
+std::optional<WriteFailure> Organizer::refusal(const std::vector<ProjectItem>& subject, bool organizing) const
+{
+    if (!(organizing ? check_.mayOrganize() : check_.mayWrite()))
+        return WriteFailure::notPermitted;
+    const LibraryState& state = library_.state();
+    for (const ProjectItem& item : subject) {
+        const NotePath* note = item.noteIf();
+        const FolderPath* folder = item.folderIf();
+        const bool gone = note ? !state.notes().contains(*note)
+                               : !folder->isRoot() && !state.folders().contains(*folder);
+        if (gone)
+            return WriteFailure::missing;
+    }
+    return std::nullopt;
 }
 
 Organizer::Task Organizer::reportFailure(WriteAction action, WriteFailure reason)

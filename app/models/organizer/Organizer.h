@@ -30,9 +30,9 @@ namespace pennwick {
 
 // Every change the user makes to the project's notes and folders: renames, moves, the
 // Trash, colours, new notes and folders, today's note and pasted pictures. Each operation checks
-// that writing is possible now, asks its question where one is due, saves or closes the
+// that writing is possible, asks its question where one is due, saves or closes the
 // open note where the write could lose its text, plans with the organizing rules and runs
-// the port's write as the one running write of FolderWrites. A failure, or a plan the
+// the port's write through FolderWrites: at once, or after the writes asked for before it. A failure, or a plan the
 // rules refuse, becomes the failed write the window shows. Moves, renames and trashing
 // leave an undo action on the window's undo.
 //
@@ -78,8 +78,6 @@ public:
     Task putBack(const std::vector<TrashedItem>& trashed);
     void askDeleteNow(const std::unordered_set<NotePath>& notes);
     void askEmptyTrash();
-    // Whether emptying may start: something in the Trash, and writing possible.
-    bool canEmptyTrash() const;
     Task deleteNow(const std::vector<ProjectItem>& items);
     Task emptyTrash();
     Task setColor(NoteColor color, const std::unordered_set<NotePath>& notes);
@@ -113,7 +111,12 @@ signals:
 private:
     using Outcome = Expected<void, WriteFailure>;
 
-    Task startWrite(WriteAction action, FolderWrites::Operation operation);
+    // Starts the write, or queues it behind the running one. `subject`: the items the write
+    // works on, which must still be there when a queued write takes its turn.
+    Task startWrite(WriteAction action, FolderWrites::Operation operation, std::vector<ProjectItem> subject = {},
+                    bool organizing = false);
+    // Why a write asked for while another ran can no longer run now, or none.
+    std::optional<WriteFailure> refusal(const std::vector<ProjectItem>& subject, bool organizing) const;
     void registerMoveUndo(const Relocation& inverse, WriteAction action,
                           std::shared_ptr<const LinkRestoration> restoring);
     void storeDailyFolder(const FolderPath& folder);

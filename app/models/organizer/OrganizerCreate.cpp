@@ -11,7 +11,7 @@ namespace pennwick {
 Organizer::Task Organizer::newNote()
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canCreateNote())
+    if (!port || !check_.mayCreateNote())
         return nullptr;
     const FolderPath folder = library_.selection().folder.targetFolder();
     return startWrite(WriteAction::createNote, [this, port, folder](CancelToken cancel) -> QCoro::Task<Outcome> {
@@ -21,14 +21,14 @@ Organizer::Task Organizer::newNote()
         if (!cancel.isCancelled())
             library_.expect(AwaitedWrite::created(created->path, preferences_.values().newNoteStart));
         co_return Outcome();
-    });
+    }, {ProjectItem::folder(folder)});
 }
 
 void Organizer::askNewFolder(const std::optional<FolderPath>& in)
 {
-    if (!in && !check_.canCreateNote())
+    if (!in && !check_.mayCreateNote())
         return;
-    if (!check_.canWrite())
+    if (!check_.mayWrite())
         return;
     setQuestion(OrganizeQuestion::newFolder(in ? *in : library_.selection().folder.targetFolder()));
 }
@@ -36,10 +36,12 @@ void Organizer::askNewFolder(const std::optional<FolderPath>& in)
 Organizer::Task Organizer::createFolder(const QString& name, const FolderPath& in)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canWrite())
+    if (!port || !check_.mayWrite())
         return nullptr;
-    return startWrite(WriteAction::createFolder,
-                      [this, name, in, port](CancelToken cancel) { return creatingFolder(name, in, port, cancel); });
+    return startWrite(
+        WriteAction::createFolder,
+        [this, name, in, port](CancelToken cancel) { return creatingFolder(name, in, port, cancel); },
+        {ProjectItem::folder(in)});
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::creatingFolder(QString name, FolderPath in, std::shared_ptr<FolderPort> port,
@@ -64,7 +66,7 @@ std::optional<TodayRow> Organizer::todayRow(const QString& title) const
 Organizer::Task Organizer::openTodaysNote(Instant date)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canCreateNote() || !check_.canOrganize())
+    if (!port || !check_.mayCreateNote() || !check_.mayOrganize())
         return nullptr;
     const QString title = DailyNote::title(date, zone_);
     const DailyNote::Step step =
@@ -82,10 +84,12 @@ Organizer::Task Organizer::openTodaysNote(Instant date)
     case DailyNote::Step::Kind::create: break;
     }
     // Which note to pin is known once the port names the note it created or found.
-    return startWrite(WriteAction::createDailyNote,
-                      [this, title = *step.title(), folder = *step.folder(), row, port](CancelToken cancel) {
-                          return creatingDailyNote(title, folder, row, port, cancel);
-                      });
+    return startWrite(
+        WriteAction::createDailyNote,
+        [this, title = *step.title(), folder = *step.folder(), row, port](CancelToken cancel) {
+            return creatingDailyNote(title, folder, row, port, cancel);
+        },
+        {ProjectItem::folder(*step.folder())}, true);
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::creatingDailyNote(QString title, FolderPath folder,
@@ -106,7 +110,7 @@ QCoro::Task<Organizer::Outcome> Organizer::creatingDailyNote(QString title, Fold
 Organizer::Task Organizer::answerDailyFolder(const QString& name, const FolderPath& place, Instant date)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canCreateNote() || !check_.canOrganize())
+    if (!port || !check_.mayCreateNote() || !check_.mayOrganize())
         return nullptr;
     const auto choice = DailyNote::folderChoice(name, place, library_.state());
     if (!choice)
@@ -116,10 +120,12 @@ Organizer::Task Organizer::answerDailyFolder(const QString& name, const FolderPa
         return openTodaysNote(date);
     }
     const QString title = DailyNote::title(date, zone_);
-    return startWrite(WriteAction::createDailyNote,
-                      [this, name = *choice->name(), place = *choice->place(), title, port](CancelToken cancel) {
-                          return creatingDailyFolder(name, place, title, port, cancel);
-                      });
+    return startWrite(
+        WriteAction::createDailyNote,
+        [this, name = *choice->name(), place = *choice->place(), title, port](CancelToken cancel) {
+            return creatingDailyFolder(name, place, title, port, cancel);
+        },
+        {ProjectItem::folder(*choice->place())}, true);
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::creatingDailyFolder(QString name, FolderPath place, QString title,
@@ -156,16 +162,14 @@ Organizer::Task Organizer::addImages(std::vector<NewImage> images, const NotePat
     const OpenNote::State& state = openNote_.state();
     if (!state.isOpen(note) || state.document()->access() != NoteAccess::editable)
         return nullptr;
-    if (!check_.canAddPictures())
+    if (!check_.mayWrite())
         return nullptr;
     std::shared_ptr<NoteDocument> document = state.sharedDocument();
     auto done = std::make_shared<ImagesAdded>(std::move(completion));
     FolderWrites::Operation body = [this, images = std::move(images), document, done, port](CancelToken cancel) {
         return addingImages(images, document, *done, port, cancel);
     };
-    if (writes_.current())
-        return writes_.enqueue(WriteAction::addImage, std::move(body), [done] { (*done)({}); });
-    return startWrite(WriteAction::addImage, std::move(body));
+    return writes_.enqueue(WriteAction::addImage, std::move(body), [done] { (*done)({}); });
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::addingImages(std::vector<NewImage> images,

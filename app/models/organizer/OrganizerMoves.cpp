@@ -16,12 +16,20 @@ Organizer::Task Organizer::relocate(const Relocation& relocation, bool registerU
                                     std::shared_ptr<const LinkRestoration> restoring)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canOrganize())
+    if (!port || !check_.mayOrganize())
         return nullptr;
     const WriteAction action = relocation.action();
-    return startWrite(action, [this, relocation, registerUndo, action, restoring, port](CancelToken cancel) {
-        return this->relocation(relocation, registerUndo, action, restoring, port, cancel);
-    });
+    std::vector<ProjectItem> moved;
+    if (relocation.isFolder())
+        moved.push_back(ProjectItem::folder(relocation.folderMove().from));
+    for (const auto& [from, to] : relocation.noteMoves())
+        moved.push_back(ProjectItem::note(from));
+    return startWrite(
+        action,
+        [this, relocation, registerUndo, action, restoring, port](CancelToken cancel) {
+            return this->relocation(relocation, registerUndo, action, restoring, port, cancel);
+        },
+        std::move(moved), true);
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, bool registerUndo, WriteAction action,
@@ -175,7 +183,7 @@ void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action,
 
 Organizer::Task Organizer::rename(const ProjectItem& item, const QString& name)
 {
-    if (!check_.canOrganize())
+    if (!check_.mayOrganize())
         return nullptr;
     std::optional<Relocation> relocation;
     if (const FolderPath* folder = item.folderIf()) {
@@ -197,7 +205,7 @@ Organizer::Task Organizer::rename(const ProjectItem& item, const QString& name)
 
 Organizer::Task Organizer::moveNotes(const std::unordered_set<NotePath>& notes, const FolderPath& folder)
 {
-    if (!check_.canOrganize())
+    if (!check_.mayOrganize())
         return nullptr;
     const auto plan = Organizing::moveNotes(notes, folder, library_.state());
     if (!plan)
@@ -209,7 +217,7 @@ Organizer::Task Organizer::moveNotes(const std::unordered_set<NotePath>& notes, 
 
 Organizer::Task Organizer::moveFolder(const FolderPath& folder, const FolderPath& into)
 {
-    if (!check_.canOrganize())
+    if (!check_.mayOrganize())
         return nullptr;
     const auto plan = Organizing::moveFolder(folder, into, library_.state());
     if (!plan)
@@ -221,7 +229,7 @@ Organizer::Task Organizer::moveFolder(const FolderPath& folder, const FolderPath
 
 Organizer::Task Organizer::move(const std::vector<ProjectItem>& items, const FolderSelection& target)
 {
-    if (!check_.canOrganize())
+    if (!check_.mayOrganize())
         return nullptr;
     const auto relocation = Organizing::moveItems(items, target, library_.state());
     if (!relocation)

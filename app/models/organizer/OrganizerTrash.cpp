@@ -1,6 +1,5 @@
 #include "app/models/organizer/Organizer.h"
 
-#include "app/models/organizer/ItemCommands.h"
 
 #include "core/organizing/Organizing.h"
 #include "core/organizing/ProjectTrash.h"
@@ -39,20 +38,16 @@ bool holdsNote(const std::vector<ProjectItem>& items, const NotePath& note)
     return std::any_of(items.begin(), items.end(), [&](const ProjectItem& item) { return ProjectItems::matches(item, note); });
 }
 
-bool allTrashable(const std::vector<ProjectItem>& items)
-{
-    return std::all_of(items.begin(), items.end(), [](const ProjectItem& item) { return item.isOrganizable(); });
-}
-
 }  // namespace
 
 void Organizer::trash(const std::vector<ProjectItem>& items)
 {
-    // The project folder itself is never trashed, whatever it holds.
-    if (!allTrashable(items))
+    // The project folder itself is never trashed, whatever it holds: the one check of
+    // whether the items may be trashed, before anything is asked or written.
+    if (!std::all_of(items.begin(), items.end(), [](const ProjectItem& item) { return item.isOrganizable(); }))
         return;
     const auto step = Organizing::trashStep(items, library_.state());
-    if (!step || !check_.canOrganize())
+    if (!step || !check_.mayOrganize())
         return;
     if (const auto& question = step->question())
         setQuestion(OrganizeQuestion::trash(items, *question));
@@ -68,18 +63,15 @@ void Organizer::deleteNotes(const std::unordered_set<NotePath>& notes)
         trash(sortedNoteItems(notes, false));
 }
 
-bool Organizer::canEmptyTrash() const
-{
-    return ItemCommands::trashMayBeEmptied(check_, library_.trash());
-}
-
 Organizer::Task Organizer::trashNow(const std::vector<ProjectItem>& items)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || items.empty() || !allTrashable(items) || !check_.canOrganize())
+    // The items come from trash(), whose step has checked that they may be trashed.
+    if (!port || items.empty() || !check_.mayOrganize())
         return nullptr;
-    return startWrite(WriteAction::trash,
-                      [this, items, port](CancelToken cancel) { return trashing(items, port, cancel); });
+    return startWrite(
+        WriteAction::trash, [this, items, port](CancelToken cancel) { return trashing(items, port, cancel); }, items,
+        true);
 }
 
 QCoro::Task<Organizer::Outcome> Organizer::trashing(std::vector<ProjectItem> items, std::shared_ptr<FolderPort> port,
@@ -102,7 +94,7 @@ QCoro::Task<Organizer::Outcome> Organizer::trashing(std::vector<ProjectItem> ite
 Organizer::Task Organizer::putBack(const std::vector<TrashedItem>& trashed)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || trashed.empty() || !check_.canWrite())
+    if (!port || trashed.empty() || !check_.mayWrite())
         return nullptr;
     std::vector<ProjectItem> locations;
     for (const TrashedItem& item : trashed)
@@ -115,7 +107,7 @@ Organizer::Task Organizer::putBack(const std::vector<TrashedItem>& trashed)
 void Organizer::askDeleteNow(const std::unordered_set<NotePath>& notes)
 {
     const auto question = ProjectTrash::deletionQuestion(notes, library_.trash());
-    if (!question || !check_.canWrite())
+    if (!question || !check_.mayWrite())
         return;
     setQuestion(OrganizeQuestion::deleteNow(sortedNoteItems(notes, true), *question));
 }
@@ -123,7 +115,7 @@ void Organizer::askDeleteNow(const std::unordered_set<NotePath>& notes)
 void Organizer::askEmptyTrash()
 {
     const auto question = TrashStates::emptyTrashQuestion(library_.trash());
-    if (!question || !check_.canWrite())
+    if (!question || !check_.mayWrite())
         return;
     setQuestion(OrganizeQuestion::emptyTrash(*question));
 }
@@ -131,7 +123,7 @@ void Organizer::askEmptyTrash()
 Organizer::Task Organizer::deleteNow(const std::vector<ProjectItem>& items)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canWrite())
+    if (!port || !check_.mayWrite())
         return nullptr;
     return startWrite(WriteAction::deleteNow, [this, items, port](CancelToken cancel) {
         return trashWrite(items, port, cancel, [items, port, cancel] { return port->deleteNow(items, cancel); });
@@ -141,7 +133,7 @@ Organizer::Task Organizer::deleteNow(const std::vector<ProjectItem>& items)
 Organizer::Task Organizer::emptyTrash()
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || !check_.canWrite())
+    if (!port || !check_.mayWrite())
         return nullptr;
     return startWrite(WriteAction::emptyTrash, [this, port](CancelToken cancel) {
         return trashWrite({ProjectItem::folder(ProjectTrash::folder())}, port, cancel,
@@ -188,11 +180,12 @@ QCoro::Task<void> Organizer::showSelectedNote(std::shared_ptr<FolderPort> port)
 Organizer::Task Organizer::setColor(NoteColor color, const std::unordered_set<NotePath>& notes)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    if (!port || notes.empty() || !check_.canWrite())
+    if (!port || notes.empty() || !check_.mayWrite())
         return nullptr;
-    return startWrite(WriteAction::setColor, [color, notes, port](CancelToken cancel) {
-        return port->setColor(color, notes, cancel);
-    });
+    return startWrite(
+        WriteAction::setColor,
+        [color, notes, port](CancelToken cancel) { return port->setColor(color, notes, cancel); },
+        sortedNoteItems(notes, false));
 }
 
 void Organizer::reveal(const std::vector<ProjectItem>& items)

@@ -58,11 +58,11 @@ void FolderWrites::setWaiting(Task task)
     emit waitingChanged();
 }
 
-FolderWrites::Task FolderWrites::start(WriteAction action, Operation operation)
+FolderWrites::Task FolderWrites::start(WriteAction action, Operation operation, Recheck recheck)
 {
-    // Commands check the write rules first, so one reaches this only when nothing runs.
-    if (current_)
-        return nullptr;
+    // Behind the queue, too: a command comes after those asked for before it.
+    if (current_ || (waiting_ && !waiting_->isFinished()))
+        return queue(action, std::move(operation), std::move(recheck), {});
     Task task = launch(action, std::move(operation));
     setCurrent(task);
     return task;
@@ -70,12 +70,20 @@ FolderWrites::Task FolderWrites::start(WriteAction action, Operation operation)
 
 FolderWrites::Task FolderWrites::enqueue(WriteAction action, Operation operation, Skipped skipped)
 {
-    if (!current_)
-        return start(action, std::move(operation));
+    if (!current_) {
+        Task task = launch(action, std::move(operation));
+        setCurrent(task);
+        return task;
+    }
+    return queue(action, std::move(operation), {}, std::move(skipped));
+}
+
+FolderWrites::Task FolderWrites::queue(WriteAction action, Operation operation, Recheck recheck, Skipped skipped)
+{
     Task previous = waiting_;
     Task queued = AsyncTask::start([this, previous, action, operation = std::move(operation),
-                                    skipped = std::move(skipped)](CancelToken token) {
-        return runQueued(previous, action, operation, skipped, token);
+                                    recheck = std::move(recheck), skipped = std::move(skipped)](CancelToken token) {
+        return runQueued(previous, action, operation, recheck, skipped, token);
     });
     std::erase_if(queued_, [](const std::weak_ptr<AsyncTask>& task) { return task.expired() || task.lock()->isFinished(); });
     queued_.push_back(queued);
@@ -116,20 +124,24 @@ QCoro::Task<void> FolderWrites::run(WriteAction action, Operation operation, Can
     // another write may have taken its place since.
     if (!self || token.isCancelled())
         co_return;
-    if (!outcome) {
-        AppLog::app(AppLog::Level::error, AppLog::format(u"write failed: %{public}s %{public}s",
-                                                         {actionName(action), outcome.error()}));
-        setFailure(FailedWrite{action, outcome.error()});
-    }
+    if (!outcome)
+        recordFailure(action, outcome.error());
     setCurrent(nullptr);
 }
 
-QCoro::Task<void> FolderWrites::runQueued(Task previous, WriteAction action, Operation operation, Skipped skipped,
-                                          CancelToken token)
+void FolderWrites::recordFailure(WriteAction action, WriteFailure reason)
+{
+    AppLog::app(AppLog::Level::error,
+                AppLog::format(u"write failed: %{public}s %{public}s", {actionName(action), reason}));
+    setFailure(FailedWrite{action, reason});
+}
+
+QCoro::Task<void> FolderWrites::runQueued(Task previous, WriteAction action, Operation operation, Recheck recheck,
+                                          Skipped skipped, CancelToken token)
 {
     QPointer<FolderWrites> self(this);
     if (previous) {
-        // Cancelling this addition while it waits cancels the ones queued before it.
+        // Cancelling this write while it waits cancels the ones queued before it.
         const auto passOn = token.onCancel([previous] { previous->cancel(); });
         co_await previous->ended();
     }
@@ -145,6 +157,11 @@ QCoro::Task<void> FolderWrites::runQueued(Task previous, WriteAction action, Ope
             skipped();
         co_return;
     }
+    if (recheck)
+        if (const std::optional<WriteFailure> refused = recheck()) {
+            recordFailure(action, *refused);
+            co_return;
+        }
     const Task turn = launch(action, std::move(operation));
     setCurrent(turn);
     co_await turn->ended();

@@ -11,15 +11,19 @@ ProjectState WriteCheck::projectState() const
     return state;
 }
 
-bool WriteCheck::canAddPictures() const { return projectState().isWritable() && project_->port() != nullptr; }
+bool WriteCheck::mayWrite() const { return projectState().isWritable() && project_->port() != nullptr; }
 
-bool WriteCheck::canWrite() const { return canAddPictures() && !writes_->current(); }
+bool WriteCheck::mayCreateNote() const { return mayWrite() && library_->selectedFolder().isOutsideTrash(); }
 
-bool WriteCheck::canCreateNote() const { return canWrite() && library_->selectedFolder().isOutsideTrash(); }
-
-bool WriteCheck::canOrganize() const
+bool WriteCheck::mayOrganize() const
 {
-    return canWrite() && library_->phase().kind() == LibraryState::Phase::Kind::ready;
+    return mayWrite() && library_->phase().kind() == LibraryState::Phase::Kind::ready;
 }
+
+bool WriteCheck::canWrite() const { return mayWrite() && !writes_->current(); }
+
+bool WriteCheck::canCreateNote() const { return mayCreateNote() && !writes_->current(); }
+
+bool WriteCheck::canOrganize() const { return mayOrganize() && !writes_->current(); }
 
 }  // namespace pennwick

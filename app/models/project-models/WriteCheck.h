@@ -19,14 +19,17 @@ public:
 
     // An open project whose folder the library can no longer read is shown as unavailable.
     ProjectState projectState() const;
-    // An open, writable project with a port. Pictures added from the editor need no more:
-    // they queue behind a running write.
-    bool canAddPictures() const;
-    // ... and no write running.
-    bool canWrite() const;
+    // An open, writable project with a port. A write asked for while another runs needs no
+    // more: it waits its turn behind the running one.
+    bool mayWrite() const;
     // A new note, folder or today's note in the selected folder: anywhere but the Trash.
+    bool mayCreateNote() const;
+    // Moving, renaming, trashing: once the library has read the project.
+    bool mayOrganize() const;
+
+    // The same with no write running: what menus, buttons and drops offer.
+    bool canWrite() const;
     bool canCreateNote() const;
-    // Moving, renaming, trashing and dropping: once the library has read the project.
     bool canOrganize() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "app/models/browsing/NoteLooks.h"
 #include "app/models/commands/CommandTable.h"
 #include "app/models/organizer/ItemCommands.h"
+#include "core/organizing/ProjectTrash.h"
 #include "core/text/Text.h"
 #include "kit/ui/symbols/Symbols.h"
 
@@ -31,10 +32,12 @@ ItemCommands commandsOf(const OrganizeContext& context)
     return ItemCommands(context.organizer, context.library, context.project, context.check);
 }
 
-QAction* addCommand(QMenu& menu, const ItemCommands& commands, CommandId command, const ItemSubject& subject)
+QAction* addCommand(QMenu& menu, const OrganizeContext& context, CommandId command, const ItemSubject& subject)
 {
-    return addItem(menu, CommandTable::of(command).title(), commands.enabled(command, subject),
-                   [commands, command, subject] { commands.run(command, subject); });
+    context.commands.aim(subject);
+    QAction* action = context.commands.subjectAction(command);
+    menu.addAction(action);
+    return action;
 }
 
 void addLevel(QMenu& menu, const std::vector<FolderNode>& nodes,
@@ -59,7 +62,7 @@ void addLevel(QMenu& menu, const std::vector<FolderNode>& nodes,
 void addMoveTo(QMenu& menu, const OrganizeContext& context, const ItemCommands& commands, const ItemSubject& subject,
                const QString& projectName)
 {
-    const bool enabled = commands.enabled(CommandId::moveItems, subject);
+    const bool enabled = context.commands.enabled(CommandId::moveItems, subject);
     QMenu* moveTo = menu.addMenu(CommandTable::of(CommandId::moveItems).title());
     moveTo->setEnabled(enabled);
     if (enabled)
@@ -84,10 +87,11 @@ QIcon colourDot(NoteColor color)
     return QIcon(pixmap);
 }
 
-void addColourMenu(QMenu& menu, const ItemCommands& commands, const ItemSubject& subject)
+void addColourMenu(QMenu& menu, const OrganizeContext& context, const ItemCommands& commands,
+                   const ItemSubject& subject)
 {
     QMenu* colours = menu.addMenu(CommandTable::of(CommandId::colorNotes).title());
-    colours->setEnabled(commands.enabled(CommandId::colorNotes, subject));
+    colours->setEnabled(context.commands.enabled(CommandId::colorNotes, subject));
     const std::optional<NoteColor> checked = commands.checkedColor(subject);
     for (NoteColor color : NoteColors::allCases()) {
         QAction* action = addItem(*colours, NoteColorLooks::label(color), true,
@@ -105,11 +109,11 @@ void fillItemMenu(QMenu& menu, const OrganizeContext& context, const ItemSubject
         if (!item)
             menu.addSeparator();
         else if (*item == CommandId::colorNotes)
-            addColourMenu(menu, commands, subject);
+            addColourMenu(menu, context, commands, subject);
         else if (*item == CommandId::moveItems)
             addMoveTo(menu, context, commands, subject, projectName);
         else
-            addCommand(menu, commands, *item, subject);
+            addCommand(menu, context, *item, subject);
     }
 }
 
@@ -140,7 +144,7 @@ void OrganizeMenus::fillFolderMenu(QMenu& menu, const OrganizeContext& context, 
 
 QAction* OrganizeMenus::addEmptyTrash(QMenu& menu, const OrganizeContext& context)
 {
-    QAction* action = addCommand(menu, commandsOf(context), CommandId::emptyTrash, {});
+    QAction* action = addCommand(menu, context, CommandId::emptyTrash, ItemSubject::ofFolder(ProjectTrash::folder()));
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

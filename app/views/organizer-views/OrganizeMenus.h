@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/browsing/Library.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/project-models/Project.h"
 #include "app/models/project-models/WriteCheck.h"
@@ -14,17 +15,19 @@
 
 namespace pennwick {
 
-// The models the organize menus read and act on.
+// The models the organize menus read and act on, and the registry holding their items.
 struct OrganizeContext {
     Organizer& organizer;
     Library& library;
     Project& project;
     const WriteCheck& check;
+    CommandRegistry& commands;
 };
 
 // The context menus of notes (list and board) and folders (sidebar), filled when they
-// open with the organize commands (ItemCommands): each item is enabled by its rule at that
-// moment and looks at it again when chosen; names from disk are shown as they are.
+// open with the registry's items of the organize commands (ItemCommands), aimed at what the
+// menu is for: each is enabled by its rule at that moment and looks at it again when
+// chosen; names from disk are shown as they are.
 namespace OrganizeMenus {
 
 // Notes all in the Trash get Put Back and Delete Immediately…; others the organize items.

@@ -1,4 +1,5 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/commands/CommandRegistry.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/organizer/WindowUndo.h"
 #include "platform/app-log/AppLog.h"
@@ -7,6 +8,8 @@
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <QAction>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -96,7 +99,7 @@ TEST(AppModel, NewNoteRunsOnlyWhenAWriteMayStart)
     EXPECT_FALSE(closed.model->organizer().newNote()) << "no project";
 }
 
-TEST(AppModel, ASecondNewNoteWhileTheFirstWritesCreatesNothing)
+TEST(AppModel, NewNoteIsNotOfferedWhileTheFirstWritesAndOneAskedForWaitsItsTurn)
 {
     ModelFixture f;
     auto port = f.openProject(twoNotes());
@@ -105,13 +108,17 @@ TEST(AppModel, ASecondNewNoteWhileTheFirstWritesCreatesNothing)
     f.model->library().select(Selection(FolderSelection::folder(ideas)));
     auto first = f.model->organizer().newNote();
     ASSERT_TRUE(first);
-    EXPECT_FALSE(f.model->organizer().newNote());
+    EXPECT_FALSE(f.model->commands().action(CommandId::newNote)->isEnabled());
+    auto second = f.model->organizer().newNote();
+    ASSERT_TRUE(second);
     gate.open();
     finish(first);
+    finish(second);
     std::size_t untitled = 0;
     for (const auto& [path, entry] : f.model->library().state().notes())
         untitled += path.filename.startsWith(u"Untitled");
-    EXPECT_EQ(untitled, 1u);
+    EXPECT_EQ(untitled, 2u);
+    EXPECT_TRUE(f.model->commands().action(CommandId::newNote)->isEnabled());
 }
 
 TEST(AppModel, AFailedNewNoteIsKeptForTheAlert)

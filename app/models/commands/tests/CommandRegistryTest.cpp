@@ -206,3 +206,44 @@ TEST(CommandRegistry, AMirrorShowsAndRunsItsCommand)
 }
 
 }  // namespace commandRegistryTest
+
+namespace commandRegistryTest {
+
+TEST(CommandRegistry, ARuleOverASubjectEnablesAndRunsTheContextMenusItemAndTheWindowsOwn)
+{
+    Window w;
+    const ItemSubject trash = ItemSubject::ofFolder(FolderPath::root().appending(QStringLiteral(".trash")));
+    const ItemSubject folder = ItemSubject::ofFolder(FolderPath::root().appending(QStringLiteral("A")));
+    std::vector<std::optional<FolderPath>> emptied;
+    QObject owner;
+    w.commands.bind(
+        C::emptyTrash, &owner,
+        CommandRegistry::SubjectRule{[&](const ItemSubject& subject) { emptied.push_back(subject.folder); },
+                                     [&](const ItemSubject& subject) { return subject.folder == trash.folder; }});
+
+    // The context menu's item, made once, follows the subject it is aimed at.
+    QAction* item = w.commands.subjectAction(C::emptyTrash);
+    EXPECT_EQ(item, w.commands.subjectAction(C::emptyTrash));
+    EXPECT_NE(item, w.item(C::emptyTrash));
+    EXPECT_EQ(item->text(), CommandTable::of(C::emptyTrash).title());
+    w.commands.aim(folder);
+    EXPECT_FALSE(item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(emptied.empty()) << "the rule is asked again when the item runs";
+    w.commands.aim(trash);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(emptied, (std::vector<std::optional<FolderPath>>{trash.folder}));
+
+    // The window's item follows the same rule for the window's subject.
+    ItemSubject shown = folder;
+    w.commands.setWindowSubject([&] { return shown; });
+    EXPECT_FALSE(w.item(C::emptyTrash)->isEnabled());
+    shown = trash;
+    w.commands.refresh();
+    EXPECT_TRUE(w.item(C::emptyTrash)->isEnabled());
+    w.item(C::emptyTrash)->trigger();
+    EXPECT_EQ(emptied.size(), 2u);
+}
+
+}  // namespace commandRegistryTest

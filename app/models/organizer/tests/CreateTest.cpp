@@ -91,7 +91,7 @@ TEST_F(Create, AnExistingTodaysNoteIsShownWithoutWriting)
     port->release();
 }
 
-TEST_F(Create, TodaysNoteDoesNothingInTheTrashReadOnlyOrWhileWriting)
+TEST_F(Create, TodaysNoteDoesNothingInTheTrashOrReadOnlyAndWaitsForARunningWrite)
 {
     preferences.setDailyFolder(folder("Journal"));
     library.select(Selection(FolderSelection::trash()));
@@ -99,9 +99,10 @@ TEST_F(Create, TodaysNoteDoesNothingInTheTrashReadOnlyOrWhileWriting)
     library.select(Selection(FolderSelection::folder(FolderPath::root())));
     port->hold();
     ASSERT_TRUE(organizer.setColor(NoteColor::red, {note("Inbox.md")}));
-    EXPECT_FALSE(organizer.openTodaysNote(fixedNow()));
+    EXPECT_TRUE(organizer.openTodaysNote(fixedNow()));
     port->release();
     settleWrites();
+    EXPECT_TRUE(holds(NotePath(folder("Journal"), today() + ".md")));
     project.setState(ProjectState::open(QStringLiteral("Notes"), FolderAccess::readOnly));
     EXPECT_FALSE(organizer.openTodaysNote(fixedNow()));
     EXPECT_FALSE(organizer.question());

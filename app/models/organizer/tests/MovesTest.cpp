@@ -62,7 +62,7 @@ TEST_F(Moves, NotesWhoseLinksStillNameTheOldPlaceAreToldAfterTheMove)
     EXPECT_FALSE(writes.failure());
 }
 
-TEST_F(Moves, ARefusedNameIsOneFailedWriteAndIsDroppedWhileAWriteRuns)
+TEST_F(Moves, ARefusedNameIsOneFailedWriteAndWaitsLikeAnyWhileAWriteRuns)
 {
     EXPECT_TRUE(organizer.rename(noteItem("A/Trip.md"), "a/b"));
     settleWrites();
@@ -77,12 +77,26 @@ TEST_F(Moves, ARefusedNameIsOneFailedWriteAndIsDroppedWhileAWriteRuns)
     writes.setFailure(std::nullopt);
     port->hold();
     ASSERT_TRUE(organizer.setColor(NoteColor::red, {note("Inbox.md")}));
-    EXPECT_FALSE(organizer.rename(noteItem("A/Trip.md"), "a/b"));
-    EXPECT_FALSE(organizer.rename(noteItem("A/Trip.md"), "Fine"));
+    EXPECT_TRUE(organizer.rename(noteItem("A/Trip.md"), "a/b"));
+    EXPECT_TRUE(organizer.rename(noteItem("A/Trip.md"), "Fine"));
+    EXPECT_FALSE(writes.failure());
     port->release();
     settleWrites();
-    EXPECT_FALSE(writes.failure());
-    EXPECT_TRUE(holds(note("A/Trip.md")));
+    EXPECT_EQ(*writes.failure(), (FailedWrite{WriteAction::renameNote, WriteFailure::invalidName}));
+    EXPECT_TRUE(holds(note("A/Fine.md")));
+    EXPECT_EQ(library.entry(note("Inbox.md"))->color, NoteColor::red);
+}
+
+TEST_F(Moves, AMoveQueuedForANoteAnEarlierWriteTookAwayFailsAsMissing)
+{
+    port->hold();
+    ASSERT_TRUE(organizer.moveNotes({note("A/Trip.md")}, folder("B")));
+    ASSERT_TRUE(organizer.moveNotes({note("A/Trip.md")}, FolderPath::root()));
+    port->release();
+    settleWrites();
+    EXPECT_TRUE(holds(note("B/Trip.md")));
+    EXPECT_FALSE(holds(note("Trip.md")));
+    EXPECT_EQ(*writes.failure(), (FailedWrite{WriteAction::moveNote, WriteFailure::missing}));
 }
 
 TEST_F(Moves, TheSameNameAgainStartsNothing)

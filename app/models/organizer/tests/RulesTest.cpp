@@ -1,5 +1,6 @@
 #include "app/models/organizer/ItemCommands.h"
 #include "app/models/organizer/QuestionTexts.h"
+#include "core/organizing/ProjectTrash.h"
 #include "app/models/organizer/tests/OrganizerHarness.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ TEST_F(Menus, FolderItemsAndTheTrash)
 {
     EXPECT_EQ(folderRules(folder("A")), (FolderMenuRules{true, true, true, true, true}));
     EXPECT_EQ(folderRules(FolderPath::root()), (FolderMenuRules{true, false, false, true, false}));
-    EXPECT_TRUE(commands().enabled(C::emptyTrash, {}));
+    EXPECT_TRUE(commands().enabled(C::emptyTrash, ItemSubject::ofFolder(ProjectTrash::folder())));
     EXPECT_TRUE(ItemCommands::trashMayBeEmptied(check, library.trash()));
     EXPECT_FALSE(ItemCommands::trashMayBeEmptied(check, TrashState{}));
     // A folder's menu offers no notes' items, and the reverse.
@@ -169,7 +170,7 @@ TEST_F(Menus, FolderItemsAndTheTrash)
 
     port->hold();
     organizer.setColor(NoteColor::red, {note("Inbox.md")});
-    EXPECT_FALSE(commands().enabled(C::emptyTrash, {}));
+    EXPECT_FALSE(commands().enabled(C::emptyTrash, ItemSubject::ofFolder(ProjectTrash::folder())));
     EXPECT_EQ(folderRules(folder("A")), (FolderMenuRules{false, false, false, true, false}));
     port->release();
 }

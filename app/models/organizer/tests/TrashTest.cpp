@@ -137,6 +137,33 @@ TEST_F(Trash, DeletionQuestionsAreAskedOnlyAboutTrashedNotes)
     EXPECT_TRUE(library.trash().notes.empty());
 }
 
+TEST_F(Trash, DeletingANoteWhileAMoveRunsTrashesItOnceTheMoveHasEnded)
+{
+    port->hold();  // a long move
+    ASSERT_TRUE(organizer.moveNotes({note("B/Two.md"), note("B/C/Three.md")}, folder("D")));
+    organizer.deleteNotes({note("Inbox.md")});
+    EXPECT_FALSE(organizer.question());
+    EXPECT_TRUE(holds(note("Inbox.md")));
+    port->release();
+    settleWrites();
+    EXPECT_TRUE(holds(note("D/Two.md")) && holds(note("D/Three.md")));
+    EXPECT_FALSE(holds(note("Inbox.md")));
+    EXPECT_FALSE(writes.failure());
+    // In their order: undo takes back the trashing first.
+    EXPECT_EQ(undo.undoName(), "Move to Trash");
+}
+
+TEST_F(Trash, ANoteTheRunningWriteTookAwayIsNotTrashedAndTheUserIsTold)
+{
+    port->hold();
+    ASSERT_TRUE(organizer.moveNotes({note("A/One.md")}, folder("D")));
+    organizer.trash({noteItem("A/One.md")});
+    port->release();
+    settleWrites();
+    EXPECT_TRUE(holds(note("D/One.md")));
+    EXPECT_EQ(writes.failure(), (FailedWrite{WriteAction::trash, WriteFailure::missing}));
+}
+
 TEST_F(Trash, ColoursAndShowingInTheFileManager)
 {
     organizer.setColor(NoteColor::green, {note("Inbox.md"), note("A/One.md")});

@@ -6,7 +6,7 @@
 #include "platform/keyvalue/FolderKeyValueStore.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
-#include "platform/keyvalue/SimulatedCloud.h"
+#include "platform/keyvalue-testing/SimulatedCloud.h"
 #include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 

@@ -47,19 +47,56 @@ protected:
     AppLog::RecordingSink log;
 };
 
-TEST_F(FolderWritesTest, OneWriteRunsAndASecondCommandIsNotRemembered)
+TEST_F(FolderWritesTest, CommandsAskedForWhileAWriteRunsRunAfterItInTheirOrder)
 {
     SignalCount current(&writes, &FolderWrites::currentChanged);
     gate("A");
-    const auto a = writes.start(WriteAction::createNote, op("A"));
+    const auto a = writes.start(WriteAction::moveNotes, op("A"));
     ASSERT_TRUE(a);
     EXPECT_EQ(writes.current(), a);
-    EXPECT_EQ(writes.start(WriteAction::createFolder, op("B")), nullptr);
-    gate("A").open();
-    ASSERT_TRUE(settle(a));
-    EXPECT_EQ(writes.current(), nullptr);
-    EXPECT_EQ(current.count, 2);
+    int rechecked = 0;
+    const auto recheck = [&]() -> std::optional<WriteFailure> {
+        ++rechecked;
+        return std::nullopt;
+    };
+    const auto b = writes.start(WriteAction::trash, op("B"), recheck);
+    const auto c = writes.start(WriteAction::setColor, op("C"), recheck);
+    ASSERT_TRUE(b && c);
+    EXPECT_EQ(writes.current(), a);
     waitUntil([] { return false; }, 20);
+    EXPECT_EQ(steps, std::vector<std::string>{"A starts"});
+    EXPECT_EQ(rechecked, 0);  // checked at its turn, not before
+    gate("A").open();
+    ASSERT_TRUE(settle(c));
+    EXPECT_EQ(writes.current(), nullptr);
+    EXPECT_EQ(rechecked, 2);
+    EXPECT_EQ(steps, (std::vector<std::string>{"A starts", "A ends", "B starts", "B ends", "C starts", "C ends"}));
+    EXPECT_FALSE(writes.failure());
+}
+
+TEST_F(FolderWritesTest, AQueuedCommandThatCanNoLongerRunFailsAsItsOwnWrite)
+{
+    gate("A");
+    ASSERT_TRUE(writes.start(WriteAction::moveNotes, op("A")));
+    const auto b = writes.start(WriteAction::trash, op("B"), [] { return std::optional(WriteFailure::missing); });
+    const auto c = writes.start(WriteAction::setColor, op("C"), [] { return std::optional<WriteFailure>(); });
+    gate("A").open();
+    ASSERT_TRUE(settle(b) && settle(c));
+    EXPECT_EQ(steps, (std::vector<std::string>{"A starts", "A ends", "C starts", "C ends"}));
+    EXPECT_EQ(writes.failure(), (FailedWrite{WriteAction::trash, WriteFailure::missing}));
+    EXPECT_EQ(log.messages(AppLog::Category::app),
+              (std::vector<QString>{QStringLiteral("write failed: trash WriteFailure::missing")}));
+}
+
+TEST_F(FolderWritesTest, CancellingSkipsAQueuedCommandUnrun)
+{
+    gate("A");
+    const auto a = writes.start(WriteAction::moveNotes, op("A"));
+    const auto b = writes.start(WriteAction::trash, op("B"), [] { return std::optional(WriteFailure::missing); });
+    EXPECT_EQ(writes.cancel(), a);
+    EXPECT_TRUE(b->isCancelled());
+    gate("A").open();
+    ASSERT_TRUE(settle(a) && settle(b));
     EXPECT_EQ(steps, (std::vector<std::string>{"A starts", "A ends"}));
     EXPECT_FALSE(writes.failure());
 }

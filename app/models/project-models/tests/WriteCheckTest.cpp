@@ -71,7 +71,10 @@ TEST(WriteCheckTest, TheRulesFollowTheProjectTheLibraryAndTheWrites)
         EXPECT_EQ(check.canWrite(), c.canWrite);
         EXPECT_EQ(check.canCreateNote(), c.canCreateNote);
         EXPECT_EQ(check.canOrganize(), c.canOrganize);
-        EXPECT_EQ(check.canAddPictures(), c.writing || c.canWrite);
+        // A running write refuses nothing to a command already asked for: it waits its turn.
+        EXPECT_EQ(check.mayWrite(), c.writing || c.canWrite);
+        EXPECT_EQ(check.mayCreateNote(), c.writing || c.canCreateNote);
+        EXPECT_EQ(check.mayOrganize(), c.writing || c.canOrganize);
         if (c.writing) {
             gate.open();
             ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !writes.current(); }));

@@ -144,7 +144,7 @@ TEST_F(Questions, TheDeletionQuestionCancelsOnReturn)
     EXPECT_TRUE(library.trash().notes.empty());
 }
 
-TEST_F(Questions, TheNameSheetRenamesAndWritesNothingWhileAWriteRuns)
+TEST_F(Questions, TheNameSheetRenamesAndAnAnswerGivenWhileAWriteRunsWaitsForIt)
 {
     organizer.setQuestion(OrganizeQuestion::rename(folderItem("Work/Journal")));
     auto* sheet = qobject_cast<NameSheet*>(questions->presented());
@@ -158,16 +158,18 @@ TEST_F(Questions, TheNameSheetRenamesAndWritesNothingWhileAWriteRuns)
     sheet->field().setText("Days");
     sheet->actionButton().click();
     EXPECT_FALSE(organizer.question());
+    EXPECT_TRUE(holds(folder("Work/Journal")));
     port->release();
     settleWrites();
-    EXPECT_TRUE(holds(folder("Work/Journal")));
+    EXPECT_TRUE(holds(folder("Work/Days")));
+    EXPECT_EQ(library.entry(note("Inbox.md"))->color, NoteColor::red);
 
-    organizer.setQuestion(OrganizeQuestion::rename(folderItem("Work/Journal")));
+    organizer.setQuestion(OrganizeQuestion::rename(folderItem("Work/Days")));
     sheet = qobject_cast<NameSheet*>(questions->presented());
-    sheet->field().setText("Days");
+    sheet->field().setText("Journal");
     sheet->actionButton().click();
     settleWrites();
-    EXPECT_TRUE(holds(folder("Work/Days")));
+    EXPECT_TRUE(holds(folder("Work/Journal")));
 }
 
 TEST_F(Questions, TheDailyFolderSheetAnswersTheOrganizer)

@@ -295,6 +295,23 @@ TEST_F(Sidebar, ContextMenusOfFoldersAndTheTrash)
     auto trash = sidebar->menuFor(model.indexOf(FolderSelection::trash()));
     ASSERT_TRUE(trash);
     EXPECT_EQ(texts(*trash), (QStringList{"Empty Trash…"}));
+    EXPECT_EQ(trash->actions().front(), commands.subjectAction(CommandId::emptyTrash));
+
+    // The items are the registry's, made once and enabled for the menu that opens now.
+    auto recipes = sidebar->menuFor(model.indexOf(FolderSelection::folder(folder("Recipes"))));
+    ASSERT_TRUE(recipes);
+    EXPECT_EQ(texts(*recipes), (QStringList{"New Folder…", "Rename…", "Move To", "-", "Show in File Manager", "-",
+                                            "Move to Trash"}));
+    QAction* trashing = commands.subjectAction(CommandId::moveToTrash);
+    EXPECT_EQ(recipes->actions().back(), trashing);
+    project = sidebar->menuFor(model.index(0, 0));
+    EXPECT_EQ(project->actions().back(), trashing);
+    EXPECT_FALSE(trashing->isEnabled());
+    recipes = sidebar->menuFor(model.indexOf(FolderSelection::folder(folder("Recipes"))));
+    ASSERT_TRUE(trashing->isEnabled());
+    trashing->trigger();
+    ASSERT_TRUE(organizer.question());  // the folder holds a note
+    EXPECT_EQ(organizer.question()->items(), std::vector<ProjectItem>{ProjectItem::folder(folder("Recipes"))});
 }
 
 TEST(SidebarWidths, FollowTheFoldersTextSize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/organizer/ItemCommands.h"
 #include "app/views/organizer-views/FolderSidebar.h"
 #include "app/models/organizer/tests/OrganizerHarness.h"
 #include "testing/QtApplication.h"
@@ -11,7 +12,15 @@ namespace pennwick::testing {
 
 class ViewHarness : public OrganizerHarness {
 protected:
-    OrganizeContext context() { return OrganizeContext{organizer, library, project, check}; }
+    OrganizeContext context()
+    {
+        if (!bound_) {
+            ItemCommands(organizer, library, project, check).bind(commands, &organizer);
+            bound_ = true;
+        }
+        return OrganizeContext{organizer, library, project, check, commands};
+    }
+    CommandRegistry commands;
 
     // With PENNWICK_SHOT_DIR set, the widget is saved there as a PNG to be looked at.
     static void shoot(QWidget& widget, const QString& name)
@@ -22,6 +31,9 @@ protected:
         QDir().mkpath(dir);
         widget.grab().save(dir + u'/' + name + QStringLiteral(".png"));
     }
+
+private:
+    bool bound_ = false;
 };
 
 }  // namespace pennwick::testing

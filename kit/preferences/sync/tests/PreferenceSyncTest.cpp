@@ -3,7 +3,7 @@
 #include "platform/app-log/AppLog.h"
 #include "platform/app-log/RecordingSink.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/SimulatedCloud.h"
+#include "platform/keyvalue-testing/SimulatedCloud.h"
 #include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 

@@ -1,7 +1,7 @@
 #include "kit/preferences/sync/DefaultsPreferenceStorage.h"
 #include "kit/preferences/sync/UbiquitousPreferenceStorage.h"
 #include "platform/defaults/MemoryDefaultsStore.h"
-#include "platform/keyvalue/SimulatedCloud.h"
+#include "platform/keyvalue-testing/SimulatedCloud.h"
 #include "testing/QtEvents.h"
 #include "testing/QtPrinters.h"
 

@@ -1,6 +1,6 @@
-#include "platform/keyvalue/SimulatedDevice.h"
+#include "platform/keyvalue-testing/SimulatedDevice.h"
 
-#include "platform/keyvalue/SimulatedCloud.h"
+#include "platform/keyvalue-testing/SimulatedCloud.h"
 
 #include <QStringList>
 

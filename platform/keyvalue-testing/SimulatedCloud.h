@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/keyvalue/SimulatedDevice.h"
+#include "platform/keyvalue-testing/SimulatedDevice.h"
 
 #include <QMap>
 

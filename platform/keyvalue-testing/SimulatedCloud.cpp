@@ -1,4 +1,4 @@
-#include "platform/keyvalue/SimulatedCloud.h"
+#include "platform/keyvalue-testing/SimulatedCloud.h"
 
 #include <QStringList>
 

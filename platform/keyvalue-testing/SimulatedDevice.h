@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/keyvalue/KeyValueStore.h"
-#include "platform/keyvalue/SimulatedIdentity.h"
+#include "platform/keyvalue-testing/SimulatedIdentity.h"
 
 #include <QMap>
 
