@@ -47,9 +47,9 @@ void KeyboardPaths::followBoard(QWidget* pane)
         connect(cards, &NoteBoard::cardOpened, this, &KeyboardPaths::focusTextOnceOpen);
 }
 
-NoteList* KeyboardPaths::list() const { return qobject_cast<NoteList*>(notebook_.pane(1)); }
-NoteDetail* KeyboardPaths::detail() const { return qobject_cast<NoteDetail*>(notebook_.pane(2)); }
-NoteBoard* KeyboardPaths::board() const { return qobject_cast<NoteBoard*>(notebook_.pane(3)); }
+NoteList* KeyboardPaths::list() const { return qobject_cast<NoteList*>(notebook_.noteListPane()); }
+NoteDetail* KeyboardPaths::detail() const { return qobject_cast<NoteDetail*>(notebook_.detailPane()); }
+NoteBoard* KeyboardPaths::board() const { return qobject_cast<NoteBoard*>(notebook_.boardPane()); }
 
 void KeyboardPaths::focusTextOnceOpen(const NotePath& note)
 {
@@ -132,9 +132,9 @@ void KeyboardPaths::layoutChanged()
         return;
     // A choice made in the sidebar or the search field stays there.
     QWidget* focus = QApplication::focusWidget();
-    if (holds(notebook_.pane(0), focus) || focus == notebook_.searchField())
+    if (holds(notebook_.sidebarPane(), focus) || focus == notebook_.searchField())
         return;
-    QWidget* notes = model_.library().layout() == NotesLayout::board ? notebook_.pane(3) : notebook_.pane(1);
+    QWidget* notes = model_.library().layout() == NotesLayout::board ? notebook_.boardPane() : notebook_.noteListPane();
     if (notes && notes->isVisible())
         notes->setFocus(Qt::OtherFocusReason);
 }

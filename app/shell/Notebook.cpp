@@ -199,18 +199,18 @@ void Notebook::showEvent(QShowEvent* event)
     if (!boardMade_)
         FirstPaint::after(window(), [notebook = QPointer<Notebook>(this)] {
             if (Notebook* made = notebook)
-                QMetaObject::invokeMethod(made, [made] { made->pane(3); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(made, [made] { made->boardPane(); }, Qt::QueuedConnection);
         });
 }
 
-QWidget* Notebook::makeBoard() const
+QWidget* Notebook::makeBoard()
 {
     if (boardMade_)
         return boardPane_;
     boardMade_ = true;
     // Made outside the splitter, which takes only a widget not yet its own in the
     // stand-in's place, with its geometry and visibility.
-    QWidget* board = make(std::exchange(makeBoard_, nullptr), model_, const_cast<Notebook*>(this), tr("Board"));
+    QWidget* board = make(std::exchange(makeBoard_, nullptr), model_, this, tr("Board"));
     board->setMinimumWidth(400);
     delete splitter_->replaceWidget(splitter_->indexOf(boardPane_), board);
     boardPane_ = board;
@@ -240,13 +240,7 @@ QAction* Notebook::addButton(const QString& title, const QString& symbol, const 
     return action;
 }
 
-QWidget* Notebook::pane(int index) const
-{
-    if (index == 3)
-        return makeBoard();
-    const QWidget* panes[] = {sidebar_, noteList_, detail_, boardPane_};
-    return const_cast<QWidget*>(panes[index]);
-}
+QWidget* Notebook::boardPane() { return makeBoard(); }
 
 void Notebook::followSearch()
 {

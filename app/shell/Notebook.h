@@ -41,8 +41,11 @@ public:
     QAction* emptyTrash() const { return emptyTrash_; }
     // The sidebar, the note list, the open note and the board, side by side.
     QSplitter* panes() const { return splitter_; }
-    // The board is made when first asked for, shown, or after the window's first paint.
-    QWidget* pane(int index) const;
+    QWidget* sidebarPane() const { return sidebar_; }
+    QWidget* noteListPane() const { return noteList_; }
+    QWidget* detailPane() const { return detail_; }
+    // Made when first asked for, shown, or after the window's first paint.
+    QWidget* boardPane();
     // The notice of the files the project's reading left out, while it is shown.
     InlineNotice* leftOutNotice() const;
 
@@ -57,7 +60,7 @@ private:
     QAction* addButton(const QString& title, const QString& symbol, const QString& help, CommandId command,
                        QActionGroup* toggles = nullptr);
     void showLayout();
-    QWidget* makeBoard() const;
+    QWidget* makeBoard();
     void followSearch();
     void showLeftOut();
 
@@ -68,9 +71,9 @@ private:
     QWidget* noteList_;
     QWidget* detail_;
     // Until the board is made, a bare stand-in holds its place in the splitter.
-    mutable QWidget* boardPane_;
-    mutable NotebookPanes::Make makeBoard_;
-    mutable bool boardMade_ = false;
+    QWidget* boardPane_;
+    NotebookPanes::Make makeBoard_;
+    bool boardMade_ = false;
     QLineEdit* search_;
     QAction* list_;
     QAction* board_;

@@ -117,8 +117,8 @@ QWidget* makeReader(AppModel& model, const std::shared_ptr<NoteImages>& images, 
     QObject::connect(document, &NoteDocument::reloadsChanged, linked, readNames);
     QObject::connect(document, &NoteDocument::textEdited, linked, readNames);
     reader->setTargets(linked->targets());
-    reader->setTextSize(model.preferences().values().note);
-    reader->setFace(model.preferences().values().readingFont);
+    reader->setLooks(model.looks());
+    QObject::connect(&model, &AppModel::looksChanged, reader, [&model, reader] { reader->setLooks(model.looks()); });
     reader->setEditing(NoteEditings::forAccess(document->access()));
     QObject::connect(linked, &LinkedTargets::changed, reader, [reader, linked] { reader->setTargets(linked->targets()); });
     return reader;
@@ -153,8 +153,7 @@ DetailModel detailModel(AppModel& model, const std::shared_ptr<NoteImages>& imag
         return model.organizer().rename(ProjectItem::note(note), name);
     };
     detail.project = EditorProject{images, decoderFor(model.project().port())};
-    detail.size = model.preferences().values().note;
-    detail.editingFont = model.preferences().values().editingFont;
+    detail.looks = model.looks();
     detail.makeReader = [&model, images](NoteDocument* document, QWidget* parent) {
         return makeReader(model, images, document, parent);
     };
@@ -174,12 +173,10 @@ QWidget* makeDetail(AppModel& model, const std::shared_ptr<NoteImages>& images, 
     // A new colour of the open note reaches the library as a change of its entry.
     QObject::connect(&library, &Library::stateChanged, detail, &NoteDetail::refreshTint);
     QObject::connect(&model, &AppModel::pendingFindChanged, detail, refresh);
-    const auto remake = [&model, images, detail] { detail->setModel(detailModel(model, images)); };
-    Preferences& preferences = model.preferences();
-    QObject::connect(&preferences, &Preferences::noteTextSizeChanged, detail, remake);
-    QObject::connect(&preferences, &Preferences::editingFontChanged, detail, remake);
-    QObject::connect(&preferences, &Preferences::readingFontChanged, detail, remake);
-    QObject::connect(&model.project(), &Project::stateChanged, detail, remake);
+    // The note's looks change the views in place; a new project, what the pane reads of it.
+    QObject::connect(&model, &AppModel::looksChanged, detail, [&model, detail] { detail->setLooks(model.looks()); });
+    QObject::connect(&model.project(), &Project::stateChanged, detail,
+                     [&model, images, detail] { detail->setModel(detailModel(model, images)); });
     return detail;
 }
 

@@ -70,6 +70,9 @@ struct MarkdownStyle {
         std::uint8_t payload_;
     };
 
+    // What a style is, without its heading level or tick: `MarkdownStyle::Case::heading`.
+    using Case = Kind::Case;
+
     Kind kind;
     UnitRange range;
 

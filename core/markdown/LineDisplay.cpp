@@ -5,7 +5,7 @@
 namespace pennwick {
 namespace {
 
-using Case = MarkdownStyle::Kind::Case;
+using Case = MarkdownStyle::Case;
 
 bool touches(const UnitRange& selection, const UnitRange& box)
 {

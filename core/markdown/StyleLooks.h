@@ -41,14 +41,14 @@ struct StyleLook {
 // and its look. A link's text is the reading view's link attribute; a heading, a code
 // block and a quote are blocks there.
 struct StyleDeclaration {
-    MarkdownStyle::Kind::Case style;
+    MarkdownStyle::Case style;
     InlineIntents intent;
     StyleLook look;
 };
 
 namespace StyleLooks {
 
-using Case = MarkdownStyle::Kind::Case;
+using Case = MarkdownStyle::Case;
 
 // clang-format off
 inline constexpr std::array declarations{

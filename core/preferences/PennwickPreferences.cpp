@@ -19,14 +19,11 @@ PennwickPreferences PennwickPreferences::from(const StoredPreferenceRecords& r)
 TextSize PennwickPreferences::size(TextArea area) const
 {
     switch (area) {
-    case TextArea::folders:
-        return folders;
-    case TextArea::notes:
-        return notes;
-    case TextArea::board:
-        return board;
-    case TextArea::note:
-        return note;
+#define PENNWICK_AREA_SIZE_READ(area, key)                                                                             \
+    case TextArea::area:                                                                                               \
+        return this->*Preference<PreferenceKey::key>::field;
+        PENNWICK_TEXT_AREA_SIZES(PENNWICK_AREA_SIZE_READ)
+#undef PENNWICK_AREA_SIZE_READ
     }
     return note;
 }
@@ -34,18 +31,12 @@ TextSize PennwickPreferences::size(TextArea area) const
 void PennwickPreferences::setSize(TextSize size, TextArea area)
 {
     switch (area) {
-    case TextArea::folders:
-        folders = size;
+#define PENNWICK_AREA_SIZE_WRITE(area, key)                                                                            \
+    case TextArea::area:                                                                                               \
+        this->*Preference<PreferenceKey::key>::field = size;                                                           \
         return;
-    case TextArea::notes:
-        notes = size;
-        return;
-    case TextArea::board:
-        board = size;
-        return;
-    case TextArea::note:
-        note = size;
-        return;
+        PENNWICK_TEXT_AREA_SIZES(PENNWICK_AREA_SIZE_WRITE)
+#undef PENNWICK_AREA_SIZE_WRITE
     }
 }
 
@@ -59,7 +50,17 @@ QString PreferenceKeys::name(PreferenceKey key)
     return names[static_cast<std::size_t>(key)];
 }
 
-PreferenceKey PreferenceKeys::textSizeKey(TextArea area) { return static_cast<PreferenceKey>(static_cast<int>(area) + 1); }
+PreferenceKey PreferenceKeys::textSizeKey(TextArea area)
+{
+    switch (area) {
+#define PENNWICK_AREA_SIZE_KEY(area, key)                                                                              \
+    case TextArea::area:                                                                                               \
+        return PreferenceKey::key;
+        PENNWICK_TEXT_AREA_SIZES(PENNWICK_AREA_SIZE_KEY)
+#undef PENNWICK_AREA_SIZE_KEY
+    }
+    return PreferenceKey::noteTextSize;
+}
 
 PreferenceKey PreferenceKeys::fontKey(NoteMode mode)
 {

@@ -22,7 +22,8 @@
 //      read back by its `known()`.
 //
 // The daily folder is none until chosen; its root is the project folder itself. The order
-// is the order of the keys: the text size keys follow the areas' order.
+// is the order of the keys. The Preferences window's rows are declared beside it
+// (`PreferenceRows.h`).
 // clang-format off
 #define PENNWICK_PREFERENCES(X)                                                                   \
     X(openingLayout,    openingLayout, NotesLayout,               NotesLayout::list,      StoredNotesLayout)  \
@@ -36,4 +37,14 @@
     X(readingFont,      readingFont,   NoteFont,                  NoteFont::system,       StoredNoteFont)     \
     X(newNoteStart,     newNoteStart,  NoteStart,                 NoteStart::title,       StoredNoteStart)    \
     X(noteSort,         noteSort,      NoteSort,                  NoteSort::standard(),   StoredNoteSort)
+// clang-format on
+
+// Each text area's size setting: `X(area, key)`. What an area's size is read from and
+// written to, and the area's row in the Preferences window, follow this table alone.
+// clang-format off
+#define PENNWICK_TEXT_AREA_SIZES(X)  \
+    X(folders, folderTextSize)       \
+    X(notes,   noteListTextSize)     \
+    X(board,   boardTextSize)        \
+    X(note,    noteTextSize)
 // clang-format on

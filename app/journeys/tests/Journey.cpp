@@ -97,10 +97,10 @@ AppModel& Journey::model() const { return assembled_->model(); }
 PennwickWindow& Journey::window() const { return assembled_->window(); }
 MenuCommands& Journey::commands() const { return *window().commands(); }
 Notebook& Journey::notebook() const { return *window().mainView()->notebook(); }
-FolderSidebar& Journey::sidebar() const { return *qobject_cast<FolderSidebar*>(notebook().pane(0)); }
-NoteList& Journey::list() const { return *qobject_cast<NoteList*>(notebook().pane(1)); }
-NoteDetail& Journey::detail() const { return *qobject_cast<NoteDetail*>(notebook().pane(2)); }
-NoteBoard& Journey::board() const { return *qobject_cast<NoteBoard*>(notebook().pane(3)); }
+FolderSidebar& Journey::sidebar() const { return *qobject_cast<FolderSidebar*>(notebook().sidebarPane()); }
+NoteList& Journey::list() const { return *qobject_cast<NoteList*>(notebook().noteListPane()); }
+NoteDetail& Journey::detail() const { return *qobject_cast<NoteDetail*>(notebook().detailPane()); }
+NoteBoard& Journey::board() const { return *qobject_cast<NoteBoard*>(notebook().boardPane()); }
 
 NoteTextView* Journey::textView() const
 {

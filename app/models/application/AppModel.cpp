@@ -1,7 +1,7 @@
 #include "app/models/application/AppModel.h"
 
 #include "app/models/application/DiskFolderOpener.h"
-#include "app/models/application/NoteTasks.h"
+#include "app/models/application/OpenNoteFollower.h"
 #include "app/models/browsing/MidnightClock.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"
@@ -37,7 +37,8 @@ AppModel::AppModel(Environment environment, QObject* parent)
     choice_ = std::make_unique<NoteListChoice>(*shown_, *this);
     board_ = std::make_unique<NoteBoardModel>(*shown_, *this);
     connect(project_, &Project::stateChanged, this, [this] { shown_->setProjectName(projectName()); });
-    noteTasks_ = std::make_unique<NoteTasks>(*library_, *project_, *openNote_);
+    connect(preferences_, &Preferences::looksChanged, this, &AppModel::looksChanged);
+    openNoteFollower_ = std::make_unique<OpenNoteFollower>(*library_, *project_, *openNote_);
     bindCommands();
     AppLog::app(AppLog::Level::notice, QStringLiteral("launch"));
 }
@@ -45,7 +46,7 @@ AppModel::AppModel(Environment environment, QObject* parent)
 AppModel::~AppModel()
 {
     // The open note stops following the selection before anything else goes.
-    noteTasks_.reset();
+    openNoteFollower_.reset();
     // Work still under way must not come back to models that are gone.
     lifetime_.cancel();
     for (const auto& task : {opening_, printing_, searching_})

@@ -31,7 +31,7 @@ namespace pennwick {
 class MidnightClock;
 class NoteBoardModel;
 class NoteListChoice;
-class NoteTasks;
+class OpenNoteFollower;
 class Organizer;
 class ShownNotes;
 class WindowUndo;
@@ -75,6 +75,8 @@ public:
     FolderWrites& writes() { return *writes_; }
     Search& search() { return *search_; }
     Preferences& preferences() { return *preferences_; }
+    // How the note's text looks wherever it shows; `looksChanged` tells of each change.
+    NoteTextLooks looks() const { return preferences_->looks(); }
     const WriteCheck& check() const { return check_; }
     DefaultsStore& defaults() { return *environment_.defaults; }
     // Every write the user starts on notes and folders; its undo steps go with the project.
@@ -86,7 +88,7 @@ public:
     NoteListChoice& choice() { return *choice_; }
     NoteBoardModel& board() { return *board_; }
     // The open note following the selection and the library's dates.
-    NoteTasks& noteTasks() { return *noteTasks_; }
+    OpenNoteFollower& openNoteFollower() { return *openNoteFollower_; }
 
     bool isChoosingFolder() const { return isChoosingFolder_; }
     void setChoosingFolder(bool choosing);
@@ -169,6 +171,7 @@ signals:
     void pendingFindChanged();
     void openingChanged();
     void printingChanged();
+    void looksChanged();
 
 private:
     void bindCommands();
@@ -193,7 +196,7 @@ private:
     std::unique_ptr<ShownNotes> shown_;
     std::unique_ptr<NoteListChoice> choice_;
     std::unique_ptr<NoteBoardModel> board_;
-    std::unique_ptr<NoteTasks> noteTasks_;
+    std::unique_ptr<OpenNoteFollower> openNoteFollower_;
 
     bool isChoosingFolder_ = false;
     std::optional<EditorRequest::PendingFind> pendingFind_;

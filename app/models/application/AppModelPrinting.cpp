@@ -35,7 +35,7 @@ QCoro::Task<std::optional<PrintedNote>> AppModel::makePrintedNote(CancelToken ca
 
     PrintedNote printed;
     printed.title = path->title();
-    printed.face = preferences_->values().readingFont;
+    printed.face = looks().readingFont;
     printed.blocks =
         co_await runOn(concurrentExecutor(), [&] { return MarkdownBlock::blocks(text, path->folder, &targets); });
 

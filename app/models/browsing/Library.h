@@ -69,7 +69,8 @@ public:
     // The requested selection, brought in line with the project and the awaited write.
     void select(const Selection& requested);
     void setLayout(NotesLayout layout);
-    // The shell ends a focus request once the editor has placed its cursor.
+    // The write the window waits to show, or none. The model root ends a focus request
+    // with none once the detail pane tells it the editor has placed its cursor.
     void setAwaiting(std::optional<AwaitedWrite> write);
 
     // A write whose visible result the window waits for; `pinning` keeps today's note

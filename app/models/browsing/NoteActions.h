@@ -8,8 +8,9 @@
 
 namespace pennwick {
 
-// What the note list and the board ask of the organizer. The shell hands them the
-// organizer behind this; the views never write to the folder themselves.
+// What the note list and the board ask beyond choosing notes. The window's model root
+// answers, through its organizer and its own rules, and hands itself to the list's choice
+// and the board's model as it makes them; the views never write to the folder themselves.
 class NoteActions {
 public:
     virtual ~NoteActions() = default;

@@ -12,7 +12,7 @@
 namespace pennwick {
 
 NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject* parent)
-    : QObject(parent), shown_(shown), actions_(actions), size_(shown.preferences().values().board)
+    : QObject(parent), shown_(shown), actions_(actions), size_(shown.preferences().looks().boardSize)
 {
     // Only the edited cards are estimated again; the columns are dealt out anew from the
     // heights, which is what making them from the whole listing does.
@@ -75,8 +75,11 @@ NoteBoardModel::NoteBoardModel(ShownNotes& shown, NoteActions& actions, QObject*
     });
     // A place changes what a card shows, and so its height.
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteBoardModel::cardsChanged);
-    connect(&shown_.preferences(), &Preferences::boardTextSizeChanged, this, [this] {
-        size_ = shown_.preferences().values().board;
+    connect(&shown_.preferences(), &Preferences::looksChanged, this, [this] {
+        const TextSize size = shown_.preferences().looks().boardSize;
+        if (size == size_)
+            return;
+        size_ = size;
         stale_ = true;
         emit cardsChanged();
     });

@@ -249,7 +249,7 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
     case MarkdownBlock::Kind::Case::heading: {
         startParagraph(style);
         appendMarker(block);
-        const StyleLook look = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+        const StyleLook look = StyleLooks::of(MarkdownStyle::Case::heading);
         QFont heading = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
                                                                               printedSize, note_.face))
                                          : body_;

@@ -1,6 +1,21 @@
 #include "app/models/preferences/Preferences.h"
 
+#include <type_traits>
+
 namespace pennwick {
+
+namespace {
+
+// Settings of a few choices only; the others have no number.
+template <PreferenceKey key>
+void setNumbered(Preferences& preferences, int value)
+{
+    using Value = typename Preference<key>::Value;
+    if constexpr (std::is_enum_v<Value>)
+        preferences.set<key>(static_cast<Value>(value));
+}
+
+}  // namespace
 
 Preferences::Preferences(PreferencesReach reach, DefaultsStore& defaults, KeyValueStore& store,
                          AccountIdentitySource& identity, QObject* parent)
@@ -49,6 +64,8 @@ void Preferences::setValues(const PennwickPreferences& next)
         emit key##Changed();
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CHANGE)
 #undef PENNWICK_PREFERENCE_CHANGE
+    if (NoteTextLooks(previous) != NoteTextLooks(next))
+        emit looksChanged();
     emit valuesChanged();
 }
 
@@ -72,6 +89,18 @@ void Preferences::setTextSize(TextSize size, TextArea area)
 void Preferences::setFont(NoteFont font, NoteMode mode) { write(StoredNoteFont::make(font), PreferenceKeys::fontKey(mode)); }
 
 void Preferences::setNoteSort(const NoteSort& sort) { set<PreferenceKey::noteSort>(sort); }
+
+void Preferences::setChoice(PreferenceKey key, int value)
+{
+    switch (key) {
+#define PENNWICK_PREFERENCE_CHOICE(key_, ...)                                                                          \
+    case PreferenceKey::key_:                                                                                          \
+        setNumbered<PreferenceKey::key_>(*this, value);                                                                \
+        return;
+        PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CHOICE)
+#undef PENNWICK_PREFERENCE_CHOICE
+    }
+}
 
 void Preferences::setExcerptLines(ExcerptLines lines) { set<PreferenceKey::excerptLines>(lines); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/models/preferences/PreferencesReach.h"
+#include "core/preferences/NoteTextLooks.h"
 #include "core/preferences/PennwickPreferences.h"
 
 #include <QObject>
@@ -14,7 +15,7 @@ namespace pennwick {
 // directly: a write the sync did not carry out leaves them as they were. Another
 // computer's changes arrive through the sync's observers; an account change makes a
 // new sync. Each setting's signal is emitted only when that setting changed, followed
-// by one `valuesChanged`.
+// by one `looksChanged` when the note's looks changed, then one `valuesChanged`.
 class Preferences final : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +27,8 @@ public:
     Preferences(MakeSync makeSync, AccountIdentitySource& identity, QObject* parent = nullptr);
 
     const PennwickPreferences& values() const { return values_; }
+    // The settings that change how a note's text looks, told by `looksChanged`.
+    NoteTextLooks looks() const { return NoteTextLooks(values_); }
     PreferenceSync& sync() const { return *sync_; }
 
     // Reads every setting's record again.
@@ -41,6 +44,9 @@ public:
     void setExcerptLines(ExcerptLines lines);
     void setDailyFolder(const FolderPath& folder);
     void setNewNoteStart(NoteStart start);
+    // A setting that is one of a few choices, by the number of its value; nothing for
+    // another setting.
+    void setChoice(PreferenceKey key, int value);
     // Any setting: its record made from `value`, written through the sync and read back.
     template <PreferenceKey key, typename T>
     void set(const T& value)
@@ -53,6 +59,8 @@ signals:
 #define PENNWICK_PREFERENCE_SIGNAL(key, ...) void key##Changed();
     PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_SIGNAL)
 #undef PENNWICK_PREFERENCE_SIGNAL
+    // Any setting of the note's looks changed, before `valuesChanged`.
+    void looksChanged();
     void valuesChanged();
 
 private:

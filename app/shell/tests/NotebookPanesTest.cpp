@@ -4,6 +4,7 @@
 #include "app/views/browsing-views/NoteBoard.h"
 #include "app/views/browsing-views/NoteList.h"
 #include "app/models/browsing/NoteListRows.h"
+#include "app/models/browsing/FontRoles.h"
 #include "app/models/browsing/NoteLooks.h"
 #include "app/views/detail-pane/NoteDetail.h"
 #include "app/views/note-editor/NoteEditor.h"
@@ -87,11 +88,10 @@ struct Window : WindowFixture {
         window.reset();
     }
     Notebook* notebook() const { return window->mainView()->notebook(); }
-    template <typename View>
-    View* pane(int index) const
-    {
-        return qobject_cast<View*>(notebook()->pane(index));
-    }
+    FolderSidebar* sidebar() const { return qobject_cast<FolderSidebar*>(notebook()->sidebarPane()); }
+    NoteList* list() const { return qobject_cast<NoteList*>(notebook()->noteListPane()); }
+    NoteDetail* detail() const { return qobject_cast<NoteDetail*>(notebook()->detailPane()); }
+    NoteBoard* board() const { return qobject_cast<NoteBoard*>(notebook()->boardPane()); }
     bool opened(const NotePath& path)
     {
         return waitUntil([&] { return model->openNote().state().isOpen(path); });
@@ -100,10 +100,10 @@ struct Window : WindowFixture {
     NoteTextView* focusTrip()
     {
         model->choice().choose({ListRow::note(trip)});
-        auto* detail = pane<NoteDetail>(2);
-        if (!opened(trip) || !waitUntil([&] { return detail->editor() != nullptr; }))
+        NoteDetail* pane = detail();
+        if (!opened(trip) || !waitUntil([&] { return pane->editor() != nullptr; }))
             return nullptr;
-        NoteTextView* view = detail->editor()->textView();
+        NoteTextView* view = pane->editor()->textView();
         view->setFocus();
         return view;
     }
@@ -115,10 +115,10 @@ struct Window : WindowFixture {
         if (!opened(path))
             return nullptr;
         model->openNote().toggleMode();
-        auto* detail = pane<NoteDetail>(2);
+        NoteDetail* pane = detail();
         NoteReader* reader = nullptr;
         waitUntil([&] {
-            reader = qobject_cast<NoteReader*>(detail->reader());
+            reader = qobject_cast<NoteReader*>(pane->reader());
             return reader && reader->hasReading() && reader->isWhole();
         });
         return reader && reader->hasReading() ? reader : nullptr;
@@ -132,23 +132,23 @@ struct Window : WindowFixture {
 TEST(NotebookPanes, TheNotebookShowsTheRealPanes)
 {
     Window w;
-    EXPECT_NE(w.pane<FolderSidebar>(0), nullptr);
-    EXPECT_NE(w.pane<NoteList>(1), nullptr);
-    EXPECT_NE(w.pane<NoteDetail>(2), nullptr);
-    EXPECT_NE(w.pane<NoteBoard>(3), nullptr);
+    EXPECT_NE(w.sidebar(), nullptr);
+    EXPECT_NE(w.list(), nullptr);
+    EXPECT_NE(w.detail(), nullptr);
+    EXPECT_NE(w.board(), nullptr);
 }
 
 TEST(NotebookPanes, ChoosingAFolderAndANoteOpensItInTheDetailPane)
 {
     Window w;
-    auto* sidebar = w.pane<FolderSidebar>(0);
+    auto* sidebar = w.sidebar();
     ASSERT_NE(sidebar, nullptr);
     emit sidebar->folderChosen(FolderSelection::folder(folder("Work")));
     EXPECT_EQ(w.model->library().selection().folder, FolderSelection::folder(folder("Work")));
 
     w.model->choice().choose({ListRow::note(plans)});
     ASSERT_TRUE(w.opened(plans));
-    auto* detail = w.pane<NoteDetail>(2);
+    auto* detail = w.detail();
     ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     EXPECT_EQ(detail->titleField()->text(), QStringLiteral("Plans"));
 
@@ -165,7 +165,7 @@ TEST(NotebookPanes, ReadModeShowsTheReader)
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
     w.model->openNote().toggleMode();
-    auto* detail = w.pane<NoteDetail>(2);
+    auto* detail = w.detail();
     EXPECT_TRUE(waitUntil([&] { return detail->reader() != nullptr && detail->editor() == nullptr; }));
 }
 
@@ -201,6 +201,72 @@ TEST(NotebookPanes, TheReaderReadsAgainOnlyForTheNotesItsLinksName)
     EXPECT_GE(readings.size(), 1);
 }
 
+// A preference of the note's looks shows in the view on screen at once: the same editor
+// with its caret and undo where they were, the same reading view read again in the new
+// letters.
+TEST(NotebookPanes, TheNotesLooksChangeTheViewOnScreenInPlace)
+{
+    Window w;
+    Preferences& preferences = w.model->preferences();
+    const auto body = [](TextSize size, NoteFont font) {
+        return RoleFonts::font(RoleFonts::forRole(size, font, FontRole::body));
+    };
+    const auto sameLetters = [](const QFont& shown, const QFont& wanted) {
+        return shown.family() == wanted.family() && shown.pointSizeF() == wanted.pointSizeF() &&
+               shown.pixelSize() == wanted.pixelSize();
+    };
+    ASSERT_FALSE(sameLetters(body(TextSize::medium, NoteFont::system), body(TextSize::extraLarge, NoteFont::system)));
+
+    NoteTextView* view = w.focusTrip();
+    ASSERT_TRUE(view);
+    auto* detail = w.detail();
+    NoteEditor* editor = detail->editor();
+    QTest::keyClicks(view, QStringLiteral("x"));
+    ASSERT_TRUE(editor->document()->canUndo());
+    QTextCursor caret = view->textCursor();
+    caret.setPosition(4);
+    view->setTextCursor(caret);
+    // Each change made in turn, and what the view then shows.
+    struct Change {
+        const char* change;
+        std::function<void()> make;
+    };
+    const Change editing[] = {
+        {"size", [&] { preferences.setTextSize(TextSize::extraLarge, TextArea::note); }},
+        {"font", [&] { preferences.setFont(NoteFont::system, NoteMode::edit); }},
+    };
+    for (const auto& change : editing) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        const QFont wanted = body(preferences.values().note, preferences.values().editingFont);
+        EXPECT_TRUE(waitUntil([&] { return sameLetters(view->document()->defaultFont(), wanted); }))
+            << view->document()->defaultFont().toString().toStdString() << " not " << wanted.toString().toStdString();
+        EXPECT_TRUE(sameLetters(view->font(), wanted));
+        EXPECT_EQ(detail->editor(), editor) << "the same editor";
+        EXPECT_EQ(editor->textView(), view);
+        EXPECT_EQ(view->textCursor().position(), 4) << "the caret stays";
+        EXPECT_TRUE(editor->document()->canUndo()) << "the typing can still be undone";
+    }
+
+    NoteReader* reader = w.read(trip);
+    ASSERT_TRUE(reader);
+    const auto shownLetters = [&] {
+        return reader->view()->placedParts() > 0 ? reader->view()->part(0).document->defaultFont() : QFont();
+    };
+    const Change reading[] = {
+        {"size", [&] { preferences.setTextSize(TextSize::small, TextArea::note); }},
+        {"font", [&] { preferences.setFont(NoteFont::monospaced, NoteMode::read); }},
+    };
+    for (const auto& change : reading) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        const QFont wanted = body(preferences.values().note, preferences.values().readingFont);
+        EXPECT_TRUE(waitUntil([&] { return sameLetters(shownLetters(), wanted); }))
+            << shownLetters().toString().toStdString() << " not " << wanted.toString().toStdString();
+        EXPECT_EQ(detail->reader(), reader) << "the same reading view";
+    }
+}
+
 TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
 {
     Window w;
@@ -208,7 +274,7 @@ TEST(NotebookPanes, UndoInTheMenuTakesBackAMoveWhenNoTextHasTheFocus)
     const NotePath moved = note("Work/Trip.md");
     ASSERT_TRUE(waitUntil([&] { return w.model->library().entry(moved).has_value(); }));
 
-    w.pane<NoteList>(1)->setFocus();
+    w.list()->setFocus();
     MenuCommands& commands = *w.window->commands();
     w.model->commands().refresh();
     QAction* undo = commands.action(C::undo);
@@ -252,7 +318,7 @@ TEST(NotebookPanes, ATaskTickedWhileReadingIsAStepOfTheWindowsUndo)
     EXPECT_FALSE(document.canUndo()) << "not a step of the editor's own history";
     EXPECT_EQ(w.model->undo().undoName(), QStringLiteral("Check Task"));
 
-    w.pane<NoteList>(1)->setFocus();
+    w.list()->setFocus();
     MenuCommands& commands = *w.window->commands();
     w.model->commands().refresh();
     EXPECT_EQ(commands.action(C::undo)->text(), QStringLiteral("Undo Check Task"));
@@ -318,7 +384,7 @@ TEST(NotebookPanes, RenamingTheOpenNoteKeepsItSelectedAndOpen)
     Window w;
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
-    auto* detail = w.pane<NoteDetail>(2);
+    auto* detail = w.detail();
     ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     // The list loses the old row before it gains the new one; the selection must not go
     // with it, or the note closes under the user's cursor.
@@ -334,9 +400,9 @@ TEST(NotebookPanes, RenamingTheOpenNoteKeepsItSelectedAndOpen)
     EXPECT_TRUE(w.model->openNote().state().isOpen(journey));
     EXPECT_EQ(w.model->library().selection().notes, (std::unordered_set<NotePath>{journey}));
     EXPECT_EQ(closed, 0);
-    const QModelIndexList shown = w.pane<NoteList>(1)->selectionModel()->selectedIndexes();
+    const QModelIndexList shown = w.list()->selectionModel()->selectedIndexes();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(w.pane<NoteList>(1)->rows().rowAt(shown.front().row()).id(), ListRow::note(journey));
+    EXPECT_EQ(w.list()->rows().rowAt(shown.front().row()).id(), ListRow::note(journey));
 }
 
 TEST(NotebookPanes, TheToolbarsEmptyTrashAsksFirst)
@@ -372,7 +438,7 @@ TEST(NotebookPanes, TheOpenNotesTintFollowsItsNewColour)
     Window w;
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
-    auto* detail = w.pane<NoteDetail>(2);
+    auto* detail = w.detail();
     ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     EXPECT_FALSE(detail->tint().has_value());
 
@@ -407,7 +473,7 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheSearchField)
     MenuCommands& commands = *w.window->commands();
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    ASSERT_TRUE(focus(w.pane<NoteList>(1)));
+    ASSERT_TRUE(focus(w.list()));
     EXPECT_EQ(fieldEditsOn(commands), std::vector<C>{}) << "the note list is no text field";
 
     QLineEdit* search = w.notebook()->searchField();
@@ -441,7 +507,7 @@ TEST(NotebookPanes, TheEditMenuWorksOnTheNoteAndItsTitle)
     QGuiApplication::clipboard()->clear();
     w.model->choice().choose({ListRow::note(trip)});
     ASSERT_TRUE(w.opened(trip));
-    auto* detail = w.pane<NoteDetail>(2);
+    auto* detail = w.detail();
     ASSERT_TRUE(waitUntil([&] { return detail->editor() != nullptr; }));
     NoteTextView* view = detail->editor()->textView();
     ASSERT_TRUE(focus(view));

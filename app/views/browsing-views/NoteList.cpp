@@ -84,9 +84,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(&shown_, &ShownNotes::listingChanged, this, &NoteList::showLeftOut);
     connect(&shown_, &ShownNotes::placesChanged, this, &NoteList::remeasure);
     connect(&shown_.search(), &Search::textChanged, this, &NoteList::showMessage);
-    Preferences& preferences = shown_.preferences();
-    connect(&preferences, &Preferences::noteListTextSizeChanged, this, &NoteList::remeasure);
-    connect(&preferences, &Preferences::excerptLinesChanged, this, &NoteList::remeasure);
+    connect(&shown_.preferences(), &Preferences::looksChanged, this, &NoteList::remeasure);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && !rows_->rowAt(index.row()).entry)
             choice_.openToday(shown_.now());
@@ -106,8 +104,8 @@ QSize NoteList::sizeHint() const
 
 void NoteList::remeasure()
 {
-    const PennwickPreferences& values = shown_.preferences().values();
-    delegate_->setLook(values.notes, values.excerptLines);
+    const NoteTextLooks looks = shown_.preferences().looks();
+    delegate_->setLook(looks.listSize, looks.excerptLines);
     // Every row is as tall as the sample row; uniform rows keep a long list cheap.
     scheduleDelayedItemsLayout();
     viewport()->update();

@@ -151,6 +151,19 @@ void NoteDetail::setModel(DetailModel model)
     refresh();
 }
 
+void NoteDetail::setLooks(const NoteTextLooks& looks)
+{
+    if (looks == model_.looks)
+        return;
+    model_.looks = looks;
+    if (title_)
+        title_->setTextSize(looks.noteSize);
+    if (editor_)
+        editor_->update(editorInputs());
+    if (notePage_ && model_.openNote && model_.openNote->state().kind() == OpenNote::State::Kind::open)
+        updateBadge();
+}
+
 void NoteDetail::refresh() { rebuild(); }
 
 std::optional<NoteFocus> NoteDetail::focus() const
@@ -184,8 +197,7 @@ void NoteDetail::clearNote()
 EditorInputs NoteDetail::editorInputs() const
 {
     EditorInputs inputs;
-    inputs.size = model_.size;
-    inputs.font = model_.editingFont;
+    inputs.looks = model_.looks;
     inputs.note = shownPath_;
     inputs.targets = model_.wikiTargets();
     const NotePath path = shownPath_;
@@ -256,7 +268,7 @@ void NoteDetail::showNote()
         auto stillOpenAt = [note = model_.openNote](const NotePath& path) {
             return note && note->state().isOpen(path);
         };
-        title_ = new NoteTitleField(state.path(), editable, model_.size, model_.rename, stillOpenAt, notePage_);
+        title_ = new NoteTitleField(state.path(), editable, model_.looks.noteSize, model_.rename, stillOpenAt, notePage_);
         title_->setContentsMargins(24, 24, 24, 12);
         column->insertWidget(0, title_);
         connect(title_, &NoteTitleField::submitted, this, [this] {
@@ -299,7 +311,7 @@ void NoteDetail::updateBadge()
     if (showsBadge) {
         badgeSymbol_->setSymbolName(says->symbol);
         badgeText_->setText(says->title);
-        const QFont font = RoleFonts::font(RoleFonts::forRole(model_.size, NoteFont::system, FontRole::subheadline));
+        const QFont font = RoleFonts::font(RoleFonts::forRole(model_.looks.noteSize, NoteFont::system, FontRole::subheadline));
         badgeText_->setFont(font);
         badgeSymbol_->fitToFirstLine(font);
     }

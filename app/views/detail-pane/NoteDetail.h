@@ -40,9 +40,10 @@ struct DetailModel {
     std::function<LinkOpening(const QUrl&, const NotePath&)> followLink;
     NoteTitleField::Rename rename;
     std::optional<EditorProject> project;
-    TextSize size = TextSize::medium;
-    NoteFont editingFont = NoteFont::system;
-    // The reading view of a document, in read mode; none shows the editor in its place.
+    // The looks the pane starts with; later ones come through `NoteDetail::setLooks`.
+    NoteTextLooks looks;
+    // The reading view of a document, in read mode, which follows the note's looks itself;
+    // none shows the editor in its place.
     std::function<QWidget*(NoteDocument*, QWidget* parent)> makeReader;
     // Where the user wants a copy of the note written (a file dialog); empty when they
     // cancelled. None asks with the platform's save dialog.
@@ -65,6 +66,9 @@ public:
     // Reads only the open note's colour again: the library's entries changed.
     void refreshTint() { updateTint(); }
     void setModel(DetailModel model);
+    // Shows the note in its new looks where it stands: the title, the badge and the editor
+    // keep their place, the caret and the undo.
+    void setLooks(const NoteTextLooks& looks);
 
     MessageView* message() const { return message_; }
     NoteTitleField* titleField() const { return title_; }

@@ -15,12 +15,10 @@ NoteTitleField::NoteTitleField(NotePath path, bool editable, TextSize size, Rena
                                QWidget* parent)
     : QWidget(parent), path_(std::move(path)), rename_(std::move(rename)), stillOpenAt_(std::move(stillOpenAt))
 {
-    const QFont font = RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, FontRole::title));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (editable) {
         field_ = new QLineEdit(text::shownName(path_.title()), this);
-        field_->setFont(font);
         field_->setFrame(false);
         field_->setAccessibleName(tr("Title"));
         field_->setToolTip(tr("Rename the note"));
@@ -41,9 +39,18 @@ NoteTitleField::NoteTitleField(NotePath path, bool editable, TextSize size, Rena
         label_ = new QLabel(text::shownName(path_.title()), this);
         label_->setTextFormat(Qt::PlainText);
         label_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        label_->setFont(font);
         column->addWidget(label_);
     }
+    setTextSize(size);
+}
+
+void NoteTitleField::setTextSize(TextSize size)
+{
+    const QFont font = RoleFonts::font(RoleFonts::forRole(size, NoteFont::system, FontRole::title));
+    if (field_)
+        field_->setFont(font);
+    if (label_)
+        label_->setFont(font);
 }
 
 NoteTitleField::~NoteTitleField()

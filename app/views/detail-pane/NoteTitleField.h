@@ -34,6 +34,8 @@ public:
     ~NoteTitleField() override;
 
     QString text() const;
+    // The title in the letters of the note's new size.
+    void setTextSize(TextSize size);
     bool isEditable() const { return field_ != nullptr; }
     bool hasDraft() const { return draft_.has_value(); }
     // The field the user types in; none for a note that cannot be renamed.

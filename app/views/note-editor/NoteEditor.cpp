@@ -49,7 +49,7 @@ NoteEditor::NoteEditor(NoteDocument* document, EditorInputs inputs, std::optiona
     view_->setPalette(palette);
     view_->setTabChangesFocus(false);
 
-    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
+    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.looks.noteSize, inputs_.looks.editingFont, FontRole::body));
     view_->setFont(body);
     live_ = makeLive(body);
     view_->setNoteDocument(document);
@@ -97,7 +97,8 @@ std::unique_ptr<LiveEditor> NoteEditor::makeLive(const QFont& body)
 
 void NoteEditor::update(EditorInputs inputs)
 {
-    const bool lettersChanged = inputs.size != inputs_.size || inputs.font != inputs_.font;
+    const bool lettersChanged = inputs.looks.noteSize != inputs_.looks.noteSize ||
+                                inputs.looks.editingFont != inputs_.looks.editingFont;
     inputs_ = std::move(inputs);
     view_->setAddImages(inputs_.addImages);
     view_->setNote(inputs_.note);
@@ -120,7 +121,7 @@ void NoteEditor::applyAccess()
 
 void NoteEditor::applyLetters()
 {
-    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.size, inputs_.font, FontRole::body));
+    const QFont body = RoleFonts::font(RoleFonts::forRole(inputs_.looks.noteSize, inputs_.looks.editingFont, FontRole::body));
     view_->setFont(body);
     document_->textDocument()->setDefaultFont(body);
     live_->setLetters(body);

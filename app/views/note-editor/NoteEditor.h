@@ -3,6 +3,7 @@
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/views/note-view/PictureDecoder.h"
 #include "core/markdown/WikiTargets.h"
+#include "core/preferences/NoteTextLooks.h"
 #include "core/preferences/PreferenceValues.h"
 #include "core/project-model/TextSize.h"
 
@@ -29,8 +30,8 @@ struct EditorProject {
 
 // What the detail pane hands the editor, again whenever any of it changes.
 struct EditorInputs {
-    TextSize size = TextSize::medium;
-    NoteFont font = NoteFont::system;
+    // The editor takes the note's size and its editing font.
+    NoteTextLooks looks;
     NoteTextView::AddImages addImages;
     std::optional<NotePath> note;
     WikiTargets targets = WikiTargets::empty();

@@ -141,19 +141,12 @@ void NoteReader::setTargets(std::shared_ptr<const WikiTargets> targets)
         versionMayHaveChanged();
 }
 
-void NoteReader::setTextSize(TextSize size)
+void NoteReader::setLooks(const NoteTextLooks& looks)
 {
-    if (version_.size == size)
+    if (version_.size == looks.noteSize && version_.font == looks.readingFont)
         return;
-    version_.size = size;
-    versionMayHaveChanged();
-}
-
-void NoteReader::setFace(NoteFont face)
-{
-    if (version_.font == face)
-        return;
-    version_.font = face;
+    version_.size = looks.noteSize;
+    version_.font = looks.readingFont;
     versionMayHaveChanged();
 }
 

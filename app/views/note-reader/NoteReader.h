@@ -3,6 +3,7 @@
 #include "app/views/note-reader/Reading.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "core/note-session/LinkOpening.h"
+#include "core/preferences/NoteTextLooks.h"
 #include "core/project-model/ProjectState.h"
 
 #include <QPointer>
@@ -51,8 +52,8 @@ public:
 
     void setFolder(const FolderPath& folder);
     void setTargets(std::shared_ptr<const WikiTargets> targets);
-    void setTextSize(TextSize size);
-    void setFace(NoteFont face);
+    // Reads the note again when its size or reading font changed.
+    void setLooks(const NoteTextLooks& looks);
     void setEditing(NoteEditing editing);
 
     const ReadingVersion& version() const { return version_; }

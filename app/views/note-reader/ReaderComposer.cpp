@@ -198,7 +198,7 @@ private:
         std::optional<QTextCharFormat>& known = headingFormats_[at];
         if (!known) {
             QTextCharFormat base = textFormat(quoteLevel);
-            const StyleLook heading = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+            const StyleLook heading = StyleLooks::of(MarkdownStyle::Case::heading);
             if (heading.headingSize)
                 base.setFont(headingFont(style_, level));
             if (heading.bold)

@@ -40,7 +40,7 @@ StyleLook LetterTraits::look(std::uint8_t traits)
 {
     StyleLook look;
     if ((traits & headingMask) != 0)
-        look = StyleLooks::of(MarkdownStyle::Kind::Case::heading);
+        look = StyleLooks::of(MarkdownStyle::Case::heading);
     return look.with({.bold = (traits & bold) != 0, .italic = (traits & italic) != 0, .code = (traits & code) != 0});
 }
 

@@ -24,53 +24,13 @@ QString tr(const char* text)
     return QCoreApplication::translate("Preferences", text);
 }
 
-template <typename Enum, size_t N>
-QVariantList optionsOf(const std::array<Enum, N>& cases)
+// A declared option's label, as the window shows it.
+QString optionLabel(const PreferenceOption& option)
 {
-    QVariantList options;
-    for (Enum value : cases)
-        options.append(int(value));
-    return options;
-}
-
-template <typename Enum>
-PreferencesChoiceMenu* menuOf(const QString& title, const QVariantList& options, QString (*label)(Enum))
-{
-    auto* menu = new PreferencesChoiceMenu(title, options, options.front(),
-                                           [label](const QVariant& v) { return label(Enum(v.toInt())); });
-    return menu;
+    return option.label ? tr(option.label) : QString::number(option.value); // digits, never translated
 }
 
 } // namespace
-
-QString textSizeLabel(TextSize size)
-{
-    switch (size) {
-    case TextSize::small: return tr("Small");
-    case TextSize::medium: return tr("Medium");
-    case TextSize::large: return tr("Large");
-    case TextSize::extraLarge: return tr("Extra Large");
-    }
-    return {};
-}
-
-QString noteFontLabel(NoteFont font)
-{
-    switch (font) {
-    case NoteFont::system: return tr("System");
-    case NoteFont::serif: return tr("Serif");
-    case NoteFont::monospaced: return tr("Monospaced");
-    case NoteFont::rounded: return tr("Rounded");
-    }
-    return {};
-}
-
-QString excerptLinesLabel(ExcerptLines lines)
-{
-    if (lines == ExcerptLines::none)
-        return tr("None");
-    return QString::number(ExcerptLineCounts::raw(lines)); // digits, never translated
-}
 
 QString syncFolderProblemText(SyncFolderProblem problem)
 {
@@ -115,76 +75,18 @@ QWidget* PreferencesView::makeGroups()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(PreferencesLayout::kSpacing);
 
-    // Each write is followed by a refresh: a write the sync did not carry out puts the
-    // control back to the value the model still holds.
-    auto* general = new PreferencesGroup(tr("General"));
-    m_openingLayout = new SegmentedPicker(tr("Open In"), {tr("List"), tr("Board")});
-    m_openingLayout->chosen = [this](int index) {
-        m_model.setOpeningLayout(index == 0 ? NotesLayout::list : NotesLayout::board);
-        refresh();
-    };
-    general->addRow(new PreferencesRow(tr("Open In"),
-                                       tr("The window always starts in the project’s folder, with no note open."),
-                                       true, m_openingLayout));
-    m_newNoteStart = new SegmentedPicker(tr("New Note Starts In"), {tr("Name"), tr("Text")});
-    m_newNoteStart->chosen = [this](int index) {
-        m_model.setNewNoteStart(index == 0 ? NoteStart::title : NoteStart::text);
-        refresh();
-    };
-    general->addRow(new PreferencesRow(
-        tr("New Note Starts In"),
-        tr("Where the cursor waits in a new note. Today’s note always opens at the end of its text."), true,
-        m_newNoteStart));
-    column->addWidget(general);
-
-    auto* sizes = new PreferencesGroup(tr("Text Size"));
-    const std::array<QString, 4> areaTitles{tr("Folders"), tr("Note List"), tr("Board"), tr("Note Text")};
-    for (TextArea area : TextAreas::allCases) {
-        const QString& title = areaTitles[size_t(area)];
-        PreferencesChoiceMenu* menu = menuOf(title, optionsOf(TextSizes::allCases), textSizeLabel);
-        menu->selectionChosen = [this, area](const QVariant& v) {
-            m_model.setTextSize(TextSize(v.toInt()), area);
-            refresh();
-        };
-        m_textSizes[size_t(area)] = menu;
-        sizes->addRow(new PreferencesRow(title, std::nullopt, true, menu));
+    for (const PreferenceGroupDeclaration& declared : PreferenceRows::groups) {
+        auto* group = new PreferencesGroup(tr(declared.title));
+        for (const PreferenceRowDeclaration& row : declared.rows) {
+            QWidget* control = makeControl(row);
+            m_shown[size_t(row.key)] = {&row, control};
+            const std::optional<QString> help = row.help ? std::optional(tr(row.help)) : std::nullopt;
+            group->addRow(new PreferencesRow(tr(row.label), help, true, control));
+        }
+        column->addWidget(group);
     }
-    column->addWidget(sizes);
 
-    auto* fonts = new PreferencesGroup(tr("Font"));
-    for (NoteMode mode : {NoteMode::edit, NoteMode::read}) {
-        const QString title = mode == NoteMode::edit ? tr("When Editing") : tr("When Reading");
-        PreferencesChoiceMenu* menu = menuOf(title, optionsOf(NoteFonts::allCases), noteFontLabel);
-        menu->selectionChosen = [this, mode](const QVariant& v) {
-            m_model.setFont(NoteFont(v.toInt()), mode);
-            refresh();
-        };
-        (mode == NoteMode::edit ? m_editingFont : m_readingFont) = menu;
-        fonts->addRow(new PreferencesRow(title, std::nullopt, true, menu));
-    }
-    column->addWidget(fonts);
-
-    auto* list = new PreferencesGroup(tr("Note List"));
-    m_excerptLines = menuOf(tr("Excerpt Lines"), optionsOf(ExcerptLineCounts::allCases), excerptLinesLabel);
-    m_excerptLines->selectionChosen = [this](const QVariant& v) {
-        m_model.setExcerptLines(ExcerptLines(v.toInt()));
-        refresh();
-    };
-    list->addRow(new PreferencesRow(tr("Excerpt Lines"), tr("The lines under each note’s title, with its date."),
-                                    true, m_excerptLines));
-    column->addWidget(list);
-
-    auto* today = new PreferencesGroup(tr("Today’s Note"));
-    m_dailyFolder = new QPushButton;
-    m_dailyFolder->setAccessibleName(tr("Folder"));
-    applyPreferencesMenuStyle(m_dailyFolder);
-    auto* menu = new QMenu(m_dailyFolder);
-    m_dailyFolder->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, [this] { fillFolderMenu(); });
-    today->addRow(new PreferencesRow(tr("Folder"), tr("Where each day’s note goes, named by its date."), true,
-                                     m_dailyFolder));
-    column->addWidget(today);
-
+    // Not a setting of the list: where the settings travel, as the settings file names it.
     m_sync = new PreferencesGroup(tr("Sync"));
     m_syncFolder = new QLabel;
     m_syncFolder->setTextFormat(Qt::PlainText);
@@ -193,6 +95,66 @@ QWidget* PreferencesView::makeGroups()
                                       m_syncFolder));
     column->addWidget(m_sync);
     return content;
+}
+
+QWidget* PreferencesView::makeControl(const PreferenceRowDeclaration& row)
+{
+    const QString title = tr(row.label);
+    switch (row.control) {
+    case PreferenceControl::segments: {
+        std::vector<QString> labels;
+        for (const PreferenceOption& option : row.options)
+            labels.push_back(optionLabel(option));
+        auto* picker = new SegmentedPicker(title, labels);
+        picker->chosen = [this, &row](int index) { choose(row, row.options[size_t(index)].value); };
+        return picker;
+    }
+    case PreferenceControl::menu: {
+        QVariantList values;
+        for (const PreferenceOption& option : row.options)
+            values.append(option.value);
+        auto* menu = new PreferencesChoiceMenu(title, values, values.front(), [&row](const QVariant& v) {
+            for (const PreferenceOption& option : row.options)
+                if (option.value == v.toInt())
+                    return optionLabel(option);
+            return QString();
+        });
+        menu->selectionChosen = [this, &row](const QVariant& v) { choose(row, v.toInt()); };
+        return menu;
+    }
+    case PreferenceControl::folderMenu: {
+        m_dailyFolder = new QPushButton;
+        m_dailyFolder->setAccessibleName(title);
+        applyPreferencesMenuStyle(m_dailyFolder);
+        auto* menu = new QMenu(m_dailyFolder);
+        m_dailyFolder->setMenu(menu);
+        connect(menu, &QMenu::aboutToShow, this, [this] { fillFolderMenu(); });
+        return m_dailyFolder;
+    }
+    }
+    return nullptr;
+}
+
+void PreferencesView::choose(const PreferenceRowDeclaration& row, int value)
+{
+    // Each write is followed by a refresh: a write the sync did not carry out puts the
+    // control back to the value the model still holds.
+    m_model.setChoice(row.key, value);
+    refresh();
+}
+
+SegmentedPicker* PreferencesView::segments(PreferenceKey key) const
+{
+    const Shown& shown = m_shown[size_t(key)];
+    return shown.row && shown.row->control == PreferenceControl::segments ? static_cast<SegmentedPicker*>(shown.control)
+                                                                          : nullptr;
+}
+
+PreferencesChoiceMenu* PreferencesView::menu(PreferenceKey key) const
+{
+    const Shown& shown = m_shown[size_t(key)];
+    return shown.row && shown.row->control == PreferenceControl::menu ? static_cast<PreferencesChoiceMenu*>(shown.control)
+                                                                      : nullptr;
 }
 
 void PreferencesView::fillFolderMenu()
@@ -216,13 +178,21 @@ void PreferencesView::fillFolderMenu()
 void PreferencesView::refresh()
 {
     const PennwickPreferences& values = m_model.values();
-    m_openingLayout->setSelected(values.openingLayout == NotesLayout::list ? 0 : 1);
-    m_newNoteStart->setSelected(values.newNoteStart == NoteStart::title ? 0 : 1);
-    for (TextArea area : TextAreas::allCases)
-        m_textSizes[size_t(area)]->setSelection(int(values.size(area)));
-    m_editingFont->setSelection(int(values.editingFont));
-    m_readingFont->setSelection(int(values.readingFont));
-    m_excerptLines->setSelection(int(values.excerptLines));
+    for (const Shown& shown : m_shown) {
+        if (!shown.row)
+            continue;
+        const std::optional<int> chosen = PreferenceRows::choice(values, shown.row->key);
+        if (!chosen)
+            continue;
+        if (SegmentedPicker* picker = segments(shown.row->key)) {
+            const auto& options = shown.row->options;
+            for (size_t i = 0; i < options.size(); ++i)
+                if (options[i].value == *chosen)
+                    picker->setSelected(int(i));
+        } else if (PreferencesChoiceMenu* menu = this->menu(shown.row->key)) {
+            menu->setSelection(*chosen);
+        }
+    }
     m_dailyFolder->setText(actionText(dailyFolderLabel(values.dailyFolder, m_folders.projectName())));
     m_dailyFolder->setEnabled(m_folders.isAvailable());
     refreshSync();

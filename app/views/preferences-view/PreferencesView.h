@@ -1,11 +1,12 @@
 #pragma once
 
-// The content of the preferences window: five cards of settings. Every control shows
-// the model's current value and writes through the model, so a change made elsewhere
-// (another computer, the main window) shows here at once.
+// The content of the preferences window: the cards of settings the setting list's rows
+// declare, and the sync folder's card. Every control shows the model's current value and
+// writes through the model, so a change made elsewhere (another computer, the main window)
+// shows here at once.
 
 #include "app/views/preferences-view/DailyFolderChoices.h"
-#include "core/preferences/PreferenceValues.h"
+#include "core/preferences/PreferenceRows.h"
 #include "kit/ui/PreferencesLayout.h"
 #include "platform/keyvalue/SyncFolderCheck.h"
 
@@ -23,10 +24,6 @@ class Preferences;
 class PreferencesChoiceMenu;
 class PreferencesGroup;
 class SegmentedPicker;
-
-QString textSizeLabel(TextSize size);
-QString noteFontLabel(NoteFont font);
-QString excerptLinesLabel(ExcerptLines lines);
 
 // The sync folder the settings name, as the preferences show it, and why it is not used.
 struct SyncFolderShown {
@@ -46,11 +43,14 @@ public:
                     SyncFolderSource syncFolder = {}, QWidget* parent = nullptr);
 
     PreferencesLayout* page() const { return m_page; }
-    SegmentedPicker* openingLayout() const { return m_openingLayout; }
-    SegmentedPicker* newNoteStart() const { return m_newNoteStart; }
-    PreferencesChoiceMenu* textSize(TextArea area) const { return m_textSizes[size_t(area)]; }
-    PreferencesChoiceMenu* font(NoteMode mode) const { return mode == NoteMode::edit ? m_editingFont : m_readingFont; }
-    PreferencesChoiceMenu* excerptLines() const { return m_excerptLines; }
+    // The control of a setting's row; none for a setting without a row or of another kind.
+    SegmentedPicker* segments(PreferenceKey key) const;
+    PreferencesChoiceMenu* menu(PreferenceKey key) const;
+    SegmentedPicker* openingLayout() const { return segments(PreferenceKey::openingLayout); }
+    SegmentedPicker* newNoteStart() const { return segments(PreferenceKey::newNoteStart); }
+    PreferencesChoiceMenu* textSize(TextArea area) const { return menu(PreferenceKeys::textSizeKey(area)); }
+    PreferencesChoiceMenu* font(NoteMode mode) const { return menu(PreferenceKeys::fontKey(mode)); }
+    PreferencesChoiceMenu* excerptLines() const { return menu(PreferenceKey::excerptLines); }
     QPushButton* dailyFolder() const { return m_dailyFolder; }
     PreferencesGroup* syncGroup() const { return m_sync; }
     QLabel* syncFolder() const { return m_syncFolder; }
@@ -60,19 +60,22 @@ public:
     void refresh();
 
 private:
+    // One declared row's control, its writes going through the model.
+    struct Shown {
+        const PreferenceRowDeclaration* row = nullptr;
+        QWidget* control = nullptr;
+    };
+
     QWidget* makeGroups();
+    QWidget* makeControl(const PreferenceRowDeclaration& row);
+    void choose(const PreferenceRowDeclaration& row, int value);
     void fillFolderMenu();
     void refreshSync();
 
     Preferences& m_model;
     PreferencesLayout* m_page = nullptr;
     DailyFolderChoices m_folders;
-    SegmentedPicker* m_openingLayout = nullptr;
-    SegmentedPicker* m_newNoteStart = nullptr;
-    std::array<PreferencesChoiceMenu*, 4> m_textSizes{};
-    PreferencesChoiceMenu* m_editingFont = nullptr;
-    PreferencesChoiceMenu* m_readingFont = nullptr;
-    PreferencesChoiceMenu* m_excerptLines = nullptr;
+    std::array<Shown, PreferenceKeys::allCases.size()> m_shown{};
     QPushButton* m_dailyFolder = nullptr;
     SyncFolderSource m_syncSource;
     PreferencesGroup* m_sync = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/application/AppModel.h"
-#include "app/models/application/NoteTasks.h"
+#include "app/models/application/OpenNoteFollower.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
 #include "app/models/project-models/tests/ModelTestSupport.h"
 #include "testing/TestPort.h"
@@ -190,7 +190,7 @@ struct ModelFixture {
     void settle()
     {
         EXPECT_TRUE(waitUntil([&] {
-            const auto& showing = model->noteTasks().showing();
+            const auto& showing = model->openNoteFollower().showing();
             return !showing || showing->isFinished();
         }));
     }

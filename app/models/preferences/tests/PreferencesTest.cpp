@@ -179,6 +179,10 @@ TEST_F(PreferencesTest, EachSettingKeepsItsStoredKeyRecordAndSignal)
     };
     for (const auto& [name, signal] : changes)
         QObject::connect(&preferences, signal, [&signalled, name] { signalled.append(name); });
+    QObject::connect(&preferences, &Preferences::looksChanged, [&] {
+        signalled.append(QStringLiteral("looks"));
+        EXPECT_EQ(preferences.looks(), NoteTextLooks(preferences.values()));
+    });
     writeAll(preferences, changedEverywhere());
 
     // The settings files of earlier versions hold exactly these records under these keys.
@@ -209,10 +213,11 @@ TEST_F(PreferencesTest, EachSettingKeepsItsStoredKeyRecordAndSignal)
     QStringList written = defaults.keys();
     written.sort();
     EXPECT_EQ(written, keys);
-    // The order of the writes, one signal each.
-    EXPECT_EQ(signalled,
-              (QStringList {"openingLayout", "folderTextSize", "noteListTextSize", "boardTextSize", "noteTextSize",
-                            "excerptLines", "dailyFolder", "editingFont", "readingFont", "newNoteStart", "noteSort"}));
+    // The order of the writes, one signal each, and the looks' one after each setting the
+    // note's text shows in.
+    EXPECT_EQ(signalled, (QStringList {"openingLayout", "folderTextSize", "noteListTextSize", "looks", "boardTextSize",
+                                       "looks", "noteTextSize", "looks", "excerptLines", "looks", "dailyFolder",
+                                       "editingFont", "looks", "readingFont", "looks", "newNoteStart", "noteSort"}));
 }
 
 TEST_F(PreferencesTest, ThisComputerOnlyNeverTouchesTheSharedStoreOrTheAccount)

@@ -37,8 +37,8 @@ TEST(EditorRevert, TheTextReadAgainKeepsTheEditorsFont)
         auto opened = file.open();
         ASSERT_TRUE(opened);
         EditorInputs inputs;
-        inputs.size = c.size;
-        inputs.font = c.font;
+        inputs.looks.noteSize = c.size;
+        inputs.looks.editingFont = c.font;
         Harness h(std::move(opened), inputs);
         const QFont body = RoleFonts::font(RoleFonts::forRole(c.size, c.font, FontRole::body));
         const auto bodyWidth = [&] { return QFontMetricsF(body).horizontalAdvance(h.view().document()->begin().text()); };

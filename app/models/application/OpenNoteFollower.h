@@ -22,11 +22,11 @@ class Project;
 // after a save elsewhere, or a read of its file that finds the entry as before, asks the
 // open note to look at its file again. While changes on disk keep coming, the open note's
 // autosave waits for them to pause.
-class NoteTasks final : public QObject {
+class OpenNoteFollower final : public QObject {
     Q_OBJECT
 public:
-    NoteTasks(Library& library, Project& project, OpenNote& openNote, QObject* parent = nullptr);
-    ~NoteTasks() override;
+    OpenNoteFollower(Library& library, Project& project, OpenNote& openNote, QObject* parent = nullptr);
+    ~OpenNoteFollower() override;
 
     const std::shared_ptr<AsyncTask>& showing() const { return showing_; }
     const std::shared_ptr<AsyncTask>& reloading() const { return reloading_; }
@@ -45,8 +45,14 @@ private:
     Library& library_;
     Project& project_;
     OpenNote& openNote_;
-    // The keys the running tasks were started for (the note within its project); a task starts again only when its key changes.
-    std::optional<std::optional<NotePath>> shownKey_;
+    // The note the open note was last told to show (none: no note) within `port_`; the
+    // tasks start again only when it changes.
+    struct Followed {
+        bool started = false;
+        std::optional<NotePath> note;
+        bool is(const std::optional<NotePath>& other) const { return started && note == other; }
+    };
+    Followed followed_;
     // A file's date alone does not tell a change: the clock the system stamps files with
     // moves in steps of milliseconds, so another program's write right after a save can
     // carry the save's own date, and some programs put the old date back.

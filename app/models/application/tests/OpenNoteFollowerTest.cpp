@@ -1,4 +1,4 @@
-#include "app/models/application/NoteTasks.h"
+#include "app/models/application/OpenNoteFollower.h"
 #include "app/models/application/tests/AppModelHarness.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
@@ -14,7 +14,7 @@
 using namespace pennwick;
 using namespace pennwick::testing;
 
-namespace noteTasksTest {
+namespace openNoteFollowerTest {
 
 const NotePath trip(FolderPath::root(), QStringLiteral("Trip.md"));
 const NotePath plans(FolderPath::root(), QStringLiteral("Plans.md"));
@@ -39,7 +39,7 @@ std::optional<NotePath> openPath(AppModel& model)
 }
 
 // The model's own policy, with no window: nobody asks it to open the selection.
-TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
+TEST(OpenNoteFollower, TheOpenNoteFollowsTheSelectionAndTheLayout)
 {
     struct Case {
         const char* name;
@@ -66,7 +66,7 @@ TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
         {"back from the board", [](AppModel& m) {
              select(m, {trip});
              m.library().setLayout(NotesLayout::board);
-             waitUntil([&] { return !m.noteTasks().showing() || m.noteTasks().showing()->isFinished(); });
+             waitUntil([&] { return !m.openNoteFollower().showing() || m.openNoteFollower().showing()->isFinished(); });
              m.library().setLayout(NotesLayout::list);
          }, trip},
     };
@@ -76,13 +76,13 @@ TEST(NoteTasks, TheOpenNoteFollowsTheSelectionAndTheLayout)
         f.openProject(notes());
         c.arrange(*f.model);
         EXPECT_TRUE(waitUntil([&] {
-            const auto& showing = f.model->noteTasks().showing();
+            const auto& showing = f.model->openNoteFollower().showing();
             return showing && showing->isFinished() && openPath(*f.model) == c.open;
         })) << "open: " << (openPath(*f.model) ? openPath(*f.model)->filename.toStdString() : "none");
     }
 }
 
-TEST(NoteTasks, AnotherProjectShowsItsOwnSelection)
+TEST(OpenNoteFollower, AnotherProjectShowsItsOwnSelection)
 {
     ModelFixture f;
     f.openProject(notes());
@@ -101,7 +101,7 @@ TEST(NoteTasks, AnotherProjectShowsItsOwnSelection)
 
 // A note on disk that another program rewrites: the library sees the newer date, and the
 // open note reads its file again.
-TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
+TEST(OpenNoteFollower, ANewerDateOfTheOpenNoteReloadsIt)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Trip.md"));
@@ -116,7 +116,7 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
     ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
     select(*f.model, {trip});
     ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
-    EXPECT_FALSE(f.model->noteTasks().reloading()) << "nothing changed yet";
+    EXPECT_FALSE(f.model->openNoteFollower().reloading()) << "nothing changed yet";
 
     {
         QFile file(path);
@@ -128,14 +128,14 @@ TEST(NoteTasks, ANewerDateOfTheOpenNoteReloadsIt)
         const auto document = f.model->openNote().state().document();
         return document && document->text() == QStringLiteral("# Trip\n\nWritten elsewhere.\n");
     }, 10000));
-    EXPECT_TRUE(f.model->noteTasks().reloading());
+    EXPECT_TRUE(f.model->openNoteFollower().reloading());
 }
 
 // The system stamps files from a clock that moves in steps of milliseconds: another
 // program's write right after a save can carry the same date, and some programs put the
 // old date back. The open note reads its file again all the same, whether or not the
 // change shows in the note's excerpt.
-TEST(NoteTasks, ARewriteUnderTheSameDateReloadsTheOpenNote)
+TEST(OpenNoteFollower, ARewriteUnderTheSameDateReloadsTheOpenNote)
 {
     QByteArray longNote("# Trip\n\n");
     for (int line = 0; line < 60; ++line)
@@ -178,4 +178,4 @@ TEST(NoteTasks, ARewriteUnderTheSameDateReloadsTheOpenNote)
     }
 }
 
-}  // namespace noteTasksTest
+}  // namespace openNoteFollowerTest

@@ -1,4 +1,4 @@
-#include "app/models/application/NoteTasks.h"
+#include "app/models/application/OpenNoteFollower.h"
 
 #include "app/models/browsing/Library.h"
 #include "app/models/note-document/OpenNote.h"
@@ -37,40 +37,40 @@ QCoro::Task<void> reloadOpenNote(QPointer<OpenNote> openNote, std::shared_ptr<As
 
 }  // namespace
 
-NoteTasks::NoteTasks(Library& library, Project& project, OpenNote& openNote, QObject* parent)
+OpenNoteFollower::OpenNoteFollower(Library& library, Project& project, OpenNote& openNote, QObject* parent)
     : QObject(parent), library_(library), project_(project), openNote_(openNote)
 {
-    connect(&library_, &Library::selectionChanged, this, &NoteTasks::follow);
-    connect(&library_, &Library::layoutChanged, this, &NoteTasks::follow);
-    connect(&library_, &Library::overviewChanged, this, &NoteTasks::follow);
-    connect(&library_, &Library::stateChanged, this, &NoteTasks::follow);
-    connect(&project_, &Project::stateChanged, this, &NoteTasks::follow);
+    connect(&library_, &Library::selectionChanged, this, &OpenNoteFollower::follow);
+    connect(&library_, &Library::layoutChanged, this, &OpenNoteFollower::follow);
+    connect(&library_, &Library::overviewChanged, this, &OpenNoteFollower::follow);
+    connect(&library_, &Library::stateChanged, this, &OpenNoteFollower::follow);
+    connect(&project_, &Project::stateChanged, this, &OpenNoteFollower::follow);
     connect(&library_, &Library::changesArrived, this, [this] {
         if (NoteDocument* document = openNote_.state().document())
             document->holdAutosave();
     });
     connect(&library_, &Library::noteReadAsBefore, this, [this](const NotePath& note) {
-        if (shownKey_ && *shownKey_ == note && openNoteModified(note))
+        if (followed_.is(note) && openNoteModified(note))
             startReload();
     });
     follow();
 }
 
-NoteTasks::~NoteTasks()
+OpenNoteFollower::~OpenNoteFollower()
 {
     for (const auto& task : {showing_, reloading_})
         if (task)
             task->cancel();
 }
 
-std::optional<NoteEntry> NoteTasks::entry(const std::optional<NotePath>& note) const
+std::optional<NoteEntry> OpenNoteFollower::entry(const std::optional<NotePath>& note) const
 {
     if (!note)
         return std::nullopt;
     return library_.entry(*note);
 }
 
-std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
+std::optional<Instant> OpenNoteFollower::openNoteModified(const NotePath& note) const
 {
     const OpenNote::State& state = openNote_.state();
     const NoteDocument* document = state.kind() == OpenNote::State::Kind::open && state.path() == note
@@ -80,13 +80,13 @@ std::optional<Instant> NoteTasks::openNoteModified(const NotePath& note) const
     return stamp ? std::optional<Instant>(Instant::fromNanoseconds(stamp->modifiedNanoseconds)) : std::nullopt;
 }
 
-void NoteTasks::follow()
+void OpenNoteFollower::follow()
 {
     const std::optional<NotePath> shown = library_.selection().shownNote(library_.layout());
     followKeptNote(shown);
     const FolderPort* port = project_.port().get();
-    if (!shownKey_ || *shownKey_ != shown || port != port_) {
-        shownKey_ = shown;
+    if (!followed_.is(shown) || port != port_) {
+        followed_ = {true, shown};
         port_ = port;
         entryKey_ = entry(shown);
         if (showing_)
@@ -113,7 +113,7 @@ void NoteTasks::follow()
         startReload();
 }
 
-void NoteTasks::followKeptNote(const std::optional<NotePath>& shown)
+void OpenNoteFollower::followKeptNote(const std::optional<NotePath>& shown)
 {
     const OpenNote::State& state = openNote_.state();
     if (state.kind() != OpenNote::State::Kind::open || (shown && *shown == state.path())) {
@@ -131,7 +131,7 @@ void NoteTasks::followKeptNote(const std::optional<NotePath>& shown)
         startReload();
 }
 
-void NoteTasks::startReload()
+void OpenNoteFollower::startReload()
 {
     if (reloading_)
         reloading_->cancel();
@@ -142,4 +142,4 @@ void NoteTasks::startReload()
 
 }  // namespace pennwick
 
-#include "moc_NoteTasks.cpp"
+#include "moc_OpenNoteFollower.cpp"
