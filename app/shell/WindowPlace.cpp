@@ -1,12 +1,16 @@
 #include "app/shell/WindowPlace.h"
 
+#include "app/shell/WindowFit.h"
 #include "platform/defaults/DefaultsStore.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSplitter>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace pennwick {
 
@@ -32,8 +36,8 @@ WindowPlace::WindowPlace(DefaultsStore& defaults, QWidget& window)
 
 void WindowPlace::restore()
 {
-    if (const auto geometry = defaults_.data(geometryKey))
-        window_.restoreGeometry(*geometry);
+    const auto geometry = defaults_.data(geometryKey);
+    fitOnScreen(geometry && window_.restoreGeometry(*geometry));
     const auto widths = defaults_.string(paneWidthsKey);
     if (!widths)
         return;
@@ -49,6 +53,29 @@ void WindowPlace::restore()
     sidebarWidth_ = sidebar;
     listWidth_ = list;
     restorePanes();
+}
+
+void WindowPlace::fitOnScreen(bool restored)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    std::vector<QRect> areas;
+    std::size_t primary = 0;
+    for (QScreen* screen : screens) {
+        if (screen == QGuiApplication::primaryScreen())
+            primary = areas.size();
+        areas.push_back(screen->availableGeometry());
+    }
+    const QRect wanted = window_.geometry();
+    const QRect fit = WindowFit::fitted(wanted, areas[WindowFit::screenFor(wanted, areas, primary)]);
+    if (fit == wanted)
+        return;
+    // A window never placed is left to the window manager to place; only its size changes.
+    if (restored)
+        window_.setGeometry(fit);
+    else
+        window_.resize(fit.size());
 }
 
 void WindowPlace::follow(QSplitter& panes)

@@ -24,8 +24,9 @@ public:
     // Follows the window from now on; `restore` puts it back first.
     WindowPlace(DefaultsStore& defaults, QWidget& window);
 
-    // Where the window and the panes were last kept, when that is known. Panes made
-    // later get their widths when they are followed.
+    // Where the window and the panes were last kept, when that is known, the window
+    // brought whole onto a screen there is now: never larger than the screen, nor out of
+    // sight after a monitor went. Panes made later get their widths when they are followed.
     void restore();
     // Follows the panes from now on, first given the widths kept for them.
     void follow(QSplitter& panes);
@@ -37,6 +38,7 @@ protected:
 
 private:
     void keepSoon();
+    void fitOnScreen(bool restored);
     void restorePanes();
 
     DefaultsStore& defaults_;

@@ -65,13 +65,24 @@ Reconciliation noteMoves(const Selection& requested, const LibraryState& library
 {
     Relocation::NoteMap pending;
     std::unordered_set<NotePath> notes = requested.notes;
+    bool selectedArrived = false;
+    bool selectedPending = false;
     for (const auto& [from, to] : moves) {
-        if (library.notes().contains(from) || !library.notes().contains(to))
+        if (library.notes().contains(from) || !library.notes().contains(to)) {
             pending.emplace(from, to);
-        else if (notes.erase(from))
+            selectedPending = selectedPending || requested.notes.contains(from);
+        } else if (notes.erase(from)) {
             notes.insert(to);
+            selectedArrived = true;
+        }
     }
-    Selection normalized = Selection(requested.folder, std::move(notes), requested.pinned).normalized(library, emptyTrash());
+    // The window's own move takes the selection along: once every selected note has
+    // reached its place, a destination the selected folder does not show is selected.
+    FolderSelection folder = requested.folder;
+    if (selectedArrived && !selectedPending)
+        if (const std::optional<FolderPath> destination = soleFolder(notes); destination && !folder.covers(*destination))
+            folder = FolderSelection::folder(*destination);
+    Selection normalized = Selection(std::move(folder), std::move(notes), requested.pinned).normalized(library, emptyTrash());
     // A selected note whose move has not arrived yet stays selected under its old path.
     for (const auto& [from, to] : pending)
         if (requested.notes.contains(from) && normalized.folder.covers(from.folder))

@@ -159,16 +159,16 @@ TEST(KeyboardJourney, ANoteIsRenamedAndMovedByKeys)
     ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral("Pears.md")); }));
     EXPECT_TRUE(onRow(j, QStringLiteral("Pears.md"))) << focusName();
 
-    // Moved from the editor out of the folder shown: the list has the keys, on the row that
-    // took the note's place.
-    const int row = *j.list().rows().rowOf(ListRow::note(Journey::note(QStringLiteral("Pears.md"))));
+    // Moved from the editor out of the folder shown: the window goes along to the note's new
+    // folder, where its row is the current one, and the note stays open with the keys in it.
     ASSERT_TRUE(tabTo(j, j.textView()));
     ASSERT_TRUE(Journey::waitFor([&] { return !j.model().writes().current(); }));
     ASSERT_TRUE(j.choose(QStringLiteral("File"), QStringLiteral("Work")));
     ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral("Work/Pears.md")); }));
-    ASSERT_TRUE(Journey::waitFor([&] { return !j.list().rows().rowOf(ListRow::note(Journey::note(QStringLiteral("Pears.md")))); }));
-    const NotePath next = j.list().rows().rowAt(std::min(row, j.list().model()->rowCount() - 1)).entry->path;
-    EXPECT_TRUE(onRow(j, next)) << focusName();
+    const NotePath moved = Journey::note(QStringLiteral("Work/Pears.md"));
+    ASSERT_TRUE(Journey::waitFor([&] { return j.list().rows().rowOf(ListRow::note(moved)).has_value(); }));
+    EXPECT_EQ(j.list().currentIndex().row(), *j.list().rows().rowOf(ListRow::note(moved)));
+    EXPECT_TRUE(inText(j, QStringLiteral("Work/Pears.md"))) << focusName();
 }
 
 TEST(KeyboardJourney, ANoteGoesToTheTrashAndComesBackByKeys)

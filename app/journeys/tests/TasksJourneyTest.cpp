@@ -72,3 +72,36 @@ TEST(TasksJourney, ATaskUntickedByUndoIsTickedAgainByRedo)
 }
 
 }  // namespace tasksJourney
+
+namespace tasksJourney {
+
+// The key does what Edit ▸ Redo does: the editor's own redo when it has one, else the
+// window's, as for a task unticked by Undo in the reading view and redone in the editor.
+TEST(TasksJourney, ARedoKeyInTheEditorRedoesWhatTheEditMenuWould)
+{
+    for (const bool ticksInTheReadingView : {false, true}) {
+        SCOPED_TRACE(ticksInTheReadingView ? "ticked and unticked in the reading view" : "ticked in the editor");
+        Journey j(projectOfEveryKind());
+        if (ticksInTheReadingView) {
+            tickInTheReadingView(j);
+            j.press(QKeySequence::Undo);
+            ASSERT_TRUE(j.waitForFileContaining(trip, "- [ ] passport"));
+            ASSERT_TRUE(j.toggleMode());
+            ASSERT_TRUE(j.focusText());
+        } else {
+            ASSERT_TRUE(j.clickNoteAndWait(trip));
+            ASSERT_TRUE(j.focusText());
+            ASSERT_TRUE(j.clickTaskBox(0));
+            ASSERT_TRUE(j.waitForFileContaining(trip, "- [x] passport"));
+            j.press(QKeySequence::Undo);
+            ASSERT_TRUE(j.waitForFileContaining(trip, "- [ ] passport"));
+        }
+        ASSERT_TRUE(j.textView()->hasFocus());
+        EXPECT_TRUE(j.commands().action(C::redo)->isEnabled());
+        j.press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        EXPECT_TRUE(j.waitForFileContaining(trip, "- [x] passport", 3000));
+        EXPECT_FALSE(j.commands().action(C::redo)->isEnabled()) << "nothing left to redo";
+    }
+}
+
+}  // namespace tasksJourney

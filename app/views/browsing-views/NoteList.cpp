@@ -138,7 +138,9 @@ void NoteList::followLibrary()
     }
     following_ = true;
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (sorted.size() == 1) {
+    // Notes that came selected together (moved here, say) take the keyboard along too: the
+    // current row is one of them, never a row left behind.
+    if (sorted.size() == 1 || (!sorted.empty() && !positions.contains(currentIndex().row()))) {
         selectionModel()->setCurrentIndex(rows_->index(sorted.front()), QItemSelectionModel::NoUpdate);
         scrollTo(rows_->index(sorted.front()));
     }

@@ -91,12 +91,14 @@ void NoteTextView::setNoteDocument(NoteDocument* document)
 {
     QObject::disconnect(edits_);
     QObject::disconnect(reloads_);
+    QObject::disconnect(history_);
     document_ = document;
     pastePlaces_.clear();
     if (document) {
         edits_ = connect(document, &NoteDocument::textEdited, this, &NoteTextView::textEdited);
         // Told once the whole text is in place, the new text document of a revert included.
         reloads_ = connect(document, &NoteDocument::reloadsChanged, this, &NoteTextView::noteChanged);
+        history_ = connect(document, &NoteDocument::undoChanged, this, &NoteTextView::enableCommands);
     }
     enableCommands();
 }
@@ -384,6 +386,9 @@ constexpr std::pair<CommandId, void (NoteTextView::*)()> textCommands[] = {
     {CommandId::capitalize, &NoteTextView::capitalizeWord},
 };
 
+// Marks the view's Redo among its commands.
+const char* const redoProperty = "pennwickRedo";
+
 bool isTextCommandKey(const QKeyEvent& event)
 {
     const QKeySequence key(event.keyCombination());
@@ -397,6 +402,7 @@ void NoteTextView::addCommands()
 {
     for (const auto& [id, run] : textCommands) {
         QAction* command = CommandRegistry::contextAction(id, this);
+        command->setProperty(redoProperty, id == CommandId::redo);
         connect(command, &QAction::triggered, this, run);
         commands_.push_back(command);
     }
@@ -405,9 +411,13 @@ void NoteTextView::addCommands()
 
 void NoteTextView::enableCommands()
 {
-    // A view that takes no typing leaves Undo to the window's undo.
-    for (QAction* command : commands_)
-        command->setEnabled(document_ && !isReadOnly());
+    // A view that takes no typing leaves Undo to the window's undo, and a note with nothing
+    // of its own to redo leaves Redo to the window's (a task unticked in the reading view):
+    // the key then does what the menu item does.
+    for (QAction* command : commands_) {
+        const bool redo = command->property(redoProperty).toBool();
+        command->setEnabled(document_ && !isReadOnly() && (!redo || document_->canRedo()));
+    }
 }
 
 bool NoteTextView::event(QEvent* event)

@@ -132,6 +132,7 @@ private:
     std::vector<std::shared_ptr<PastePlace>> pastePlaces_;
     QMetaObject::Connection edits_;
     QMetaObject::Connection reloads_;
+    QMetaObject::Connection history_;
     QMetaObject::Connection keepPlace_;  // holds the top paragraph in place after a reload
 };
 

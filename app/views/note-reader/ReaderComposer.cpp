@@ -506,10 +506,12 @@ ComposedReading composePieces(const Reading& reading, const ReaderStyle& style, 
     out.marks = std::move(composer.marks);
     // The layout drops the top margin of the first block; the column's margin carries it. A
     // properties table keeps its own. A run further down the column has no margin above
-    // its first piece's space.
-    if (!out.marks.empty() && !out.marks.front().propertiesTable) {
+    // its first piece's space. The column's top is the title divider's, which the pane
+    // keeps clear, so it has less room than the sides.
+    if (!out.marks.empty()) {
+        const double above = out.marks.front().propertiesTable ? 0 : out.marks.front().spaceAbove;
         QTextFrameFormat root = document.rootFrame()->frameFormat();
-        root.setTopMargin((from == 0 ? margin : 0) + out.marks.front().spaceAbove);
+        root.setTopMargin((from == 0 ? topMargin : 0) + above);
         document.rootFrame()->setFrameFormat(root);
     }
     out.tasks = reading.tasks;

@@ -3,6 +3,7 @@
 #include "app/views/note-reader/Reading.h"
 #include "app/models/browsing/FontRoles.h"
 #include "app/views/note-view/EditorColours.h"
+#include "app/views/note-view/NoteInsets.h"
 #include "core/markdown/ReadingSpacing.h"
 
 #include <QFont>
@@ -21,7 +22,8 @@ namespace pennwick {
 
 // The reader's measures, in points; one point is one device-independent pixel here.
 namespace ReaderMetrics {
-inline constexpr double margin = 24;        // around the whole column
+inline constexpr double margin = NoteInsets::side;  // around the whole column
+inline constexpr double topMargin = NoteInsets::top;  // above its first line
 inline constexpr double boxPadding = ReadingSpacing::boxPadding;
 inline constexpr double boxRadius = 8;
 inline constexpr double codeGap = 8;        // between a code box's header row and its code

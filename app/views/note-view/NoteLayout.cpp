@@ -223,8 +223,8 @@ void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         std::fill(laid_.begin() + firstNumber, laid_.begin() + firstNumber + newSpan, 0);
     }
     unlaid_ += newSpan;
-    const double top = inset_ + heights_.top(firstNumber);
-    const double bottom = newSpan == oldSpan ? inset_ + heights_.top(firstNumber + newSpan) : 1e12;
+    const double top = top_ + heights_.top(firstNumber);
+    const double bottom = newSpan == oldSpan ? top_ + heights_.top(firstNumber + newSpan) : 1e12;
     emit update(QRectF(0, top, width_ + 2 * inset_, bottom - top));
     if (newSpan != oldSpan)
         sizeMayHaveChanged();
@@ -291,7 +291,7 @@ void NoteLayout::ensureLaidOut(const QTextBlock& block)
     const double old = heights_.height(n);
     if (old != height) {
         heights_.set(n, height);
-        const double top = inset_ + heights_.top(n);
+        const double top = top_ + heights_.top(n);
         emit update(QRectF(0, top, width_ + 2 * inset_, 1e12));
         sizeMayHaveChanged();
     }
@@ -299,7 +299,7 @@ void NoteLayout::ensureLaidOut(const QTextBlock& block)
 
 void NoteLayout::sizeMayHaveChanged()
 {
-    const double height = heights_.total() + 2 * inset_;
+    const double height = heights_.total() + top_ + inset_;
     if (height == reportedHeight_)
         return;
     // Never resize the view from inside its own paint, nor from inside its answer to the
@@ -334,8 +334,8 @@ std::pair<qsizetype, qsizetype> NoteLayout::nearBlocks() const
     // What is on screen and a few screens around it, so that scrolling on a little finds
     // it ready; the rest of a long note keeps its estimates until it comes near.
     const double screen = viewport_.height() > 0 ? viewport_.height() : 1000;
-    const double top = std::max(0.0, viewport_.top() - inset_ - 2 * screen);
-    const double bottom = viewport_.top() - inset_ + 4 * screen;
+    const double top = std::max(0.0, viewport_.top() - top_ - 2 * screen);
+    const double bottom = viewport_.top() - top_ + 4 * screen;
     return {heights_.indexAt(top), heights_.indexAt(bottom)};
 }
 
@@ -387,7 +387,7 @@ NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
     self->ensureLaidOut(block);
     Placed p;
     p.block = block;
-    p.top = inset_ + heights_.top(block.blockNumber());
+    p.top = top_ + heights_.top(block.blockNumber());
     p.look = &self->lookOf(block);
     return p;
 }
@@ -395,7 +395,7 @@ NoteLayout::Placed NoteLayout::place(const QTextBlock& block) const
 NoteLayout::Placed NoteLayout::placeAt(double y) const
 {
     ensureReset();
-    qsizetype n = heights_.indexAt(y - inset_);
+    qsizetype n = heights_.indexAt(y - top_);
     QTextBlock block = document()->findBlockByNumber(int(std::max<qsizetype>(n, 0)));
     Placed p = place(block);
     // Laying a block out can change its height; step to the neighbour that now holds y.
@@ -417,7 +417,7 @@ QRectF NoteLayout::blockBoundingRect(const QTextBlock& block) const
 QSizeF NoteLayout::documentSize() const
 {
     ensureReset();
-    return {width_ + 2 * inset_, heights_.total() + 2 * inset_};
+    return {width_ + 2 * inset_, heights_.total() + top_ + inset_};
 }
 
 QRectF NoteLayout::frameBoundingRect(QTextFrame*) const { return {QPointF(0, 0), documentSize()}; }

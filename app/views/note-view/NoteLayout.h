@@ -2,6 +2,7 @@
 
 #include "app/views/note-view/BlockHeights.h"
 #include "app/views/note-view/LineLook.h"
+#include "app/views/note-view/NoteInsets.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPointer>
@@ -107,7 +108,9 @@ private:
     BlockHeights heights_;
     std::vector<char> laid_;
     qsizetype unlaid_ = 0;
-    double inset_ = 24;
+    double inset_ = NoteInsets::side;
+    // Above the first line: less than the sides, the pane keeping the title's divider clear.
+    double top_ = NoteInsets::top;
     double width_ = 0;
     double pictureWidth_ = 0;
     std::function<double()> narrowestPage_;

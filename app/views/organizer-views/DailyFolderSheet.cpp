@@ -2,6 +2,7 @@
 
 #include "app/views/organizer-views/OrganizeMenus.h"
 #include "kit/ui/AccessibleRoles.h"
+#include "kit/ui/PopUpButton.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ DailyFolderSheet::DailyFolderSheet(const DailyFolderQuestion& question, std::vec
     field_ = new QLineEdit(question.name, this);
     field_->selectAll();
     form->addRow(tr("Name"), field_);
-    placeButton_ = new QPushButton(this);
+    placeButton_ = new PopUpButton(this);
     placeButton_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* menu = new QMenu(placeButton_);
     OrganizeMenus::fillFolderChoices(

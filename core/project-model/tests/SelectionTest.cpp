@@ -215,6 +215,7 @@ TEST(Selection, ReconciledFollowsNoteMovesAsTheyArrive)
     const LibraryState firstArrived = libraryOf({u"B/a.md", u"A/a2.md", u"B/b.md"});
     const LibraryState firstGoneOnly = libraryOf({u"A/a2.md", u"B/b.md"});
     const LibraryState allArrived = libraryOf({u"B/a.md", u"B/a2.md", u"B/b.md"}, {u"A"});
+    const LibraryState allArrivedBesideC = libraryOf({u"B/a.md", u"B/a2.md", u"B/b.md", u"A/c.md"});
     const Selection selected(FolderSelection::allNotes(), {inA, inA2});
     struct Case {
         const char* why;
@@ -231,6 +232,10 @@ TEST(Selection, ReconciledFollowsNoteMovesAsTheyArrive)
          {Selection(row(u"A"), {inA2}), secondPending}},
         {"unselected notes move without the selection", Selection(row(u"B"), {inB}), allArrived,
          {Selection(row(u"B"), {inB}), std::nullopt}},
+        {"all arrived outside the selected folder: its destination is selected", Selection(row(u"A"), {inA, inA2}),
+         allArrived, {Selection(row(u"B"), {bA, bA2}), std::nullopt}},
+        {"a selected note left behind keeps the folder", Selection(row(u"A"), {inA, inA2, notePath(u"A/c.md"_qs)}),
+         allArrivedBesideC, {Selection(row(u"A"), {notePath(u"A/c.md"_qs)}), std::nullopt}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.requested.reconciled(c.library, {}, both), c.expected) << c.why;

@@ -371,8 +371,8 @@ TEST(NoteDetail, Screenshots)
 }
 
 // The title, its divider, then the text: between the divider and the first line lie only the
-// clearance that scrolled text stops at (8 px) and the text's own inset (24 px); a save
-// notice that is not shown keeps no room.
+// clearance that scrolled text stops at (8 px) and the text's own top inset (4 px), about a
+// line's leading in all; a save notice that is not shown keeps no room.
 TEST(NoteDetail, TheFirstLineSitsTheTextInsetBelowTheDivider)
 {
     Pane p;
@@ -387,7 +387,7 @@ TEST(NoteDetail, TheFirstLineSitsTheTextInsetBelowTheDivider)
     const int lineTop = text->viewport()->mapTo(p.pane.get(), caret.topLeft()).y();
     const int viewportTop = text->viewport()->mapTo(p.pane.get(), QPoint(0, 0)).y();
     EXPECT_NEAR(viewportTop - dividerBottom, 8, 1);
-    EXPECT_NEAR(lineTop - viewportTop, 24, 1);
+    EXPECT_NEAR(lineTop - viewportTop, 4, 1);
 }
 
 }  // namespace paneTest

@@ -225,7 +225,7 @@ TEST(ReaderComposer, ARunOfPiecesComposesAsTheWholeAndStandsBelowTheColumnsStart
         }
         const double above = part.marks.front().spaceAbove;
         EXPECT_EQ(part.document->rootFrame()->frameFormat().topMargin(),
-                  run.from == 0 ? ReaderMetrics::margin + above : above)
+                  run.from == 0 ? ReaderMetrics::topMargin + above : above)
             << run.from;
     }
 }

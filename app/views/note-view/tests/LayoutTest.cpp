@@ -272,7 +272,9 @@ TEST(EditorLayout, APictureTallerThanThePaneComesToRest)
             EXPECT_LE(picture->right(), s->layout().inset() + s->layout().containerWidth() + 0.5);
             const double height = s->layout().documentSize().height();
             const int viewport = s->view.viewport()->height();
-            EXPECT_EQ(bar->isVisible(), height > viewport) << "document " << height << " in a viewport " << viewport;
+            // The bar scrolls by whole pixels: a document less than one taller than the
+            // viewport has nothing to scroll.
+            EXPECT_EQ(bar->isVisible(), height >= viewport + 1) << "document " << height << " in a viewport " << viewport;
             EXPECT_NEAR(bar->maximum(), std::max(0.0, height - viewport), 1.0);
         }
     }

@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 using namespace pennwick;
 using namespace pennwick::testing;
@@ -78,6 +80,33 @@ TEST(DailyFolderSheet, ChoosesANameAndAPlace)
     EXPECT_EQ(cancels, 1);
 
     EXPECT_EQ(DailyFolderSheet::placeLabel(FolderPath::root(), "My & Notes"), "My & Notes");
+}
+
+// The folder pop-up, laid out in the sheet, leaves its label room on both sides before the
+// arrow, as the settings page's pop-ups do, whatever folder it shows.
+TEST(DailyFolderSheet, ThePlacePopUpLeavesItsLabelClearOfTheArrow)
+{
+    pennwick::testing::application<QApplication>();
+    constexpr int clearance = 6;
+    DailyFolderSheet sheet(DailyFolderQuestion{"Diary", FolderPath::root()}, {}, "Notes", [](const QString&, const FolderPath&) {},
+                           [] {});
+    for (const char* place : {"", "Work", "Work/Journal", "Archive/2026/Winter"}) {
+        sheet.choosePlace(folder(place));
+        sheet.adjustSize();
+        sheet.layout()->activate();
+        QPushButton& button = sheet.placeButton();
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.features = QStyleOptionButton::HasMenu;
+        option.text = button.text();
+        option.rect = button.rect();
+        QStyle* style = button.style();
+        const int arrow = style->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, &button);
+        const QRect labelRoom = style->subElementRect(QStyle::SE_PushButtonContents, &option, &button).adjusted(0, 0, -arrow, 0);
+        const int labelWidth = QFontMetrics(button.font()).horizontalAdvance(button.text());
+        EXPECT_GE(labelRoom.width() - labelWidth, 2 * clearance)
+            << place << ": " << labelWidth << " px of label in " << labelRoom.width() << " px";
+    }
 }
 
 class Questions : public ViewHarness {
