@@ -3,13 +3,18 @@
 #include "app/shell/DialogPrinter.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/shell/SharedPictures.h"
+#include "kit/ui/ReturnClicks.h"
 #include "kit/ui/UpdateCardSlot.h"
+
+#include <QCoreApplication>
 
 namespace pennwick {
 
 AssembledWindow::AssembledWindow(AppModel::Environment environment, AppUpdateCheck::Options updates)
     : pictures_(std::make_shared<SharedPictures>())
 {
+    // Return presses whichever button the keyboard reached, in every window of the program.
+    clickOnReturnEverywhere(QCoreApplication::instance());
     environment.pictures = pictures_;
     // The model prints over the window made after it.
     environment.printer = std::make_shared<DialogPrinter>([this] { return window_.get(); });

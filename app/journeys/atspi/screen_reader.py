@@ -14,6 +14,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 # pyatspi still calls the names libatspi renamed; the old ones work.
 warnings.filterwarnings("ignore", message=r"Atspi\..* is deprecated")
@@ -106,6 +107,60 @@ def dump(node, depth=0, out=None):
     except Exception as error:
         out.append("  " * depth + f"<gone: {error}>")
     return out
+
+
+class Event:
+    """What a listener heard, read when it came: its source may be gone by the time it is looked at."""
+
+    def __init__(self, event):
+        self.type = event.type
+        self.detail1 = event.detail1
+        try:
+            self.role = role(event.source)
+            self.name = event.source.name
+        except Exception:  # the source went before it could be read
+            self.role = self.name = None
+
+    def __repr__(self):
+        return f"{self.type} {self.role} {self.name!r} {self.detail1}"
+
+
+class Events:
+    """The events of the given kinds the program sends, as a screen reader registers for them.
+    The bus hands them to GLib's main context, which wait() turns while it polls."""
+
+    def __init__(self, *kinds):
+        self.kinds = kinds
+        self.heard = []
+        self._listener = self.heard_one
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self._listener, kind)
+
+    def heard_one(self, event):
+        self.heard.append(Event(event))
+
+    def pump(self):
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def clear(self):
+        self.pump()
+        self.heard.clear()
+
+    def wait(self, what, match, deadline=DEADLINE):
+        """The first event heard that match() accepts, waiting for it if none yet."""
+        def found():
+            self.pump()
+            return next((e for e in self.heard if match(e)), None)
+        try:
+            return wait_for(what, found, deadline)
+        except GaveUp as error:
+            raise GaveUp(f"{error}\nheard: {self.heard}") from None
+
+    def close(self):
+        for kind in self.kinds:
+            pyatspi.Registry.deregisterEventListener(self._listener, kind)
 
 
 class Program:

@@ -9,8 +9,8 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from screen_reader import (DESKTOP_COORDS, Program, children, find, find_all, focused_node,  # noqa: E402
-                           role, showing, states, text_of, wait_for, walk)
+from screen_reader import (DESKTOP_COORDS, Events, Program, children, find, find_all,  # noqa: E402
+                           focused_node, role, showing, states, text_of, wait_for, walk)
 
 GROCERIES = "# Groceries\n\n- milk\n- bread\n\nSee [Recipes](Recipes.md) and [[Agenda]].\n"
 THREE_NOTES = {
@@ -33,6 +33,11 @@ class Journey(unittest.TestCase):
             return wait_for(what, check)
         except AssertionError as error:
             raise AssertionError(f"{error}\nthe tree:\n{self.program.tree()}") from None
+
+    def listen(self, *kinds):
+        events = Events(*kinds)
+        self.addCleanup(events.close)
+        return events
 
     def showing_named(self, role_name, name):
         return find(self.program.window, role_name, name, showing)
@@ -133,6 +138,9 @@ class ReaderJourney(Journey):
         blocks = self.wait("the blocks", lambda: [c for c in children(document) if role(c) != "filler"])
         read = [(role(b), b.name) for b in blocks]
         self.assertEqual(read[:2], [("heading", "Groceries"), ("heading", "Shop")])
+        # The bridge carries no attributes of an element; the level is read from the description.
+        self.assertEqual([b.description for b in blocks[:2]], ["Heading level 1", "Heading level 2"])
+        self.assertEqual(blocks[2].description, "")
         self.assertIn(("list item", "milk"), read)
         self.assertIn(("list item", "bread"), read)
         self.assertIn(("image", "chart"), read)
@@ -166,6 +174,138 @@ class ReaderJourney(Journey):
         self.program.keys("Return")
         self.wait("the code copied", lambda: self.showing_named("push button", "Copied"))
 
+
+
+class EditorJourney(Journey):
+    def editor(self):
+        return self.wait("the note's text", lambda: find(self.program.window, name="Note Text",
+                                                         where=lambda n: showing(n) and role(n) != "document frame"))
+
+    def test_the_note_text_is_a_multi_line_editable_text_that_follows_typing(self):
+        self.open_note("Agenda")
+        editor = self.editor()
+        self.assertIn(role(editor), ("text", "paragraph", "entry"))
+        self.assertTrue({"editable", "multi line", "focusable"} <= states(editor), states(editor))
+        events = self.listen("object:text-changed:insert", "object:text-caret-moved", "object:state-changed:focused")
+        self.click(editor)
+        self.wait("the text focused", lambda: "focused" in states(editor))
+        events.wait("the focus told", lambda e: e.type == "object:state-changed:focused" and e.name == "Note Text"
+                    and e.detail1 == 1)
+        text = editor.queryText()
+        self.assertEqual(text.getText(0, text.characterCount), self.notes["Agenda.md"])
+        self.program.keys("ctrl+End")
+        end = len(self.notes["Agenda.md"])
+        self.wait("the caret at the end", lambda: text.caretOffset == end)
+        events.clear()
+        self.program.type("fig")
+        self.wait("the word typed", lambda: text_of(editor) == self.notes["Agenda.md"] + "fig")
+        self.wait("the caret after it", lambda: text.caretOffset == end + 3)
+        inserted = events.wait("the insertion told", lambda e: e.type == "object:text-changed:insert"
+                               and e.name == "Note Text" and e.detail1 == end + 2)
+        self.assertEqual(inserted.role, role(editor))
+        events.wait("the caret's move told", lambda e: e.type == "object:text-caret-moved" and e.detail1 == end + 3)
+
+
+class EventsJourney(Journey):
+    def test_the_list_tells_where_the_focus_and_the_selection_go(self):
+        self.open_note("Agenda")
+        events = self.listen("object:state-changed:focused", "object:state-changed:selected")
+        first = self.showing_named("list item", "Agenda")
+        self.click(first)
+        self.wait("the row focused", lambda: "focused" in states(first))
+        events.clear()
+        self.program.keys("Down")
+        moved = events.wait("the focus told", lambda e: e.type == "object:state-changed:focused"
+                            and e.role == "list item" and e.detail1 == 1)
+        self.assertNotEqual(moved.name, "Agenda")
+        events.wait("the selection told", lambda e: e.type == "object:state-changed:selected"
+                    and e.name == moved.name and e.detail1 == 1)
+        events.wait("the old row's selection told", lambda e: e.type == "object:state-changed:selected"
+                    and e.name == "Agenda" and e.detail1 == 0)
+
+    def test_the_board_tells_where_the_focus_and_the_selection_go(self):
+        self.program.keys("ctrl+2")
+        board = self.wait("the board", lambda: find(self.program.window, "panel", "Notes", showing))
+        cards = self.wait("three cards", lambda: len(find_all(board, "push button")) == 3 and find_all(board, "push button"))
+        self.wait("the board focused", lambda: "focused" in states(board) or any("focused" in states(c) for c in cards))
+        events = self.listen("object:state-changed:focused", "object:state-changed:selected")
+        self.program.keys("Right")
+        focused = events.wait("a card's focus told", lambda e: e.type == "object:state-changed:focused"
+                              and e.role == "push button" and e.detail1 == 1)
+        self.program.keys("space")
+        events.wait("the card's selection told", lambda e: e.type == "object:state-changed:selected"
+                    and e.role == "push button" and e.name == focused.name and e.detail1 == 1)
+
+
+class SheetJourney(Journey):
+    notes = THREE_NOTES
+    extra_files = {".trash/Old.md": b"old\n"}
+    VAGUE = {"unknown", "filler", "panel", "invalid", "redundant object"}
+
+    def sheet(self, what):
+        def open_sheet():
+            return [d for d in children(self.program.app) if d is not None and d != self.program.window and showing(d)]
+        return self.wait(what, open_sheet)[0]
+
+    def sheet_gone(self):
+        self.wait("the sheet gone", lambda: not [d for d in children(self.program.app)
+                                                 if d is not None and d != self.program.window and showing(d)])
+
+    def check_sheet(self, what, default_name, title=None):
+        """Every element that takes the focus is named with a role of what it does; the default
+        button is marked so and Tab reaches it."""
+        sheet = self.sheet(what)
+        self.assertTrue(sheet.name, what)
+        focusable = [n for n in walk(sheet) if "focusable" in states(n) and showing(n) and n != sheet]
+        self.assertGreaterEqual(len(focusable), 2, "\n".join(self.program.tree().splitlines()))
+        unnamed = [role(n) for n in focusable if not n.name.strip()]
+        self.assertEqual(unnamed, [], f"{what}: unnamed elements")
+        vague = [(role(n), n.name) for n in focusable if role(n) in self.VAGUE]
+        self.assertEqual(vague, [], f"{what}: elements whose role says nothing")
+        if title:
+            self.assertIsNotNone(find(sheet, "heading", title), f"{what}: no heading {title}")
+        default = [n for n in walk(sheet) if "is default" in states(n)]
+        self.assertEqual([(role(n), n.name) for n in default], [("push button", default_name)], what)
+        for _ in range(len(focusable) + 1):
+            if "focused" in states(default[0]):
+                break
+            self.program.keys("Tab")
+            self.wait("the focus moved", lambda: focused_node(sheet) is not None)
+        self.assertIn("focused", states(default[0]), f"{what}: Tab never reached {default_name}")
+        return sheet
+
+    def test_the_naming_sheets_are_read_whole(self):
+        self.open_note("Agenda")
+        self.program.keys("ctrl+shift+n")
+        self.check_sheet("the New Folder sheet", "Create", "New Folder")
+        self.program.keys("Escape")
+        self.sheet_gone()
+        self.click(self.showing_named("list item", "Agenda"))
+        self.program.keys("Return")
+        self.check_sheet("the Rename sheet", "Rename", "Rename Note")
+        self.program.keys("Escape")
+        self.sheet_gone()
+        self.program.keys("ctrl+t")
+        self.check_sheet("the Today's Note sheet", "Use This Folder", "Today\u2019s Note")
+
+    def test_the_confirmation_is_read_whole_and_cancel_is_its_default(self):
+        trash = self.wait("the Trash", lambda: find(self.program.window, name="Trash", where=showing))
+        self.click(trash)
+        self.click(self.wait("the trashed note", lambda: self.showing_named("list item", "Old")))
+        self.wait("the trashed note focused", lambda: "focused" in states(self.showing_named("list item", "Old")))
+        self.program.keys("Delete")
+        sheet = self.check_sheet("the confirmation", "Cancel")
+        self.assertEqual(role(sheet), "alert")
+        self.assertIsNotNone(find(sheet, "push button", "Delete Immediately"))
+
+    def test_the_preferences_are_read_whole(self):
+        self.program.keys("ctrl+comma")
+        preferences = self.wait("Preferences", lambda: find(self.program.app, "dialog", "Preferences", showing))
+        focusable = [n for n in walk(preferences) if "focusable" in states(n) and showing(n) and n != preferences]
+        self.assertGreater(len(focusable), 5)
+        self.assertEqual([role(n) for n in focusable if not n.name.strip()], [])
+        self.assertEqual([(role(n), n.name) for n in focusable if role(n) in self.VAGUE], [])
+        self.assertIsNotNone(find(preferences, "heading", "Preferences"))
 
 
 class ControlsJourney(Journey):

@@ -208,6 +208,18 @@ void BoardAccessible::cardsChanged()
 
 void BoardAccessible::lookChanged()
 {
+    // The board as a whole tells that its selection moved, whichever cards were asked for.
+    std::vector<ListRow> selected;
+    for (const BoardCard& card : board()->model().cards())
+        if (card.entry && board()->model().isSelected(card.entry->path))
+            selected.push_back(card.id());
+    if (selected != selection_) {
+        selection_ = std::move(selected);
+        if (board()->isVisible()) {
+            QAccessibleEvent event(board(), QAccessible::SelectionWithin);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
     // Only the elements someone asked for can have listeners.
     for (const auto& [id, handle] : cards_) {
         const std::optional<int> at = board()->model().positionOf(id);
@@ -226,6 +238,11 @@ void BoardAccessible::lookChanged()
         changed.selected = true;
         QAccessibleStateChangeEvent event(QAccessible::accessibleInterface(handle), changed);
         QAccessible::updateAccessibility(&event);
+        // The desktop's bridge passes a selected state on from a selection event only, as
+        // a list view's rows send it.
+        QAccessibleEvent selection(QAccessible::accessibleInterface(handle),
+                                   selected ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+        QAccessible::updateAccessibility(&selection);
     }
     const std::optional<ListRow>& focused = board()->model().focusedCard();
     if (focused == focusedBefore_)

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <unordered_map>
+#include <vector>
 
 namespace pennwick {
 
@@ -41,6 +42,7 @@ private:
     mutable std::unordered_map<ListRow, QAccessible::Id> cards_;
     std::optional<ListRow> focusedBefore_;
     std::unordered_map<ListRow, bool> selectedBefore_;
+    std::vector<ListRow> selection_;
 };
 
 }  // namespace pennwick

@@ -10,6 +10,7 @@
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QKeyEvent>
@@ -47,6 +48,12 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
         const QModelIndexList chosen = selectionModel()->selectedRows();
         if (chosen.size() == 1)
             chosenRow_ = chosen.front().row();
+        // Qt tells of each row selected, not that the list's selection changed, which is
+        // what a screen reader listens for to read the list's new choice.
+        if (isVisible()) {
+            QAccessibleEvent event(this, QAccessible::SelectionWithin);
+            QAccessible::updateAccessibility(&event);
+        }
     });
     connect(&choice_, &NoteListChoice::selectedRowsChanged, this, &NoteList::followLibrary);
     connect(rows_, &QAbstractItemModel::modelReset, this, [this] {

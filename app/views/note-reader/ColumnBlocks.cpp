@@ -5,6 +5,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 
 #include <QAccessibleActionInterface>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -179,6 +180,8 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         const ReaderMark* mark = found();
+        if (mark && kind == QAccessible::Description)
+            return description();
         if (!mark || kind != QAccessible::Name)
             return {};
         if (mark->kind == ReaderMark::Kind::picture)
@@ -252,6 +255,13 @@ private:
         if (!mark || !mark->list || !mark->list->task)
             return std::nullopt;
         return mark->list->task->number;
+    }
+    // The bridge to the desktop's screen readers carries no attributes of an element, so a
+    // heading's level rides in its description, where a screen reader reads it out.
+    QString description() const
+    {
+        const int level = role() == QAccessible::Heading ? headingLevel() : 0;
+        return level > 0 ? QCoreApplication::translate("ReaderColumn", "Heading level %1").arg(level) : QString();
     }
     int headingLevel() const
     {

@@ -93,7 +93,7 @@ public:
         switch (block.kind.kind()) {
         case MarkdownBlock::Kind::Case::heading: {
             QTextBlockFormat format = blockFormat(mark.spaceAbove, mark.indent);
-            format.setHeadingLevel(int(*block.kind.headingLevel()) + 1);
+            format.setHeadingLevel(int(*block.kind.headingLevel()));
             const QTextCharFormat& base = headingFormat(block.quoteLevel, int(*block.kind.headingLevel()));
             next(format, base);
             insertInline(cursor_, block.text, base);

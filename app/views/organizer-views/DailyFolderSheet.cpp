@@ -50,6 +50,7 @@ DailyFolderSheet::DailyFolderSheet(const DailyFolderQuestion& question, std::vec
     QFont headline = title->font();
     headline.setBold(true);
     title->setFont(headline);
+    setAccessibleRole(title, AccessibleRole::heading);
     auto* explanation =
         new QLabel(tr("Choose the folder that keeps one note a day. You can change it later in Preferences."), this);
     explanation->setTextFormat(Qt::PlainText);

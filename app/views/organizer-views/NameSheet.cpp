@@ -1,5 +1,7 @@
 #include "app/views/organizer-views/NameSheet.h"
 
+#include "kit/ui/AccessibleRoles.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +28,8 @@ NameSheet::NameSheet(const QString& title, const QString& action, const QString&
     QFont headline = title_->font();
     headline.setBold(true);
     title_->setFont(headline);
+    // A screen reader reads the sheet's title as the heading of what it asks.
+    setAccessibleRole(title_, AccessibleRole::heading);
     layout->addWidget(title_);
 
     field_ = new QLineEdit(this);
