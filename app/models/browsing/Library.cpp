@@ -94,6 +94,7 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     port_.reset();
     waiting_.clear();
     slicing_.stop();
+    targetsUntold_ = false;
     const auto subscription = ++subscription_;
 
     if (!(state_ == LibraryState::initial())) {
@@ -178,6 +179,8 @@ void Library::applySlice()
         sliceSize_ = std::clamp<std::size_t>(std::size_t(double(count) * sliceBudgetNs / took), 1, 1 << 16);
     if (!waiting_.empty())
         slicing_.start();
+    else
+        tellWikiTargets();
 }
 
 void Library::apply(const LibraryEvent& event)
@@ -209,9 +212,12 @@ void Library::applyNow(const LibraryEvent& event)
     if (stateChanged) {
         ++revision_;
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
+        // The targets follow every slice of a read, but are told once, when the read is in:
+        // whoever follows them would otherwise go over them all at every slice.
         if (followTouched(wikiTargets_, state_)) {
-            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
-            emit wikiTargetsChanged();
+            targetsUntold_ = true;
+            if (waiting_.empty())
+                tellWikiTargets();
         }
         if (overview_.follow(state_))
             emit overviewChanged();
@@ -224,6 +230,15 @@ void Library::applyNow(const LibraryEvent& event)
     if (trashChanged)
         storeTrash(std::move(*trash));
     select(selection_);
+}
+
+void Library::tellWikiTargets()
+{
+    if (!targetsUntold_)
+        return;
+    targetsUntold_ = false;
+    AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
+    emit wikiTargetsChanged();
 }
 
 void Library::tellLeftOut()
