@@ -139,10 +139,10 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         const Shape s = shape;
         benchmark::RegisterBenchmark(("ProjectOpen/Floor/" + name).c_str(),
                                      [s](benchmark::State& st) { BM_ProjectOpenFloor(st, s); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("ProjectOpen/OnScreen/" + name).c_str(),
                                      [s](benchmark::State& st) { BM_ProjectOpenOnScreen(st, s); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(s.notes >= 100000 ? 3 : s.notes >= 20000 ? 5 : 10);
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime()->Iterations(s.notes >= 100000 ? 3 : s.notes >= 20000 ? 5 : 10);
     }
     return 0;
 }();

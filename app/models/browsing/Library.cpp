@@ -67,6 +67,19 @@ void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
     std::move(reads.begin(), reads.end(), std::back_inserter(queue));
 }
 
+// Queues the event, a batch opened up to the events inside it at every depth: the notes
+// of a folder still being read come as one batch inside the batch of a send, and applied
+// whole they would hold the window for as long as thousands of notes take.
+void queueOpened(std::deque<LibraryEvent>& queue, LibraryEvent event)
+{
+    if (event.kind() != LibraryEvent::Kind::batch) {
+        queueInParts(queue, std::move(event));
+        return;
+    }
+    for (LibraryEvent& each : std::move(event).takeEvents())
+        queueOpened(queue, std::move(each));
+}
+
 bool isWorthSlicing(const LibraryEvent& event)
 {
     if (event.kind() == LibraryEvent::Kind::folderRead)
@@ -143,14 +156,8 @@ void Library::take(LibraryEvent event)
             waiting_.push_back(std::move(event));
         return;
     }
-    std::vector<LibraryEvent> events;
-    if (event.kind() == LibraryEvent::Kind::batch)
-        events = std::move(event).takeEvents();
-    else
-        events.push_back(std::move(event));
     const std::size_t before = waiting_.size();
-    for (LibraryEvent& each : events)
-        queueInParts(waiting_, std::move(each));
+    queueOpened(waiting_, std::move(event));
     // A small batch behind a large one still waiting (the trash and the end of the read
     // behind a flat folder) leaves the large one its slices: many small ones would cost the
     // window more turns than the notes are worth.

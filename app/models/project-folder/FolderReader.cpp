@@ -275,7 +275,9 @@ void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
                         const std::function<void(LibraryEvent&&)>& take, const BeforeReading& beforeReading,
                         bool streaming)
 {
+    bool streamed = false;  // the folder being read gave notes before its listing
     const NotesSoFar soFar = !streaming ? NotesSoFar() : [&](std::vector<NoteEntry>&& notes) {
+        streamed = true;
         std::vector<LibraryEvent> reads;
         reads.reserve(notes.size());
         for (NoteEntry& note : notes)
@@ -292,12 +294,25 @@ void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
     readLater(start);
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
+        streamed = false;
         auto result = settle(folder, ahead.next(soFar));
         if (result)
             for (const QString& name : result->folders) {
                 queue.push_back(folder.appending(name));
                 readLater(queue.back());
             }
+        // The notes given before come again with the listing only as its names: putting
+        // each a second time would cost the listener as much as the first. The few whose
+        // names are not composed were not given, and follow it.
+        if (streamed && result) {
+            std::vector<LibraryEvent> rest;
+            for (const NoteEntry& note : result->notes)
+                if (!text::isNfc(note.path.filename))
+                    rest.push_back(LibraryEvent::noteRead(note));
+            rest.insert(rest.begin(), LibraryEvent::folderReadNotesApart(folder, std::move(*result)));
+            take(LibraryEvent::batch(std::move(rest)));
+            continue;
+        }
         // The contents move into the event: a copy would cost the walk every note's entry.
         const bool read = result.hasValue();
         take(read ? LibraryEvent::folderRead(folder, std::move(*result))
@@ -340,11 +355,17 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
     bool failed = false;
     // Each event moves on into the pending batch: a flat folder's one event holds every
     // note of the project, and a copy would cost the walk all of them once more.
-    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
+    const auto count = [&](const LibraryEvent& event) {
         if (event.kind() == LibraryEvent::Kind::folderRead) {
             ++folders;
             notes += static_cast<std::int64_t>(event.contents().notes.size());
         }
+    };
+    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
+        if (event.kind() == LibraryEvent::Kind::batch)
+            std::for_each(event.events().begin(), event.events().end(), count);
+        else
+            count(event);
         failed = failed || event.kind() == LibraryEvent::Kind::failed;
         if (auto batch = pending.add(std::move(event), now()))
             send(std::move(*batch));

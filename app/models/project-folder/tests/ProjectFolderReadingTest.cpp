@@ -221,14 +221,16 @@ TEST_F(ProjectFolderReadingTest, ALargeFolderGivesItsNotesAsTheyAreRead)
     const auto events = firstRead(*project);
     const auto rootRead = std::find_if(events.begin(), events.end(), folderRead(FolderPath::root()));
     ASSERT_NE(rootRead, events.end());
+    EXPECT_TRUE(rootRead->notesApart());
 
     std::set<QString> early;
     for (auto e = events.begin(); e != rootRead; ++e) {
         ASSERT_EQ(e->kind(), LibraryEvent::Kind::noteRead);
         const NoteEntry& entry = e->entry();
         EXPECT_TRUE(early.insert(entry.path.filename).second) << entry.path.filename.toStdString();
-        if (entry.path.filename.startsWith(u"Note "))
+        if (entry.path.filename.startsWith(u"Note ")) {
             EXPECT_EQ(entry.preview, NotePreview::text(QStringLiteral("Words of note ") + entry.path.title().mid(5)));
+        }
     }
     EXPECT_EQ(early.size(), std::size_t(count) + 1);
     EXPECT_TRUE(early.contains(QStringLiteral("Caf\u00e9.md")));
@@ -237,9 +239,12 @@ TEST_F(ProjectFolderReadingTest, ALargeFolderGivesItsNotesAsTheyAreRead)
     LibraryState streamed = LibraryState::initial();
     for (const LibraryEvent& e : events)
         streamed.apply(e);
+    // The same listing with its notes, read at once.
     LibraryState whole = LibraryState::initial();
     for (const LibraryEvent& e : events)
-        if (e.kind() != LibraryEvent::Kind::noteRead)
+        if (e.kind() == LibraryEvent::Kind::folderRead)
+            whole.apply(LibraryEvent::folderRead(e.folder(), e.contents()));
+        else if (e.kind() != LibraryEvent::Kind::noteRead)
             whole.apply(e);
     EXPECT_TRUE(streamed == whole);
     EXPECT_EQ(streamed.notes().size(), std::size_t(count) + 3);
