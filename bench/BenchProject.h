@@ -90,7 +90,9 @@ inline const QStringList& projectWords()
 
 // `notes` notes of 1-8 KB, ten to a folder in a tree of areas and topics (or all in the
 // project folder when `flat`), made once per shape and removed at exit. A note's title
-// is ASCII, accented or in another script in turn.
+// is ASCII, accented or in another script in turn. With PENNWICK_BENCH_PROJECTS naming a
+// folder, the projects are made there once and kept for later runs: making and removing
+// a project of 200,000 notes takes minutes of its own.
 inline const QString& generatedProject(int notes, bool flat = false)
 {
     static std::map<std::pair<int, bool>, std::unique_ptr<QTemporaryDir>> made;
@@ -98,8 +100,15 @@ inline const QString& generatedProject(int notes, bool flat = false)
     const std::pair key{notes, flat};
     if (auto found = roots.find(key); found != roots.end())
         return found->second;
-    auto dir = std::make_unique<QTemporaryDir>();
-    const QString root = dir->path() + QStringLiteral("/Project");
+    const QString kept = qEnvironmentVariable("PENNWICK_BENCH_PROJECTS");
+    std::unique_ptr<QTemporaryDir> dir;
+    const QString root = kept.isEmpty()
+                             ? (dir = std::make_unique<QTemporaryDir>())->path() + QStringLiteral("/Project")
+                             : kept + QStringLiteral("/%1%2/Project").arg(flat ? "flat" : "tree").arg(notes);
+    const QString complete = root + QStringLiteral("/../complete");
+    if (!kept.isEmpty() && QFile::exists(complete))
+        return roots.emplace(key, root).first->second;
+    QDir(root).removeRecursively();
     QDir().mkpath(root);
     const auto folderOf = [&](int note) -> QString {
         if (flat)
@@ -139,7 +148,10 @@ inline const QString& generatedProject(int notes, bool flat = false)
         }
         file.write(text.toUtf8().left(bytes));
     }
-    made.emplace(key, std::move(dir));
+    if (dir)
+        made.emplace(key, std::move(dir));
+    else
+        QFile(complete).open(QIODevice::WriteOnly);
     return roots.emplace(key, root).first->second;
 }
 

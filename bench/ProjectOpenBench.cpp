@@ -3,8 +3,8 @@
 // board made and hidden beside it, the folder sidebar shown) has painted the final listing. Beside it, in the same
 // run, the least any first read does: one stat of every entry and the first 4,096 bytes
 // of every note, on one thread. Generated multilingual projects of 2,000 notes (and with
-// PENNWICK_BENCH_LARGE=1, 20,000 and 50,000), ten notes to a folder, and a flat folder of
-// 20,000 notes. Counters: when the first rows were painted (the mean of the iterations),
+// PENNWICK_BENCH_LARGE=1, 20,000, 50,000 and 200,000 in 20,000 folders), ten notes to a
+// folder, and a flat folder of 20,000 notes (and 100,000). Counters: when the first rows were painted (the mean of the iterations),
 // the longest stall of the GUI thread, the notes listed, the resident memory settled after
 // the open and at its peak, and the heap in use once settled.
 // The "Empty" run opens an empty project: the memory every open starts from.
@@ -94,7 +94,9 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
             std::abort();
         window.library.begin(*folder);
         window.library.select(Selection(FolderSelection::allNotes()));
-        while (window.library.phase() != LibraryState::Phase::ready())
+        // The list is complete once the library is ready and the list shows every note.
+        while (window.library.phase() != LibraryState::Phase::ready()
+               || window.shown.rows().size() != window.library.state().notes().size())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         // The window paints the final listing at its next turn; only when that turn paints
         // nothing is the list painted here, so that the listing is on screen once.
@@ -130,16 +132,19 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
     if (large()) {
         shapes.push_back({"20k", {20000, false}});
         shapes.push_back({"50k", {50000, false}});
+        shapes.push_back({"200k", {200000, false}});
     }
     shapes.push_back({"Flat20k", {20000, true}});
+    if (large())
+        shapes.push_back({"Flat100k", {100000, true}});
     for (const auto& [name, shape] : shapes) {
         const Shape s = shape;
         benchmark::RegisterBenchmark(("ProjectOpen/Floor/" + name).c_str(),
                                      [s](benchmark::State& st) { BM_ProjectOpenFloor(st, s); })
-            ->Unit(benchmark::kMillisecond)->UseRealTime();
+            ->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("ProjectOpen/OnScreen/" + name).c_str(),
                                      [s](benchmark::State& st) { BM_ProjectOpenOnScreen(st, s); })
-            ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(s.notes >= 20000 ? 5 : 10);
+            ->Unit(benchmark::kMillisecond)->UseManualTime()->MeasureProcessCPUTime()->Iterations(s.notes >= 100000 ? 3 : s.notes >= 20000 ? 5 : 10);
     }
     return 0;
 }();

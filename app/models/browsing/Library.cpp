@@ -67,6 +67,19 @@ void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
     std::move(reads.begin(), reads.end(), std::back_inserter(queue));
 }
 
+// Queues the event, a batch opened up to the events inside it at every depth: the notes
+// of a folder still being read come as one batch inside the batch of a send, and applied
+// whole they would hold the window for as long as thousands of notes take.
+void queueOpened(std::deque<LibraryEvent>& queue, LibraryEvent event)
+{
+    if (event.kind() != LibraryEvent::Kind::batch) {
+        queueInParts(queue, std::move(event));
+        return;
+    }
+    for (LibraryEvent& each : std::move(event).takeEvents())
+        queueOpened(queue, std::move(each));
+}
+
 bool isWorthSlicing(const LibraryEvent& event)
 {
     if (event.kind() == LibraryEvent::Kind::folderRead)
@@ -94,6 +107,7 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     port_.reset();
     waiting_.clear();
     slicing_.stop();
+    targetsUntold_ = false;
     const auto subscription = ++subscription_;
 
     if (!(state_ == LibraryState::initial())) {
@@ -142,14 +156,8 @@ void Library::take(LibraryEvent event)
             waiting_.push_back(std::move(event));
         return;
     }
-    std::vector<LibraryEvent> events;
-    if (event.kind() == LibraryEvent::Kind::batch)
-        events = std::move(event).takeEvents();
-    else
-        events.push_back(std::move(event));
     const std::size_t before = waiting_.size();
-    for (LibraryEvent& each : events)
-        queueInParts(waiting_, std::move(each));
+    queueOpened(waiting_, std::move(event));
     // A small batch behind a large one still waiting (the trash and the end of the read
     // behind a flat folder) leaves the large one its slices: many small ones would cost the
     // window more turns than the notes are worth.
@@ -178,6 +186,8 @@ void Library::applySlice()
         sliceSize_ = std::clamp<std::size_t>(std::size_t(double(count) * sliceBudgetNs / took), 1, 1 << 16);
     if (!waiting_.empty())
         slicing_.start();
+    else
+        tellWikiTargets();
 }
 
 void Library::apply(const LibraryEvent& event)
@@ -209,9 +219,12 @@ void Library::applyNow(const LibraryEvent& event)
     if (stateChanged) {
         ++revision_;
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
+        // The targets follow every slice of a read, but are told once, when the read is in:
+        // whoever follows them would otherwise go over them all at every slice.
         if (followTouched(wikiTargets_, state_)) {
-            AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
-            emit wikiTargetsChanged();
+            targetsUntold_ = true;
+            if (waiting_.empty())
+                tellWikiTargets();
         }
         if (overview_.follow(state_))
             emit overviewChanged();
@@ -224,6 +237,15 @@ void Library::applyNow(const LibraryEvent& event)
     if (trashChanged)
         storeTrash(std::move(*trash));
     select(selection_);
+}
+
+void Library::tellWikiTargets()
+{
+    if (!targetsUntold_)
+        return;
+    targetsUntold_ = false;
+    AppLog::app(AppLog::Level::debug, QStringLiteral("wikilinks: tree rebuilt"));
+    emit wikiTargetsChanged();
 }
 
 void Library::tellLeftOut()

@@ -111,6 +111,7 @@ private:
     void storeSelection(Selection selection);
     void storeLeftOutFound(QStringList found);
     void tellLeftOut();
+    void tellWikiTargets();
     Selection selectionOf(const NotePath& note, const std::optional<NotePath>& pinned) const;
 
     LibraryState state_ = LibraryState::initial();
@@ -138,6 +139,8 @@ private:
     std::size_t sliceSize_ = 1;
     std::size_t smallestSlice_ = 1;
     QTimer slicing_;
+    // The wiki targets changed in a slice of a read still coming in.
+    bool targetsUntold_ = false;
 };
 
 }  // namespace pennwick

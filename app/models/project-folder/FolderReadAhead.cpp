@@ -47,7 +47,7 @@ struct FolderReadAhead::State {
             const std::size_t number = state->started++;
             const FolderPath path = state->slot(number).folder;
             guard.unlock();
-            FolderScan listing = state->list(path);
+            FolderScan listing = state->list(path, {});
             guard.lock();
             if (state->stopped)
                 break;
@@ -61,8 +61,10 @@ struct FolderReadAhead::State {
 };
 
 FolderReadAhead::FolderReadAhead(std::shared_ptr<RootedFolder> folder, CancelToken cancel)
-    : FolderReadAhead([folder = std::move(folder)](const FolderPath& path) { return FolderReader::list(*folder, path); },
-                      std::move(cancel))
+    : FolderReadAhead([folder = std::move(folder)](const FolderPath& path,
+                                                   const FolderReader::NotesSoFar& soFar) {
+          return FolderReader::list(*folder, path, soFar);
+      }, std::move(cancel))
 {
 }
 
@@ -93,7 +95,7 @@ void FolderReadAhead::add(const FolderPath& folder)
     concurrentExecutor().post([state = state_] { State::read(state); });
 }
 
-FolderScan FolderReadAhead::next()
+FolderScan FolderReadAhead::next(const FolderReader::NotesSoFar& soFar)
 {
     std::unique_lock guard(state_->lock);
     State& s = *state_;
@@ -104,7 +106,7 @@ FolderScan FolderReadAhead::next()
         ++s.started;
         const FolderPath path = s.slot(number).folder;
         guard.unlock();
-        listing = s.list(path);
+        listing = s.list(path, soFar);
         guard.lock();
     } else {
         // A reader has it: rather than sleep until that reader is done, the walk reads the
@@ -113,7 +115,7 @@ FolderScan FolderReadAhead::next()
             const std::size_t ahead = s.started++;
             const FolderPath path = s.slot(ahead).folder;
             guard.unlock();
-            FolderScan read = s.list(path);
+            FolderScan read = s.list(path, {});
             guard.lock();
             s.slot(ahead).listing = std::move(read);
         }

@@ -16,7 +16,7 @@ class FolderReadAhead {
 public:
     FolderReadAhead(std::shared_ptr<RootedFolder> folder, CancelToken cancel);
     // Lists each folder with `list`, on the walk's thread or a reader's.
-    using Lister = std::function<FolderScan(const FolderPath&)>;
+    using Lister = std::function<FolderScan(const FolderPath&, const FolderReader::NotesSoFar&)>;
     FolderReadAhead(Lister list, CancelToken cancel);
     // Folders still queued are dropped; a read under way finishes unseen.
     ~FolderReadAhead();
@@ -24,8 +24,9 @@ public:
     FolderReadAhead& operator=(const FolderReadAhead&) = delete;
 
     void add(const FolderPath& folder);
-    // The scan of the first added folder not yet taken; there must be one.
-    FolderScan next();
+    // The scan of the first added folder not yet taken; there must be one. When the walk
+    // reads that folder itself, its notes reach `soFar` as they are read.
+    FolderScan next(const FolderReader::NotesSoFar& soFar = {});
 
     struct State;
 

@@ -111,7 +111,7 @@ Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& 
     return std::move(listing.contents);
 }
 
-FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path)
+FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar)
 {
     FolderScan listing;
     if (path.isRoot() && !folder.isInPlace())
@@ -160,7 +160,27 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
         }
     };
     constexpr std::size_t piece = 64;
-    shareWork(reads.size(), piece, helpersFor(reads.size(), piece), readPiece);
+    // A large folder is read in runs that grow, the notes of each handed on as soon as it
+    // is read: the first rows show after a few hundred notes rather than after them all,
+    // and later runs are long enough that each costs the listener one turn among many notes.
+    constexpr std::size_t streamedAbove = 1024;
+    constexpr std::size_t firstRun = 256;
+    constexpr std::size_t longestRun = 16384;
+    const std::size_t runs = soFar && reads.size() > streamedAbove ? firstRun : reads.size();
+    for (std::size_t begin = 0, run = runs; begin < reads.size(); run = std::min(run * 2, longestRun)) {
+        const std::size_t end = std::min(reads.size(), begin + run);
+        shareWork(end - begin, piece, helpersFor(end - begin, piece),
+                  [&](std::size_t from, std::size_t to) { readPiece(begin + from, begin + to); });
+        if (runs < reads.size()) {
+            std::vector<NoteEntry> notes;
+            for (std::size_t i = begin; i < end; ++i)
+                if (const std::optional<Read>& read = reads.begin()[i]; read && read->note && read->composed)
+                    notes.push_back(*read->note);
+            if (!notes.empty())
+                soFar(std::move(notes));
+        }
+        begin = end;
+    }
     listing.hasLeftovers = std::find(leftovers.begin(), leftovers.end(), 1) != leftovers.end();
 
     std::vector<Read*> items;
@@ -252,8 +272,18 @@ std::vector<LibraryEvent> FolderReader::readSubtree(const FolderPath& start, con
 }
 
 void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
-                        const std::function<void(LibraryEvent&&)>& take, const BeforeReading& beforeReading)
+                        const std::function<void(LibraryEvent&&)>& take, const BeforeReading& beforeReading,
+                        bool streaming)
 {
+    bool streamed = false;  // the folder being read gave notes before its listing
+    const NotesSoFar soFar = !streaming ? NotesSoFar() : [&](std::vector<NoteEntry>&& notes) {
+        streamed = true;
+        std::vector<LibraryEvent> reads;
+        reads.reserve(notes.size());
+        for (NoteEntry& note : notes)
+            reads.push_back(LibraryEvent::noteRead(std::move(note)));
+        take(LibraryEvent::batch(std::move(reads)));
+    };
     std::vector<FolderPath> queue{start};
     FolderReadAhead ahead(folder_, cancel);
     const auto readLater = [&](const FolderPath& folder) {
@@ -264,12 +294,25 @@ void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
     readLater(start);
     for (std::size_t position = 0; position < queue.size() && !cancel.isCancelled(); ++position) {
         const FolderPath folder = queue[position];
-        auto result = settle(folder, ahead.next());
+        streamed = false;
+        auto result = settle(folder, ahead.next(soFar));
         if (result)
             for (const QString& name : result->folders) {
                 queue.push_back(folder.appending(name));
                 readLater(queue.back());
             }
+        // The notes given before come again with the listing only as its names: putting
+        // each a second time would cost the listener as much as the first. The few whose
+        // names are not composed were not given, and follow it.
+        if (streamed && result) {
+            std::vector<LibraryEvent> rest;
+            for (const NoteEntry& note : result->notes)
+                if (!text::isNfc(note.path.filename))
+                    rest.push_back(LibraryEvent::noteRead(note));
+            rest.insert(rest.begin(), LibraryEvent::folderReadNotesApart(folder, std::move(*result)));
+            take(LibraryEvent::batch(std::move(rest)));
+            continue;
+        }
         // The contents move into the event: a copy would cost the walk every note's entry.
         const bool read = result.hasValue();
         take(read ? LibraryEvent::folderRead(folder, std::move(*result))
@@ -312,15 +355,21 @@ void FolderReader::readTree(const StreamContinuation<LibraryEvent>& out, const C
     bool failed = false;
     // Each event moves on into the pending batch: a flat folder's one event holds every
     // note of the project, and a copy would cost the walk all of them once more.
-    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
+    const auto count = [&](const LibraryEvent& event) {
         if (event.kind() == LibraryEvent::Kind::folderRead) {
             ++folders;
             notes += static_cast<std::int64_t>(event.contents().notes.size());
         }
+    };
+    walk(FolderPath::root(), cancel, [&](LibraryEvent&& event) {
+        if (event.kind() == LibraryEvent::Kind::batch)
+            std::for_each(event.events().begin(), event.events().end(), count);
+        else
+            count(event);
         failed = failed || event.kind() == LibraryEvent::Kind::failed;
         if (auto batch = pending.add(std::move(event), now()))
             send(std::move(*batch));
-    }, beforeReading);
+    }, beforeReading, true);
     std::optional<LibraryEvent> last;
     if (!failed) {
         // Whatever is pending travels with the trash and the end of the read.

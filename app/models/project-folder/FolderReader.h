@@ -41,8 +41,13 @@ public:
     explicit FolderReader(std::shared_ptr<RootedFolder> folder) : folder_(std::move(folder)) {}
 
     Expected<FolderContents, LibraryFailure> readFolder(const FolderPath& path);
-    // The reading half of readFolder, for any thread.
-    static FolderScan list(const RootedFolder& folder, const FolderPath& path);
+    // Notes of a folder still being read, handed on before the rest of it.
+    using NotesSoFar = std::function<void(std::vector<NoteEntry>&&)>;
+    // The reading half of readFolder, for any thread. A large folder given `soFar` hands it
+    // its notes a run at a time as they are read, each only once: the notes whose names
+    // are composed (NFC), which the project shows whatever else the folder holds. The
+    // scan still lists every note.
+    static FolderScan list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar = {});
     // None when it is not there, or not a note.
     std::optional<NoteEntry> readNote(const NotePath& note) const;
     // Called with each folder before anything lists it.
@@ -75,8 +80,10 @@ public:
 
 private:
     // readSubtree's walk, handing each event to `take` as it is made.
+    // With `streaming`, a large folder the walk reads itself first gives its notes as read in
+    // batches, as they are read, and then its listing as usual.
     void walk(const FolderPath& start, const CancelToken& cancel, const std::function<void(LibraryEvent&&)>& take,
-              const BeforeReading& beforeReading);
+              const BeforeReading& beforeReading, bool streaming = false);
     static NoteEntry noteEntry(const NotePath& path, const EntryFacts& facts, std::optional<QByteArrayView> bytes);
     Expected<FolderContents, LibraryFailure> settle(const FolderPath& path, FolderScan listing);
     void logClash(const FolderPath& folder, const QString& shown, const QString& left);

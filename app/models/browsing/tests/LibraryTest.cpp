@@ -567,6 +567,38 @@ TEST(LibrarySlices, ABatchTakesAtMostSixtyFourSlices)
     expectTargetsOfState(library, "sixty-four slices");
 }
 
+// However many slices a read of many folders takes, the wiki targets are told once, when
+// the read is in: whoever follows them would otherwise go over the whole project at every
+// slice. They end as if made anew from the state.
+TEST(LibrarySlices, AReadOfManyFoldersRebuildsTheWikiTargetsOnce)
+{
+    settle();
+    auto port = std::make_shared<ScriptedPort>();
+    Library library;
+    library.begin(port);
+    settle();
+    AppLog::RecordingSink sink;
+    int slices = 0;
+    int told = 0;
+    QObject::connect(&library, &Library::stateChanged, [&] { ++slices; });
+    QObject::connect(&library, &Library::wikiTargetsChanged, [&] { ++told; });
+    port->send(readOfFolders(300));
+    while (library.state().phase() != LibraryState::Phase::ready())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    settle();
+    EXPECT_GE(slices, 2);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(wikiLines(sink), std::vector<QString>{"wikilinks: tree rebuilt"});
+    expectTargetsOfState(library, "a read of many folders");
+
+    // Once in, a change that moves a path is told at once, as before.
+    port->send(LibraryEvent::noteGone(NotePath(folder({"Folder 7"}), QStringLiteral("Note 3.md"))));
+    settle();
+    EXPECT_EQ(told, 2);
+    EXPECT_EQ(wikiLines(sink).size(), 2u);
+    expectTargetsOfState(library, "a note gone after the read");
+}
+
 // The first notes of a project reach the window on their own, at most about a screenful,
 // however many came with them, so that the list shows rows before the whole project is
 // applied; the rest follows, and the state ends as the batch gives it at once. A second

@@ -119,7 +119,7 @@ TEST_F(FolderReadAheadTest, TheWalkReadsTheFoldersAheadWhileAReaderHoldsTheOneIt
     int held = 0;
     bool walkedBeside = false;
     bool heldTooLong = false;
-    const auto list = [&](const FolderPath& path) {
+    const auto list = [&](const FolderPath& path, const FolderReader::NotesSoFar&) {
         std::unique_lock guard(lock);
         if (std::this_thread::get_id() == walk) {
             walkedBeside = walkedBeside || held > 0;

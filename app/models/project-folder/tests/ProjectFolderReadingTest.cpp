@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <set>
+
 #include <sys/xattr.h>
 
 namespace pennwick {
@@ -201,6 +203,51 @@ TEST_F(ProjectFolderReadingTest, ALargeFolderShowsEachNoteWithItsOwnPreview)
     for (const NoteEntry& n : contents.notes)
         shownNotes.append(n.path.filename);
     EXPECT_EQ(shownNotes, listedNotes);
+}
+
+// A folder of many notes gives its notes as they are read, before its listing, so the
+// list shows rows while the rest is still read: each note once, none left out for its
+// twin, and the state they make with the listing is the state of the listing alone.
+TEST_F(ProjectFolderReadingTest, ALargeFolderGivesItsNotesAsTheyAreRead)
+{
+    constexpr int count = 1500;
+    for (int i = 0; i < count; ++i)
+        write(QStringLiteral("Note %1.md").arg(i), "Words of note " + QByteArray::number(i));
+    write(QStringLiteral("Caf\u00e9.md"), "composed");
+    write(QStringLiteral("Cafe\u0301.md"), "decomposed, left out");
+    write(QStringLiteral("Re\u0301sume\u0301.md"), "decomposed alone");
+    write(QStringLiteral("Sub/x.md"), "X");
+    auto project = open();
+    const auto events = firstRead(*project);
+    const auto rootRead = std::find_if(events.begin(), events.end(), folderRead(FolderPath::root()));
+    ASSERT_NE(rootRead, events.end());
+    EXPECT_TRUE(rootRead->notesApart());
+
+    std::set<QString> early;
+    for (auto e = events.begin(); e != rootRead; ++e) {
+        ASSERT_EQ(e->kind(), LibraryEvent::Kind::noteRead);
+        const NoteEntry& entry = e->entry();
+        EXPECT_TRUE(early.insert(entry.path.filename).second) << entry.path.filename.toStdString();
+        if (entry.path.filename.startsWith(u"Note ")) {
+            EXPECT_EQ(entry.preview, NotePreview::text(QStringLiteral("Words of note ") + entry.path.title().mid(5)));
+        }
+    }
+    EXPECT_EQ(early.size(), std::size_t(count) + 1);
+    EXPECT_TRUE(early.contains(QStringLiteral("Caf\u00e9.md")));
+    EXPECT_EQ(rootRead->contents().notes.size(), std::size_t(count) + 2);
+
+    LibraryState streamed = LibraryState::initial();
+    for (const LibraryEvent& e : events)
+        streamed.apply(e);
+    // The same listing with its notes, read at once.
+    LibraryState whole = LibraryState::initial();
+    for (const LibraryEvent& e : events)
+        if (e.kind() == LibraryEvent::Kind::folderRead)
+            whole.apply(LibraryEvent::folderRead(e.folder(), e.contents()));
+        else if (e.kind() != LibraryEvent::Kind::noteRead)
+            whole.apply(e);
+    EXPECT_TRUE(streamed == whole);
+    EXPECT_EQ(streamed.notes().size(), std::size_t(count) + 3);
 }
 
 TEST_F(ProjectFolderReadingTest, AnEmptyProjectIsTwoParts)
