@@ -2,6 +2,7 @@
 
 #include "app/models/commands/CommandId.h"
 #include "app/shell/NotebookPanes.h"
+#include "kit/ui/Notices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,8 @@ public:
     QWidget* pane(int index) const;
     // The notice of the files the project's reading left out, while it is shown.
     InlineNotice* leftOutNotice() const;
+    // The notice that some folders' changes show up late, while it is shown.
+    InlineNotice* pollingNotice() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,6 +63,9 @@ private:
     QWidget* makeBoard() const;
     void followSearch();
     void showLeftOut();
+    void showPolling();
+    // A notice card below the toolbar, with its button that dismisses it.
+    InlineNotice* addNotice(NoticeKind kind, const QString& text);
 
     AppModel& model_;
     QToolBar* toolbar_;
@@ -82,6 +88,8 @@ private:
     QAction* emptyTrash_;
     ToolbarKeys* toolbarKeys_ = nullptr;
     QPointer<InlineNotice> leftOut_;
+    QPointer<InlineNotice> polling_;
+    bool pollingTold_ = false;
 };
 
 }  // namespace pennwick

@@ -1,5 +1,7 @@
 #include "app/shell/ShellTexts.h"
 
+#include "platform/folder-watcher/FolderWatcher.h"
+
 #include <QCoreApplication>
 
 namespace pennwick::ShellTexts {
@@ -45,6 +47,13 @@ QString clearSearch() { return tr("Clear Search"); }
 QString searchPrompt()
 {
     return tr("Search All Notes Ctrl+K");
+}
+
+QString pollingNotice()
+{
+    return tr("Pennwick can’t watch every folder of this project for changes; changes in some folders show up within "
+              "%n seconds.",
+              nullptr, static_cast<int>(FolderWatcher::pollingBound.count()));
 }
 
 }  // namespace pennwick::ShellTexts
