@@ -7,6 +7,10 @@
 # does not count; the time until it is reaped and its CPU time are given beside.
 # Quote the medians and the ratio of the first paint.
 #
+# Both are timed twice: on Qt's offscreen platform, and on an X display where users run it
+# (Xvfb, the xcb platform, no window manager or compositor), each pair in turns on the same
+# display in the same run. QT_QPA_PLATFORM set to one of them times only that one.
+#
 #   scripts/startup-bench.sh [BUILD_DIR] [RUNS]     (default build/ci, 21 runs)
 set -eu
 build=${1:-build/ci}
@@ -18,8 +22,9 @@ chmod 700 "$scratch/runtime"
 # Settings, caches and the reopened folder of the user stay out of it.
 export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime"
-export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+platforms=${QT_QPA_PLATFORM:-offscreen xcb}
 uptime
+bench() {
 python3 - "$runs" "$build/app/shell/pennwick" "$scratch/notes" "$build/bench/pennwick_hello_world" <<'PY'
 import os, statistics, subprocess, sys, threading, time
 
@@ -71,3 +76,22 @@ program, hello = medians["pennwick"], medians["hello world"]
 print(f"ratio of medians: first paint {program[0] / hello[0]:.2f}x, reaped {program[1] / hello[1]:.2f}x,"
       f" cpu {program[2] / hello[2]:.2f}x")
 PY
+}
+for platform in $platforms; do
+    echo "== $platform"
+    if [ "$platform" = xcb ]; then
+        command -v Xvfb >/dev/null || { echo "no Xvfb (apt-get install xvfb): the X run is left out"; continue; }
+        # A display of its own, whose number the server picks and tells.
+        exec 3>"$scratch/display"
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+        xvfb=$!
+        exec 3>&-
+        for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+        DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb bench || status=$?
+        kill "$xvfb"
+        wait "$xvfb" 2>/dev/null || true
+        [ -z "${status:-}" ] || exit "$status"
+    else
+        QT_QPA_PLATFORM=$platform bench
+    fi
+done

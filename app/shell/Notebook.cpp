@@ -2,6 +2,7 @@
 
 #include "app/models/application/AppModel.h"
 #include "app/models/browsing/ListMessages.h"
+#include "app/models/project-models/Project.h"
 #include "app/models/organizer/Organizer.h"
 #include "app/models/commands/CommandRegistry.h"
 #include "app/models/commands/CommandTable.h"
@@ -184,7 +185,9 @@ Notebook::Notebook(AppModel& model, const NotebookPanes& panes, QWidget* parent)
 
     connect(&model_.library(), &Library::layoutChanged, this, &Notebook::showLayout);
     connect(&model_.library(), &Library::leftOutFoundChanged, this, &Notebook::showLeftOut);
+    connect(&model_.project(), &Project::pollingChanged, this, &Notebook::showPolling);
     showLeftOut();
+    showPolling();
     showLayout();
     keyboardPaths_ = new KeyboardPaths(model_, *this);
     if (boardMade_)
@@ -257,6 +260,8 @@ bool Notebook::eventFilter(QObject* watched, QEvent* event)
 
 InlineNotice* Notebook::leftOutNotice() const { return leftOut_; }
 
+InlineNotice* Notebook::pollingNotice() const { return polling_; }
+
 // A file left out for its twin in another Unicode form is told here, where the user sees
 // it whichever folder is chosen, once per reading of the project; dismissed, it stays away
 // until another file is left out.
@@ -270,20 +275,36 @@ void Notebook::showLeftOut()
     }
     if (leftOut_) {
         leftOut_->label()->setText(text);
+        leftOut_->setAccessibleName(text);
     } else {
-        // The notice is a card of its own, set off from the window's edges and the toolbar.
-        auto* place = new QWidget(this);
-        auto* around = new QVBoxLayout(place);
-        around->setContentsMargins(8, 8, 8, 8);
-        auto* dismiss = new QToolButton;
-        dismiss->setText(tr("Dismiss"));
-        dismiss->setAutoRaise(true);
-        leftOut_ = new InlineNotice(NoticeKind::warning, text, dismiss, place);
-        around->addWidget(leftOut_);
-        connect(dismiss, &QToolButton::clicked, place, &QObject::deleteLater);
-        static_cast<QVBoxLayout*>(layout())->insertWidget(1, place);
+        leftOut_ = addNotice(NoticeKind::warning, text);
     }
-    leftOut_->setAccessibleName(text);
+}
+
+// Told once per project: the folders keep being looked at, and nothing the user does
+// changes that.
+void Notebook::showPolling()
+{
+    if (!model_.project().polling() || std::exchange(pollingTold_, true))
+        return;
+    polling_ = addNotice(NoticeKind::info, ShellTexts::pollingNotice());
+}
+
+InlineNotice* Notebook::addNotice(NoticeKind kind, const QString& text)
+{
+    // The notice is a card of its own, set off from the window's edges and the toolbar.
+    auto* place = new QWidget(this);
+    auto* around = new QVBoxLayout(place);
+    around->setContentsMargins(8, 8, 8, 8);
+    auto* dismiss = new QToolButton;
+    dismiss->setText(tr("Dismiss"));
+    dismiss->setAutoRaise(true);
+    auto* notice = new InlineNotice(kind, text, dismiss, place);
+    around->addWidget(notice);
+    connect(dismiss, &QToolButton::clicked, place, &QObject::deleteLater);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, place);
+    notice->setAccessibleName(text);
+    return notice;
 }
 
 void Notebook::showLayout()

@@ -2,6 +2,7 @@
 
 #include "app/models/commands/CommandId.h"
 #include "app/shell/NotebookPanes.h"
+#include "kit/ui/Notices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -48,6 +49,8 @@ public:
     QWidget* boardPane();
     // The notice of the files the project's reading left out, while it is shown.
     InlineNotice* leftOutNotice() const;
+    // The notice that some folders' changes show up late, while it is shown.
+    InlineNotice* pollingNotice() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,6 +66,9 @@ private:
     QWidget* makeBoard();
     void followSearch();
     void showLeftOut();
+    void showPolling();
+    // A notice card below the toolbar, with its button that dismisses it.
+    InlineNotice* addNotice(NoticeKind kind, const QString& text);
 
     AppModel& model_;
     QToolBar* toolbar_;
@@ -85,6 +91,8 @@ private:
     QAction* emptyTrash_;
     ToolbarKeys* toolbarKeys_ = nullptr;
     QPointer<InlineNotice> leftOut_;
+    QPointer<InlineNotice> polling_;
+    bool pollingTold_ = false;
 };
 
 }  // namespace pennwick

@@ -1,6 +1,7 @@
 #include "app/shell/ShellTexts.h"
 
 #include "app/models/commands/CommandTable.h"
+#include "platform/folder-watcher/FolderWatcher.h"
 
 #include <QCoreApplication>
 
@@ -47,6 +48,13 @@ QString clearSearch() { return tr("Clear Search"); }
 QString searchPrompt()
 {
     return tr("Search All Notes %1").arg(CommandTable::shownKeys(CommandId::searchAll));
+}
+
+QString pollingNotice()
+{
+    return tr("Pennwick can’t watch every folder of this project for changes; changes in some folders show up within "
+              "%n seconds.",
+              nullptr, static_cast<int>(FolderWatcher::pollingBound.count()));
 }
 
 }  // namespace pennwick::ShellTexts

@@ -21,4 +21,8 @@ QString searchTitle();
 // The name of the button that empties the search field.
 QString clearSearch();
 
+// Said once when the system gives the program too few watches for every folder of the
+// project, so that the changes in some are found by looking at them on a timer.
+QString pollingNotice();
+
 }  // namespace pennwick::ShellTexts

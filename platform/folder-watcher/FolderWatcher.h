@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct WatcherOptions {
     // through watchBeforeReading before it lists it, so nothing that changes after its
     // listing is missed, and a walk of the watcher's own covers the rest.
     bool walkBeside = false;
+    // How often the folders that no watch could be set for are looked at, a share of them
+    // at a time: a change there reaches the stream within this, the latency and the
+    // reading it causes (FolderWatcher::pollingBound in all).
+    std::chrono::milliseconds pollRound{8000};
+    // Called once, on the thread that set the watch, when the first folder is found that
+    // no watch can be set for, and so is looked at every `pollRound` from then on.
+    std::function<void()> onPolling = nullptr;
 };
 
 class WatchCore;
@@ -34,10 +42,16 @@ class WatchCore;
 // for the consumer. Folders whose names begin with "." are not watched, but for ".trash"
 // at the top. A folder moved out of the tree stops reporting; one created or moved in
 // is watched at once, before its event is delivered, so the reading that the event
-// causes misses nothing that changes afterwards.
+// causes misses nothing that changes afterwards. When the system has no watch left for a
+// folder, that folder and everything below it is looked at on a timer instead, and a
+// change there arrives as a folder to read anew.
 class FolderWatcher {
 public:
     using Batch = std::vector<FolderEvent>;
+
+    // With the default options, the longest a change in a folder looked at on a timer
+    // takes to be seen.
+    static constexpr std::chrono::seconds pollingBound{10};
 
     struct Started {
         // Ending the stream (cancelling or dropping it) stops the watcher; a watcher that

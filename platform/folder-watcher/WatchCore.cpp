@@ -2,6 +2,7 @@
 
 #include "core/text/Utf8.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/folder-watcher/WatchPaths.h"
 
 #include <QFile>
 
@@ -22,30 +23,16 @@ namespace pennwick {
 
 namespace {
 
+using namespace watchPaths;
+
 constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE
                                     | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW | IN_ONLYDIR
                                     | IN_EXCL_UNLINK;
 
-QByteArray joined(const QByteArray& folder, const QByteArray& name)
-{
-    return folder.isEmpty() ? name : folder + '/' + name;
-}
-
-// Hidden folders produce no work, so they need no watch; the trash at the top does.
-bool isWatchable(const QByteArray& parent, const QByteArray& name)
-{
-    return !name.startsWith('.') || (parent.isEmpty() && name == ".trash");
-}
-
-bool isUnder(const QByteArray& path, const QByteArray& folder)
-{
-    return path == folder || (path.size() > folder.size() && path.startsWith(folder) && path[folder.size()] == '/');
-}
-
 }  // namespace
 
 WatchCore::WatchCore(QByteArray root, WatcherOptions options, StreamContinuation<FolderWatcher::Batch> out)
-    : root_(std::move(root)), options_(options), out_(std::move(out))
+    : root_(std::move(root)), options_(std::move(options)), out_(std::move(out)), poll_(root_, options_.pollRound)
 {
 }
 
@@ -144,11 +131,14 @@ bool WatchCore::watchOne(const QByteArray& relative, bool report)
         wd = ::inotify_add_watch(fd_, absolute(relative).constData(), watchMask);
     if (wd < 0) {
         if (errno == ENOSPC) {
+            poll_.add(relative);
             if (!limitLogged_) {
                 limitLogged_ = true;
                 AppLog::app(AppLog::Level::error,
                             AppLog::format(u"folder watcher: no watches left, %{public}s is read instead of watched",
                                            {QFile::decodeName(absolute(relative))}));
+                if (options_.onPolling)
+                    options_.onPolling();
             }
             if (report)
                 add(relative, FolderSignals{.isDirectory = true, .mustScanSubDirs = true});
@@ -384,6 +374,7 @@ void WatchCore::drain()
 void WatchCore::overflow()
 {
     add({}, FolderSignals{.kernelDropped = true});
+    poll_.clear();
     // Watches may have been missed meanwhile: set them all again.
     for (const auto& [wd, path] : folders_)
         ::inotify_rm_watch(fd_, wd);
@@ -398,6 +389,12 @@ void WatchCore::overflow()
         watchParent();
         watchTree({}, true, true);
     }
+}
+
+void WatchCore::pollIfDue(Clock::time_point now)
+{
+    for (const QByteArray& folder : poll_.look(now))
+        add(folder, FolderSignals{.isDirectory = true, .mustScanSubDirs = true});
 }
 
 void WatchCore::flushIfDue(Clock::time_point now)

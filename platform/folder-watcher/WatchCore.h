@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/folder-watcher/FolderPoll.h"
 #include "platform/folder-watcher/FolderWatcher.h"
 
 #include <QByteArray>
@@ -37,6 +38,9 @@ public:
     void drain();
     void flushIfDue(Clock::time_point now);
     std::optional<Clock::time_point> deadline() const { return deadline_; }
+    // The folders without a watch: when they are next looked at, and the look.
+    std::optional<Clock::time_point> pollDue() const { return poll_.due(); }
+    void pollIfDue(Clock::time_point now);
     void overflow();
 
     // Any thread.
@@ -73,6 +77,7 @@ private:
     std::optional<std::array<unsigned, 3>> rootAccess_;
     int watchCount_ = 0;
     bool limitLogged_ = false;
+    FolderPoll poll_;
     std::unordered_map<int, QByteArray> folders_;  // watch descriptor to relative path
     std::unordered_map<std::uint32_t, QByteArray> movedAway_;  // folders moved from, by cookie
     FolderWatcher::Batch pending_;

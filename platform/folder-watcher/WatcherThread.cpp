@@ -64,8 +64,10 @@ private:
                     found->second->drain();
             }
             const auto now = WatchCore::Clock::now();
-            for (const auto& [fd, core] : cores_)
+            for (const auto& [fd, core] : cores_) {
+                core->pollIfDue(now);
                 core->flushIfDue(now);
+            }
         }
     }
 
@@ -73,8 +75,9 @@ private:
     {
         std::optional<WatchCore::Clock::time_point> soonest;
         for (const auto& [fd, core] : cores_)
-            if (const auto deadline = core->deadline(); deadline && (!soonest || *deadline < *soonest))
-                soonest = deadline;
+            for (const auto due : {core->deadline(), core->pollDue()})
+                if (due && (!soonest || *due < *soonest))
+                    soonest = due;
         if (!soonest)
             return -1;
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*soonest - WatchCore::Clock::now());

@@ -52,7 +52,7 @@ QByteArray png(int width, int height, QColor colour)
     return bytes;
 }
 
-Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize)
+Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize, std::shared_ptr<FolderOpener> opener)
 {
     widgetApplication();
     QDir().mkpath(root());
@@ -69,7 +69,8 @@ Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize)
     updates.settingsPath = dir_.filePath(QStringLiteral("updates.conf"));
     updates.version = std::nullopt;
     assembled_ = std::make_unique<AssembledWindow>(
-        AppModel::Environment{&defaults_, &cloud_, &account_, PreferencesReach::thisComputerOnly, nullptr, nullptr, nullptr},
+        AppModel::Environment{&defaults_, &cloud_, &account_, PreferencesReach::thisComputerOnly, nullptr,
+                              std::move(opener), nullptr},
         std::move(updates));
 
     // As the program starts with a folder on its command line.

@@ -26,6 +26,7 @@ class QMenu;
 class QWidget;
 
 namespace pennwick {
+class FolderOpener;
 class FolderSidebar;
 class MenuCommands;
 class Notebook;
@@ -64,7 +65,9 @@ class Journey {
 public:
     // Writes the files into a fresh folder and opens it as the program does with a folder
     // named on its command line; the window shows and the library has read the folder.
-    explicit Journey(const std::vector<ProjectFile>& files, QSize windowSize = {1024, 720});
+    // `opener`, when given, opens the folder instead of the disk's own opener.
+    explicit Journey(const std::vector<ProjectFile>& files, QSize windowSize = {1024, 720},
+                     std::shared_ptr<FolderOpener> opener = nullptr);
     ~Journey();
     Journey(const Journey&) = delete;
     Journey& operator=(const Journey&) = delete;

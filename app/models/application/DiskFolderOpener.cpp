@@ -7,7 +7,7 @@ namespace pennwick {
 
 QCoro::Task<ProjectFolder::Opening> DiskFolderOpener::open(QString path)
 {
-    auto opened = co_await ProjectFolder::open(std::move(path));
+    auto opened = co_await ProjectFolder::open(std::move(path), watching_);
     co_return opened;
 }
 

@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -62,6 +63,12 @@ public:
 
     // Ends access to the folder and finishes every event stream.
     virtual void close() = 0;
+
+    // Calls `tell` once, on any thread, when the port comes to look at some of the
+    // project's folders on a timer because the system gives it too few watches: a change
+    // there then shows up only within FolderWatcher::pollingBound. Calls it at once when
+    // that happened already; never on a port that watches nothing.
+    virtual void whenPolling(std::function<void()> tell) { (void)tell; }
 
     // Where the note's text comes from; the note is neither tested nor read here.
     virtual NoteSource source(const NotePath& note) const = 0;

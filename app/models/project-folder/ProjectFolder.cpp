@@ -80,9 +80,9 @@ ProjectFolder::BookmarkOpening ProjectFolder::openBookmarkNow(const QByteArray& 
     return OpenedBookmark{std::move(*opened), std::move(refreshed)};
 }
 
-QCoro::Task<ProjectFolder::Opening> ProjectFolder::open(QString path)
+QCoro::Task<ProjectFolder::Opening> ProjectFolder::open(QString path, WatcherOptions watching)
 {
-    co_return co_await runOn(concurrentExecutor(), [&] { return openNow(path); });
+    co_return co_await runOn(concurrentExecutor(), [&] { return openNow(path, watching); });
 }
 
 QCoro::Task<ProjectFolder::BookmarkOpening> ProjectFolder::openBookmark(QByteArray bytes)

@@ -52,7 +52,7 @@ public:
     using BookmarkOpening = Expected<OpenedBookmark, BookmarkFailure>;
 
     // Both run their disk work on the shared pool and resume the caller on its thread.
-    static QCoro::Task<Opening> open(QString path);
+    static QCoro::Task<Opening> open(QString path, WatcherOptions watching = {});
     static QCoro::Task<BookmarkOpening> openBookmark(QByteArray bytes);
     // The same work, on the calling thread.
     static Opening openNow(const QString& path, WatcherOptions watching = {});
@@ -67,6 +67,7 @@ public:
     QString name() const override { return name_; }
     EventStream<LibraryEvent> events() override;
     void close() override;
+    void whenPolling(std::function<void()> tell) override;
     NoteSource source(const NotePath& note) const override;
 
     // Sends the events of a write to every listener: one event as itself, several as one
@@ -126,6 +127,8 @@ private:
     // The same for a move to the trash or a put back.
     void finishInterruptedTrash();
     void keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes);
+    // A watcher found a folder it has no watch for: told once, whichever listener's.
+    void tellPolling();
 
     // The writes' bodies, on the executor; each adds the events of what it did.
     Expected<NoteEntry, AnyError> writeNote(const FolderPath& folder, const QString& name, NoteNaming naming,
@@ -153,6 +156,10 @@ private:
     std::shared_ptr<LinkRestoration> rewritten_;
     mutable std::mutex revealing_;
     std::shared_ptr<Revealer> revealer_;
+
+    std::mutex pollingLock_;
+    bool polling_ = false;
+    std::vector<std::function<void()>> pollingTells_;
 
     mutable std::mutex lifecycle_;
     bool isClosed_ = false;

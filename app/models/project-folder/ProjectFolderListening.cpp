@@ -7,6 +7,7 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <unordered_map>
 
@@ -68,6 +69,10 @@ void ProjectFolder::readAndWatch(const StreamContinuation<LibraryEvent>& out, co
     // watcher's own walk goes on beside the read instead of before it.
     WatcherOptions options = watching_;
     options.walkBeside = true;
+    options.onPolling = [weak = weak_from_this()] {
+        if (const auto self = weak.lock())
+            self->tellPolling();
+    };
     auto started = FolderWatcher::start(canonicalRoot_, options);
     reader_.readTree(out, listening->cancel, [watcher = started.watcher.get()](const FolderPath& folder) {
         watcher->watchBeforeReading(folder.components.join(u'/'));
@@ -79,6 +84,31 @@ void ProjectFolder::readAndWatch(const StreamContinuation<LibraryEvent>& out, co
         },
         [out] { out.finish(); });
     listening->attach(std::move(started.watcher), std::move(started.changes));
+}
+
+void ProjectFolder::whenPolling(std::function<void()> tell)
+{
+    {
+        const std::lock_guard lock(pollingLock_);
+        if (!polling_) {
+            pollingTells_.push_back(std::move(tell));
+            return;
+        }
+    }
+    tell();
+}
+
+void ProjectFolder::tellPolling()
+{
+    std::vector<std::function<void()>> tells;
+    {
+        const std::lock_guard lock(pollingLock_);
+        if (std::exchange(polling_, true))
+            return;
+        tells.swap(pollingTells_);
+    }
+    for (const auto& tell : tells)
+        tell();
 }
 
 void ProjectFolder::performBatch(const std::vector<FolderEvent>& batch, const StreamContinuation<LibraryEvent>& out,

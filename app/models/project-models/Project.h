@@ -32,13 +32,21 @@ public:
 
     PictureCache* images() const { return images_.get(); }
 
+    // Whether the installed port looks at some folders on a timer, because the system
+    // gave it too few watches, instead of being told of their changes at once.
+    bool polling() const { return polling_; }
+
 signals:
     void stateChanged();
+    void pollingChanged();
 
 private:
     ProjectState state_ = ProjectState::closed();
+    void setPolling(bool polling);
+
     std::shared_ptr<FolderPort> port_;
     std::shared_ptr<PictureCache> images_;
+    bool polling_ = false;
 };
 
 }  // namespace pennwick

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
-    QApplication::setWindowIcon(DeferredIcons::fromFile(QStringLiteral(":/pennwick/pennwick.svg")));
+    const QIcon appIcon = DeferredIcons::fromFile(QStringLiteral(":/pennwick/pennwick.svg"));
     if (snapshot)
         fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
     else
@@ -133,6 +133,7 @@ int main(int argc, char** argv)
     PennwickWindow& window = assembled.window();
     const NotebookPanes& panes = assembled.panes();
     const auto folder = snapshot ? std::optional<QString>() : folderArgument(arguments);
+
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
     if (folder)
@@ -163,9 +164,19 @@ int main(int argc, char** argv)
     // screenshot mode makes none. The network it needs waits until the window shows its
     // content: a folder opening at launch is drawn first, not kept behind its empty space.
     if (renders) {
+        QApplication::setWindowIcon(appIcon);
         assembled.updates().start();
     } else {
         const auto content = [view = window.mainView()] { return view->showsContent(); };
+        // Where windows show an icon (X), it is read as the window is made: the icon plugin
+        // and the scalable picture's library loaded, the picture drawn at four sizes, all
+        // before the first paint. A window that opens on a folder shows no icon of its own
+        // in it, so it gets its icon once it shows the folder; the greeting shows it, and
+        // has it from the start.
+        if (!snapshot && (folder || rememberedFolder(defaults)))
+            FirstPaint::afterShowing(&window, content, [appIcon] { QApplication::setWindowIcon(appIcon); });
+        else
+            QApplication::setWindowIcon(appIcon);
         FirstPaint::afterShowing(&window, content, [&assembled] { assembled.updates().start(); });
         // How startup is timed from outside: the process ends at the first picture of the
         // window's content, without the work of closing. Asked last, it is seen first (the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -246,6 +247,57 @@ TEST_F(FolderWatcherTest, OutOfWatchesIsLoggedOnceAndTheFolderIsReadInstead)
     ASSERT_TRUE(w.waitFor(at(u"two"_qs), [](auto f) { return f.mustScanSubDirs; }));
     const auto lines = log.messages(AppLog::Category::app);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QString& l) { return l.contains(u"no watches left"); }), 1);
+}
+
+// With the watches run out, the folders left without one are looked at on a timer: each
+// kind of change in them, however deep, arrives as a folder to read anew, and the
+// watcher says once that it looks instead of watching.
+TEST_F(FolderWatcherTest, FoldersWithoutAWatchAreLookedAtOnATimer)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"Work/Deep/Deeper"_qs)));
+    write(at(u"Work/Deep/Plan.md"_qs), "one");
+    int told = 0;
+    Watching w(root, WatcherOptions{.watchLimit = 1, .pollRound = std::chrono::milliseconds(300),
+                                    .onPolling = [&] { ++told; }});
+    const auto readAnew = [](auto f) { return f.isDirectory && f.mustScanSubDirs; };
+    // Its first look reads the folder once, for what changed before it.
+    ASSERT_TRUE(w.waitFor(at(u"Work"_qs), readAnew));
+
+    // A look at an unchanged tree finds nothing.
+    w.batches.clear();
+    EXPECT_FALSE(waitUntil([&] { return !w.batches.empty(); }, 1000));
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QString folder;  // the one read anew
+    } changes[] = {
+        {"a note added deep down", [&] { write(at(u"Work/Deep/Deeper/New.md"_qs), "x"); }, u"Work/Deep/Deeper"_qs},
+        {"a note's text changed, same size", [&] { write(at(u"Work/Deep/Plan.md"_qs), "two"); }, u"Work/Deep"_qs},
+        {"a note removed", [&] { QFile::remove(at(u"Work/Deep/Plan.md"_qs)); }, u"Work/Deep"_qs},
+        {"a folder added", [&] { QDir().mkpath(at(u"Work/Deep/Deeper/Fresh"_qs)); }, u"Work/Deep/Deeper"_qs},
+        {"a note in the added folder", [&] { write(at(u"Work/Deep/Deeper/Fresh/In.md"_qs), "y"); },
+         u"Work/Deep/Deeper/Fresh"_qs},
+    };
+    for (const auto& [what, change, folder] : changes) {
+        w.batches.clear();
+        change();
+        EXPECT_TRUE(w.waitFor(at(folder), readAnew)) << what;
+    }
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(FolderWatcherTest, AChangeInAFolderWithoutAWatchShowsWithinTheBound)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"Work"_qs)));
+    Watching w(root, WatcherOptions{.watchLimit = 1});
+    ASSERT_TRUE(w.waitFor(at(u"Work"_qs)));
+    w.batches.clear();
+    QElapsedTimer took;
+    took.start();
+    write(at(u"Work/New.md"_qs), "x");
+    ASSERT_TRUE(waitUntil([&] { return w.saw(at(u"Work"_qs)); }, 3 * 10'000));
+    EXPECT_LT(took.elapsed(), std::chrono::milliseconds(FolderWatcher::pollingBound).count());
 }
 
 TEST_F(FolderWatcherTest, StoppingEndsTheStreamOnceAndTearsTheWatcherDown)

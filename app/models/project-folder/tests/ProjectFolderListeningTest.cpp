@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <atomic>
 
 namespace pennwick {
@@ -242,6 +243,32 @@ TEST_F(ProjectFolderListeningTest, AnOverflowReadsTheWholeProjectAgain)
     ASSERT_TRUE(listener.waitForLoaded());
     ASSERT_TRUE(QDir().mkpath(at(QStringLiteral("New/Inner"))));
     EXPECT_TRUE(listener.waitFor(folderRead(folder({"New", "Inner"}))));
+}
+
+TEST_F(ProjectFolderListeningTest, WithTheWatchesRunOutItSaysSoOnceAndChangesStillArrive)
+{
+    auto project = open(WatcherOptions{.watchLimit = 1, .pollRound = std::chrono::milliseconds(300)});
+    std::atomic<int> told = 0;
+    project->whenPolling([&] { ++told; });
+    FolderListener first(*project);
+    FolderListener second(*project);
+    ASSERT_TRUE(first.waitForLoaded() && second.waitForLoaded());
+    ASSERT_TRUE(waitUntil([&] { return told == 1; }));
+    // Asked afterwards, it answers at once.
+    int toldLate = 0;
+    project->whenPolling([&] { ++toldLate; });
+    EXPECT_EQ(toldLate, 1);
+
+    first.clear();
+    write(QStringLiteral("Work/Archive/Older.md"), "Older things.\n");
+    EXPECT_TRUE(first.waitFor([&](const LibraryEvent& e) {
+        if (e.kind() != LibraryEvent::Kind::folderRead || e.folder() != folder({"Work", "Archive"}))
+            return false;
+        const auto& notes = e.contents().notes;
+        return std::any_of(notes.begin(), notes.end(),
+                           [](const NoteEntry& n) { return n.path.filename == QStringLiteral("Older.md"); });
+    }));
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace projectFolderListeningTest
