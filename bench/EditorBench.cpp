@@ -6,12 +6,17 @@
 // counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
+// PENNWICK_EDITOR_BENCH=big opens a 20 MB note instead, until its first screen, with the
+// longest stall of the window's thread and its time meanwhile, then scrolls through it a
+// page at a time and reports the memory each editor holds afterwards.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-view/LiveEditor.h"
+#include "bench/BenchProject.h"
 #include "bench/MixedNote.h"
+#include "bench/ReaderNoteSetup.h"
 #include "platform/rooted-fs/RootedFolder.h"
 #include "testing/AwaitTask.h"
 
@@ -59,6 +64,7 @@ QApplication& editorApplication()
 }
 
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
+bool bigNote() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"big"; }
 bool largeNotes() { return fullRun() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"large"; }
 
 double quantile(std::vector<double> v, double q)
@@ -417,7 +423,74 @@ void scenario(benchmark::State& state, qsizetype size)
     }
 }
 
+// A very large note as the user meets it: opened until the window shows its first screen,
+// the window's thread never to stall long meanwhile, then read from top to bottom a page at
+// a time. The memory is what the process holds afterwards beyond what it held before the
+// open, with the heap's free pages given back: an editor that keeps every laid-out line of
+// the note holds more than one that forgets what is far from the screen.
+template <typename Subject>
+void bigScenario(benchmark::State& state, qsizetype size)
+{
+    editorApplication();
+    const QByteArray bytes = bench::mixedNote(size).toUtf8();
+    Heartbeat heartbeat;
+    for (auto _ : state) {
+        const double residentBefore = bench::settledMegabytes();
+        const double heapBefore = bench::heapMegabytes();
+        {
+            Subject subject;
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = bench::threadMilliseconds();
+            heartbeat.start();
+            subject.open(bytes);
+            state.counters["open_stall"] = heartbeat.stop();
+            state.counters["open_ms"] = msSince(timer);
+            state.counters["open_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+            state.counters["after_open_stall"] = heartbeat.idle(2000);
+
+            QScrollBar* bar = subject.view()->verticalScrollBar();
+            std::vector<double> steps;
+            heartbeat.start();
+            timer.restart();
+            for (;;) {
+                QElapsedTimer step;
+                step.start();
+                subject.view()->viewport()->repaint();
+                QCoreApplication::processEvents();
+                steps.push_back(msSince(step));
+                if (bar->value() >= bar->maximum())
+                    break;
+                bar->setValue(bar->value() + bar->pageStep());
+            }
+            state.counters["scroll_through_stall"] = heartbeat.stop();
+            state.counters["scroll_through_ms"] = msSince(timer);
+            state.counters["scroll_page_p95"] = quantile(steps, 0.95);
+            state.counters["pages"] = double(steps.size());
+            state.counters["held_mb"] = bench::settledMegabytes() - residentBefore;
+            state.counters["heap_mb"] = bench::heapMegabytes() - heapBefore;
+            // The text has to be all there: an editor that showed less would only look light.
+            if (subject.text()->characterCount() < size / 2) {
+                state.SkipWithError("the note was not all there");
+                return;
+            }
+        }
+    }
+}
+
 const bool registered = [] {
+    if (bigNote()) {
+        constexpr qsizetype size = 20 << 20;
+        benchmark::RegisterBenchmark("EditorNote/20MB/big/pennwick",
+                                     [](benchmark::State& s) { bigScenario<OwnEditor>(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("EditorNote/20MB/big/QPlainTextEdit",
+                                     [](benchmark::State& s) { bigScenario<PlainEditor>(s, size); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        return true;
+    }
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !largeNotes())

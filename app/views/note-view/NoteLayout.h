@@ -96,6 +96,10 @@ private:
     void ensureReset() const;
     std::pair<qsizetype, qsizetype> nearBlocks() const;
     void layoutChunk();
+    // Lets go of the lines, shapes and looks of laid-out paragraphs far from the screen,
+    // once there are many, keeping their heights.
+    void forgetFar();
+    void forget(const QTextBlock& block);
     void sizeMayHaveChanged();
     void sizeLater() const;
     double lastLineBottom(const QTextBlock& block) const;
@@ -107,6 +111,8 @@ private:
     BlockHeights heights_;
     std::vector<char> laid_;
     qsizetype unlaid_ = 0;
+    // Far-away paragraphs still laid out beyond which forgetFar() lets them go.
+    static constexpr qsizetype farLaidKept = 2000;
     double inset_ = 24;
     double width_ = 0;
     double pictureWidth_ = 0;
