@@ -116,6 +116,24 @@ TEST(ReadingParts, TheFirstPartIsTheFirstScreens)
     EXPECT_EQ(ReadingParts::starts(chaptersNote(3), 3), std::vector<qsizetype>{0});
 }
 
+TEST(ReadingParts, ALongNoteIsCutIntoPartsNoThreadIsBusyWithForLong)
+{
+    // However few the threads, no part of a very long note is much longer than the
+    // longest, so that a reading asked for later soon finds a thread.
+    const QString text = chaptersNote(8000);
+    ASSERT_GT(text.size(), 4 * ReadingParts::longestPartUnits);
+    for (const int rest : {1, 3, 7}) {
+        const std::vector<qsizetype> starts = ReadingParts::starts(text, rest);
+        ASSERT_GE(starts.size(), std::size_t(text.size() / ReadingParts::longestPartUnits)) << rest;
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+            EXPECT_LE(end - starts[k], ReadingParts::longestPartUnits + 200) << rest << " " << k;
+            // Each part starts a line after a blank one, as the whole note reads it there.
+            EXPECT_TRUE(text.mid(starts[k] - 2, 2) == u"\n\n") << rest << " " << k;
+        }
+    }
+}
+
 TEST(ReadingParts, ANoteAskedForLaterDropsTheEarliersParts)
 {
     Parts parts(4);
