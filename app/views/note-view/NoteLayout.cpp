@@ -117,9 +117,39 @@ void NoteLayout::measureFont()
     charsPerLine_ = std::max(1.0, std::floor(width_ / std::max(1.0, metrics.averageCharWidth())));
 }
 
-double NoteLayout::estimate(const QTextBlock& block) const
+double NoteLayout::estimate(const QTextBlock& block) const { return estimate(block.length() - 1); }
+
+double NoteLayout::estimate(qsizetype characters) const
 {
-    return std::max(1.0, std::ceil(double(block.length() - 1) / charsPerLine_)) * lineSpacing_;
+    return std::max(1.0, std::ceil(double(characters) / charsPerLine_)) * lineSpacing_;
+}
+
+std::vector<double> NoteLayout::estimates() const
+{
+    const int count = document()->blockCount();
+    std::vector<double> heights;
+    heights.reserve(std::size_t(count));
+    // The note's own text, its breaks where the document's blocks break, is read far faster
+    // than the blocks are walked: a long note opens without a pass over its blocks. While an
+    // edit has not reached the note yet, the blocks tell.
+    const QStringView text = styler_ ? styler_->text() : QStringView();
+    if (text.size() == document()->characterCount() - 1) {
+        for (qsizetype at = 0;;) {
+            qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
+            if (end < 0)
+                end = text.size();
+            heights.push_back(estimate(end - at));
+            if (end == text.size())
+                break;
+            at = end + 1;
+        }
+        if (heights.size() == std::size_t(count))
+            return heights;
+        heights.clear();
+    }
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        heights.push_back(estimate(b));
+    return heights;
 }
 
 // Everything is measured again on the next question, so that the several full changes
@@ -160,13 +190,8 @@ void NoteLayout::ensureReset() const
     self->pictureWidth_ = narrowest > 0 ? std::min(narrowest, width_) : width_;
     self->measureFont();
     const int count = document()->blockCount();
-    if (!keepHeights_ || heights_.size() != count) {
-        std::vector<double> heights;
-        heights.reserve(std::size_t(count));
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-            heights.push_back(estimate(b));
-        self->heights_.reset(std::move(heights));
-    }
+    if (!keepHeights_ || heights_.size() != count)
+        self->heights_.reset(estimates());
     self->keepHeights_ = false;
     // Room to grow, like the heights': see BlockHeights.
     if (self->laid_.capacity() < std::size_t(count) + std::size_t(count) / 2)

@@ -89,6 +89,9 @@ private:
     const LineLook& lookOf(const QTextBlock& block);
     double layoutBlock(const QTextBlock& block, const LineLook& look);
     double estimate(const QTextBlock& block) const;
+    double estimate(qsizetype characters) const;
+    // Every block's estimated height, in order.
+    std::vector<double> estimates() const;
     void measureFont();
     void resetAll();
     void widthChanged();

@@ -346,9 +346,9 @@ TEST(EditorLayout, ScrolledThroughTheFarEndLetsGoOfItsLinesAndShowsThemAgainAsBe
         s.settle(2);
         mostLaid = std::max(mostLaid, laidCount());
     }
-    // The top went far away: its lines are let go of, and what is laid out stays near
-    // the screen however far the reader went.
-    EXPECT_FALSE(laidOut(heading));
+    // The top went far away: its lines are let go of while the user does nothing, and
+    // what is laid out stays near the screen however far the reader went.
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return !laidOut(heading); }));
     EXPECT_TRUE(pennwick::testing::waitUntil([&] { return laidOut(s.document.blockCount() - 2); }));
     EXPECT_LT(mostLaid, s.document.blockCount() / 3);
 
