@@ -6,7 +6,7 @@
 // counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
-// PENNWICK_EDITOR_BENCH=big opens a 20 MB note instead, until its first screen, with the
+// PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
 // longest stall of the window's thread and its time meanwhile, then scrolls through it a
 // page at a time and reports the memory each editor holds afterwards.
 
@@ -480,15 +480,16 @@ void bigScenario(benchmark::State& state, qsizetype size)
 
 const bool registered = [] {
     if (bigNote()) {
-        constexpr qsizetype size = 20 << 20;
-        benchmark::RegisterBenchmark("EditorNote/20MB/big/pennwick",
-                                     [](benchmark::State& s) { bigScenario<OwnEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("EditorNote/20MB/big/QPlainTextEdit",
-                                     [](benchmark::State& s) { bigScenario<PlainEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        for (const auto& [name, size] : {std::pair{"5MB", qsizetype(5) << 20}, std::pair{"20MB", qsizetype(20) << 20}}) {
+            benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/big/pennwick").c_str(),
+                                         [size = size](benchmark::State& s) { bigScenario<OwnEditor>(s, size); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/big/QPlainTextEdit").c_str(),
+                                         [size = size](benchmark::State& s) { bigScenario<PlainEditor>(s, size); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
         return true;
     }
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};

@@ -12,6 +12,7 @@
 #include "app/views/note-reader/NoteReader.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderColumn.h"
+#include "bench/BenchProject.h"
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
@@ -86,6 +87,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
     bool cold = true;
     for (auto _ : state) {
         auto document = NoteDocument::fromText(text);
+        const double residentBefore = bench::settledMegabytes();
         NoteReader reader(document.get(), nullptr, nullptr, {});
         reader.setTargets(targets);
         reader.resize(700, 900);
@@ -118,6 +120,8 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         state.counters["window_cpu_ms"] = threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
         state.counters["parts"] = double(reader.view()->partCount());
+        // What the reading holds once whole, beyond the note's own document.
+        state.counters["held_mb"] = bench::settledMegabytes() - residentBefore;
 
         // Then the window is made narrower: the note is laid out again at the new width,
         // the old parts shown until the new ones take their place.

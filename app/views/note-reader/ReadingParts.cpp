@@ -81,11 +81,12 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
     // One thread is the window's; the first screens take another.
     const int rest = std::max(1, pool_->maxThreadCount() - 1);
     QPointer<ReadingParts> self(this);
-    auto shared = std::make_shared<const QString>(std::move(text));
     // Ahead of any part still waiting from an earlier asking.
-    pool_->start([self, latest = latest_, asked, shared, version, style, rest] {
+    pool_->start([self, latest = latest_, asked, text = std::move(text), version, style, rest]() mutable {
         if (latest->load() != asked)
             return;
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        auto shared = std::make_shared<const QString>(std::move(text));
         auto cut = std::make_shared<const std::vector<qsizetype>>(ReadingParts::starts(*shared, rest));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

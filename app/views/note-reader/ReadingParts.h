@@ -42,7 +42,7 @@ public:
     ~ReadingParts() override;
 
     // Shows `text` in the column at its width, read as `version` says and drawn in
-    // `style`. The parts of the note asked for before, wherever they are, are not shown.
+    // `style`; its breaks may be written "\n" or U+2029, as a text document holds them. The parts of the note asked for before, wherever they are, are not shown.
     void read(QString text, const ReadingVersion& version, const ReaderStyle& style);
 
     // Whether the column shows the whole of the note last asked for.
