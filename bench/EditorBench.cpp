@@ -478,32 +478,39 @@ void bigScenario(benchmark::State& state, qsizetype size)
     }
 }
 
+// One row of each editor: `run` of a note of `size`, as the editor of that row.
+template <template <typename> class Run>
+void registerRows(const std::string& prefix, qsizetype size)
+{
+    benchmark::RegisterBenchmark((prefix + "/pennwick").c_str(),
+                                 [size](benchmark::State& s) { Run<OwnEditor>::run(s, size); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "/QPlainTextEdit").c_str(),
+                                 [size](benchmark::State& s) { Run<PlainEditor>::run(s, size); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+template <typename Subject>
+struct Scenario {
+    static void run(benchmark::State& s, qsizetype size) { scenario<Subject>(s, size); }
+};
+template <typename Subject>
+struct BigScenario {
+    static void run(benchmark::State& s, qsizetype size) { bigScenario<Subject>(s, size); }
+};
+
 const bool registered = [] {
     if (bigNote()) {
-        for (const auto& [name, size] : {std::pair{"5MB", qsizetype(5) << 20}, std::pair{"20MB", qsizetype(20) << 20}}) {
-            benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/big/pennwick").c_str(),
-                                         [size = size](benchmark::State& s) { bigScenario<OwnEditor>(s, size); })
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/big/QPlainTextEdit").c_str(),
-                                         [size = size](benchmark::State& s) { bigScenario<PlainEditor>(s, size); })
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
-        }
+        for (const auto& [name, size] : {std::pair{"5MB", qsizetype(5) << 20}, std::pair{"20MB", qsizetype(20) << 20}})
+            registerRows<BigScenario>(std::string("EditorNote/") + name + "/big", size);
         return true;
     }
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !largeNotes())
             continue;
-        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/pennwick").c_str(),
-                                     [size = size](benchmark::State& s) { scenario<OwnEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/QPlainTextEdit").c_str(),
-                                     [size = size](benchmark::State& s) { scenario<PlainEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerRows<Scenario>(std::string("EditorNote/") + name, size);
     }
     return true;
 }();
