@@ -116,6 +116,23 @@ TEST(ReadingParts, TheFirstPartIsTheFirstScreens)
     EXPECT_EQ(ReadingParts::starts(chaptersNote(3), 3), std::vector<qsizetype>{0});
 }
 
+TEST(ReadingParts, ANoteWithTheTextDocumentsBreaksReadsAsWithLineBreaks)
+{
+    // The reader hands the note over as its text document holds it, breaks as U+2029.
+    const QString text = chaptersNote(120);
+    QString inBlocks = text;
+    inBlocks.replace(u'\n', QChar::ParagraphSeparator);
+    Parts lines(3);
+    lines.read(text);
+    ASSERT_TRUE(lines.whole());
+    Parts blocks(3);
+    blocks.read(inBlocks);
+    ASSERT_TRUE(blocks.whole());
+    EXPECT_EQ(blocks.column.partCount(), lines.column.partCount());
+    EXPECT_EQ(blocks.text(), lines.text());
+    EXPECT_EQ(blocks.column.placedTasks(), lines.column.placedTasks());
+}
+
 TEST(ReadingParts, ALongNoteIsCutIntoPartsNoThreadIsBusyWithForLong)
 {
     // However few the threads, no part of a very long note is much longer than the
