@@ -48,15 +48,15 @@ LiveEditor::LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, s
     : view_(view), document_(note->textDocument())
 {
     QTextDocument* document = document_;
-    styler_.setColours(EditorColours::from(view->palette()));
-    styler_.attach(note, body);
     // Installed before the view sees the document, so that no default layout lays the
-    // whole note out first, and with the styler, whose text the layout measures a long
-    // note by.
-    layout_ = new NoteLayout(document, &styler_);
+    // whole note out first.
+    layout_ = new NoteLayout(document, nullptr);
     document->setDocumentLayout(layout_);
     view->setDocument(document);
     view->setAcceptRichText(false);
+    styler_.setColours(EditorColours::from(view->palette()));
+    styler_.attach(note, body);
+    layout_->setStyler(&styler_);
     layout_->setEditable(!view->isReadOnly());
     layout_->setNarrowestPage(
         [view = QPointer<QTextEdit>(view)]() -> double { return view ? narrowestViewportWidth(*view) : 0; });

@@ -332,8 +332,9 @@ TEST(EditorLayout, ScrolledThroughTheFarEndLetsGoOfItsLinesAndShowsThemAgainAsBe
             count += b.layout() && b.layout()->lineCount() > 0 ? 1 : 0;
         return count;
     };
-    // A heading, a line in a fence, a list item at the top: their look, drawn.
-    const int heading = 0, code = 4, item = 6;
+    // A heading, a line in a fence, a list item near the top, away from the caret's line,
+    // which the caret keeps laid out: their look, drawn.
+    const int heading = 9, code = 13, item = 15;
     const auto headingBefore = formats(heading), codeBefore = formats(code), itemBefore = formats(item);
     const QRectF codeRect = *s.layout().codeRect(s.block(code));
     ASSERT_FALSE(headingBefore.isEmpty());
