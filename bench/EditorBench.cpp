@@ -6,12 +6,17 @@
 // counters in milliseconds; the `*_stall` counters are the longest gap a 1 ms heartbeat
 // timer saw. The default run uses a 1 MB note; PENNWICK_EDITOR_BENCH=large adds the 5 MB
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
+// PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
+// longest stall of the window's thread and its time meanwhile, then scrolls through it a
+// page at a time and reports the memory each editor holds afterwards.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-view/LiveEditor.h"
+#include "bench/BenchProject.h"
 #include "bench/MixedNote.h"
+#include "bench/ReaderNoteSetup.h"
 #include "platform/rooted-fs/RootedFolder.h"
 #include "testing/AwaitTask.h"
 
@@ -59,6 +64,7 @@ QApplication& editorApplication()
 }
 
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
+bool bigNote() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"big"; }
 bool largeNotes() { return fullRun() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"large"; }
 
 double quantile(std::vector<double> v, double q)
@@ -417,19 +423,94 @@ void scenario(benchmark::State& state, qsizetype size)
     }
 }
 
+// A very large note as the user meets it: opened until the window shows its first screen,
+// the window's thread never to stall long meanwhile, then read from top to bottom a page at
+// a time. The memory is what the process holds afterwards beyond what it held before the
+// open, with the heap's free pages given back: an editor that keeps every laid-out line of
+// the note holds more than one that forgets what is far from the screen.
+template <typename Subject>
+void bigScenario(benchmark::State& state, qsizetype size)
+{
+    editorApplication();
+    const QByteArray bytes = bench::mixedNote(size).toUtf8();
+    Heartbeat heartbeat;
+    for (auto _ : state) {
+        const double residentBefore = bench::settledMegabytes();
+        const double heapBefore = bench::heapMegabytes();
+        {
+            Subject subject;
+            QElapsedTimer timer;
+            timer.start();
+            const double cpuBefore = bench::threadMilliseconds();
+            heartbeat.start();
+            subject.open(bytes);
+            state.counters["open_stall"] = heartbeat.stop();
+            state.counters["open_ms"] = msSince(timer);
+            state.counters["open_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+            state.counters["after_open_stall"] = heartbeat.idle(2000);
+
+            QScrollBar* bar = subject.view()->verticalScrollBar();
+            std::vector<double> steps;
+            heartbeat.start();
+            timer.restart();
+            for (;;) {
+                QElapsedTimer step;
+                step.start();
+                subject.view()->viewport()->repaint();
+                QCoreApplication::processEvents();
+                steps.push_back(msSince(step));
+                if (bar->value() >= bar->maximum())
+                    break;
+                bar->setValue(bar->value() + bar->pageStep());
+            }
+            state.counters["scroll_through_stall"] = heartbeat.stop();
+            state.counters["scroll_through_ms"] = msSince(timer);
+            state.counters["scroll_page_p95"] = quantile(steps, 0.95);
+            state.counters["pages"] = double(steps.size());
+            state.counters["held_mb"] = bench::settledMegabytes() - residentBefore;
+            state.counters["heap_mb"] = bench::heapMegabytes() - heapBefore;
+            // The text has to be all there: an editor that showed less would only look light.
+            if (subject.text()->characterCount() < size / 2) {
+                state.SkipWithError("the note was not all there");
+                return;
+            }
+        }
+    }
+}
+
+// One row of each editor: `run` of a note of `size`, as the editor of that row.
+template <template <typename> class Run>
+void registerRows(const std::string& prefix, qsizetype size)
+{
+    benchmark::RegisterBenchmark((prefix + "/pennwick").c_str(),
+                                 [size](benchmark::State& s) { Run<OwnEditor>::run(s, size); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((prefix + "/QPlainTextEdit").c_str(),
+                                 [size](benchmark::State& s) { Run<PlainEditor>::run(s, size); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+template <typename Subject>
+struct Scenario {
+    static void run(benchmark::State& s, qsizetype size) { scenario<Subject>(s, size); }
+};
+template <typename Subject>
+struct BigScenario {
+    static void run(benchmark::State& s, qsizetype size) { bigScenario<Subject>(s, size); }
+};
+
 const bool registered = [] {
+    if (bigNote()) {
+        for (const auto& [name, size] : {std::pair{"5MB", qsizetype(5) << 20}, std::pair{"20MB", qsizetype(20) << 20}})
+            registerRows<BigScenario>(std::string("EditorNote/") + name + "/big", size);
+        return true;
+    }
     const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !largeNotes())
             continue;
-        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/pennwick").c_str(),
-                                     [size = size](benchmark::State& s) { scenario<OwnEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("EditorNote/") + name + "/QPlainTextEdit").c_str(),
-                                     [size = size](benchmark::State& s) { scenario<PlainEditor>(s, size); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+        registerRows<Scenario>(std::string("EditorNote/") + name, size);
     }
     return true;
 }();

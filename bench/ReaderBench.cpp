@@ -4,7 +4,7 @@
 // laid out, every line of it, with the longest stall of the GUI thread meanwhile (a 1 ms
 // heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
 // so that the note's wiki links are read as links. The default run uses a 1 MB note;
-// PENNWICK_READER_BENCH=large adds the 5 MB one. Beside them, what the whole costs in parts:
+// PENNWICK_READER_BENCH=large adds the 5 MB and 12 MB ones. Beside them, what the whole costs in parts:
 // the note read into its pieces, those composed into one document, and that document laid
 // out at the reader's width by Qt's text layout alone, in one go.
 
@@ -12,6 +12,7 @@
 #include "app/views/note-reader/NoteReader.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderColumn.h"
+#include "bench/BenchProject.h"
 #include "bench/MixedNote.h"
 #include "bench/ReaderNoteSetup.h"
 #include "core/markdown/WikiTargets.h"
@@ -86,6 +87,7 @@ void ReaderShown(benchmark::State& state, qsizetype size)
     bool cold = true;
     for (auto _ : state) {
         auto document = NoteDocument::fromText(text);
+        const double residentBefore = bench::settledMegabytes();
         NoteReader reader(document.get(), nullptr, nullptr, {});
         reader.setTargets(targets);
         reader.resize(700, 900);
@@ -118,6 +120,8 @@ void ReaderShown(benchmark::State& state, qsizetype size)
         state.counters["window_cpu_ms"] = threadMilliseconds() - cpuBefore;
         state.counters["longest_stall_ms"] = stall;
         state.counters["parts"] = double(reader.view()->partCount());
+        // What the reading holds once whole, beyond the note's own document.
+        state.counters["held_mb"] = bench::settledMegabytes() - residentBefore;
 
         // Then the window is made narrower: the note is laid out again at the new width,
         // the old parts shown until the new ones take their place.
@@ -198,7 +202,7 @@ void ReaderLaidOut(benchmark::State& state, qsizetype size)
 }
 
 const bool registered = [] {
-    const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}};
+    const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}, {"12MB", 12 << 20}};
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !bench::largeReaderNotes())
             continue;

@@ -70,6 +70,9 @@ public:
     // holds it) where text() has "\n": for the styler and the rules that read a few lines
     // of a big note on every key. Valid until the next edit.
     QStringView textInBlocks() const { return raw_; }
+    // The same text kept as it is now, shared rather than copied: for whoever reads all of a
+    // long note on another thread, where it stays as it was whatever is typed next.
+    QString sharedTextInBlocks() const { return raw_; }
     // The whole lines that `range` touches, breaks as "\n" as in text(), and where they
     // start: what a command reads of a big note rather than a copy of all of it.
     struct Lines {

@@ -186,7 +186,9 @@ void NoteReader::load()
     if (loaded_)
         return;
     loaded_ = true;
-    text_ = document_ ? document_->text() : QString();
+    // Breaks become "\n" on the reading's own thread: copying a long note here would hold
+    // the window.
+    text_ = document_ ? document_->sharedTextInBlocks() : QString();
     read();
 }
 

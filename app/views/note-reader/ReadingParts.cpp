@@ -16,6 +16,13 @@
 
 namespace pennwick {
 
+namespace {
+
+// The cut and the first screens go before the parts further down that wait for a thread.
+constexpr int firstPriority = 1;
+
+}  // namespace
+
 ReadingParts::ReadingParts(ReaderColumn* column, QThreadPool* pool)
     : QObject(column), column_(column), pool_(pool ? pool : &workerPool()),
       latest_(std::make_shared<std::atomic<std::uint64_t>>(0))
@@ -34,6 +41,7 @@ std::vector<qsizetype> ReadingParts::starts(QStringView text, int rest)
         return {0};
     std::vector<qsizetype> targets{firstScreensUnits};
     const qsizetype after = text.size() - firstScreensUnits;
+    rest = int(std::max<qsizetype>(rest, (after + longestPartUnits - 1) / longestPartUnits));
     for (int k = 1; k < rest; ++k)
         targets.push_back(firstScreensUnits + after * k / rest);
     return Reading::partStarts(text, targets);
@@ -73,10 +81,12 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
     // One thread is the window's; the first screens take another.
     const int rest = std::max(1, pool_->maxThreadCount() - 1);
     QPointer<ReadingParts> self(this);
-    auto shared = std::make_shared<const QString>(std::move(text));
-    pool_->start([self, latest = latest_, asked, shared, version, style, rest] {
+    // Ahead of any part still waiting from an earlier asking.
+    pool_->start([self, latest = latest_, asked, text = std::move(text), version, style, rest]() mutable {
         if (latest->load() != asked)
             return;
+        text.replace(QChar::ParagraphSeparator, u'\n');
+        auto shared = std::make_shared<const QString>(std::move(text));
         auto cut = std::make_shared<const std::vector<qsizetype>>(ReadingParts::starts(*shared, rest));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -85,7 +95,7 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
                     self->begin(asked, shared, cut, version, style);
             },
             Qt::QueuedConnection);
-    });
+    }, firstPriority);
 }
 
 void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> text,
@@ -119,7 +129,7 @@ void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> tex
                         ReadingDisposal::dispose(std::move(*part));
                 },
                 Qt::QueuedConnection);
-        });
+        }, k == 0 ? firstPriority : 0);
 }
 
 bool ReadingParts::isWhole() const

@@ -32,6 +32,9 @@ class ReadingParts final : public QObject {
 public:
     // More text than the first screens of a tall window hold.
     static constexpr qsizetype firstScreensUnits = 16'000;
+    // The most a part after them holds, so that no thread is busy with one part for long:
+    // a reading asked for later waits for no more than the parts being read when it came.
+    static constexpr qsizetype longestPartUnits = 128'000;
 
     // Reads into `column`, on `pool`'s threads (the program's worker pool when none); it lives as
     // long as the column.
@@ -39,14 +42,15 @@ public:
     ~ReadingParts() override;
 
     // Shows `text` in the column at its width, read as `version` says and drawn in
-    // `style`. The parts of the note asked for before, wherever they are, are not shown.
+    // `style`; its breaks may be written "\n" or U+2029, as a text document holds them. The parts of the note asked for before, wherever they are, are not shown.
     void read(QString text, const ReadingVersion& version, const ReaderStyle& style);
 
     // Whether the column shows the whole of the note last asked for.
     bool isWhole() const;
 
     // Where `text` is cut: 0, then after the first screens, then into about `rest` parts
-    // of the same length. A note no longer than the first screens is one part.
+    // of the same length, or more where those would be longer than longestPartUnits. A
+    // note no longer than the first screens is one part.
     static std::vector<qsizetype> starts(QStringView text, int rest);
     // Part `index` of `text` cut at `starts`, read on its own as the whole reads it there,
     // composed for a column (its margin below only when it is the last) and laid out at

@@ -333,6 +333,24 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
     return data->look;
 }
 
+bool MarkdownStyler::forget(const QTextBlock& block)
+{
+    if (!block.isValid() || block.userState() == unstyled)
+        return false;
+    QTextBlock b = block;
+    b.setUserData(nullptr);
+    b.setUserState(stale);
+    QTextLayout* layout = b.layout();
+    if (!layout || layout->formats().isEmpty())
+        return false;
+    layout->clearFormats();
+    // As in look(): the pending change the formats noted is taken now, so that it never
+    // widens the next edit's.
+    if (document_)
+        document_->markContentsDirty(b.position(), b.length());
+    return true;
+}
+
 std::vector<qsizetype> MarkdownStyler::selectionChanged(std::vector<TextRange> ranges)
 {
     const QStringView note = text();

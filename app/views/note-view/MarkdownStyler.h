@@ -92,6 +92,9 @@ public:
 
     // The block's look, styling it first when it is not current.
     const LineLook& look(const QTextBlock& block);
+    // Lets go of the block's look and formats, as for a line far from the screen; the next
+    // look() styles it again as it would have been. Returns whether it held formats.
+    bool forget(const QTextBlock& block);
     StyledBlock* styledBlock(const QTextBlock& block) const;
     bool isCurrent(const QTextBlock& block) const;
 

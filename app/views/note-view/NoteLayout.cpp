@@ -117,9 +117,39 @@ void NoteLayout::measureFont()
     charsPerLine_ = std::max(1.0, std::floor(width_ / std::max(1.0, metrics.averageCharWidth())));
 }
 
-double NoteLayout::estimate(const QTextBlock& block) const
+double NoteLayout::estimate(const QTextBlock& block) const { return estimate(block.length() - 1); }
+
+double NoteLayout::estimate(qsizetype characters) const
 {
-    return std::max(1.0, std::ceil(double(block.length() - 1) / charsPerLine_)) * lineSpacing_;
+    return std::max(1.0, std::ceil(double(characters) / charsPerLine_)) * lineSpacing_;
+}
+
+std::vector<double> NoteLayout::estimates() const
+{
+    const int count = document()->blockCount();
+    std::vector<double> heights;
+    heights.reserve(std::size_t(count));
+    // The note's own text, its breaks where the document's blocks break, is read far faster
+    // than the blocks are walked: a long note opens without a pass over its blocks. While an
+    // edit has not reached the note yet, the blocks tell.
+    const QStringView text = styler_ ? styler_->text() : QStringView();
+    if (text.size() == document()->characterCount() - 1) {
+        for (qsizetype at = 0;;) {
+            qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
+            if (end < 0)
+                end = text.size();
+            heights.push_back(estimate(end - at));
+            if (end == text.size())
+                break;
+            at = end + 1;
+        }
+        if (heights.size() == std::size_t(count))
+            return heights;
+        heights.clear();
+    }
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+        heights.push_back(estimate(b));
+    return heights;
 }
 
 // Everything is measured again on the next question, so that the several full changes
@@ -160,13 +190,8 @@ void NoteLayout::ensureReset() const
     self->pictureWidth_ = narrowest > 0 ? std::min(narrowest, width_) : width_;
     self->measureFont();
     const int count = document()->blockCount();
-    if (!keepHeights_ || heights_.size() != count) {
-        std::vector<double> heights;
-        heights.reserve(std::size_t(count));
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-            heights.push_back(estimate(b));
-        self->heights_.reset(std::move(heights));
-    }
+    if (!keepHeights_ || heights_.size() != count)
+        self->heights_.reset(estimates());
     self->keepHeights_ = false;
     // Room to grow, like the heights': see BlockHeights.
     if (self->laid_.capacity() < std::size_t(count) + std::size_t(count) / 2)
@@ -345,17 +370,17 @@ void NoteLayout::layoutChunk()
     if (!drawn_)
         return;
     ensureReset();
-    if (unlaid_ == 0 || heights_.size() == 0)
+    if (heights_.size() == 0)
         return;
     QElapsedTimer timer;
     timer.start();
     // Laying a block out moves the ones below it, so the near part is found again after
     // each slice.
     const auto [first, last] = nearBlocks();
-    for (QTextBlock b = document()->findBlockByNumber(int(first)); b.isValid(); b = b.next()) {
+    for (QTextBlock b = document()->findBlockByNumber(int(first)); unlaid_ > 0 && b.isValid(); b = b.next()) {
         const qsizetype n = b.blockNumber();
         if (n > last)
-            return;
+            break;
         if (laid_[std::size_t(n)])
             continue;
         ensureLaidOut(b);
@@ -364,7 +389,58 @@ void NoteLayout::layoutChunk()
             return;
         }
     }
+    forgetFar();
 }
+
+void NoteLayout::forgetFar()
+{
+    const qsizetype count = heights_.size();
+    if (count == 0 || viewport_.height() <= 0)
+        return;
+    // The neighbourhood kept: a few screens more than the slices lay out around the screen,
+    // so that scrolling back and forth over it never lays it out again.
+    const double screen = viewport_.height();
+    const qsizetype keepFirst = heights_.indexAt(std::max(0.0, viewport_.top() - top_ - 8 * screen));
+    const qsizetype keepLast = heights_.indexAt(viewport_.top() - top_ + 10 * screen);
+    const qsizetype laid = count - unlaid_;
+    if (laid - (keepLast - keepFirst + 1) <= farLaidKept)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i == keepFirst)
+            i = keepLast + 1;
+        if (i >= count || !laid_[std::size_t(i)])
+            continue;
+        forget(document()->findBlockByNumber(int(i)));
+        // A slice at a time, as laying out goes, the rest in the next.
+        if (timer.nsecsElapsed() > 3'000'000) {
+            idle_.start();
+            return;
+        }
+    }
+}
+
+void NoteLayout::forget(const QTextBlock& block)
+{
+    const qsizetype n = block.blockNumber();
+    if (n < 0 || n >= heights_.size() || !laid_[std::size_t(n)])
+        return;
+    styling_ = true;
+    if (styler_)
+        styler_->forget(block);
+    styling_ = false;
+    QTextLayout* layout = block.layout();
+    // A layout without its glyph cache lets go of its shapes when a layout ends; its lines
+    // go after them.
+    layout->setCacheEnabled(false);
+    layout->beginLayout();
+    layout->endLayout();
+    layout->clearLayout();
+    laid_[std::size_t(n)] = 0;
+    ++unlaid_;
+}
+
 void NoteLayout::finishLayout()
 {
     ensureReset();
@@ -524,8 +600,8 @@ void NoteLayout::setViewport(const QRectF& rect)
 {
     viewport_ = rect;
     ensureReset();
-    if (unlaid_ > 0)
-        idle_.start();
+    // The slices lay out what came near and let go of what is now far.
+    idle_.start();
     if (!pictures_ || heights_.size() == 0)
         return;
     std::vector<std::pair<ImageFile, int>> shown;

@@ -90,6 +90,9 @@ private:
     const LineLook& lookOf(const QTextBlock& block);
     double layoutBlock(const QTextBlock& block, const LineLook& look);
     double estimate(const QTextBlock& block) const;
+    double estimate(qsizetype characters) const;
+    // Every block's estimated height, in order.
+    std::vector<double> estimates() const;
     void measureFont();
     void resetAll();
     void widthChanged();
@@ -97,6 +100,10 @@ private:
     void ensureReset() const;
     std::pair<qsizetype, qsizetype> nearBlocks() const;
     void layoutChunk();
+    // Lets go of the lines, shapes and looks of laid-out paragraphs far from the screen,
+    // once there are many, keeping their heights.
+    void forgetFar();
+    void forget(const QTextBlock& block);
     void sizeMayHaveChanged();
     void sizeLater() const;
     double lastLineBottom(const QTextBlock& block) const;
@@ -108,6 +115,8 @@ private:
     BlockHeights heights_;
     std::vector<char> laid_;
     qsizetype unlaid_ = 0;
+    // Far-away paragraphs still laid out beyond which forgetFar() lets them go.
+    static constexpr qsizetype farLaidKept = 2000;
     double inset_ = NoteInsets::side;
     // Above the first line: less than the sides, the pane keeping the title's divider clear.
     double top_ = NoteInsets::top;

@@ -116,6 +116,41 @@ TEST(ReadingParts, TheFirstPartIsTheFirstScreens)
     EXPECT_EQ(ReadingParts::starts(chaptersNote(3), 3), std::vector<qsizetype>{0});
 }
 
+TEST(ReadingParts, ANoteWithTheTextDocumentsBreaksReadsAsWithLineBreaks)
+{
+    // The reader hands the note over as its text document holds it, breaks as U+2029.
+    const QString text = chaptersNote(120);
+    QString inBlocks = text;
+    inBlocks.replace(u'\n', QChar::ParagraphSeparator);
+    Parts lines(3);
+    lines.read(text);
+    ASSERT_TRUE(lines.whole());
+    Parts blocks(3);
+    blocks.read(inBlocks);
+    ASSERT_TRUE(blocks.whole());
+    EXPECT_EQ(blocks.column.partCount(), lines.column.partCount());
+    EXPECT_EQ(blocks.text(), lines.text());
+    EXPECT_EQ(blocks.column.placedTasks(), lines.column.placedTasks());
+}
+
+TEST(ReadingParts, ALongNoteIsCutIntoPartsNoThreadIsBusyWithForLong)
+{
+    // However few the threads, no part of a very long note is much longer than the
+    // longest, so that a reading asked for later soon finds a thread.
+    const QString text = chaptersNote(8000);
+    ASSERT_GT(text.size(), 4 * ReadingParts::longestPartUnits);
+    for (const int rest : {1, 3, 7}) {
+        const std::vector<qsizetype> starts = ReadingParts::starts(text, rest);
+        ASSERT_GE(starts.size(), std::size_t(text.size() / ReadingParts::longestPartUnits)) << rest;
+        for (std::size_t k = 1; k < starts.size(); ++k) {
+            const qsizetype end = k + 1 < starts.size() ? starts[k + 1] : text.size();
+            EXPECT_LE(end - starts[k], ReadingParts::longestPartUnits + 200) << rest << " " << k;
+            // Each part starts a line after a blank one, as the whole note reads it there.
+            EXPECT_TRUE(text.mid(starts[k] - 2, 2) == u"\n\n") << rest << " " << k;
+        }
+    }
+}
+
 TEST(ReadingParts, ANoteAskedForLaterDropsTheEarliersParts)
 {
     Parts parts(4);

@@ -309,3 +309,68 @@ TEST(EditorLayout, ALongNoteIsLaidOutNearTheScreenOnlyUntilTheReaderGoesFurther)
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of every kind whose look depends on the lines before them: a fence, a list, a quote.
+QString farNote()
+{
+    QString text;
+    for (int i = 0; i < 2500; ++i)
+        text += u"# Part "_qs + QString::number(i) + u"\n\nSome **bold** and *soft* words\n```\ncode "_qs
+            + QString::number(i) + u"\n```\n- item\n> quoted\n\n"_qs;
+    return text;
+}
+
+TEST(EditorLayout, ScrolledThroughTheFarEndLetsGoOfItsLinesAndShowsThemAgainAsBefore)
+{
+    const QString text = farNote();
+    Shown s(text);
+    const auto laidOut = [&](int n) { return s.block(n).layout()->lineCount() > 0; };
+    const auto formats = [&](int n) { return s.block(n).layout()->formats(); };
+    const auto laidCount = [&] {
+        int count = 0;
+        for (QTextBlock b = s.document.begin(); b.isValid(); b = b.next())
+            count += b.layout() && b.layout()->lineCount() > 0 ? 1 : 0;
+        return count;
+    };
+    // A heading, a line in a fence, a list item near the top, away from the caret's line,
+    // which the caret keeps laid out: their look, drawn.
+    const int heading = 9, code = 13, item = 15;
+    const auto headingBefore = formats(heading), codeBefore = formats(code), itemBefore = formats(item);
+    const QRectF codeRect = *s.layout().codeRect(s.block(code));
+    ASSERT_FALSE(headingBefore.isEmpty());
+    ASSERT_FALSE(codeBefore.isEmpty());
+
+    QScrollBar* bar = s.view.verticalScrollBar();
+    int mostLaid = 0;
+    while (bar->value() < bar->maximum()) {
+        bar->setValue(bar->value() + bar->pageStep());
+        s.settle(2);
+        mostLaid = std::max(mostLaid, laidCount());
+    }
+    // The top went far away: its lines are let go of while the user does nothing, and
+    // what is laid out stays near the screen however far the reader went.
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return !laidOut(heading); }));
+    EXPECT_TRUE(pennwick::testing::waitUntil([&] { return laidOut(s.document.blockCount() - 2); }));
+    EXPECT_LT(mostLaid, s.document.blockCount() / 3);
+
+    // Back at the top, the same looks in the same places.
+    bar->setValue(0);
+    s.settle();
+    EXPECT_TRUE(laidOut(heading));
+    EXPECT_EQ(formats(heading), headingBefore);
+    EXPECT_EQ(formats(code), codeBefore);
+    EXPECT_EQ(formats(item), itemBefore);
+    EXPECT_EQ(*s.layout().codeRect(s.block(code)), codeRect);
+    EXPECT_EQ(s.note->text(), text);
+
+    // Typing near the far end and undoing it leaves the note as it was.
+    QTextCursor c(s.block(s.document.blockCount() - 5));
+    c.insertText(u"typed "_qs);
+    EXPECT_NE(s.note->text(), text);
+    ASSERT_TRUE(s.note->undo());
+    EXPECT_EQ(s.note->text(), text);
+}
+
+}  // namespace
