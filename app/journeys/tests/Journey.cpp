@@ -18,6 +18,9 @@
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
+#include "app/models/application/OpenNoteFollower.h"
+#include "app/models/note-document/OpenNote.h"
+#include "platform/execution/AsyncTask.h"
 #include "platform/execution/WorkerPool.h"
 
 #include <QApplication>
@@ -86,12 +89,21 @@ Journey::Journey(const std::vector<ProjectFile>& files, QSize windowSize, std::s
 
 Journey::~Journey()
 {
-    // A write still running when the models go leaves its coroutine suspended for good.
+    // A write, a closing save or a note still opening when the models go leaves its
+    // coroutine suspended for good.
     if (assembled_)
-        waitFor([this] { return !model().writes().current(); }, 5000);
+        waitFor([this] { return programIsIdle(); }, 5000);
     assembled_.reset();
     settle();
     awaitWorkersOfTheProgram();
+}
+
+bool Journey::programIsIdle() const
+{
+    const auto ended = [](const std::shared_ptr<AsyncTask>& task) { return !task || task->isFinished(); };
+    OpenNoteFollower& follower = model().openNoteFollower();
+    return !model().writes().current() && ended(model().openNote().closingTask()) && ended(follower.showing())
+           && ended(follower.reloading());
 }
 
 AppModel& Journey::model() const { return assembled_->model(); }

@@ -111,6 +111,8 @@ public:
     bool waitForFileContaining(const QString& file, const QByteArray& part, int milliseconds = 15000) const;
     // Every posted event and every job already due runs.
     static void settle();
+    // No write, closing save, opening or reload of a note is on its way.
+    bool programIsIdle() const;
 
     // A click on the sidebar's row of this folder selection.
     void clickFolder(const FolderSelection& selection);

@@ -99,8 +99,9 @@ TEST(MoveToJourney, TheOpenNoteGoesToItsNewFolderAndStaysSelectedAndOpen)
     const auto current = j.list().rows().rowOf(ListRow::note(Journey::note(QStringLiteral("Kept/Alpha.md"))));
     ASSERT_TRUE(current.has_value());
     EXPECT_EQ(j.list().currentIndex().row(), *current);
-    EXPECT_TRUE(enabledIn(j, QStringLiteral("Color")));
-    EXPECT_TRUE(enabledIn(j, QStringLiteral("Move To")));
+    // Once the move's write has ended, which may come just after its result shows.
+    EXPECT_TRUE(Journey::waitFor([&] { return enabledIn(j, QStringLiteral("Color")); }));
+    EXPECT_TRUE(Journey::waitFor([&] { return enabledIn(j, QStringLiteral("Move To")); }));
     j.shot(QStringLiteral("moved-note"));
 }
 
@@ -122,7 +123,7 @@ TEST(MoveToJourney, SeveralNotesMovedTogetherStaySelectedInTheirNewFolder)
     EXPECT_TRUE(listShowsSelected(j, "Kept/Alpha.md"));
     EXPECT_TRUE(listShowsSelected(j, "Kept/Gamma.md"));
     EXPECT_FALSE(listShowsSelected(j, "Kept/Old.md"));
-    EXPECT_TRUE(enabledIn(j, QStringLiteral("Move To")));
+    EXPECT_TRUE(Journey::waitFor([&] { return enabledIn(j, QStringLiteral("Move To")); }));
 }
 
 TEST(MoveToJourney, ACardMovedFromItsMenuIsSelectedInItsNewFolder)
