@@ -37,7 +37,7 @@ constexpr int kSwatch = 56;
 
 BrandSheet::BrandSheet(CorvaloBrand brand, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
+    , brand_(std::move(brand))
 {
     setAutoFillBackground(true);
 }
@@ -71,14 +71,14 @@ void BrandSheet::paintEvent(QPaintEvent*)
         QColor color;
     };
     const Swatch swatches[] = {
-        {"accent", m_brand.accent(scheme)},
+        {"accent", brand_.accent(scheme)},
         {"privacy", PrivacyGreen::color(scheme)},
         {"attention", attentionColor(scheme)},
         {"secondary", BrandPalette::secondary(scheme)},
         {"focusRing", BrandPalette::focusRing(scheme)},
         {"faint", BrandPalette::faint(scheme)},
         {"cardFill", BrandPalette::cardFill(scheme)},
-        {"brand", m_brand.color},
+        {"brand", brand_.color},
     };
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.8);
@@ -94,7 +94,7 @@ void BrandSheet::paintEvent(QPaintEvent*)
         painter.drawText(QRect(box.left() - 6, box.bottom() + 2, kSwatch + 12, 20), Qt::AlignHCenter,
                          QString::fromLatin1(swatches[i].label));
         if (i == int(std::size(swatches)) - 1) {
-            painter.setPen(contrastColor(m_brand));
+            painter.setPen(contrastColor(brand_));
             painter.setFont(kitFont(CorvaloFont::textSemibold, font()));
             painter.drawText(box, Qt::AlignCenter, QStringLiteral("Aa"));
         }
@@ -105,7 +105,7 @@ void BrandSheet::paintEvent(QPaintEvent*)
     QPainterPath clip;
     clip.addRoundedRect(gradient, 12, 12);
     painter.setClipPath(clip);
-    paintBrandBackground(painter, gradient, m_brand.color, scheme);
+    paintBrandBackground(painter, gradient, brand_.color, scheme);
     painter.restore();
 }
 

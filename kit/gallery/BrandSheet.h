@@ -18,7 +18,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    CorvaloBrand m_brand;
+    CorvaloBrand brand_;
 };
 
 } // namespace pennwick::gallery

@@ -15,7 +15,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QStringList m_names;
+    QStringList names_;
 };
 
 } // namespace pennwick::gallery

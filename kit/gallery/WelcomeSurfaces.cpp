@@ -79,13 +79,13 @@ QWidget* stepCard(int step)
 class Walk : public QObject {
 public:
     Walk(int step)
-        : m_step(step)
+        : step_(step)
     {
     }
 
     WelcomeStepsLayout* makePage()
     {
-        auto* page = new WelcomeStepsLayout(sampleBrand(), values(), stepCard(m_step));
+        auto* page = new WelcomeStepsLayout(sampleBrand(), values(), stepCard(step_));
         setParent(page);
         return page;
     }
@@ -96,33 +96,33 @@ private:
         WelcomeStep s;
         s.title = "Welcome to Pennwick";
         s.lead = "Three short steps, and your notes are ready.";
-        s.step = m_step;
+        s.step = step_;
         s.stepCount = 3;
-        s.stepLabel = QString("Step %1 of 3").arg(m_step);
-        s.stepTitle = m_step == 1 ? "Choose your notes folder" : m_step == 2 ? "Check your setup" : "You’re ready";
-        s.isStepDone = m_step == 3;
+        s.stepLabel = QString("Step %1 of 3").arg(step_);
+        s.stepTitle = step_ == 1 ? "Choose your notes folder" : step_ == 2 ? "Check your setup" : "You’re ready";
+        s.isStepDone = step_ == 3;
         s.privacy = "Your notes stay plain files in your folder.";
         s.privacySymbol = "lock";
-        s.opensAtLogin = {[this] { return m_opensAtLogin; }, [this](bool on) { m_opensAtLogin = on; }};
-        if (m_step < 3)
+        s.opensAtLogin = {[this] { return opensAtLogin_; }, [this](bool on) { opensAtLogin_ = on; }};
+        if (step_ < 3)
             s.skip = WelcomeStepsButton{"Skip Setup", false, [this] { go(3); }};
-        if (m_step > 1)
-            s.back = WelcomeStepsButton{"Back", false, [this] { go(m_step - 1); }};
-        s.primary = m_step < 3 ? WelcomeStepsButton{"Continue", false, [this] { go(m_step + 1); }}
+        if (step_ > 1)
+            s.back = WelcomeStepsButton{"Back", false, [this] { go(step_ - 1); }};
+        s.primary = step_ < 3 ? WelcomeStepsButton{"Continue", false, [this] { go(step_ + 1); }}
                                : WelcomeStepsButton{"Start Writing", false, [] {}};
-        if (m_step == 2)
+        if (step_ == 2)
             s.note = QString("You can change all of this later in Preferences.");
         return s;
     }
 
     void go(int next)
     {
-        m_step = next;
-        static_cast<WelcomeStepsLayout*>(parent())->showStep(values(), stepCard(m_step));
+        step_ = next;
+        static_cast<WelcomeStepsLayout*>(parent())->showStep(values(), stepCard(step_));
     }
 
-    int m_step;
-    bool m_opensAtLogin = false;
+    int step_;
+    bool opensAtLogin_ = false;
 };
 
 WelcomeStepsLayout* walkFrom(int step)

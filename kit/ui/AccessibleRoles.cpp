@@ -28,7 +28,7 @@ QString withoutMnemonics(QString text)
 
 class MarkedWidget : public QAccessibleWidget {
 public:
-    MarkedWidget(QWidget* widget, AccessibleRole kind) : QAccessibleWidget(widget, roleOf(kind, widget)), m_kind(kind)
+    MarkedWidget(QWidget* widget, AccessibleRole kind) : QAccessibleWidget(widget, roleOf(kind, widget)), kind_(kind)
     {
         if (kind == AccessibleRole::choiceOfOne || kind == AccessibleRole::popUpChoice)
             addControllingSignal(QStringLiteral("clicked(bool)"));
@@ -38,7 +38,7 @@ public:
     {
         QWidget* w = widget();
         auto* button = qobject_cast<QAbstractButton*>(w);
-        switch (m_kind) {
+        switch (kind_) {
         case AccessibleRole::choiceOfOne:
             if (t == QAccessible::Name && w->accessibleName().isEmpty() && button)
                 return withoutMnemonics(button->text());
@@ -67,10 +67,10 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         auto* button = qobject_cast<QAbstractButton*>(widget());
-        if (m_kind == AccessibleRole::choiceOfOne && button) {
+        if (kind_ == AccessibleRole::choiceOfOne && button) {
             s.checkable = true;
             s.checked = button->isChecked();
-        } else if (m_kind == AccessibleRole::popUpChoice) {
+        } else if (kind_ == AccessibleRole::popUpChoice) {
             s.hasPopup = true;
             s.expandable = true;
         }
@@ -80,7 +80,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names = QAccessibleWidget::actionNames();
-        if (m_kind == AccessibleRole::choiceOfOne || m_kind == AccessibleRole::popUpChoice)
+        if (kind_ == AccessibleRole::choiceOfOne || kind_ == AccessibleRole::popUpChoice)
             names.prepend(pressAction());
         return names;
     }
@@ -118,7 +118,7 @@ private:
         return QAccessible::Client;
     }
 
-    AccessibleRole m_kind;
+    AccessibleRole kind_;
 };
 
 QAccessibleInterface* markedInterface(const QString&, QObject* object)

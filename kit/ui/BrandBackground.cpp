@@ -42,21 +42,21 @@ void paintBrandBackground(QPainter& painter, const QRectF& frame, const QColor& 
 
 BrandBackground::BrandBackground(QColor brand, QWidget* parent)
     : QWidget(parent)
-    , m_brand(brand)
+    , brand_(brand)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void BrandBackground::setBrand(QColor brand)
 {
-    m_brand = brand;
+    brand_ = brand;
     update();
 }
 
 void BrandBackground::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintBrandBackground(painter, rect(), m_brand, colorScheme(this));
+    paintBrandBackground(painter, rect(), brand_, colorScheme(this));
 }
 
 } // namespace pennwick

@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QColor m_brand;
+    QColor brand_;
 };
 
 } // namespace pennwick

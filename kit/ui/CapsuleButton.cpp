@@ -37,9 +37,9 @@ int leastHeight(CapsuleButton::Size size)
 
 CapsuleButton::CapsuleButton(const QString& text, Look look, Size size, const QColor& tint, QWidget* parent)
     : QAbstractButton(parent)
-    , m_look(look)
-    , m_size(size)
-    , m_tint(tint)
+    , look_(look)
+    , size_(size)
+    , tint_(tint)
 {
     setText(actionText(text));
     setAccessibleName(text);
@@ -50,32 +50,32 @@ CapsuleButton::CapsuleButton(const QString& text, Look look, Size size, const QC
 
 void CapsuleButton::setMinimumLabelHeight(int height)
 {
-    m_minimumLabelHeight = height;
+    minimumLabelHeight_ = height;
     updateGeometry();
 }
 
 int CapsuleButton::height() const
 {
-    const int label = std::max(fontMetrics().height(), m_minimumLabelHeight);
-    return std::max(leastHeight(m_size), label + (m_size == Size::small ? 4 : 8));
+    const int label = std::max(fontMetrics().height(), minimumLabelHeight_);
+    return std::max(leastHeight(size_), label + (size_ == Size::small ? 4 : 8));
 }
 
 QSize CapsuleButton::sizeHint() const
 {
     const int textWidth = fontMetrics().horizontalAdvance(text().replace(QStringLiteral("&&"), QStringLiteral("&")));
     const int h = height();
-    return {std::max(textWidth + 2 * horizontalPadding(m_size), h * 2), h};
+    return {std::max(textWidth + 2 * horizontalPadding(size_), h * 2), h};
 }
 
 QColor CapsuleButton::fill() const
 {
-    return withOpacity(m_tint, isEnabled() ? 1.0 : 0.5);
+    return withOpacity(tint_, isEnabled() ? 1.0 : 0.5);
 }
 
 QColor CapsuleButton::labelColor() const
 {
-    if (m_look == Look::prominent)
-        return contrastColor(m_tint);
+    if (look_ == Look::prominent)
+        return contrastColor(tint_);
     return BrandPalette::primary(colorScheme(this));
 }
 
@@ -95,7 +95,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     const ColorScheme scheme = colorScheme(this);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = frame.height() / 2;
-    if (m_look == Look::prominent) {
+    if (look_ == Look::prominent) {
         fillRounded(painter, frame, radius, fill());
     } else {
         fillRounded(painter, frame, radius, BrandPalette::faint(scheme));
@@ -104,7 +104,7 @@ void CapsuleButton::paintEvent(QPaintEvent*)
     if (isDown())
         fillRounded(painter, frame, radius, withOpacity(BrandPalette::primary(scheme), 0.12));
     QColor label = labelColor();
-    if (!isEnabled() && m_look == Look::bordered)
+    if (!isEnabled() && look_ == Look::bordered)
         label = withOpacity(label, 0.4);
     painter.setPen(label);
     painter.setFont(font());

@@ -21,7 +21,7 @@ public:
     // `tint` fills a prominent button; a bordered one ignores it.
     CapsuleButton(const QString& text, Look look, Size size, const QColor& tint = {}, QWidget* parent = nullptr);
 
-    Look look() const { return m_look; }
+    Look look() const { return look_; }
     // What a prominent button is filled with now: the tint, at half opacity while disabled.
     QColor fill() const;
     QColor labelColor() const;
@@ -37,10 +37,10 @@ protected:
 private:
     int height() const;
 
-    Look m_look;
-    Size m_size;
-    QColor m_tint;
-    int m_minimumLabelHeight = 0;
+    Look look_;
+    Size size_;
+    QColor tint_;
+    int minimumLabelHeight_ = 0;
 };
 
 // Return or Enter without a modifier: the key that presses a page's default button.

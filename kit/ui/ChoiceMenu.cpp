@@ -22,14 +22,14 @@ constexpr int kChevronGap = 6;
 
 ChoiceMenu::ChoiceMenu(QVariantList options, QVariant selection, Label label, QWidget* parent)
     : QPushButton(parent)
-    , m_options(std::move(options))
-    , m_selection(std::move(selection))
-    , m_label(std::move(label))
-    , m_menu(new QMenu(this))
+    , options_(std::move(options))
+    , selection_(std::move(selection))
+    , label_(std::move(label))
+    , menu_(new QMenu(this))
 {
     setFont(textStyleFont(TextStyle::callout, font()));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setMenu(m_menu);
+    setMenu(menu_);
     setAccessibleRole(this, AccessibleRole::popUpChoice);
     rebuild();
 }
@@ -38,28 +38,28 @@ void ChoiceMenu::setSelection(const QVariant& selection)
 {
     // Only marks and texts change: the entries stay, since this may run from an entry's
     // own trigger, and deleting the entry there would pull it from under its signal.
-    m_selection = selection;
-    for (QAction* entry : m_menu->actions())
-        entry->setChecked(entry->data() == m_selection);
+    selection_ = selection;
+    for (QAction* entry : menu_->actions())
+        entry->setChecked(entry->data() == selection_);
     showSelection();
 }
 
 void ChoiceMenu::showSelection()
 {
-    const QString shown = m_label(m_selection);
+    const QString shown = label_(selection_);
     setText(actionText(shown));
     updateGeometry();
 }
 
 void ChoiceMenu::rebuild()
 {
-    m_menu->clear();
-    auto* group = new QActionGroup(m_menu);
+    menu_->clear();
+    auto* group = new QActionGroup(menu_);
     group->setExclusive(true);
-    for (const QVariant& option : m_options) {
-        QAction* entry = m_menu->addAction(actionText(m_label(option)));
+    for (const QVariant& option : options_) {
+        QAction* entry = menu_->addAction(actionText(label_(option)));
         entry->setCheckable(true);
-        entry->setChecked(option == m_selection);
+        entry->setChecked(option == selection_);
         entry->setData(option);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, option] {
@@ -75,7 +75,7 @@ QSize ChoiceMenu::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     // Rounded up with a pixel to spare, so the label never elides at its own width.
-    const int textWidth = int(std::ceil(metrics.horizontalAdvance(m_label(m_selection)))) + 1;
+    const int textWidth = int(std::ceil(metrics.horizontalAdvance(label_(selection_)))) + 1;
     return {kSidePadding + textWidth + kChevronGap + kChevron + kSidePadding, std::max(22, int(std::ceil(metrics.height())) + 8)};
 }
 
@@ -92,7 +92,7 @@ void ChoiceMenu::paintEvent(QPaintEvent*)
     painter.setFont(font());
     const QRectF textRect = frame.adjusted(kSidePadding, 0, -(kSidePadding + kChevronGap + kChevron), 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                     QFontMetrics(font()).elidedText(m_label(m_selection), Qt::ElideRight, int(textRect.width())));
+                     QFontMetrics(font()).elidedText(label_(selection_), Qt::ElideRight, int(textRect.width())));
     const QRectF chevron(frame.right() - kSidePadding - kChevron, frame.center().y() - kChevron / 2.0, kChevron,
                          kChevron);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -22,9 +22,9 @@ public:
     // Called after the user picks an entry.
     std::function<void(const QVariant&)> selectionChosen;
 
-    const QVariant& selection() const { return m_selection; }
+    const QVariant& selection() const { return selection_; }
     void setSelection(const QVariant& selection);
-    QMenu* entries() const { return m_menu; }
+    QMenu* entries() const { return menu_; }
 
     QSize sizeHint() const override;
 
@@ -35,10 +35,10 @@ private:
     void rebuild();
     void showSelection();
 
-    QVariantList m_options;
-    QVariant m_selection;
-    Label m_label;
-    QMenu* m_menu;
+    QVariantList options_;
+    QVariant selection_;
+    Label label_;
+    QMenu* menu_;
 };
 
 } // namespace pennwick

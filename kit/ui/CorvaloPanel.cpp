@@ -39,29 +39,29 @@ CorvaloPanel::CorvaloPanel(CorvaloBrand brand, const QString& status, Dot dot, B
                            const QString& privacy, const QString& privacySymbol, std::function<void()> showGuide,
                            StatusOptions options, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_dot(std::move(dot))
-    , m_refreshLoginItemOnAppear(options.refreshLoginItemOnAppear)
-    , m_column(new QVBoxLayout(this))
-    , m_content(content)
+    , brand_(std::move(brand))
+    , dot_(std::move(dot))
+    , refreshLoginItemOnAppear_(options.refreshLoginItemOnAppear)
+    , column_(new QVBoxLayout(this))
+    , content_(content)
 {
     if (CorvaloSnapshot::has(u"--snapshot-update"))
-        m_sampleUpdate = new SampleUpdateNotifier(this);
+        sampleUpdate_ = new SampleUpdateNotifier(this);
 
-    m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    m_column->setSpacing(kSpacing);
-    m_header = new PanelHeader(m_brand, status, dotColor(), std::move(isOn), options.isSwitchEnabled, this);
-    m_column->addWidget(m_header);
-    if (m_content) {
-        m_content->setParent(this);
-        m_column->addWidget(m_content);
+    column_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column_->setSpacing(kSpacing);
+    header_ = new PanelHeader(brand_, status, dotColor(), std::move(isOn), options.isSwitchEnabled, this);
+    column_->addWidget(header_);
+    if (content_) {
+        content_->setParent(this);
+        column_->addWidget(content_);
     }
-    m_updateSlot = new UpdateCardSlot(m_brand, 0, this);
-    m_column->addWidget(m_updateSlot);
-    m_footer = new PanelFooter(m_brand, privacy, privacySymbol, std::move(showGuide),
+    updateSlot_ = new UpdateCardSlot(brand_, 0, this);
+    column_->addWidget(updateSlot_);
+    footer_ = new PanelFooter(brand_, privacy, privacySymbol, std::move(showGuide),
                                std::move(options.showPreferences), std::move(options.preferencesFocusChanged),
                                std::move(options.footerAction), this);
-    m_column->addWidget(m_footer);
+    column_->addWidget(footer_);
     setFixedWidth(kWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     applyScheme();
@@ -72,34 +72,34 @@ CorvaloPanel::~CorvaloPanel() = default;
 
 QColor CorvaloPanel::dotColor() const
 {
-    if (const auto* status = std::get_if<PanelStatus>(&m_dot))
+    if (const auto* status = std::get_if<PanelStatus>(&dot_))
         return panelStatusColor(*status, colorScheme(this));
-    return std::get<QColor>(m_dot);
+    return std::get<QColor>(dot_);
 }
 
 UpdateNotifier* CorvaloPanel::notifier() const
 {
-    if (m_sampleUpdate)
-        return m_sampleUpdate;
+    if (sampleUpdate_)
+        return sampleUpdate_;
     return updateNotifier(this);
 }
 
 void CorvaloPanel::followNotifier()
 {
-    m_updateSlot->setNotifier(notifier());
+    updateSlot_->setNotifier(notifier());
 }
 
 UpdateCard* CorvaloPanel::updateCard() const
 {
-    return m_updateSlot->card();
+    return updateSlot_->card();
 }
 
 void CorvaloPanel::applyScheme()
 {
-    m_header->setDotColor(dotColor());
+    header_->setDotColor(dotColor());
     if (drawsBrandChrome()) {
         QPalette tinted = palette();
-        applyAccent(tinted, m_brand, colorScheme(this));
+        applyAccent(tinted, brand_, colorScheme(this));
         if (tinted.color(QPalette::Highlight) != palette().color(QPalette::Highlight))
             setPalette(tinted);
     }
@@ -118,8 +118,8 @@ void CorvaloPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     followNotifier();
-    if (m_refreshLoginItemOnAppear)
-        (m_loginItem ? *m_loginItem : LoginItem::shared()).refresh();
+    if (refreshLoginItemOnAppear_)
+        (loginItem_ ? *loginItem_ : LoginItem::shared()).refresh();
     if (UpdateNotifier* current = notifier())
         current->checkIfDue();
 }
@@ -129,7 +129,7 @@ void CorvaloPanel::paintEvent(QPaintEvent*)
     if (!drawsBrandChrome())
         return;
     QPainter painter(this);
-    paintBrandBackground(painter, QRectF(rect()), m_brand.color, colorScheme(this));
+    paintBrandBackground(painter, QRectF(rect()), brand_.color, colorScheme(this));
 }
 
 }  // namespace pennwick

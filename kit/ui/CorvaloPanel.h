@@ -59,8 +59,8 @@ public:
                  std::optional<PanelFooterAction> footerAction, QWidget* content, QWidget* parent = nullptr);
     ~CorvaloPanel() override;
 
-    const Dot& dot() const { return m_dot; }
-    bool drawsBrandChrome() const { return std::holds_alternative<PanelStatus>(m_dot); }
+    const Dot& dot() const { return dot_; }
+    bool drawsBrandChrome() const { return std::holds_alternative<PanelStatus>(dot_); }
     QColor dotColor() const;
 
     // The sample notifier when launched with "--snapshot-update", else the one set on
@@ -68,13 +68,13 @@ public:
     UpdateNotifier* notifier() const;
     UpdateCard* updateCard() const;
 
-    PanelHeader* header() const { return m_header; }
-    PanelFooter* footer() const { return m_footer; }
-    QWidget* content() const { return m_content; }
-    bool refreshesLoginItemOnAppear() const { return m_refreshLoginItemOnAppear; }
+    PanelHeader* header() const { return header_; }
+    PanelFooter* footer() const { return footer_; }
+    QWidget* content() const { return content_; }
+    bool refreshesLoginItemOnAppear() const { return refreshLoginItemOnAppear_; }
 
     // The login item to refresh on appearing; the shared one unless a test gives another.
-    void setLoginItem(LoginItem* item) { m_loginItem = item; }
+    void setLoginItem(LoginItem* item) { loginItem_ = item; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -89,16 +89,16 @@ private:
     void applyScheme();
     void followNotifier();
 
-    CorvaloBrand m_brand;
-    Dot m_dot;
-    bool m_refreshLoginItemOnAppear;
-    SampleUpdateNotifier* m_sampleUpdate = nullptr;
-    LoginItem* m_loginItem = nullptr;
-    QVBoxLayout* m_column;
-    PanelHeader* m_header;
-    QWidget* m_content;
-    UpdateCardSlot* m_updateSlot;
-    PanelFooter* m_footer;
+    CorvaloBrand brand_;
+    Dot dot_;
+    bool refreshLoginItemOnAppear_;
+    SampleUpdateNotifier* sampleUpdate_ = nullptr;
+    LoginItem* loginItem_ = nullptr;
+    QVBoxLayout* column_;
+    PanelHeader* header_;
+    QWidget* content_;
+    UpdateCardSlot* updateSlot_;
+    PanelFooter* footer_;
 };
 
 }  // namespace pennwick

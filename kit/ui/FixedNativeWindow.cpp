@@ -34,7 +34,7 @@ bool endEditing(QWidget* window)
 
 FixedNativeWindow::FixedNativeWindow(bool closesWithCtrlW)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
-    , m_closesWithCtrlW(closesWithCtrlW)
+    , closesWithCtrlW_(closesWithCtrlW)
 {
 }
 
@@ -42,7 +42,7 @@ void FixedNativeWindow::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers chord =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (m_closesWithCtrlW && chord == Qt::ControlModifier && event->key() == Qt::Key_W) {
+    if (closesWithCtrlW_ && chord == Qt::ControlModifier && event->key() == Qt::Key_W) {
         close();
         return;
     }

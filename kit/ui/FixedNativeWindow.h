@@ -24,7 +24,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool m_closesWithCtrlW;
+    bool closesWithCtrlW_;
 };
 
 }  // namespace pennwick

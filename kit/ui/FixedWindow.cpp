@@ -23,92 +23,92 @@ class ContentMeasure : public QObject {
 public:
     ContentMeasure(QWidget* content, int width, std::function<void(const QSizeF&)> report)
         : QObject(content)
-        , m_content(content)
-        , m_width(width)
-        , m_report(std::move(report))
+        , content_(content)
+        , width_(width)
+        , report_(std::move(report))
     {
         content->installEventFilter(this);
     }
 
     void measure()
     {
-        int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(m_width)
-                                                    : m_content->sizeHint().height();
-        height = std::max({height, m_content->minimumSizeHint().height(), m_content->minimumHeight()});
-        m_report(QSizeF(m_width, height));
+        int height = content_->hasHeightForWidth() ? content_->heightForWidth(width_)
+                                                    : content_->sizeHint().height();
+        height = std::max({height, content_->minimumSizeHint().height(), content_->minimumHeight()});
+        report_(QSizeF(width_, height));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_content && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
+        if (watched == content_ && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize))
             measure();
         return false;
     }
 
 private:
-    QWidget* m_content;
-    int m_width;
-    std::function<void(const QSizeF&)> m_report;
+    QWidget* content_;
+    int width_;
+    std::function<void(const QSizeF&)> report_;
 };
 
 }  // namespace
 
 FixedWindow::FixedWindow(bool closesWithCtrlW, bool anchorsTop, bool scrollsContent)
-    : m_closesWithCtrlW(closesWithCtrlW)
-    , m_anchorsTop(anchorsTop)
-    , m_scrollsContent(scrollsContent)
+    : closesWithCtrlW_(closesWithCtrlW)
+    , anchorsTop_(anchorsTop)
+    , scrollsContent_(scrollsContent)
 {
 }
 
 FixedWindow::~FixedWindow()
 {
-    *m_alive = false;
+    *alive_ = false;
 }
 
 QWidget* FixedWindow::window(const QString& title, CloseAction onClose, const Content& content, int width)
 {
-    m_onClose = std::move(onClose);
-    if (m_window)
-        return m_window.get();
+    onClose_ = std::move(onClose);
+    if (window_)
+        return window_.get();
 
-    m_window = std::make_unique<FixedNativeWindow>(m_closesWithCtrlW);
-    FixedNativeWindow* window = m_window.get();
+    window_ = std::make_unique<FixedNativeWindow>(closesWithCtrlW_);
+    FixedNativeWindow* window = window_.get();
     window->setWindowTitle(title);
     // A window the user closes when done with it, beside the main one.
     setAccessibleRole(window, AccessibleRole::dialog);
     window->onClose = [this] {
-        if (m_onClose)
-            m_onClose();
+        if (onClose_)
+            onClose_();
     };
     window->sizeReport = [this](const QSizeF& size) { reportSize(size); };
 
     QWidget* built = content();
-    if (m_scrollsContent) {
-        m_scroll = new QScrollArea(window);
-        m_scroll->setFrameShape(QFrame::NoFrame);
+    if (scrollsContent_) {
+        scroll_ = new QScrollArea(window);
+        scroll_->setFrameShape(QFrame::NoFrame);
         // The first control takes the focus, not the page around it; the page scrolls to
         // each control the focus reaches.
-        m_scroll->setFocusPolicy(Qt::NoFocus);
-        m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        m_scroll->setWidgetResizable(true);
-        m_scroll->setWidget(built);
-        m_scroll->setGeometry(0, 0, width, kInitialHeight);
-        new ScrollEdgeBand(m_scroll);
+        scroll_->setFocusPolicy(Qt::NoFocus);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll_->setWidgetResizable(true);
+        scroll_->setWidget(built);
+        scroll_->setGeometry(0, 0, width, kInitialHeight);
+        new ScrollEdgeBand(scroll_);
         auto* measure = new ContentMeasure(built, width, [this](const QSizeF& size) { reportSize(size); });
         QTimer::singleShot(0, measure, [measure] { measure->measure(); });
     } else {
         built->setParent(window);
         built->setGeometry(0, 0, width, kInitialHeight);
-        m_content = built;
+        content_ = built;
     }
     window->setFixedSize(width, kInitialHeight);
 
-    std::weak_ptr<bool> alive = m_alive;
+    std::weak_ptr<bool> alive = alive_;
     window->winId();
     QObject::connect(window->windowHandle(), &QWindow::screenChanged, window, [this, alive] {
-        if (!alive.expired() && m_contentSize)
-            resize(*m_contentSize);
+        if (!alive.expired() && contentSize_)
+            resize(*contentSize_);
     });
     return window;
 }
@@ -117,14 +117,14 @@ void FixedWindow::show(const QString& title, CloseAction onClose, const Content&
 {
     QWidget* window = this->window(title, std::move(onClose), content, width);
     if (!window->isVisible()) {
-        if (m_anchorsTop) {
-            if (m_contentSize)
-                resize(*m_contentSize);
+        if (anchorsTop_) {
+            if (contentSize_)
+                resize(*contentSize_);
             centerOnMouseScreen(window);
-            m_centersAfterResize = !m_contentSize;
+            centersAfterResize_ = !contentSize_;
         } else {
             centerOnMouseScreen(window);
-            m_centersAfterResize = false;
+            centersAfterResize_ = false;
         }
     }
     window->show();
@@ -134,60 +134,60 @@ void FixedWindow::show(const QString& title, CloseAction onClose, const Content&
 
 void FixedWindow::close()
 {
-    if (m_window)
-        m_window->close();
+    if (window_)
+        window_->close();
 }
 
 void FixedWindow::reportSize(const QSizeF& size)
 {
     if (!isUsableContentSize(size))
         return;
-    m_contentSize = size;
-    if (m_resizePending)
+    contentSize_ = size;
+    if (resizePending_)
         return;
-    m_resizePending = true;
-    std::weak_ptr<bool> alive = m_alive;
+    resizePending_ = true;
+    std::weak_ptr<bool> alive = alive_;
     QTimer::singleShot(0, [this, alive] {
         if (alive.expired())
             return;
-        m_resizePending = false;
-        if (m_contentSize)
-            resize(*m_contentSize);
+        resizePending_ = false;
+        if (contentSize_)
+            resize(*contentSize_);
     });
 }
 
 QScreen* FixedWindow::screen() const
 {
-    if (m_window && m_window->screen())
-        return m_window->screen();
+    if (window_ && window_->screen())
+        return window_->screen();
     return QGuiApplication::primaryScreen();
 }
 
 void FixedWindow::resize(const QSizeF& size)
 {
-    if (!m_window)
+    if (!window_)
         return;
     QScreen* screen = this->screen();
     if (!screen)
         return;
-    const QRect frame = m_window->frameGeometry();
-    const QRect inner = m_window->geometry();
+    const QRect frame = window_->frameGeometry();
+    const QRect inner = window_->geometry();
     const QMarginsF margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                             frame.bottom() - inner.bottom());
-    const FixedWindowFit fit{QRectF(screen->availableGeometry()), QRectF(frame), margins, m_anchorsTop};
+    const FixedWindowFit fit{QRectF(screen->availableGeometry()), QRectF(frame), margins, anchorsTop_};
     const QRect next = fixedWindowFrame(size, fit).toRect();
     if (next != frame) {
         const QRect content = next.marginsRemoved(margins.toMargins());
-        m_window->setFixedSize(content.size());
-        m_window->move(next.topLeft());
-        if (m_scroll)
-            m_scroll->setGeometry(QRect(QPoint(0, 0), content.size()));
-        else if (m_content)
-            m_content->setGeometry(QRect(QPoint(0, 0), content.size()));
+        window_->setFixedSize(content.size());
+        window_->move(next.topLeft());
+        if (scroll_)
+            scroll_->setGeometry(QRect(QPoint(0, 0), content.size()));
+        else if (content_)
+            content_->setGeometry(QRect(QPoint(0, 0), content.size()));
     }
-    if (m_centersAfterResize) {
-        m_centersAfterResize = false;
-        centerOnMouseScreen(m_window.get());
+    if (centersAfterResize_) {
+        centersAfterResize_ = false;
+        centerOnMouseScreen(window_.get());
     }
 }
 

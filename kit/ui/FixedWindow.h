@@ -46,24 +46,24 @@ public:
     // Fits the window to content of `size` at once.
     void resize(const QSizeF& size);
 
-    std::optional<QSizeF> contentSize() const { return m_contentSize; }
-    bool isBuilt() const { return m_window != nullptr; }
+    std::optional<QSizeF> contentSize() const { return contentSize_; }
+    bool isBuilt() const { return window_ != nullptr; }
 
 private:
     QScreen* screen() const;
 
-    std::unique_ptr<FixedNativeWindow> m_window;
-    QScrollArea* m_scroll = nullptr;
+    std::unique_ptr<FixedNativeWindow> window_;
+    QScrollArea* scroll_ = nullptr;
     // Content that is not scrolled fills the window at every height.
-    QPointer<QWidget> m_content;
-    CloseAction m_onClose;
-    std::optional<QSizeF> m_contentSize;
-    bool m_resizePending = false;
-    bool m_closesWithCtrlW;
-    bool m_anchorsTop;
-    bool m_scrollsContent;
-    bool m_centersAfterResize = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    QPointer<QWidget> content_;
+    CloseAction onClose_;
+    std::optional<QSizeF> contentSize_;
+    bool resizePending_ = false;
+    bool closesWithCtrlW_;
+    bool anchorsTop_;
+    bool scrollsContent_;
+    bool centersAfterResize_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // For content that measures itself: tells the fixed window holding `content` its size.

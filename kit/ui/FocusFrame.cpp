@@ -7,7 +7,7 @@
 namespace pennwick {
 
 FocusFrame::FocusFrame(QWidget* control, qreal cornerRadius)
-    : QWidget(control), m_control(control), m_radius(cornerRadius)
+    : QWidget(control), control_(control), radius_(cornerRadius)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -19,24 +19,24 @@ FocusFrame::FocusFrame(QWidget* control, qreal cornerRadius)
 
 void FocusFrame::set(bool on)
 {
-    m_on = on;
+    on_ = on;
     setVisible(on);
     if (on) {
-        setGeometry(m_control->rect());
+        setGeometry(control_->rect());
         raise();
     }
 }
 
 bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_control)
+    if (watched != control_)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn: {
         // Coming back from the background or from a menu keeps what was shown before.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            set(m_on);
+            set(on_);
         else
             set(reason != Qt::MouseFocusReason);
         break;
@@ -52,10 +52,10 @@ bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
         set(false);
         break;
     case QEvent::Resize:
-        setGeometry(m_control->rect());
+        setGeometry(control_->rect());
         break;
     case QEvent::ChildAdded:
-        if (m_on)
+        if (on_)
             raise();
         break;
     default:
@@ -73,7 +73,7 @@ void FocusFrame::paintEvent(QPaintEvent*)
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRectF ring = QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    painter.drawRoundedRect(ring, m_radius, m_radius);
+    painter.drawRoundedRect(ring, radius_, radius_);
 }
 
 }  // namespace pennwick

@@ -14,7 +14,7 @@ public:
     // Lies over `control`, as its child, and follows its size.
     explicit FocusFrame(QWidget* control, qreal cornerRadius = 4);
 
-    bool isShown() const { return m_on; }
+    bool isShown() const { return on_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -23,9 +23,9 @@ protected:
 private:
     void set(bool on);
 
-    QWidget* m_control;
-    qreal m_radius;
-    bool m_on = false;
+    QWidget* control_;
+    qreal radius_;
+    bool on_ = false;
 };
 
 }  // namespace pennwick

@@ -10,7 +10,7 @@ namespace pennwick {
 
 FocusRingOverlay::FocusRingOverlay(QWidget* host)
     : QWidget(host)
-    , m_host(host)
+    , host_(host)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -21,17 +21,17 @@ FocusRingOverlay::FocusRingOverlay(QWidget* host)
 
 void FocusRingOverlay::focusMoved(QWidget* now)
 {
-    if (m_watched)
-        m_watched->removeEventFilter(this);
-    m_watched = now && m_host->isAncestorOf(now) ? now : nullptr;
-    if (m_watched)
-        m_watched->installEventFilter(this);
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = now && host_->isAncestorOf(now) ? now : nullptr;
+    if (watched_)
+        watched_->installEventFilter(this);
     update();
 }
 
 bool FocusRingOverlay::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watched) {
+    if (watched == watched_) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:
@@ -48,11 +48,11 @@ bool FocusRingOverlay::eventFilter(QObject* watched, QEvent* event)
 
 QRectF FocusRingOverlay::ringedControlBounds() const
 {
-    QWidget* control = m_watched;
+    QWidget* control = watched_;
     if (!control || !control->isVisible() || !control->hasFocus() || !keyboardUsed(control)
         || !focusRingOf(control))
         return {};
-    return QRectF(control->mapTo(m_host, QPoint(0, 0)), QSizeF(control->size()));
+    return QRectF(control->mapTo(host_, QPoint(0, 0)), QSizeF(control->size()));
 }
 
 void FocusRingOverlay::paintEvent(QPaintEvent*)
@@ -62,7 +62,7 @@ void FocusRingOverlay::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.translate(-QPointF(pos()));
-    paintFocusRing(painter, bounds, *focusRingOf(m_watched), colorScheme(m_host));
+    paintFocusRing(painter, bounds, *focusRingOf(watched_), colorScheme(host_));
 }
 
 } // namespace pennwick

@@ -22,8 +22,8 @@ protected:
 private:
     void focusMoved(QWidget* now);
 
-    QWidget* m_host;
-    QPointer<QWidget> m_watched;
+    QWidget* host_;
+    QPointer<QWidget> watched_;
 };
 
 } // namespace pennwick

@@ -15,16 +15,16 @@ namespace pennwick {
 
 InlineNotice::InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
-    , m_kind(kind)
-    , m_symbol(new SymbolView(noticeSymbol(kind), this))
-    , m_label(wrappingLabel(text, this))
+    , kind_(kind)
+    , symbol_(new SymbolView(noticeSymbol(kind), this))
+    , label_(wrappingLabel(text, this))
 {
     setFont(kitFont(CorvaloFont::support, font()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     row->setSpacing(kSpacing);
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
-    row->addWidget(m_label, 1, Qt::AlignTop);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
+    row->addWidget(label_, 1, Qt::AlignTop);
     if (trailing) {
         trailing->setParent(this);
         row->addWidget(trailing, 0, Qt::AlignTop);
@@ -38,8 +38,8 @@ InlineNotice::InlineNotice(NoticeKind kind, const QString& text, QWidget* traili
 
 void InlineNotice::applyScheme()
 {
-    m_symbol->setColor(noticeSymbolColor(m_kind, colorScheme(this)));
-    m_symbol->fitToFirstLine(m_label->font());
+    symbol_->setColor(noticeSymbolColor(kind_, colorScheme(this)));
+    symbol_->fitToFirstLine(label_->font());
 }
 
 void InlineNotice::changeEvent(QEvent* event)

@@ -23,9 +23,9 @@ public:
     // `trailing` (taken over) sits at the notice's end; none for a notice of text alone.
     InlineNotice(NoticeKind kind, const QString& text, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
-    NoticeKind kind() const { return m_kind; }
-    SymbolView* symbol() const { return m_symbol; }
-    QLabel* label() const { return m_label; }
+    NoticeKind kind() const { return kind_; }
+    SymbolView* symbol() const { return symbol_; }
+    QLabel* label() const { return label_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -34,9 +34,9 @@ protected:
 private:
     void applyScheme();
 
-    NoticeKind m_kind;
-    SymbolView* m_symbol;
-    QLabel* m_label;
+    NoticeKind kind_;
+    SymbolView* symbol_;
+    QLabel* label_;
 };
 
 }  // namespace pennwick

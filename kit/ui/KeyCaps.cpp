@@ -36,10 +36,10 @@ constexpr double kCapFillOpacity = 0.1;
 
 KeyCaps::KeyCaps(QStringList keys, QWidget* parent)
     : QWidget(parent)
-    , m_keys(std::move(keys))
+    , keys_(std::move(keys))
 {
     setFont(capFont(font()));
-    setAccessibleName(m_keys.join(QLatin1Char(' ')));
+    setAccessibleName(keys_.join(QLatin1Char(' ')));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -54,7 +54,7 @@ QList<QRect> KeyCaps::capFrames() const
     const int height = std::max(kMinimumSide, metrics.height());
     QList<QRect> frames;
     int x = 0;
-    for (const QString& key : m_keys) {
+    for (const QString& key : keys_) {
         const int width = std::max(kMinimumSide, metrics.horizontalAdvance(key) + 2 * horizontalPadding(key));
         frames.append(QRect(x, 0, width, height));
         x += width + kSpacing;
@@ -81,7 +81,7 @@ void KeyCaps::paintEvent(QPaintEvent*)
         const QRect frame = frames[i].translated(0, top);
         fillRounded(painter, QRectF(frame), kCornerRadius, withOpacity(BrandPalette::primary(scheme), kCapFillOpacity));
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, m_keys[i]);
+        painter.drawText(frame, Qt::AlignCenter | Qt::TextSingleLine, keys_[i]);
     }
 }
 

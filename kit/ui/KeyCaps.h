@@ -19,7 +19,7 @@ public:
 
     explicit KeyCaps(QStringList keys, QWidget* parent = nullptr);
 
-    const QStringList& keys() const { return m_keys; }
+    const QStringList& keys() const { return keys_; }
     // Side padding of a cap: none for a single character, so "⌘" stays square.
     static int horizontalPadding(const QString& key);
     QList<QRect> capFrames() const;
@@ -31,7 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QStringList m_keys;
+    QStringList keys_;
 };
 
 } // namespace pennwick

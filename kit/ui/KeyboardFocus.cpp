@@ -51,22 +51,22 @@ private:
     // focus bit for its length and putting it back changes nothing they keep.
     struct Unfocused {
         explicit Unfocused(const QStyleOption* option)
-            : m_option(const_cast<QStyleOption*>(option))
-            , m_state(option ? option->state : QStyle::State())
+            : option_(const_cast<QStyleOption*>(option))
+            , state_(option ? option->state : QStyle::State())
         {
-            if (m_option)
-                m_option->state &= ~QStyle::State_HasFocus;
+            if (option_)
+                option_->state &= ~QStyle::State_HasFocus;
         }
         ~Unfocused()
         {
-            if (m_option)
-                m_option->state = m_state;
+            if (option_)
+                option_->state = state_;
         }
         Unfocused(const Unfocused&) = delete;
         Unfocused& operator=(const Unfocused&) = delete;
 
-        QStyleOption* m_option;
-        QStyle::State m_state;
+        QStyleOption* option_;
+        QStyle::State state_;
     };
 };
 

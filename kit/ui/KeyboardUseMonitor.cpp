@@ -11,19 +11,19 @@ namespace {
 class KeyDownFilter : public QObject {
 public:
     explicit KeyDownFilter(std::function<void()> onKey)
-        : m_onKey(std::move(onKey))
+        : onKey_(std::move(onKey))
     {
     }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && m_onKey)
-            m_onKey();
+        if (event->type() == QEvent::KeyPress && onKey_)
+            onKey_();
         return false;
     }
 
 private:
-    std::function<void()> m_onKey;
+    std::function<void()> onKey_;
 };
 
 }  // namespace
@@ -37,21 +37,21 @@ KeyboardUseMonitor::~KeyboardUseMonitor()
 
 void KeyboardUseMonitor::start(std::function<void()> onKey)
 {
-    if (m_token)
+    if (token_)
         return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
         return;
     auto filter = std::make_unique<KeyDownFilter>(std::move(onKey));
     app->installEventFilter(filter.get());
-    m_token = std::move(filter);
+    token_ = std::move(filter);
 }
 
 void KeyboardUseMonitor::stop()
 {
-    if (m_token && QCoreApplication::instance())
-        QCoreApplication::instance()->removeEventFilter(m_token.get());
-    m_token.reset();
+    if (token_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(token_.get());
+    token_.reset();
 }
 
 }  // namespace pennwick

@@ -20,10 +20,10 @@ public:
     // Does nothing while a handler is installed: the first one stays.
     void start(std::function<void()> onKey);
     void stop();
-    bool isInstalled() const { return m_token != nullptr; }
+    bool isInstalled() const { return token_ != nullptr; }
 
 private:
-    std::unique_ptr<QObject> m_token;
+    std::unique_ptr<QObject> token_;
 };
 
 }  // namespace pennwick

@@ -7,28 +7,28 @@ namespace pennwick {
 void KeyboardUseTracker::pageShown(bool windowActive)
 {
     if (windowActive)
-        m_monitor.start([this] { setKeyboardUsed(true); });
+        monitor_.start([this] { setKeyboardUsed(true); });
 }
 
 void KeyboardUseTracker::pageHidden()
 {
-    m_monitor.stop();
+    monitor_.stop();
 }
 
 void KeyboardUseTracker::activeChanged(bool windowActive)
 {
     if (windowActive) {
         setKeyboardUsed(false);
-        m_monitor.start([this] { setKeyboardUsed(true); });
+        monitor_.start([this] { setKeyboardUsed(true); });
     } else {
-        m_monitor.stop();
+        monitor_.stop();
     }
 }
 
 void KeyboardUseTracker::setKeyboardUsed(bool used)
 {
-    const bool was = m_session.keyboardUsed;
-    m_session.keyboardUsed = used;
+    const bool was = session_.keyboardUsed;
+    session_.keyboardUsed = used;
     if (was != used && changed)
         changed();
 }

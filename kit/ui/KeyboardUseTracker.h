@@ -21,14 +21,14 @@ public:
     void pageHidden();
     void activeChanged(bool windowActive);
 
-    bool keyboardUsed() const { return m_session.keyboardUsed; }
-    bool isWatching() const { return m_monitor.isInstalled(); }
+    bool keyboardUsed() const { return session_.keyboardUsed; }
+    bool isWatching() const { return monitor_.isInstalled(); }
 
 private:
     void setKeyboardUsed(bool used);
 
-    BrandFocusSession m_session;
-    KeyboardUseMonitor m_monitor;
+    BrandFocusSession session_;
+    KeyboardUseMonitor monitor_;
 };
 
 }  // namespace pennwick

@@ -11,7 +11,7 @@ namespace pennwick {
 
 KitSwitch::KitSwitch(Size size, QWidget* parent)
     : QAbstractButton(parent)
-    , m_size(size)
+    , size_(size)
 {
     setCheckable(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -22,18 +22,18 @@ KitSwitch::KitSwitch(Size size, QWidget* parent)
 
 QColor KitSwitch::tint() const
 {
-    return m_tint.value_or(palette().color(QPalette::Highlight));
+    return tint_.value_or(palette().color(QPalette::Highlight));
 }
 
 void KitSwitch::setTint(const QColor& tint)
 {
-    m_tint = tint;
+    tint_ = tint;
     update();
 }
 
 QSize KitSwitch::sizeHint() const
 {
-    return m_size == Size::small ? QSize(32, 18) : QSize(40, 22);
+    return size_ == Size::small ? QSize(32, 18) : QSize(40, 22);
 }
 
 QRectF KitSwitch::track() const

@@ -32,8 +32,8 @@ protected:
 private:
     QRectF track() const;
 
-    Size m_size;
-    std::optional<QColor> m_tint;
+    Size size_;
+    std::optional<QColor> tint_;
 };
 
 class LoginItem;

@@ -9,8 +9,8 @@ Q_LOGGING_CATEGORY(loginLog, "app.corvalo.login")
 
 LoginItem::LoginItem(std::unique_ptr<LoginItemService> service, QObject* parent)
     : QObject(parent)
-    , m_service(std::move(service))
-    , m_enabled(m_service->status() == LoginItemStatus::enabled)
+    , service_(std::move(service))
+    , enabled_(service_->status() == LoginItemStatus::enabled)
 {
 }
 
@@ -26,7 +26,7 @@ LoginItem& LoginItem::shared()
 
 void LoginItem::setOpensAtLogin(bool on)
 {
-    const std::optional<QString> failure = on ? m_service->registerItem() : m_service->unregisterItem();
+    const std::optional<QString> failure = on ? service_->registerItem() : service_->unregisterItem();
     if (failure)
         qCCritical(loginLog, "login item change failed: %s", qUtf8Printable(*failure));
     refresh();
@@ -34,14 +34,14 @@ void LoginItem::setOpensAtLogin(bool on)
 
 void LoginItem::refresh()
 {
-    setEnabled(m_service->status() == LoginItemStatus::enabled);
+    setEnabled(service_->status() == LoginItemStatus::enabled);
 }
 
 void LoginItem::setEnabled(bool enabled)
 {
-    if (enabled == m_enabled)
+    if (enabled == enabled_)
         return;
-    m_enabled = enabled;
+    enabled_ = enabled;
     emit enabledChanged(enabled);
 }
 

@@ -22,12 +22,12 @@ public:
     // Over this application's autostart entry; made on first use.
     static LoginItem& shared();
 
-    bool enabled() const { return m_enabled; }
+    bool enabled() const { return enabled_; }
 
     // What switches bind to: reads `enabled`; writing registers or unregisters, and
     // `enabled` then shows what the system reports, so a switch snaps back when the
     // change did not take.
-    bool opensAtLogin() const { return m_enabled; }
+    bool opensAtLogin() const { return enabled_; }
     void setOpensAtLogin(bool on);
 
     void refresh();
@@ -38,8 +38,8 @@ signals:
 private:
     void setEnabled(bool enabled);
 
-    std::unique_ptr<LoginItemService> m_service;
-    bool m_enabled = false;
+    std::unique_ptr<LoginItemService> service_;
+    bool enabled_ = false;
 };
 
 } // namespace pennwick

@@ -18,9 +18,9 @@ namespace pennwick {
 NoticeCard::NoticeCard(const QString& symbol, const QString& title, const QString& message,
                        const QList<QAbstractButton*>& actions, QWidget* parent)
     : QWidget(parent)
-    , m_symbol(new SymbolView(symbol, this))
-    , m_title(wrappingLabel(title, this))
-    , m_message(wrappingLabel(message, this))
+    , symbol_(new SymbolView(symbol, this))
+    , title_(wrappingLabel(title, this))
+    , message_(wrappingLabel(message, this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -28,13 +28,13 @@ NoticeCard::NoticeCard(const QString& symbol, const QString& title, const QStrin
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
-    m_title->setFont(kitFont(CorvaloFont::detailSemibold, font()));
-    heading->addWidget(m_symbol, 0, Qt::AlignTop);
-    heading->addWidget(m_title, 1, Qt::AlignTop);
+    title_->setFont(kitFont(CorvaloFont::detailSemibold, font()));
+    heading->addWidget(symbol_, 0, Qt::AlignTop);
+    heading->addWidget(title_, 1, Qt::AlignTop);
     column->addLayout(heading);
 
-    m_message->setFont(kitFont(CorvaloFont::detail, font()));
-    column->addWidget(m_message);
+    message_->setFont(kitFont(CorvaloFont::detail, font()));
+    column->addWidget(message_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
@@ -55,9 +55,9 @@ NoticeCard::NoticeCard(const QString& symbol, const QString& title, const QStrin
 void NoticeCard::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    m_symbol->setColor(attentionColor(scheme));
-    m_symbol->fitToFirstLine(m_title->font());
-    setTextColor(m_message, BrandPalette::secondary(scheme));
+    symbol_->setColor(attentionColor(scheme));
+    symbol_->fitToFirstLine(title_->font());
+    setTextColor(message_, BrandPalette::secondary(scheme));
 }
 
 void NoticeCard::changeEvent(QEvent* event)

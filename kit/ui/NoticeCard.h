@@ -26,9 +26,9 @@ public:
     NoticeCard(const QString& symbol, const QString& title, const QString& message,
                const QList<QAbstractButton*>& actions, QWidget* parent = nullptr);
 
-    SymbolView* symbol() const { return m_symbol; }
-    QLabel* title() const { return m_title; }
-    QLabel* message() const { return m_message; }
+    SymbolView* symbol() const { return symbol_; }
+    QLabel* title() const { return title_; }
+    QLabel* message() const { return message_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -37,9 +37,9 @@ protected:
 private:
     void applyScheme();
 
-    SymbolView* m_symbol;
-    QLabel* m_title;
-    QLabel* m_message;
+    SymbolView* symbol_;
+    QLabel* title_;
+    QLabel* message_;
 };
 
 }  // namespace pennwick

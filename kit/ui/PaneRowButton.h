@@ -20,9 +20,9 @@ public:
 
     PaneRowButton(PreferencesPane pane, CorvaloBrand brand, QWidget* parent = nullptr);
 
-    const PreferencesPane& pane() const { return m_pane; }
+    const PreferencesPane& pane() const { return pane_; }
     void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
+    bool isSelected() const { return selected_; }
 
     QColor symbolColor() const;
     QFont titleFont() const;
@@ -35,9 +35,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    PreferencesPane m_pane;
-    CorvaloBrand m_brand;
-    bool m_selected = false;
+    PreferencesPane pane_;
+    CorvaloBrand brand_;
+    bool selected_ = false;
 };
 
 }  // namespace pennwick

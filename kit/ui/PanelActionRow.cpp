@@ -16,7 +16,7 @@ class PanelActionRow::Button : public QAbstractButton {
 public:
     explicit Button(PanelActionRow* row)
         : QAbstractButton(row)
-        , m_row(row)
+        , row_(row)
     {
         setAttribute(Qt::WA_Hover);
         setCursor(Qt::PointingHandCursor);
@@ -29,13 +29,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        fillRounded(painter, QRectF(rect()), kCornerRadius, m_row->currentFill());
+        fillRounded(painter, QRectF(rect()), kCornerRadius, row_->currentFill());
     }
 
     bool event(QEvent* event) override
     {
         if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-            m_row->m_isHovered = event->type() == QEvent::Enter;
+            row_->isHovered_ = event->type() == QEvent::Enter;
             update();
         }
         return QAbstractButton::event(event);
@@ -44,66 +44,66 @@ protected:
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
-    PanelActionRow* m_row;
+    PanelActionRow* row_;
 };
 
 PanelActionRow::PanelActionRow(const QString& title, const QString& symbol, CorvaloBrand brand, Options options,
                                Perform perform, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_options(std::move(options))
-    , m_icon(new SymbolView(symbol))
-    , m_texts(new QWidget)
-    , m_title(wrappingLabel(title, m_texts))
-    , m_trailing(trailing)
+    , brand_(std::move(brand))
+    , options_(std::move(options))
+    , icon_(new SymbolView(symbol))
+    , texts_(new QWidget)
+    , title_(wrappingLabel(title, texts_))
+    , trailing_(trailing)
 {
     if (perform) {
-        m_button = new Button(this);
-        m_main = m_button;
-        connect(m_button, &QAbstractButton::clicked, this, [perform = std::move(perform)] { perform(); });
-        m_button->setEnabled(!m_options.isDisabled);
+        button_ = new Button(this);
+        main_ = button_;
+        connect(button_, &QAbstractButton::clicked, this, [perform = std::move(perform)] { perform(); });
+        button_->setEnabled(!options_.isDisabled);
         // Qt widgets have no separate accessible value; a reader announces it after the name.
-        m_button->setAccessibleName(m_options.value && !m_options.value->isEmpty() ? title + QStringLiteral(", ") + *m_options.value
+        button_->setAccessibleName(options_.value && !options_.value->isEmpty() ? title + QStringLiteral(", ") + *options_.value
                                                                                     : title);
-        m_button->setAccessibleDescription(m_options.hint.value_or(QString()));
+        button_->setAccessibleDescription(options_.hint.value_or(QString()));
     } else {
-        m_main = new QWidget(this);
+        main_ = new QWidget(this);
     }
 
-    auto* inner = new QHBoxLayout(m_main);
+    auto* inner = new QHBoxLayout(main_);
     inner->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     inner->setSpacing(kSpacing);
-    m_icon->setParent(m_main);
-    m_icon->setFixedWidth(20);
-    m_icon->setAccessibleName(QString());
-    inner->addWidget(m_icon, 0, Qt::AlignVCenter);
+    icon_->setParent(main_);
+    icon_->setFixedWidth(20);
+    icon_->setAccessibleName(QString());
+    inner->addWidget(icon_, 0, Qt::AlignVCenter);
 
-    m_texts->setParent(m_main);
-    m_texts->setFont(textStyleFont(TextStyle::callout, font()));
-    auto* textRow = new QHBoxLayout(m_texts);
+    texts_->setParent(main_);
+    texts_->setFont(textStyleFont(TextStyle::callout, font()));
+    auto* textRow = new QHBoxLayout(texts_);
     textRow->setContentsMargins(0, 0, 0, 0);
     textRow->setSpacing(kTextSpacing);
-    m_title->setMaximumHeight(QFontMetrics(m_texts->font()).lineSpacing() * 2);
-    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    textRow->addWidget(m_title, 1, Qt::AlignVCenter);
-    if (m_options.badge) {
-        m_badge = plainLabel(*m_options.badge, m_texts);
-        textRow->addWidget(m_badge, 0, Qt::AlignVCenter);
+    title_->setMaximumHeight(QFontMetrics(texts_->font()).lineSpacing() * 2);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    textRow->addWidget(title_, 1, Qt::AlignVCenter);
+    if (options_.badge) {
+        badge_ = plainLabel(*options_.badge, texts_);
+        textRow->addWidget(badge_, 0, Qt::AlignVCenter);
     }
-    m_texts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    inner->addWidget(m_texts, 1);
-    m_main->setMinimumHeight(kMinimumHeight);
-    m_main->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    texts_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    inner->addWidget(texts_, 1);
+    main_->setMinimumHeight(kMinimumHeight);
+    main_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
-    row->addWidget(m_main, 1);
-    if (m_trailing) {
-        m_trailing->setParent(this);
+    row->addWidget(main_, 1);
+    if (trailing_) {
+        trailing_->setParent(this);
         // The shortcut keeps its size; the title gives way.
-        m_trailing->setSizePolicy(QSizePolicy::Fixed, m_trailing->sizePolicy().verticalPolicy());
-        row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+        trailing_->setSizePolicy(QSizePolicy::Fixed, trailing_->sizePolicy().verticalPolicy());
+        row->addWidget(trailing_, 0, Qt::AlignVCenter);
     }
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     applyScheme();
@@ -121,21 +121,21 @@ QColor PanelActionRow::fill(bool highlighted, bool isSuggested, bool isDisabled,
 
 bool PanelActionRow::isHighlighted() const
 {
-    return m_options.hovered.value_or(m_isHovered);
+    return options_.hovered.value_or(isHovered_);
 }
 
 QColor PanelActionRow::currentFill() const
 {
-    if (!m_button)
+    if (!button_)
         return Qt::transparent;
-    return fill(isHighlighted(), m_options.isSuggested, m_options.isDisabled, m_brand.color, colorScheme(this));
+    return fill(isHighlighted(), options_.isSuggested, options_.isDisabled, brand_.color, colorScheme(this));
 }
 
 void PanelActionRow::applyScheme()
 {
-    m_icon->setColor(m_brand.accent(colorScheme(this)));
-    m_icon->fitToFirstLine(m_texts->font());
-    m_icon->setFixedWidth(20);
+    icon_->setColor(brand_.accent(colorScheme(this)));
+    icon_->fitToFirstLine(texts_->font());
+    icon_->setFixedWidth(20);
 }
 
 void PanelActionRow::changeEvent(QEvent* event)
@@ -149,10 +149,10 @@ QRectF PanelActionRow::partFrame(PanelActionRowPart part) const
 {
     const QWidget* widget = nullptr;
     switch (part) {
-    case PanelActionRowPart::action: widget = m_main; break;
-    case PanelActionRowPart::icon: widget = m_icon; break;
-    case PanelActionRowPart::text: widget = m_texts; break;
-    case PanelActionRowPart::shortcut: widget = m_trailing; break;
+    case PanelActionRowPart::action: widget = main_; break;
+    case PanelActionRowPart::icon: widget = icon_; break;
+    case PanelActionRowPart::text: widget = texts_; break;
+    case PanelActionRowPart::shortcut: widget = trailing_; break;
     }
     if (!widget)
         return {};
@@ -161,11 +161,11 @@ QRectF PanelActionRow::partFrame(PanelActionRowPart part) const
 
 void PanelActionRow::setOnLayout(LayoutReport report)
 {
-    const bool watching = bool(m_report);
-    m_report = std::move(report);
-    if (watching || !m_report)
+    const bool watching = bool(report_);
+    report_ = std::move(report);
+    if (watching || !report_)
         return;
-    for (QWidget* part : {m_main, static_cast<QWidget*>(m_icon), m_texts, m_trailing})
+    for (QWidget* part : {main_, static_cast<QWidget*>(icon_), texts_, trailing_})
         if (part)
             part->installEventFilter(this);
     reportChangedFrames();
@@ -173,26 +173,26 @@ void PanelActionRow::setOnLayout(LayoutReport report)
 
 bool PanelActionRow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_report && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    if (report_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
         reportChangedFrames();
     return QWidget::eventFilter(watched, event);
 }
 
 void PanelActionRow::reportChangedFrames()
 {
-    if (!m_report)
+    if (!report_)
         return;
     constexpr std::array parts{PanelActionRowPart::action, PanelActionRowPart::icon, PanelActionRowPart::text,
                                PanelActionRowPart::shortcut};
     for (PanelActionRowPart part : parts) {
-        if (part == PanelActionRowPart::shortcut && !m_trailing)
+        if (part == PanelActionRowPart::shortcut && !trailing_)
             continue;
         const QRectF frame = partFrame(part);
-        std::optional<QRectF>& last = m_reported[size_t(part)];
+        std::optional<QRectF>& last = reported_[size_t(part)];
         if (last == frame)
             continue;
         last = frame;
-        m_report(part, frame);
+        report_(part, frame);
     }
 }
 

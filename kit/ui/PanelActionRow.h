@@ -61,13 +61,13 @@ public:
     bool isHighlighted() const;
     QColor currentFill() const;
 
-    QAbstractButton* button() const { return m_button; }
-    QWidget* mainArea() const { return m_main; }
-    SymbolView* icon() const { return m_icon; }
-    QWidget* texts() const { return m_texts; }
-    QLabel* title() const { return m_title; }
-    QLabel* badge() const { return m_badge; }
-    QWidget* trailing() const { return m_trailing; }
+    QAbstractButton* button() const { return button_; }
+    QWidget* mainArea() const { return main_; }
+    SymbolView* icon() const { return icon_; }
+    QWidget* texts() const { return texts_; }
+    QLabel* title() const { return title_; }
+    QLabel* badge() const { return badge_; }
+    QWidget* trailing() const { return trailing_; }
 
     QRectF partFrame(PanelActionRowPart part) const;
 
@@ -81,18 +81,18 @@ private:
     void applyScheme();
     void reportChangedFrames();
 
-    CorvaloBrand m_brand;
-    Options m_options;
-    QAbstractButton* m_button = nullptr;
-    QWidget* m_main;
-    SymbolView* m_icon;
-    QWidget* m_texts;
-    QLabel* m_title;
-    QLabel* m_badge = nullptr;
-    QWidget* m_trailing;
-    bool m_isHovered = false;
-    LayoutReport m_report;
-    std::array<std::optional<QRectF>, 4> m_reported;
+    CorvaloBrand brand_;
+    Options options_;
+    QAbstractButton* button_ = nullptr;
+    QWidget* main_;
+    SymbolView* icon_;
+    QWidget* texts_;
+    QLabel* title_;
+    QLabel* badge_ = nullptr;
+    QWidget* trailing_;
+    bool isHovered_ = false;
+    LayoutReport report_;
+    std::array<std::optional<QRectF>, 4> reported_;
 };
 
 } // namespace pennwick

@@ -10,25 +10,25 @@ namespace pennwick {
 
 PanelCard::PanelCard(int spacing, Fill fill, QWidget* parent)
     : QWidget(parent)
-    , m_fill(fill)
-    , m_column(new QVBoxLayout(this))
+    , fill_(fill)
+    , column_(new QVBoxLayout(this))
 {
-    m_column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
-    m_column->setSpacing(spacing);
-    m_column->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    column_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column_->setSpacing(spacing);
+    column_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void PanelCard::addWidget(QWidget* view)
 {
-    m_column->addWidget(view);
+    column_->addWidget(view);
 }
 
 void PanelCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const ColorScheme scheme = colorScheme(this);
-    if (m_fill == Fill::glass)
+    if (fill_ == Fill::glass)
         paintGlass(painter, QRectF(rect()), kCornerRadius, scheme);
     else
         fillRounded(painter, QRectF(rect()), kCornerRadius, BrandPalette::cardFill(scheme));

@@ -19,14 +19,14 @@ public:
 
     // Stacks the view (taken over) under the ones before it, at the leading edge.
     void addWidget(QWidget* view);
-    Fill fill() const { return m_fill; }
+    Fill fill() const { return fill_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    Fill m_fill;
-    QVBoxLayout* m_column;
+    Fill fill_;
+    QVBoxLayout* column_;
 };
 
 }  // namespace pennwick

@@ -69,9 +69,9 @@ PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, cons
                          std::function<void(bool)> preferencesFocusChanged,
                          std::optional<PanelFooterAction> footerAction, QWidget* parent)
     : QWidget(parent)
-    , m_versionLine(new QWidget(this))
-    , m_brand(brand)
-    , m_quit([] { QCoreApplication::quit(); })
+    , versionLine_(new QWidget(this))
+    , brand_(brand)
+    , quit_([] { QCoreApplication::quit(); })
 
 {
     auto* column = new QVBoxLayout(this);
@@ -88,28 +88,28 @@ PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, cons
     }
     column->addLayout(privacyLines);
 
-    auto* versionRow = new QHBoxLayout(m_versionLine);
+    auto* versionRow = new QHBoxLayout(versionLine_);
     versionRow->setContentsMargins(0, 0, 0, 0);
     versionRow->setSpacing(4);
     const QStringList texts = versionLineTexts(shortVersion(), footerAction);
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        QLabel* text = plainLabel(texts[i], m_versionLine);
+        QLabel* text = plainLabel(texts[i], versionLine_);
         text->setFont(textStyleFont(TextStyle::caption, font()));
         if (i == 1)
             text->setAccessibleName(QString());
         versionRow->addWidget(text, 0, Qt::AlignBaseline);
-        m_versionTexts << text;
+        versionTexts_ << text;
     }
-    m_versionLine->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    versionLine_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(kButtonSpacing);
-    buttons->addWidget(m_versionLine, 0, Qt::AlignVCenter);
+    buttons->addWidget(versionLine_, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     const QColor accent = brand.accent(colorScheme(this));
     auto add = [&](PanelFooterButton* button) {
         buttons->addWidget(button, 0, Qt::AlignVCenter);
-        m_buttons << button;
+        buttons_ << button;
         return button;
     };
     if (showPreferences) {
@@ -118,15 +118,15 @@ PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, cons
             ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     }
     if (footerAction) {
-        m_extra = add(new PanelFooterButton(footerAction->title, footerAction->symbol, footerAction->showsDot, accent,
+        extra_ = add(new PanelFooterButton(footerAction->title, footerAction->symbol, footerAction->showsDot, accent,
                                             footerAction->perform, {}, this));
     }
     add(new PanelFooterButton(QCoreApplication::translate("Kit", "Getting Started"),
                               QStringLiteral("questionmark.circle"), false, accent, std::move(showGuide), {}, this));
     add(new PanelFooterButton(QCoreApplication::translate("Kit", "Quit"), QStringLiteral("power"), false, accent,
                               [this] {
-                                  if (m_quit)
-                                      m_quit();
+                                  if (quit_)
+                                      quit_();
                               },
                               {}, this))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -137,7 +137,7 @@ PanelFooter::PanelFooter(const CorvaloBrand& brand, const QString& privacy, cons
 QString PanelFooter::versionLineText() const
 {
     QStringList texts;
-    for (const QLabel* text : m_versionTexts)
+    for (const QLabel* text : versionTexts_)
         texts << text->text();
     return texts.join(QLatin1Char(' '));
 }
@@ -145,10 +145,10 @@ QString PanelFooter::versionLineText() const
 void PanelFooter::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    for (QLabel* text : m_versionTexts)
+    for (QLabel* text : versionTexts_)
         setTextColor(text, BrandPalette::secondary(scheme));
-    const QColor accent = m_brand.accent(scheme);
-    for (PanelFooterButton* button : m_buttons)
+    const QColor accent = brand_.accent(scheme);
+    for (PanelFooterButton* button : buttons_)
         button->setDotColor(accent);
 }
 

@@ -46,12 +46,12 @@ public:
     // The texts of the version line, in order: the version, then "·" and the badge.
     static QStringList versionLineTexts(const QString& shortVersion, const std::optional<PanelFooterAction>& action);
 
-    QWidget* versionLine() const { return m_versionLine; }
+    QWidget* versionLine() const { return versionLine_; }
     QString versionLineText() const;
-    QList<PanelFooterButton*> buttons() const { return m_buttons; }
+    QList<PanelFooterButton*> buttons() const { return buttons_; }
 
     // How "Quit" ends the application; QCoreApplication::quit unless a test replaces it.
-    void setQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+    void setQuit(std::function<void()> quit) { quit_ = std::move(quit); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -59,12 +59,12 @@ protected:
 private:
     void applyScheme();
 
-    QWidget* m_versionLine;
-    QList<QLabel*> m_versionTexts;
-    QList<PanelFooterButton*> m_buttons;
-    PanelFooterButton* m_extra = nullptr;
-    CorvaloBrand m_brand;
-    std::function<void()> m_quit;
+    QWidget* versionLine_;
+    QList<QLabel*> versionTexts_;
+    QList<PanelFooterButton*> buttons_;
+    PanelFooterButton* extra_ = nullptr;
+    CorvaloBrand brand_;
+    std::function<void()> quit_;
 };
 
 } // namespace pennwick

@@ -15,11 +15,11 @@ PanelFooterButton::PanelFooterButton(const QString& title, const QString& symbol
                                      const QColor& dotColor, std::function<void()> action,
                                      std::function<void(bool)> focusChanged, QWidget* parent)
     : QAbstractButton(parent)
-    , m_title(title)
-    , m_symbol(symbol)
-    , m_showsDot(showsDot)
-    , m_dotColor(dotColor)
-    , m_focusChanged(std::move(focusChanged))
+    , title_(title)
+    , symbol_(symbol)
+    , showsDot_(showsDot)
+    , dotColor_(dotColor)
+    , focusChanged_(std::move(focusChanged))
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
@@ -33,7 +33,7 @@ PanelFooterButton::PanelFooterButton(const QString& title, const QString& symbol
 
 void PanelFooterButton::setDotColor(const QColor& color)
 {
-    m_dotColor = color;
+    dotColor_ = color;
     update();
 }
 
@@ -48,13 +48,13 @@ bool PanelFooterButton::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::Leave:
-        m_isHovered = event->type() == QEvent::Enter;
+        isHovered_ = event->type() == QEvent::Enter;
         update();
         break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (m_focusChanged)
-            m_focusChanged(event->type() == QEvent::FocusIn);
+        if (focusChanged_)
+            focusChanged_(event->type() == QEvent::FocusIn);
         update();
         break;
     default: break;
@@ -64,8 +64,8 @@ bool PanelFooterButton::event(QEvent* event)
 
 void PanelFooterButton::hideEvent(QHideEvent* event)
 {
-    if (m_focusChanged)
-        m_focusChanged(false);
+    if (focusChanged_)
+        focusChanged_(false);
     QAbstractButton::hideEvent(event);
 }
 
@@ -76,15 +76,15 @@ void PanelFooterButton::paintEvent(QPaintEvent*)
     const ColorScheme scheme = colorScheme(this);
     const QRectF frame(rect());
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_isHovered || isDown() ? BrandPalette::faint(scheme) : BrandPalette::cardFill(scheme));
+    painter.setBrush(isHovered_ || isDown() ? BrandPalette::faint(scheme) : BrandPalette::cardFill(scheme));
     painter.drawEllipse(frame);
     if (hasFocus())
         strokeRoundedInside(painter, frame, kSide / 2.0, BrandPalette::focusRing(scheme));
     const qreal side = QFontMetricsF(textStyleFont(TextStyle::title3, font())).height() * 0.85;
     const QRectF symbol(frame.center().x() - side / 2, frame.center().y() - side / 2, side, side);
-    paintSymbol(painter, m_symbol, symbol, BrandPalette::primary(scheme));
-    if (m_showsDot) {
-        painter.setBrush(m_dotColor);
+    paintSymbol(painter, symbol_, symbol, BrandPalette::primary(scheme));
+    if (showsDot_) {
+        painter.setBrush(dotColor_);
         painter.drawEllipse(QRectF(frame.right() - kDot, frame.top(), kDot, kDot));
     }
 }

@@ -21,11 +21,11 @@ public:
                       std::function<void()> action, std::function<void(bool)> focusChanged,
                       QWidget* parent = nullptr);
 
-    const QString& title() const { return m_title; }
-    const QString& symbolName() const { return m_symbol; }
-    bool showsDot() const { return m_showsDot; }
-    bool isHovered() const { return m_isHovered; }
-    QColor dotColor() const { return m_dotColor; }
+    const QString& title() const { return title_; }
+    const QString& symbolName() const { return symbol_; }
+    bool showsDot() const { return showsDot_; }
+    bool isHovered() const { return isHovered_; }
+    QColor dotColor() const { return dotColor_; }
     void setDotColor(const QColor& color);
 
     QSize sizeHint() const override { return {kSide, kSide}; }
@@ -37,12 +37,12 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
-    QString m_title;
-    QString m_symbol;
-    bool m_showsDot;
-    QColor m_dotColor;
-    std::function<void(bool)> m_focusChanged;
-    bool m_isHovered = false;
+    QString title_;
+    QString symbol_;
+    bool showsDot_;
+    QColor dotColor_;
+    std::function<void(bool)> focusChanged_;
+    bool isHovered_ = false;
 };
 
 }  // namespace pennwick

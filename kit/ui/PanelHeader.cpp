@@ -25,7 +25,7 @@ class DotView : public QWidget {
 public:
     explicit DotView(PanelHeader* header)
         : QWidget(header)
-        , m_header(header)
+        , header_(header)
     {
         setFixedSize(PanelHeader::kDot, PanelHeader::kDot);
     }
@@ -36,12 +36,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(m_header->dotColor());
+        painter.setBrush(header_->dotColor());
         painter.drawEllipse(QRectF(rect()));
     }
 
 private:
-    PanelHeader* m_header;
+    PanelHeader* header_;
 };
 
 }  // namespace
@@ -49,12 +49,12 @@ private:
 PanelHeader::PanelHeader(CorvaloBrand brand, const QString& status, const QColor& dotColor, BoolBinding isOn,
                          bool isSwitchEnabled, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_dotColor(dotColor)
-    , m_isOn(std::move(isOn))
-    , m_dot(new DotView(this))
-    , m_status(wrappingLabel(status, this))
-    , m_toggle(new KitSwitch(KitSwitch::Size::regular, this))
+    , brand_(std::move(brand))
+    , dotColor_(dotColor)
+    , isOn_(std::move(isOn))
+    , dot_(new DotView(this))
+    , status_(wrappingLabel(status, this))
+    , toggle_(new KitSwitch(KitSwitch::Size::regular, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -63,28 +63,28 @@ PanelHeader::PanelHeader(CorvaloBrand brand, const QString& status, const QColor
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel* name = plainLabel(m_brand.name, this);
+    QLabel* name = plainLabel(brand_.name, this);
     QFont headline = textStyleFont(TextStyle::headline, font());
     headline.setWeight(QFont::DemiBold);
     name->setFont(headline);
     texts->addWidget(name);
     auto* statusRow = new QHBoxLayout;
     statusRow->setSpacing(4);
-    m_status->setFont(textStyleFont(TextStyle::callout, font()));
-    m_status->setMaximumHeight(QFontMetrics(m_status->font()).lineSpacing() * 2);
-    statusRow->addWidget(m_dot, 0, Qt::AlignVCenter);
-    statusRow->addWidget(m_status, 1, Qt::AlignVCenter);
+    status_->setFont(textStyleFont(TextStyle::callout, font()));
+    status_->setMaximumHeight(QFontMetrics(status_->font()).lineSpacing() * 2);
+    statusRow->addWidget(dot_, 0, Qt::AlignVCenter);
+    statusRow->addWidget(status_, 1, Qt::AlignVCenter);
     texts->addLayout(statusRow);
     row->addLayout(texts, 1);
     row->addSpacing(8 - kSpacing);
 
-    m_toggle->setAccessibleName(m_brand.name);
-    m_toggle->setMinimumSize(kSwitchArea, kSwitchArea);
-    m_toggle->setEnabled(isSwitchEnabled);
-    row->addWidget(m_toggle, 0, Qt::AlignVCenter);
-    connect(m_toggle, &KitSwitch::toggled, this, [this](bool on) {
-        if (m_isOn.set)
-            m_isOn.set(on);
+    toggle_->setAccessibleName(brand_.name);
+    toggle_->setMinimumSize(kSwitchArea, kSwitchArea);
+    toggle_->setEnabled(isSwitchEnabled);
+    row->addWidget(toggle_, 0, Qt::AlignVCenter);
+    connect(toggle_, &KitSwitch::toggled, this, [this](bool on) {
+        if (isOn_.set)
+            isOn_.set(on);
         showValue();
     });
     showValue();
@@ -93,26 +93,26 @@ PanelHeader::PanelHeader(CorvaloBrand brand, const QString& status, const QColor
 
 void PanelHeader::showValue()
 {
-    const bool on = m_isOn.get ? m_isOn.get() : false;
+    const bool on = isOn_.get ? isOn_.get() : false;
     {
-        const QSignalBlocker quiet(m_toggle);
-        m_toggle->setChecked(on);
+        const QSignalBlocker quiet(toggle_);
+        toggle_->setChecked(on);
     }
-    m_toggle->setToolTip(on ? QCoreApplication::translate("Kit", "Turn off")
+    toggle_->setToolTip(on ? QCoreApplication::translate("Kit", "Turn off")
                             : QCoreApplication::translate("Kit", "Turn on"));
 }
 
 void PanelHeader::setDotColor(const QColor& color)
 {
-    m_dotColor = color;
-    m_dot->update();
+    dotColor_ = color;
+    dot_->update();
 }
 
 void PanelHeader::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    setTextColor(m_status, BrandPalette::secondary(scheme));
-    m_toggle->setTint(m_brand.accent(scheme));
+    setTextColor(status_, BrandPalette::secondary(scheme));
+    toggle_->setTint(brand_.accent(scheme));
 }
 
 void PanelHeader::changeEvent(QEvent* event)

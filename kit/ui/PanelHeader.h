@@ -26,9 +26,9 @@ public:
     PanelHeader(CorvaloBrand brand, const QString& status, const QColor& dotColor, BoolBinding isOn,
                 bool isSwitchEnabled, QWidget* parent = nullptr);
 
-    KitSwitch* toggle() const { return m_toggle; }
-    QLabel* statusLabel() const { return m_status; }
-    QColor dotColor() const { return m_dotColor; }
+    KitSwitch* toggle() const { return toggle_; }
+    QLabel* statusLabel() const { return status_; }
+    QColor dotColor() const { return dotColor_; }
     void setDotColor(const QColor& color);
 
 protected:
@@ -38,12 +38,12 @@ private:
     void applyScheme();
     void showValue();
 
-    CorvaloBrand m_brand;
-    QColor m_dotColor;
-    BoolBinding m_isOn;
-    QWidget* m_dot;
-    QLabel* m_status;
-    KitSwitch* m_toggle;
+    CorvaloBrand brand_;
+    QColor dotColor_;
+    BoolBinding isOn_;
+    QWidget* dot_;
+    QLabel* status_;
+    KitSwitch* toggle_;
 };
 
 }  // namespace pennwick

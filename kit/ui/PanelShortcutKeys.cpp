@@ -17,12 +17,12 @@ namespace pennwick {
 PanelShortcutKeys::PanelShortcutKeys(QStringList keys, std::optional<QString> placeholder, CorvaloBrand brand,
                                      bool hasConflict, bool isDisabled, QWidget* parent)
     : QAbstractButton(parent)
-    , m_keys(std::move(keys))
-    , m_placeholderText(std::move(placeholder))
-    , m_brand(std::move(brand))
-    , m_isEditing(false)
-    , m_hasConflict(hasConflict)
-    , m_isDisabled(isDisabled)
+    , keys_(std::move(keys))
+    , placeholderText_(std::move(placeholder))
+    , brand_(std::move(brand))
+    , isEditing_(false)
+    , hasConflict_(hasConflict)
+    , isDisabled_(isDisabled)
 {
     build();
 }
@@ -31,13 +31,13 @@ PanelShortcutKeys::PanelShortcutKeys(QStringList keys, std::optional<QString> pl
                                      bool isEditing, bool hasConflict, bool isDisabled, Editor editor,
                                      QWidget* parent)
     : QAbstractButton(parent)
-    , m_keys(std::move(keys))
-    , m_placeholderText(std::move(placeholder))
-    , m_brand(std::move(brand))
-    , m_isEditing(isEditing)
-    , m_hasConflict(hasConflict)
-    , m_isDisabled(isDisabled)
-    , m_editor(std::move(editor))
+    , keys_(std::move(keys))
+    , placeholderText_(std::move(placeholder))
+    , brand_(std::move(brand))
+    , isEditing_(isEditing)
+    , hasConflict_(hasConflict)
+    , isDisabled_(isDisabled)
+    , editor_(std::move(editor))
 {
     build();
 }
@@ -58,12 +58,12 @@ std::optional<QString> PanelShortcutKeys::statusSymbol(bool isEditing, bool hasC
 
 QString PanelShortcutKeys::spokenKeys() const
 {
-    return m_placeholderText.value_or(m_keys.join(QLatin1Char(' ')));
+    return placeholderText_.value_or(keys_.join(QLatin1Char(' ')));
 }
 
 double PanelShortcutKeys::drawnOpacity() const
 {
-    return !m_editor && m_isDisabled ? kDisabledOpacity : 1.0;
+    return !editor_ && isDisabled_ ? kDisabledOpacity : 1.0;
 }
 
 void PanelShortcutKeys::build()
@@ -71,37 +71,37 @@ void PanelShortcutKeys::build()
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kHorizontalPadding, 0, kHorizontalPadding, 0);
     row->setSpacing(kSpacing);
-    if (const auto symbol = statusSymbol(m_isEditing, m_hasConflict)) {
-        m_icon = new SymbolView(*symbol, this);
-        m_icon->setSymbolSize(QFontMetrics(textStyleFont(TextStyle::callout, font())).height() * 0.8);
-        m_icon->setFixedWidth(kIconWidth);
-        m_icon->setAccessibleName(QString());
-        row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    if (const auto symbol = statusSymbol(isEditing_, hasConflict_)) {
+        icon_ = new SymbolView(*symbol, this);
+        icon_->setSymbolSize(QFontMetrics(textStyleFont(TextStyle::callout, font())).height() * 0.8);
+        icon_->setFixedWidth(kIconWidth);
+        icon_->setAccessibleName(QString());
+        row->addWidget(icon_, 0, Qt::AlignVCenter);
     }
-    if (m_placeholderText) {
-        m_placeholder = plainLabel(*m_placeholderText, this);
-        m_placeholder->setFont(textStyleFont(TextStyle::callout, font()));
-        row->addWidget(m_placeholder, 0, Qt::AlignVCenter);
+    if (placeholderText_) {
+        placeholder_ = plainLabel(*placeholderText_, this);
+        placeholder_->setFont(textStyleFont(TextStyle::callout, font()));
+        row->addWidget(placeholder_, 0, Qt::AlignVCenter);
     } else {
-        m_caps = new KeyCaps(m_keys, this);
-        row->addWidget(m_caps, 0, Qt::AlignVCenter);
+        caps_ = new KeyCaps(keys_, this);
+        row->addWidget(caps_, 0, Qt::AlignVCenter);
     }
     setMinimumHeight(kMinimumHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 
-    if (m_editor) {
-        setEnabled(!m_isDisabled);
+    if (editor_) {
+        setEnabled(!isDisabled_);
         setCursor(Qt::PointingHandCursor);
-        setAccessibleName(m_editor->label);
+        setAccessibleName(editor_->label);
         // Qt widgets have no separate accessible value; the keys follow the hint.
-        setAccessibleDescription(m_editor->hint.isEmpty() ? spokenKeys() : spokenKeys() + QStringLiteral(". ") + m_editor->hint);
-        setToolTip(m_editor->help);
+        setAccessibleDescription(editor_->hint.isEmpty() ? spokenKeys() : spokenKeys() + QStringLiteral(". ") + editor_->hint);
+        setToolTip(editor_->help);
         connect(this, &QAbstractButton::clicked, this, [this] {
-            if (m_editor->edit)
-                m_editor->edit();
+            if (editor_->edit)
+                editor_->edit();
         });
     } else {
-        if (m_isDisabled) {
+        if (isDisabled_) {
             auto* faded = new QGraphicsOpacityEffect(this);
             faded->setOpacity(kDisabledOpacity);
             setGraphicsEffect(faded);
@@ -116,10 +116,10 @@ void PanelShortcutKeys::build()
 void PanelShortcutKeys::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    if (m_icon)
-        m_icon->setColor(highlightColor(m_brand, m_hasConflict, scheme));
-    if (m_placeholder)
-        setTextColor(m_placeholder, BrandPalette::secondary(scheme));
+    if (icon_)
+        icon_->setColor(highlightColor(brand_, hasConflict_, scheme));
+    if (placeholder_)
+        setTextColor(placeholder_, BrandPalette::secondary(scheme));
 }
 
 void PanelShortcutKeys::changeEvent(QEvent* event)
@@ -146,7 +146,7 @@ void PanelShortcutKeys::paintEvent(QPaintEvent*)
     if (!isMarked())
         return;
     QPainter painter(this);
-    const QColor highlight = highlightColor(m_brand, m_hasConflict, colorScheme(this));
+    const QColor highlight = highlightColor(brand_, hasConflict_, colorScheme(this));
     const QRectF frame(rect());
     fillRounded(painter, frame, kCornerRadius, withOpacity(highlight, kMarkOpacity));
     strokeRoundedInside(painter, frame, kCornerRadius, highlight);

@@ -51,15 +51,15 @@ public:
     // The status icon's symbol, or none.
     static std::optional<QString> statusSymbol(bool isEditing, bool hasConflict);
 
-    bool isMarked() const { return m_isEditing || m_hasConflict; }
-    bool hasEditor() const { return m_editor.has_value(); }
+    bool isMarked() const { return isEditing_ || hasConflict_; }
+    bool hasEditor() const { return editor_.has_value(); }
     // What assistive technology reads: the placeholder, or the keys joined by spaces.
     QString spokenKeys() const;
     double drawnOpacity() const;
 
-    SymbolView* statusIcon() const { return m_icon; }
-    KeyCaps* caps() const { return m_caps; }
-    QLabel* placeholderLabel() const { return m_placeholder; }
+    SymbolView* statusIcon() const { return icon_; }
+    KeyCaps* caps() const { return caps_; }
+    QLabel* placeholderLabel() const { return placeholder_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -73,16 +73,16 @@ private:
     void build();
     void applyScheme();
 
-    QStringList m_keys;
-    std::optional<QString> m_placeholderText;
-    CorvaloBrand m_brand;
-    bool m_isEditing;
-    bool m_hasConflict;
-    bool m_isDisabled;
-    std::optional<Editor> m_editor;
-    SymbolView* m_icon = nullptr;
-    KeyCaps* m_caps = nullptr;
-    QLabel* m_placeholder = nullptr;
+    QStringList keys_;
+    std::optional<QString> placeholderText_;
+    CorvaloBrand brand_;
+    bool isEditing_;
+    bool hasConflict_;
+    bool isDisabled_;
+    std::optional<Editor> editor_;
+    SymbolView* icon_ = nullptr;
+    KeyCaps* caps_ = nullptr;
+    QLabel* placeholder_ = nullptr;
 };
 
 }  // namespace pennwick

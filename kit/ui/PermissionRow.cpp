@@ -29,46 +29,46 @@ PermissionRow::PermissionRow(int number, bool isGranted, bool isOptional, const 
                              const QString& message, const QString& action, const QColor& color,
                              std::function<void()> perform, QWidget* parent)
     : QWidget(parent)
-    , m_isGranted(isGranted)
-    , m_color(color)
-    , m_symbol(new SymbolView(symbolName(number, isGranted)))
-    , m_title(wrappingLabel(title))
-    , m_message(wrappingLabel(message))
+    , isGranted_(isGranted)
+    , color_(color)
+    , symbol_(new SymbolView(symbolName(number, isGranted)))
+    , title_(wrappingLabel(title))
+    , message_(wrappingLabel(message))
 {
     const QFont symbolFont = textStyleFont(TextStyle::title2, font());
-    m_symbol->setSymbolSize(QFontMetricsF(symbolFont).height());
-    m_symbol->setAccessibleName(isGranted ? QCoreApplication::translate("Kit", "Allowed")
+    symbol_->setSymbolSize(QFontMetricsF(symbolFont).height());
+    symbol_->setAccessibleName(isGranted ? QCoreApplication::translate("Kit", "Allowed")
                                           : QCoreApplication::translate("Kit", "Not allowed yet"));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kSpacing);
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    m_title->setFont(textStyleFont(TextStyle::headline, font(), QFont::DemiBold));
-    heading->addWidget(m_title, 0, Qt::AlignBaseline);
+    title_->setFont(textStyleFont(TextStyle::headline, font(), QFont::DemiBold));
+    heading->addWidget(title_, 0, Qt::AlignBaseline);
     if (isOptional) {
-        m_optional = plainLabel(QCoreApplication::translate("Kit", "Optional"));
-        m_optional->setFont(textStyleFont(TextStyle::callout, font()));
-        heading->addWidget(m_optional, 0, Qt::AlignBaseline);
+        optional_ = plainLabel(QCoreApplication::translate("Kit", "Optional"));
+        optional_->setFont(textStyleFont(TextStyle::callout, font()));
+        heading->addWidget(optional_, 0, Qt::AlignBaseline);
     }
     heading->addStretch(1);
     column->addLayout(heading);
-    m_message->setFont(textStyleFont(TextStyle::callout, font()));
-    column->addWidget(m_message);
+    message_->setFont(textStyleFont(TextStyle::callout, font()));
+    column->addWidget(message_);
     if (!isGranted) {
-        m_button = new CapsuleButton(action, CapsuleButton::Look::bordered, CapsuleButton::Size::small);
-        m_button->setFont(textStyleFont(TextStyle::callout, font()));
-        connect(m_button, &QAbstractButton::clicked, this, [perform = std::move(perform)] {
+        button_ = new CapsuleButton(action, CapsuleButton::Look::bordered, CapsuleButton::Size::small);
+        button_->setFont(textStyleFont(TextStyle::callout, font()));
+        connect(button_, &QAbstractButton::clicked, this, [perform = std::move(perform)] {
             if (perform)
                 perform();
         });
         column->addSpacing(4);
-        column->addWidget(m_button, 0, Qt::AlignLeft);
+        column->addWidget(button_, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
     applyScheme();
@@ -77,10 +77,10 @@ PermissionRow::PermissionRow(int number, bool isGranted, bool isOptional, const 
 void PermissionRow::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    m_symbol->setColor(m_isGranted ? grantedColor(scheme) : m_color);
-    dimLabel(m_message, scheme);
-    if (m_optional)
-        dimLabel(m_optional, scheme);
+    symbol_->setColor(isGranted_ ? grantedColor(scheme) : color_);
+    dimLabel(message_, scheme);
+    if (optional_)
+        dimLabel(optional_, scheme);
 }
 
 void PermissionRow::changeEvent(QEvent* event)

@@ -32,12 +32,12 @@ public:
     // The desktop's standard green.
     static QColor grantedColor(ColorScheme scheme);
 
-    SymbolView* symbol() const { return m_symbol; }
-    QLabel* title() const { return m_title; }
-    QLabel* optionalLabel() const { return m_optional; }
-    QLabel* message() const { return m_message; }
+    SymbolView* symbol() const { return symbol_; }
+    QLabel* title() const { return title_; }
+    QLabel* optionalLabel() const { return optional_; }
+    QLabel* message() const { return message_; }
     // None once granted.
-    CapsuleButton* button() const { return m_button; }
+    CapsuleButton* button() const { return button_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -45,13 +45,13 @@ protected:
 private:
     void applyScheme();
 
-    bool m_isGranted;
-    QColor m_color;
-    SymbolView* m_symbol;
-    QLabel* m_title;
-    QLabel* m_optional = nullptr;
-    QLabel* m_message;
-    CapsuleButton* m_button = nullptr;
+    bool isGranted_;
+    QColor color_;
+    SymbolView* symbol_;
+    QLabel* title_;
+    QLabel* optional_ = nullptr;
+    QLabel* message_;
+    CapsuleButton* button_ = nullptr;
 };
 
 }  // namespace pennwick

@@ -11,9 +11,9 @@ namespace pennwick {
 
 PreferencesChrome::PreferencesChrome(CorvaloBrand brand, int width, QWidget* content, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_content(content)
-    , m_overlay(nullptr)
+    , brand_(std::move(brand))
+    , content_(content)
+    , overlay_(nullptr)
 {
     setFixedWidth(width);
     auto* column = new QVBoxLayout(this);
@@ -22,21 +22,21 @@ PreferencesChrome::PreferencesChrome(CorvaloBrand brand, int width, QWidget* con
     column->addWidget(content, 0, Qt::AlignLeft | Qt::AlignTop);
     column->addStretch(1);
 
-    m_overlay = new FocusRingOverlay(this);
-    m_overlay->raise();
-    m_tracker.changed = [this] { keyboardUseChanged(); };
+    overlay_ = new FocusRingOverlay(this);
+    overlay_->raise();
+    tracker_.changed = [this] { keyboardUseChanged(); };
     setKeyboardUsed(this, false);
     applyTint();
 }
 
 PreferencesChrome::~PreferencesChrome()
 {
-    m_tracker.changed = nullptr;
+    tracker_.changed = nullptr;
 }
 
 QRectF PreferencesChrome::focusRingBounds() const
 {
-    const QRectF control = m_overlay->ringedControlBounds();
+    const QRectF control = overlay_->ringedControlBounds();
     if (control.isEmpty())
         return {};
     return control.adjusted(-kFocusRingOutset, -kFocusRingOutset, kFocusRingOutset, kFocusRingOutset);
@@ -45,19 +45,19 @@ QRectF PreferencesChrome::focusRingBounds() const
 void PreferencesChrome::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintBrandBackground(painter, rect(), m_brand.color, colorScheme(this));
+    paintBrandBackground(painter, rect(), brand_.color, colorScheme(this));
 }
 
 void PreferencesChrome::applyTint()
 {
     const ColorScheme scheme = colorScheme(this);
-    const QColor accent = m_brand.accent(scheme);
+    const QColor accent = brand_.accent(scheme);
     if (palette().color(QPalette::Active, QPalette::Highlight) == accent
         && palette().color(QPalette::Active, QPalette::Link) == accent
         && palette().resolveMask() != 0)
         return;
     QPalette tinted = palette();
-    applyAccent(tinted, m_brand, scheme);
+    applyAccent(tinted, brand_, scheme);
     setPalette(tinted);
 }
 
@@ -90,39 +90,39 @@ bool PreferencesChrome::event(QEvent* event)
 
 void PreferencesChrome::followActivation()
 {
-    if (m_shown && isActiveWindow() != m_active) {
-        m_active = isActiveWindow();
-        m_tracker.activeChanged(m_active);
+    if (shown_ && isActiveWindow() != active_) {
+        active_ = isActiveWindow();
+        tracker_.activeChanged(active_);
     }
 }
 
 void PreferencesChrome::showEvent(QShowEvent* event)
 {
     disableFocusEffect(this);
-    m_shown = true;
-    m_active = isActiveWindow();
-    m_tracker.pageShown(m_active);
+    shown_ = true;
+    active_ = isActiveWindow();
+    tracker_.pageShown(active_);
     QWidget::showEvent(event);
 }
 
 void PreferencesChrome::hideEvent(QHideEvent* event)
 {
-    m_shown = false;
-    m_tracker.pageHidden();
+    shown_ = false;
+    tracker_.pageHidden();
     QWidget::hideEvent(event);
 }
 
 void PreferencesChrome::resizeEvent(QResizeEvent* event)
 {
-    m_overlay->setGeometry(rect());
-    m_overlay->raise();
+    overlay_->setGeometry(rect());
+    overlay_->raise();
     QWidget::resizeEvent(event);
 }
 
 void PreferencesChrome::keyboardUseChanged()
 {
-    setKeyboardUsed(this, m_tracker.keyboardUsed());
-    m_overlay->update();
+    setKeyboardUsed(this, tracker_.keyboardUsed());
+    overlay_->update();
 }
 
 } // namespace pennwick

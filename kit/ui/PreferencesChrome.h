@@ -21,11 +21,11 @@ public:
     PreferencesChrome(CorvaloBrand brand, int width, QWidget* content, QWidget* parent = nullptr);
     ~PreferencesChrome() override;
 
-    const CorvaloBrand& brand() const { return m_brand; }
-    QWidget* content() const { return m_content; }
+    const CorvaloBrand& brand() const { return brand_; }
+    QWidget* content() const { return content_; }
 
-    bool keyboardUsed() const { return m_tracker.keyboardUsed(); }
-    bool isWatchingKeys() const { return m_tracker.isWatching(); }
+    bool keyboardUsed() const { return tracker_.keyboardUsed(); }
+    bool isWatchingKeys() const { return tracker_.isWatching(); }
 
     // Where the focus ring is drawn now, in this widget's coordinates; empty when none shows.
     QRectF focusRingBounds() const;
@@ -43,12 +43,12 @@ private:
     void keyboardUseChanged();
     void followActivation();
 
-    CorvaloBrand m_brand;
-    QWidget* m_content;
-    FocusRingOverlay* m_overlay;
-    KeyboardUseTracker m_tracker;
-    bool m_shown = false;
-    bool m_active = false;
+    CorvaloBrand brand_;
+    QWidget* content_;
+    FocusRingOverlay* overlay_;
+    KeyboardUseTracker tracker_;
+    bool shown_ = false;
+    bool active_ = false;
 };
 
 } // namespace pennwick

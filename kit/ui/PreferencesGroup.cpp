@@ -34,29 +34,29 @@ protected:
 
 PreferencesGroup::PreferencesGroup(const QString& title, QWidget* parent)
     : QWidget(parent)
-    , m_title(plainLabel(title))
-    , m_card(new GroupCard)
-    , m_rows(new QVBoxLayout(m_card))
+    , title_(plainLabel(title))
+    , card_(new GroupCard)
+    , rows_(new QVBoxLayout(card_))
 {
     QFont heading = textStyleFont(TextStyle::title2, font());
     heading.setWeight(QFont::DemiBold);
-    m_title->setFont(heading);
-    setAccessibleRole(m_title, AccessibleRole::heading);
+    title_->setFont(heading);
+    setAccessibleRole(title_, AccessibleRole::heading);
 
-    m_rows->setContentsMargins(kCardHorizontalPadding, kCardVerticalPadding, kCardHorizontalPadding,
+    rows_->setContentsMargins(kCardHorizontalPadding, kCardVerticalPadding, kCardHorizontalPadding,
                                kCardVerticalPadding);
-    m_rows->setSpacing(0);
+    rows_->setSpacing(0);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
-    column->addWidget(m_title);
-    column->addWidget(m_card);
+    column->addWidget(title_);
+    column->addWidget(card_);
 }
 
 void PreferencesGroup::addRow(QWidget* row)
 {
-    m_rows->addWidget(row);
+    rows_->addWidget(row);
 }
 
 }  // namespace pennwick

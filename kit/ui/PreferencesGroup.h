@@ -21,13 +21,13 @@ public:
     // Takes `row` over and puts it under the rows before it.
     void addRow(QWidget* row);
 
-    QLabel* title() const { return m_title; }
-    QWidget* card() const { return m_card; }
+    QLabel* title() const { return title_; }
+    QWidget* card() const { return card_; }
 
 private:
-    QLabel* m_title;
-    QWidget* m_card;
-    QVBoxLayout* m_rows;
+    QLabel* title_;
+    QWidget* card_;
+    QVBoxLayout* rows_;
 };
 
 }  // namespace pennwick

@@ -13,16 +13,16 @@ namespace pennwick {
 
 PreferencesHeader::PreferencesHeader(const QString& title, bool showsIcon, QWidget* parent)
     : QWidget(parent)
-    , m_title(plainLabel(title, this))
+    , title_(plainLabel(title, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(CorvaloMetrics::headerSpacing));
     if (showsIcon)
         row->addWidget(new AppIcon(CorvaloMetrics::headerIcon, this), 0, Qt::AlignVCenter);
-    m_title->setFont(kitFont(CorvaloFont::title, font()));
-    setAccessibleRole(m_title, AccessibleRole::heading);
-    row->addWidget(m_title, 1, Qt::AlignVCenter);
+    title_->setFont(kitFont(CorvaloFont::title, font()));
+    setAccessibleRole(title_, AccessibleRole::heading);
+    row->addWidget(title_, 1, Qt::AlignVCenter);
     setMinimumHeight(kMinimumHeight);
 }
 

@@ -14,10 +14,10 @@ public:
 
     PreferencesHeader(const QString& title, bool showsIcon, QWidget* parent = nullptr);
 
-    QLabel* titleLabel() const { return m_title; }
+    QLabel* titleLabel() const { return title_; }
 
 private:
-    QLabel* m_title;
+    QLabel* title_;
 };
 
 }  // namespace pennwick

@@ -27,8 +27,8 @@ QWidget* pageColumn(QWidget* header, QWidget* content)
 
 PreferencesLayout::PreferencesLayout(CorvaloBrand brand, const QString& title, QWidget* content, QWidget* parent)
     : PreferencesChrome(std::move(brand), kWidth, pageColumn(new PreferencesHeader(title, true), content), parent)
-    , m_header(PreferencesChrome::content()->findChild<PreferencesHeader*>(QString(), Qt::FindDirectChildrenOnly))
-    , m_pageContent(content)
+    , header_(PreferencesChrome::content()->findChild<PreferencesHeader*>(QString(), Qt::FindDirectChildrenOnly))
+    , pageContent_(content)
 {
 }
 

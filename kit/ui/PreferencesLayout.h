@@ -18,12 +18,12 @@ public:
 
     PreferencesLayout(CorvaloBrand brand, const QString& title, QWidget* content, QWidget* parent = nullptr);
 
-    PreferencesHeader* header() const { return m_header; }
-    QWidget* pageContent() const { return m_pageContent; }
+    PreferencesHeader* header() const { return header_; }
+    QWidget* pageContent() const { return pageContent_; }
 
 private:
-    PreferencesHeader* m_header;
-    QWidget* m_pageContent;
+    PreferencesHeader* header_;
+    QWidget* pageContent_;
 };
 
 } // namespace pennwick

@@ -13,19 +13,19 @@ namespace pennwick {
 
 PreferencesNote::PreferencesNote(const QString& text, QWidget* parent)
     : QWidget(parent)
-    , m_text(wrappingLabel(text))
+    , text_(wrappingLabel(text))
 {
-    m_text->setFont(textStyleFont(TextStyle::title3, font()));
-    dimLabel(m_text, colorScheme(this));
+    text_->setFont(textStyleFont(TextStyle::title3, font()));
+    dimLabel(text_, colorScheme(this));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, kBottomPadding);
-    column->addWidget(m_text);
+    column->addWidget(text_);
 }
 
 void PreferencesNote::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        dimLabel(m_text, colorScheme(this));
+        dimLabel(text_, colorScheme(this));
     QWidget::changeEvent(event);
 }
 

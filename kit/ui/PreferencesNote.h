@@ -15,13 +15,13 @@ public:
 
     explicit PreferencesNote(const QString& text, QWidget* parent = nullptr);
 
-    QLabel* text() const { return m_text; }
+    QLabel* text() const { return text_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* m_text;
+    QLabel* text_;
 };
 
 }  // namespace pennwick

@@ -39,27 +39,27 @@ QWidget* twoColumns()
 PreferencesPaneLayout::PreferencesPaneLayout(CorvaloBrand brand, std::vector<PreferencesPane> panes,
                                              QString selection, ContentMaker content, QWidget* parent)
     : PreferencesChrome(std::move(brand), kWidth, twoColumns(), parent)
-    , m_panes(std::move(panes))
-    , m_selection(std::move(selection))
-    , m_makeContent(std::move(content))
-    , m_sidebar(PreferencesChrome::content()->layout()->itemAt(0)->widget())
-    , m_detail(PreferencesChrome::content()->layout()->itemAt(1)->widget())
+    , panes_(std::move(panes))
+    , selection_(std::move(selection))
+    , makeContent_(std::move(content))
+    , sidebar_(PreferencesChrome::content()->layout()->itemAt(0)->widget())
+    , detail_(PreferencesChrome::content()->layout()->itemAt(1)->widget())
 {
-    auto* side = new QVBoxLayout(m_sidebar);
+    auto* side = new QVBoxLayout(sidebar_);
     side->setContentsMargins(0, 0, 0, 0);
     side->setSpacing(int(CorvaloMetrics::pageSpacing));
     side->addWidget(new AppIcon(CorvaloMetrics::headerIcon), 0, Qt::AlignLeft);
-    m_list = new QVBoxLayout;
-    m_list->setSpacing(4);
-    side->addLayout(m_list);
+    list_ = new QVBoxLayout;
+    list_->setSpacing(4);
+    side->addLayout(list_);
     side->addStretch(1);
 
-    m_detailColumn = new QVBoxLayout(m_detail);
-    m_detailColumn->setContentsMargins(0, 0, 0, 0);
-    m_detailColumn->setSpacing(int(CorvaloMetrics::pageSpacing));
-    m_header = new PreferencesHeader(QString(), false);
-    m_detailColumn->addWidget(m_header);
-    m_detailColumn->addStretch(1);
+    detailColumn_ = new QVBoxLayout(detail_);
+    detailColumn_->setContentsMargins(0, 0, 0, 0);
+    detailColumn_->setSpacing(int(CorvaloMetrics::pageSpacing));
+    header_ = new PreferencesHeader(QString(), false);
+    detailColumn_->addWidget(header_);
+    detailColumn_->addStretch(1);
 
     buildList();
     showSelection();
@@ -67,7 +67,7 @@ PreferencesPaneLayout::PreferencesPaneLayout(CorvaloBrand brand, std::vector<Pre
 
 void PreferencesPaneLayout::buildList()
 {
-    for (const PreferencesPane& pane : m_panes) {
+    for (const PreferencesPane& pane : panes_) {
         if (pane.section) {
             QLabel* heading = plainLabel(*pane.section);
             heading->setFont(textStyleFont(TextStyle::title3, font()));
@@ -75,8 +75,8 @@ void PreferencesPaneLayout::buildList()
             dimmed.setColor(QPalette::WindowText, BrandPalette::secondary(colorScheme(this)));
             heading->setPalette(dimmed);
             heading->setContentsMargins(12, 8, 12, 0);
-            m_list->addWidget(heading);
-            m_headings.push_back(heading);
+            list_->addWidget(heading);
+            headings_.push_back(heading);
         }
         auto* row = new PaneRowButton(pane, brand());
         connect(row, &QAbstractButton::clicked, this, [this, id = pane.id] {
@@ -84,16 +84,16 @@ void PreferencesPaneLayout::buildList()
             if (selectionChosen)
                 selectionChosen(id);
         });
-        m_list->addWidget(row);
-        m_rows.push_back(row);
+        list_->addWidget(row);
+        rows_.push_back(row);
     }
 }
 
 void PreferencesPaneLayout::setSelection(const QString& id)
 {
-    if (id == m_selection && m_content)
+    if (id == selection_ && content_)
         return;
-    m_selection = id;
+    selection_ = id;
     showSelection();
 }
 
@@ -101,25 +101,25 @@ void PreferencesPaneLayout::showSelection()
 {
     QString title;
     bool found = false;
-    for (PaneRowButton* row : m_rows) {
-        const bool selected = row->pane().id == m_selection;
+    for (PaneRowButton* row : rows_) {
+        const bool selected = row->pane().id == selection_;
         row->setSelected(selected);
         if (selected && !found) {
             title = row->pane().title;
             found = true;
         }
     }
-    m_header->titleLabel()->setText(title);
-    if (m_content) {
-        m_detailColumn->removeWidget(m_content);
-        m_content->deleteLater();
+    header_->titleLabel()->setText(title);
+    if (content_) {
+        detailColumn_->removeWidget(content_);
+        content_->deleteLater();
     }
-    m_content = m_makeContent ? m_makeContent(m_selection) : nullptr;
-    if (!m_content)
-        m_content = new QWidget;
-    m_detailColumn->insertWidget(1, m_content, 0, Qt::AlignLeft);
+    content_ = makeContent_ ? makeContent_(selection_) : nullptr;
+    if (!content_)
+        content_ = new QWidget;
+    detailColumn_->insertWidget(1, content_, 0, Qt::AlignLeft);
     if (isVisible())
-        disableFocusEffect(m_content);
+        disableFocusEffect(content_);
 }
 
 void PreferencesPaneLayout::changeEvent(QEvent* event)
@@ -127,12 +127,12 @@ void PreferencesPaneLayout::changeEvent(QEvent* event)
     PreferencesChrome::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         const ColorScheme scheme = colorScheme(this);
-        for (QLabel* heading : m_headings) {
+        for (QLabel* heading : headings_) {
             QPalette dimmed = heading->palette();
             dimmed.setColor(QPalette::WindowText, BrandPalette::secondary(scheme));
             heading->setPalette(dimmed);
         }
-        for (PaneRowButton* row : m_rows)
+        for (PaneRowButton* row : rows_)
             row->update();
     }
 }

@@ -35,15 +35,15 @@ public:
     // Called when the user chooses a pane, after the page shows it.
     std::function<void(const QString& id)> selectionChosen;
 
-    const QString& selection() const { return m_selection; }
+    const QString& selection() const { return selection_; }
     void setSelection(const QString& id);
 
-    QWidget* sidebar() const { return m_sidebar; }
-    QWidget* detail() const { return m_detail; }
-    PreferencesHeader* header() const { return m_header; }
-    QWidget* currentContent() const { return m_content; }
-    std::vector<PaneRowButton*> rows() const { return m_rows; }
-    std::vector<QLabel*> sectionHeadings() const { return m_headings; }
+    QWidget* sidebar() const { return sidebar_; }
+    QWidget* detail() const { return detail_; }
+    PreferencesHeader* header() const { return header_; }
+    QWidget* currentContent() const { return content_; }
+    std::vector<PaneRowButton*> rows() const { return rows_; }
+    std::vector<QLabel*> sectionHeadings() const { return headings_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -52,17 +52,17 @@ private:
     void buildList();
     void showSelection();
 
-    std::vector<PreferencesPane> m_panes;
-    QString m_selection;
-    ContentMaker m_makeContent;
-    QWidget* m_sidebar;
-    QWidget* m_detail;
-    QVBoxLayout* m_list = nullptr;
-    QVBoxLayout* m_detailColumn = nullptr;
-    PreferencesHeader* m_header = nullptr;
-    QWidget* m_content = nullptr;
-    std::vector<PaneRowButton*> m_rows;
-    std::vector<QLabel*> m_headings;
+    std::vector<PreferencesPane> panes_;
+    QString selection_;
+    ContentMaker makeContent_;
+    QWidget* sidebar_;
+    QWidget* detail_;
+    QVBoxLayout* list_ = nullptr;
+    QVBoxLayout* detailColumn_ = nullptr;
+    PreferencesHeader* header_ = nullptr;
+    QWidget* content_ = nullptr;
+    std::vector<PaneRowButton*> rows_;
+    std::vector<QLabel*> headings_;
 };
 
 }  // namespace pennwick

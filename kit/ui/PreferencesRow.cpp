@@ -27,29 +27,29 @@ void hideFromAccessibility(QLabel* label)
 PreferencesRow::PreferencesRow(const QString& title, const std::optional<QString>& note, bool controlIsNamed,
                                QWidget* control, Arrangement arrangement, QWidget* parent)
     : QWidget(parent)
-    , m_title(wrappingLabel(title))
-    , m_control(control)
+    , title_(wrappingLabel(title))
+    , control_(control)
 {
     const QFont rowFont = textStyleFont(TextStyle::title3, font());
     auto* labels = new QVBoxLayout;
     labels->setSpacing(kLabelSpacing);
-    m_title->setFont(rowFont);
-    labels->addWidget(m_title);
+    title_->setFont(rowFont);
+    labels->addWidget(title_);
     if (note) {
-        m_note = wrappingLabel(*note);
-        m_note->setFont(rowFont);
-        dimLabel(m_note, colorScheme(this));
-        labels->addWidget(m_note);
+        note_ = wrappingLabel(*note);
+        note_->setFont(rowFont);
+        dimLabel(note_, colorScheme(this));
+        labels->addWidget(note_);
     }
     if (controlIsNamed) {
-        hideFromAccessibility(m_title);
-        if (m_note)
-            hideFromAccessibility(m_note);
+        hideFromAccessibility(title_);
+        if (note_)
+            hideFromAccessibility(note_);
     }
-    m_control->setAccessibleDescription(controlIsNamed && note ? *note : QString());
+    control_->setAccessibleDescription(controlIsNamed && note ? *note : QString());
 
-    m_control->setFont(kitFont(CorvaloFont::support, m_control->font()));
-    m_control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    control_->setFont(kitFont(CorvaloFont::support, control_->font()));
+    control_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     const int padding = note ? kPaddingWithNote : kPadding;
     QBoxLayout* arranged = nullptr;
@@ -57,12 +57,12 @@ PreferencesRow::PreferencesRow(const QString& title, const std::optional<QString
         arranged = new QVBoxLayout(this);
         arranged->setSpacing(kStackedSpacing);
         arranged->addLayout(labels);
-        arranged->addWidget(m_control, 0, Qt::AlignRight);
+        arranged->addWidget(control_, 0, Qt::AlignRight);
     } else {
         arranged = new QHBoxLayout(this);
         arranged->setSpacing(kSpacing);
         arranged->addLayout(labels, 1);
-        arranged->addWidget(m_control, 0, Qt::AlignVCenter);
+        arranged->addWidget(control_, 0, Qt::AlignVCenter);
     }
     arranged->setContentsMargins(0, padding, 0, padding);
     setMinimumHeight(kMinimumHeight);
@@ -70,8 +70,8 @@ PreferencesRow::PreferencesRow(const QString& title, const std::optional<QString
 
 void PreferencesRow::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::PaletteChange && m_note)
-        dimLabel(m_note, colorScheme(this));
+    if (event->type() == QEvent::PaletteChange && note_)
+        dimLabel(note_, colorScheme(this));
     QWidget::changeEvent(event);
 }
 

@@ -31,17 +31,17 @@ public:
     PreferencesRow(const QString& title, const std::optional<QString>& note, bool controlIsNamed, QWidget* control,
                    Arrangement arrangement = Arrangement::sideBySide, QWidget* parent = nullptr);
 
-    QLabel* title() const { return m_title; }
-    QLabel* note() const { return m_note; }
-    QWidget* control() const { return m_control; }
+    QLabel* title() const { return title_; }
+    QLabel* note() const { return note_; }
+    QWidget* control() const { return control_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_note = nullptr;
-    QWidget* m_control;
+    QLabel* title_;
+    QLabel* note_ = nullptr;
+    QWidget* control_;
 };
 
 }  // namespace pennwick

@@ -17,30 +17,30 @@ namespace pennwick {
 PreferencesStatusRow::PreferencesStatusRow(PreferencesStatus status, const QString& title,
                                            const std::optional<QString>& detail, QWidget* action, QWidget* parent)
     : QWidget(parent)
-    , m_status(status)
-    , m_symbol(new SymbolView(statusSymbol(status)))
-    , m_title(wrappingLabel(title))
+    , status_(status)
+    , symbol_(new SymbolView(statusSymbol(status)))
+    , title_(wrappingLabel(title))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     row->setSpacing(kSpacing);
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    m_title->setFont(kitFont(detail ? CorvaloFont::supportSemibold : CorvaloFont::support, font()));
-    column->addWidget(m_title);
+    title_->setFont(kitFont(detail ? CorvaloFont::supportSemibold : CorvaloFont::support, font()));
+    column->addWidget(title_);
     if (detail) {
-        m_detail = wrappingLabel(*detail);
-        m_detail->setFont(textStyleFont(TextStyle::title3, font()));
-        column->addWidget(m_detail);
+        detail_ = wrappingLabel(*detail);
+        detail_->setFont(textStyleFont(TextStyle::title3, font()));
+        column->addWidget(detail_);
     }
     if (action) {
-        m_action = action;
-        m_action->setFont(kitFont(CorvaloFont::support, font()));
-        setFocusRing(m_action, FocusRingShape::capsule());
+        action_ = action;
+        action_->setFont(kitFont(CorvaloFont::support, font()));
+        setFocusRing(action_, FocusRingShape::capsule());
         column->addSpacing(kActionGap);
-        column->addWidget(m_action, 0, Qt::AlignLeft);
+        column->addWidget(action_, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
     applyScheme();
@@ -49,10 +49,10 @@ PreferencesStatusRow::PreferencesStatusRow(PreferencesStatus status, const QStri
 void PreferencesStatusRow::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    m_symbol->setColor(statusSymbolColor(m_status, scheme, palette().color(QPalette::Highlight)));
-    m_symbol->fitToFirstLine(m_title->font());
-    if (m_detail)
-        dimLabel(m_detail, scheme);
+    symbol_->setColor(statusSymbolColor(status_, scheme, palette().color(QPalette::Highlight)));
+    symbol_->fitToFirstLine(title_->font());
+    if (detail_)
+        dimLabel(detail_, scheme);
 }
 
 void PreferencesStatusRow::changeEvent(QEvent* event)

@@ -26,10 +26,10 @@ public:
     PreferencesStatusRow(PreferencesStatus status, const QString& title, const std::optional<QString>& detail,
                          QWidget* action = nullptr, QWidget* parent = nullptr);
 
-    SymbolView* symbol() const { return m_symbol; }
-    QLabel* title() const { return m_title; }
-    QLabel* detail() const { return m_detail; }
-    QWidget* action() const { return m_action; }
+    SymbolView* symbol() const { return symbol_; }
+    QLabel* title() const { return title_; }
+    QLabel* detail() const { return detail_; }
+    QWidget* action() const { return action_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,11 +37,11 @@ protected:
 private:
     void applyScheme();
 
-    PreferencesStatus m_status;
-    SymbolView* m_symbol;
-    QLabel* m_title;
-    QLabel* m_detail = nullptr;
-    QWidget* m_action = nullptr;
+    PreferencesStatus status_;
+    SymbolView* symbol_;
+    QLabel* title_;
+    QLabel* detail_ = nullptr;
+    QWidget* action_ = nullptr;
 };
 
 }  // namespace pennwick

@@ -15,15 +15,15 @@ public:
 
     PreferencesValueRow(const QString& title, const QString& value, QWidget* parent = nullptr);
 
-    QLabel* title() const { return m_title; }
-    QLabel* value() const { return m_value; }
+    QLabel* title() const { return title_; }
+    QLabel* value() const { return value_; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QLabel* m_title;
-    QLabel* m_value;
+    QLabel* title_;
+    QLabel* value_;
 };
 
 }  // namespace pennwick

@@ -71,16 +71,16 @@ PrivacyWording privacyWording(const CorvaloBrand& brand)
 
 PrivacyLine::PrivacyLine(const QString& text, const QString& symbol, QWidget* parent)
     : QWidget(parent)
-    , m_symbol(new SymbolView(symbol, this))
-    , m_label(wrappingLabel(QCoreApplication::translate("Kit", text.toUtf8().constData()), this))
+    , symbol_(new SymbolView(symbol, this))
+    , label_(wrappingLabel(QCoreApplication::translate("Kit", text.toUtf8().constData()), this))
 {
-    setAccessibleName(m_label->text());
+    setAccessibleName(label_->text());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(int(CorvaloMetrics::privacySpacing));
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
-    row->addWidget(m_label, 1, Qt::AlignTop);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
+    row->addWidget(label_, 1, Qt::AlignTop);
     applyColors();
 }
 
@@ -93,21 +93,21 @@ QSize PrivacyLine::sizeHint() const
 {
     // A wrapping label offers a narrower, two-line size for short texts; a layout that
     // centres the line at that width but gives it the height of one line cuts it off.
-    const QMargins labelMargins = m_label->contentsMargins();
-    const int oneLine = m_label->fontMetrics().horizontalAdvance(m_label->text()) + 2 * m_label->margin()
+    const QMargins labelMargins = label_->contentsMargins();
+    const int oneLine = label_->fontMetrics().horizontalAdvance(label_->text()) + 2 * label_->margin()
         + labelMargins.left() + labelMargins.right() + 1;
-    const int width = QWidget::sizeHint().width() - m_label->sizeHint().width() + oneLine;
+    const int width = QWidget::sizeHint().width() - label_->sizeHint().width() + oneLine;
     return {width, heightForWidth(width)};
 }
 
 QString PrivacyLine::text() const
 {
-    return m_label->text();
+    return label_->text();
 }
 
 QString PrivacyLine::symbolName() const
 {
-    return m_symbol->symbolName();
+    return symbol_->symbolName();
 }
 
 void PrivacyLine::changeEvent(QEvent* event)
@@ -120,11 +120,11 @@ void PrivacyLine::changeEvent(QEvent* event)
 void PrivacyLine::applyColors()
 {
     const QColor green = PrivacyGreen::color(colorScheme(this));
-    m_symbol->setColor(green);
-    QPalette labelPalette = m_label->palette();
+    symbol_->setColor(green);
+    QPalette labelPalette = label_->palette();
     labelPalette.setColor(QPalette::WindowText, green);
-    m_label->setPalette(labelPalette);
-    m_symbol->fitToFirstLine(m_label->font());
+    label_->setPalette(labelPalette);
+    symbol_->fitToFirstLine(label_->font());
 }
 
 } // namespace pennwick

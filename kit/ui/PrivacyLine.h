@@ -56,8 +56,8 @@ protected:
 private:
     void applyColors();
 
-    SymbolView* m_symbol;
-    QLabel* m_label;
+    SymbolView* symbol_;
+    QLabel* label_;
 };
 
 } // namespace pennwick

@@ -27,19 +27,19 @@ bool animationsOff(const QWidget* widget)
 
 ScrollEdgeBand::ScrollEdgeBand(QAbstractScrollArea* area)
     : QWidget(area)
-    , m_area(area)
-    , m_effect(new QGraphicsOpacityEffect(this))
-    , m_fade(new QPropertyAnimation(m_effect, "opacity", this))
+    , area_(area)
+    , effect_(new QGraphicsOpacityEffect(this))
+    , fade_(new QPropertyAnimation(effect_, "opacity", this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(QString());
-    m_effect->setOpacity(0);
-    setGraphicsEffect(m_effect);
-    m_fade->setDuration(kFadeMilliseconds);
-    m_fade->setEasingCurve(QEasingCurve::OutCubic);
-    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
-        if (!m_scrolled)
+    effect_->setOpacity(0);
+    setGraphicsEffect(effect_);
+    fade_->setDuration(kFadeMilliseconds);
+    fade_->setEasingCurve(QEasingCurve::OutCubic);
+    connect(fade_, &QPropertyAnimation::finished, this, [this] {
+        if (!scrolled_)
             hide();
     });
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollEdgeBand::follow);
@@ -51,40 +51,40 @@ ScrollEdgeBand::ScrollEdgeBand(QAbstractScrollArea* area)
 
 double ScrollEdgeBand::shownOpacity() const
 {
-    return isVisible() ? m_effect->opacity() : 0.0;
+    return isVisible() ? effect_->opacity() : 0.0;
 }
 
 void ScrollEdgeBand::follow()
 {
-    const bool scrolled = m_area->verticalScrollBar()->value() > 1;
-    if (scrolled == m_scrolled)
+    const bool scrolled = area_->verticalScrollBar()->value() > 1;
+    if (scrolled == scrolled_)
         return;
-    m_scrolled = scrolled;
-    m_fade->stop();
+    scrolled_ = scrolled;
+    fade_->stop();
     const double target = scrolled ? 1.0 : 0.0;
     if (scrolled) {
         fit();
         show();
         raise();
     }
-    if (animationsOff(this) || !m_area->isVisible()) {
-        m_effect->setOpacity(target);
+    if (animationsOff(this) || !area_->isVisible()) {
+        effect_->setOpacity(target);
         setVisible(scrolled);
         return;
     }
-    m_fade->setStartValue(m_effect->opacity());
-    m_fade->setEndValue(target);
-    m_fade->start();
+    fade_->setStartValue(effect_->opacity());
+    fade_->setEndValue(target);
+    fade_->start();
 }
 
 void ScrollEdgeBand::fit()
 {
-    setGeometry(0, 0, m_area->width(), kHeight);
+    setGeometry(0, 0, area_->width(), kHeight);
 }
 
 bool ScrollEdgeBand::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && event->type() == QEvent::Resize)
+    if (watched == area_ && event->type() == QEvent::Resize)
         fit();
     return QWidget::eventFilter(watched, event);
 }

@@ -21,7 +21,7 @@ public:
     explicit ScrollEdgeBand(QAbstractScrollArea* area);
 
     // Whether the content counts as scrolled: more than 1 point away from the top.
-    bool isScrolled() const { return m_scrolled; }
+    bool isScrolled() const { return scrolled_; }
     // How much of the band shows now, from 0 to 1 (it may be fading).
     double shownOpacity() const;
 
@@ -33,10 +33,10 @@ private:
     void follow();
     void fit();
 
-    QAbstractScrollArea* m_area;
-    QGraphicsOpacityEffect* m_effect;
-    QPropertyAnimation* m_fade;
-    bool m_scrolled = false;
+    QAbstractScrollArea* area_;
+    QGraphicsOpacityEffect* effect_;
+    QPropertyAnimation* fade_;
+    bool scrolled_ = false;
 };
 
 // Whether the desktop asks for no animations: the style gives them no time.

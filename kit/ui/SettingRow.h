@@ -23,9 +23,9 @@ public:
     // `control` (taken over) sits at the trailing edge.
     SettingRow(const QString& title, const QString& symbol, QWidget* control, QWidget* parent = nullptr);
 
-    SymbolView* symbol() const { return m_symbol; }
-    OneLineLabel* title() const { return m_title; }
-    QWidget* control() const { return m_control; }
+    SymbolView* symbol() const { return symbol_; }
+    OneLineLabel* title() const { return title_; }
+    QWidget* control() const { return control_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -35,10 +35,10 @@ protected:
 private:
     void applyScheme();
 
-    SymbolView* m_symbol;
-    OneLineLabel* m_title;
-    QWidget* m_control;
-    std::optional<QColor> m_symbolColor;
+    SymbolView* symbol_;
+    OneLineLabel* title_;
+    QWidget* control_;
+    std::optional<QColor> symbolColor_;
 };
 
 }  // namespace pennwick

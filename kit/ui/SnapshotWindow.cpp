@@ -73,7 +73,7 @@ namespace {
 class SnapshotSurface : public QWidget {
 public:
     SnapshotSurface(QWidget* content, qreal radius)
-        : m_radius(radius)
+        : radius_(radius)
     {
         setAttribute(Qt::WA_TranslucentBackground);
         auto* layout = new QVBoxLayout(this);
@@ -87,12 +87,12 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
-        shape.addRoundedRect(rect(), m_radius, m_radius);
+        shape.addRoundedRect(rect(), radius_, radius_);
         painter.fillPath(shape, palette().color(QPalette::Window));
     }
 
 private:
-    qreal m_radius;
+    qreal radius_;
 };
 
 QPointer<KeyableWindow>& current()

@@ -12,9 +12,9 @@ namespace pennwick {
 
 StepBadge::StepBadge(CorvaloBrand brand, int step, bool isDone, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_step(step)
-    , m_isDone(isDone)
+    , brand_(std::move(brand))
+    , step_(step)
+    , isDone_(isDone)
 {
     setFixedSize(kSide, kSide);
     setFont(textStyleFont(TextStyle::title3, font(), QFont::DemiBold));
@@ -25,12 +25,12 @@ void StepBadge::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = colorScheme(this);
-    if (m_isDone) {
+    if (isDone_) {
         paintSymbol(painter, u"checkmark.circle.fill", QRectF(rect()), PrivacyGreen::color(scheme));
         return;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(m_brand.accent(scheme), 0.25));
+    painter.setBrush(withOpacity(brand_.accent(scheme), 0.25));
     painter.drawEllipse(QRectF(rect()));
     painter.setPen(BrandPalette::primary(scheme));
     painter.drawText(rect(), Qt::AlignCenter, number());

@@ -14,16 +14,16 @@ public:
 
     StepBadge(CorvaloBrand brand, int step, bool isDone, QWidget* parent = nullptr);
 
-    bool showsCheck() const { return m_isDone; }
-    QString number() const { return m_isDone ? QString() : QString::number(m_step); }
+    bool showsCheck() const { return isDone_; }
+    QString number() const { return isDone_ ? QString() : QString::number(step_); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    CorvaloBrand m_brand;
-    int m_step;
-    bool m_isDone;
+    CorvaloBrand brand_;
+    int step_;
+    bool isDone_;
 };
 
 }  // namespace pennwick

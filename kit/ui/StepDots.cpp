@@ -14,9 +14,9 @@ namespace pennwick {
 
 StepDots::StepDots(CorvaloBrand brand, int step, int stepCount, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_step(step)
-    , m_count(std::max(stepCount, 1))
+    , brand_(std::move(brand))
+    , step_(step)
+    , count_(std::max(stepCount, 1))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -24,12 +24,12 @@ StepDots::StepDots(CorvaloBrand brand, int step, int stepCount, QWidget* parent)
 QColor StepDots::dotColor(int number) const
 {
     const ColorScheme scheme = colorScheme(this);
-    return number == m_step ? m_brand.accent(scheme) : BrandPalette::faint(scheme);
+    return number == step_ ? brand_.accent(scheme) : BrandPalette::faint(scheme);
 }
 
 QSize StepDots::sizeHint() const
 {
-    return {m_count * kDot + (m_count - 1) * kSpacing, kDot};
+    return {count_ * kDot + (count_ - 1) * kSpacing, kDot};
 }
 
 void StepDots::paintEvent(QPaintEvent*)
@@ -38,7 +38,7 @@ void StepDots::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal top = (height() - kDot) / 2.0;
-    for (int number = 1; number <= m_count; ++number) {
+    for (int number = 1; number <= count_; ++number) {
         painter.setBrush(dotColor(number));
         painter.drawEllipse(QRectF((number - 1) * (kDot + kSpacing), top, kDot, kDot));
     }

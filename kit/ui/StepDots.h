@@ -14,7 +14,7 @@ public:
 
     StepDots(CorvaloBrand brand, int step, int stepCount, QWidget* parent = nullptr);
 
-    int count() const { return m_count; }
+    int count() const { return count_; }
     QColor dotColor(int number) const;
     QSize sizeHint() const override;
 
@@ -22,9 +22,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    CorvaloBrand m_brand;
-    int m_step;
-    int m_count;
+    CorvaloBrand brand_;
+    int step_;
+    int count_;
 };
 
 }  // namespace pennwick

@@ -10,7 +10,7 @@ namespace pennwick {
 
 SymbolView::SymbolView(QString name, QWidget* parent)
     : QWidget(parent)
-    , m_name(std::move(name))
+    , name_(std::move(name))
 {
     // Decorative: the text beside it says what it means.
     setAccessibleName(QString());
@@ -20,19 +20,19 @@ SymbolView::SymbolView(QString name, QWidget* parent)
 
 void SymbolView::setSymbolName(QString name)
 {
-    m_name = std::move(name);
+    name_ = std::move(name);
     update();
 }
 
 void SymbolView::setColor(std::optional<QColor> color)
 {
-    m_color = color;
+    color_ = color;
     update();
 }
 
 void SymbolView::setSymbolSize(std::optional<qreal> side)
 {
-    m_side = side;
+    side_ = side;
     updateGeometry();
     update();
 }
@@ -41,7 +41,7 @@ qreal SymbolView::side() const
 {
     // A symbol sits in a line of text at about the size of the font's capitals plus
     // its descent, as the desktop's symbol fonts do.
-    return m_side.value_or(QFontMetricsF(font()).height() * 0.95);
+    return side_.value_or(QFontMetricsF(font()).height() * 0.95);
 }
 
 void SymbolView::fitToFirstLine(const QFont& font)
@@ -62,7 +62,7 @@ void SymbolView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const qreal s = std::min({side(), qreal(width()), qreal(height())});
     const QRectF box(QPointF(width() / 2.0 - s / 2, height() / 2.0 - s / 2), QSizeF(s, s));
-    paintSymbol(painter, m_name, box, m_color.value_or(palette().color(QPalette::WindowText)));
+    paintSymbol(painter, name_, box, color_.value_or(palette().color(QPalette::WindowText)));
 }
 
 } // namespace pennwick

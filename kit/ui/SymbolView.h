@@ -15,12 +15,12 @@ class SymbolView : public QWidget {
 public:
     explicit SymbolView(QString name, QWidget* parent = nullptr);
 
-    const QString& symbolName() const { return m_name; }
+    const QString& symbolName() const { return name_; }
     void setSymbolName(QString name);
 
     // None: the palette's window-text colour.
     void setColor(std::optional<QColor> color);
-    std::optional<QColor> color() const { return m_color; }
+    std::optional<QColor> color() const { return color_; }
 
     // The side of the symbol's square; by default the height of the font's line.
     void setSymbolSize(std::optional<qreal> side);
@@ -37,9 +37,9 @@ protected:
 private:
     qreal side() const;
 
-    QString m_name;
-    std::optional<QColor> m_color;
-    std::optional<qreal> m_side;
+    QString name_;
+    std::optional<QColor> color_;
+    std::optional<qreal> side_;
 };
 
 } // namespace pennwick

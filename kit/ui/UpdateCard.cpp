@@ -27,18 +27,18 @@ QPushButton* smallButton(const QString& text, QWidget* parent)
 
 UpdateCard::UpdateCard(CorvaloBrand brand, AvailableUpdate update, std::function<void()> setAside, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_update(std::move(update))
-    , m_setAside(std::move(setAside))
-    , m_openUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
-    , m_icon(new SymbolView(QStringLiteral("arrow.down.circle"), this))
-    , m_title(wrappingLabel(QCoreApplication::translate("Kit", "Version %1 is here").arg(m_update.version), this))
-    , m_explanation(wrappingLabel(
+    , brand_(std::move(brand))
+    , update_(std::move(update))
+    , setAside_(std::move(setAside))
+    , openUrl_([](const QUrl& url) { QDesktopServices::openUrl(url); })
+    , icon_(new SymbolView(QStringLiteral("arrow.down.circle"), this))
+    , title_(wrappingLabel(QCoreApplication::translate("Kit", "Version %1 is here").arg(update_.version), this))
+    , explanation_(wrappingLabel(
           QCoreApplication::translate(
               "Kit", "Download it, quit the app and install the new package. Your settings stay."),
           this))
-    , m_download(smallButton(QCoreApplication::translate("Kit", "Download"), this))
-    , m_notNow(smallButton(QCoreApplication::translate("Kit", "Not now"), this))
+    , download_(smallButton(QCoreApplication::translate("Kit", "Download"), this))
+    , notNow_(smallButton(QCoreApplication::translate("Kit", "Not now"), this))
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -46,31 +46,31 @@ UpdateCard::UpdateCard(CorvaloBrand brand, AvailableUpdate update, std::function
 
     QFont titleFont = textStyleFont(TextStyle::callout, font());
     titleFont.setWeight(QFont::DemiBold);
-    m_title->setFont(titleFont);
+    title_->setFont(titleFont);
     auto* heading = new QHBoxLayout;
     heading->setSpacing(6);
     // A long version wraps; the icon stays beside its first line.
-    heading->addWidget(m_icon, 0, Qt::AlignTop);
-    heading->addWidget(m_title, 1, Qt::AlignTop);
+    heading->addWidget(icon_, 0, Qt::AlignTop);
+    heading->addWidget(title_, 1, Qt::AlignTop);
     column->addLayout(heading);
 
-    m_explanation->setFont(textStyleFont(TextStyle::callout, font()));
-    column->addWidget(m_explanation);
+    explanation_->setFont(textStyleFont(TextStyle::callout, font()));
+    column->addWidget(explanation_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    buttons->addWidget(m_download, 0, Qt::AlignVCenter);
-    buttons->addWidget(m_notNow, 0, Qt::AlignVCenter);
+    buttons->addWidget(download_, 0, Qt::AlignVCenter);
+    buttons->addWidget(notNow_, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
-    connect(m_download, &QPushButton::clicked, this, [this] {
-        if (m_openUrl)
-            m_openUrl(m_update.download);
+    connect(download_, &QPushButton::clicked, this, [this] {
+        if (openUrl_)
+            openUrl_(update_.download);
     });
-    connect(m_notNow, &QPushButton::clicked, this, [this] {
-        if (m_setAside)
-            m_setAside();
+    connect(notNow_, &QPushButton::clicked, this, [this] {
+        if (setAside_)
+            setAside_();
     });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     applyScheme();
@@ -79,9 +79,9 @@ UpdateCard::UpdateCard(CorvaloBrand brand, AvailableUpdate update, std::function
 void UpdateCard::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    m_icon->setColor(iconColor(m_brand, scheme));
-    m_icon->fitToFirstLine(m_title->font());
-    setTextColor(m_explanation, BrandPalette::secondary(scheme));
+    icon_->setColor(iconColor(brand_, scheme));
+    icon_->fitToFirstLine(title_->font());
+    setTextColor(explanation_, BrandPalette::secondary(scheme));
 }
 
 void UpdateCard::changeEvent(QEvent* event)

@@ -30,14 +30,14 @@ public:
                QWidget* parent = nullptr);
 
     // How "Download" opens its link; the desktop's handler unless a test replaces it.
-    void setOpenUrl(OpenUrl open) { m_openUrl = std::move(open); }
+    void setOpenUrl(OpenUrl open) { openUrl_ = std::move(open); }
 
-    const AvailableUpdate& update() const { return m_update; }
-    SymbolView* icon() const { return m_icon; }
-    QLabel* title() const { return m_title; }
-    QLabel* explanation() const { return m_explanation; }
-    QPushButton* downloadButton() const { return m_download; }
-    QPushButton* notNowButton() const { return m_notNow; }
+    const AvailableUpdate& update() const { return update_; }
+    SymbolView* icon() const { return icon_; }
+    QLabel* title() const { return title_; }
+    QLabel* explanation() const { return explanation_; }
+    QPushButton* downloadButton() const { return download_; }
+    QPushButton* notNowButton() const { return notNow_; }
 
     static QColor iconColor(const CorvaloBrand& brand, ColorScheme scheme) { return brand.accent(scheme); }
 
@@ -48,15 +48,15 @@ protected:
 private:
     void applyScheme();
 
-    CorvaloBrand m_brand;
-    AvailableUpdate m_update;
-    std::function<void()> m_setAside;
-    OpenUrl m_openUrl;
-    SymbolView* m_icon;
-    QLabel* m_title;
-    QLabel* m_explanation;
-    QPushButton* m_download;
-    QPushButton* m_notNow;
+    CorvaloBrand brand_;
+    AvailableUpdate update_;
+    std::function<void()> setAside_;
+    OpenUrl openUrl_;
+    SymbolView* icon_;
+    QLabel* title_;
+    QLabel* explanation_;
+    QPushButton* download_;
+    QPushButton* notNow_;
 };
 
 } // namespace pennwick

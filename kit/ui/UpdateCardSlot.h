@@ -21,9 +21,9 @@ public:
 
     // Follows the notifier's offer from now on; none shows nothing. The slot does not own it.
     void setNotifier(UpdateNotifier* notifier);
-    UpdateNotifier* notifier() const { return m_notifier; }
+    UpdateNotifier* notifier() const { return notifier_; }
 
-    UpdateCard* card() const { return m_card; }
+    UpdateCard* card() const { return card_; }
 
     // How the card's "Download" opens its link; the desktop's handler unless replaced.
     void setOpenUrl(UpdateCard::OpenUrl open);
@@ -31,12 +31,12 @@ public:
 private:
     void refresh();
 
-    CorvaloBrand m_brand;
-    QVBoxLayout* m_column;
-    QPointer<UpdateNotifier> m_notifier;
-    QMetaObject::Connection m_following;
-    UpdateCard* m_card = nullptr;
-    UpdateCard::OpenUrl m_openUrl;
+    CorvaloBrand brand_;
+    QVBoxLayout* column_;
+    QPointer<UpdateNotifier> notifier_;
+    QMetaObject::Connection following_;
+    UpdateCard* card_ = nullptr;
+    UpdateCard::OpenUrl openUrl_;
 };
 
 } // namespace pennwick

@@ -30,16 +30,16 @@ WelcomeLayout::WelcomeLayout(CorvaloBrand brand, const QString& title, const QSt
                              const QString& privacy, const QString& privacySymbol, std::function<void()> start,
                              QWidget* extra, QWidget* permissions, LoginItem& login, QWidget* parent)
     : QWidget(parent)
-    , m_brand(std::move(brand))
-    , m_item(login)
-    , m_title(wrappingLabel(title))
-    , m_subtitle(wrappingLabel(subtitle))
-    , m_extra(extra)
-    , m_card(new GlassCard(16))
-    , m_privacy(new QWidget)
-    , m_login(new KitSwitch(KitSwitch::Size::small))
-    , m_start(new CapsuleButton(QCoreApplication::translate("Kit", "Get Started"), CapsuleButton::Look::prominent,
-                                CapsuleButton::Size::large, m_brand.color))
+    , brand_(std::move(brand))
+    , item_(login)
+    , title_(wrappingLabel(title))
+    , subtitle_(wrappingLabel(subtitle))
+    , extra_(extra)
+    , card_(new GlassCard(16))
+    , privacy_(new QWidget)
+    , login_(new KitSwitch(KitSwitch::Size::small))
+    , start_(new CapsuleButton(QCoreApplication::translate("Kit", "Get Started"), CapsuleButton::Look::prominent,
+                                CapsuleButton::Size::large, brand_.color))
 {
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
@@ -51,43 +51,43 @@ WelcomeLayout::WelcomeLayout(CorvaloBrand brand, const QString& title, const QSt
 
     auto* header = new QVBoxLayout;
     header->setSpacing(8);
-    m_title->setFont(textStyleFont(TextStyle::title2, font(), QFont::Bold));
-    m_title->setAlignment(Qt::AlignHCenter);
-    m_subtitle->setAlignment(Qt::AlignHCenter);
-    header->addWidget(m_title);
-    header->addWidget(m_subtitle);
+    title_->setFont(textStyleFont(TextStyle::title2, font(), QFont::Bold));
+    title_->setAlignment(Qt::AlignHCenter);
+    subtitle_->setAlignment(Qt::AlignHCenter);
+    header->addWidget(title_);
+    header->addWidget(subtitle_);
     page->addLayout(header);
 
-    if (m_extra)
-        page->addWidget(m_extra);
+    if (extra_)
+        page->addWidget(extra_);
 
-    static_cast<GlassCard*>(m_card)->addWidget(permissions);
-    page->addWidget(m_card);
+    static_cast<GlassCard*>(card_)->addWidget(permissions);
+    page->addWidget(card_);
 
-    auto* lines = new QVBoxLayout(m_privacy);
+    auto* lines = new QVBoxLayout(privacy_);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
-    lines->addWidget(new PrivacyLine(m_brand));
+    lines->addWidget(new PrivacyLine(brand_));
     lines->addWidget(new PrivacyLine(privacy, privacySymbol));
-    m_privacy->setFont(textStyleFont(TextStyle::callout, font()));
-    page->addWidget(m_privacy);
+    privacy_->setFont(textStyleFont(TextStyle::callout, font()));
+    page->addWidget(privacy_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(16);
     const QString loginTitle = QCoreApplication::translate("Kit", "Open at Login");
     auto* loginLabel = plainLabel(loginTitle);
-    loginLabel->setBuddy(m_login);
-    m_login->setAccessibleName(loginTitle);
-    m_login->setTint(m_brand.color);
-    bindSwitch(m_login, m_item);
-    buttons->addWidget(m_login, 0, Qt::AlignVCenter);
+    loginLabel->setBuddy(login_);
+    login_->setAccessibleName(loginTitle);
+    login_->setTint(brand_.color);
+    bindSwitch(login_, item_);
+    buttons->addWidget(login_, 0, Qt::AlignVCenter);
     buttons->addWidget(loginLabel, 0, Qt::AlignVCenter);
     buttons->addStretch(1);
-    connect(m_start, &QAbstractButton::clicked, this, [start = std::move(start)] {
+    connect(start_, &QAbstractButton::clicked, this, [start = std::move(start)] {
         if (start)
             start();
     });
-    buttons->addWidget(m_start, 0, Qt::AlignVCenter);
+    buttons->addWidget(start_, 0, Qt::AlignVCenter);
     page->addLayout(buttons);
     applyScheme();
 }
@@ -99,7 +99,7 @@ QSize WelcomeLayout::sizeHint() const
 
 void WelcomeLayout::applyScheme()
 {
-    dimLabel(m_subtitle, colorScheme(this));
+    dimLabel(subtitle_, colorScheme(this));
 }
 
 void WelcomeLayout::changeEvent(QEvent* event)
@@ -112,14 +112,14 @@ void WelcomeLayout::changeEvent(QEvent* event)
 void WelcomeLayout::showEvent(QShowEvent* event)
 {
     // The switch shows what the system says now, even when it was changed elsewhere.
-    m_item.refresh();
+    item_.refresh();
     QWidget::showEvent(event);
 }
 
 void WelcomeLayout::keyPressEvent(QKeyEvent* event)
 {
     if (isDefaultActionKey(event)) {
-        m_start->click();
+        start_->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -43,12 +43,12 @@ public:
     // Its whole height at its fixed width, so a window sized to it leaves no gaps.
     QSize sizeHint() const override;
 
-    QLabel* title() const { return m_title; }
-    QLabel* subtitle() const { return m_subtitle; }
-    QWidget* extra() const { return m_extra; }
-    QWidget* card() const { return m_card; }
-    KitSwitch* loginSwitch() const { return m_login; }
-    CapsuleButton* startButton() const { return m_start; }
+    QLabel* title() const { return title_; }
+    QLabel* subtitle() const { return subtitle_; }
+    QWidget* extra() const { return extra_; }
+    QWidget* card() const { return card_; }
+    KitSwitch* loginSwitch() const { return login_; }
+    CapsuleButton* startButton() const { return start_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -58,15 +58,15 @@ protected:
 private:
     void applyScheme();
 
-    CorvaloBrand m_brand;
-    LoginItem& m_item;
-    QLabel* m_title;
-    QLabel* m_subtitle;
-    QWidget* m_extra;
-    QWidget* m_card;
-    QWidget* m_privacy;
-    KitSwitch* m_login;
-    CapsuleButton* m_start;
+    CorvaloBrand brand_;
+    LoginItem& item_;
+    QLabel* title_;
+    QLabel* subtitle_;
+    QWidget* extra_;
+    QWidget* card_;
+    QWidget* privacy_;
+    KitSwitch* login_;
+    CapsuleButton* start_;
 };
 
 }  // namespace pennwick

@@ -29,31 +29,31 @@ WelcomeStepRow::WelcomeStepRow(WelcomeStepState state, const CorvaloBrand& brand
                                const std::optional<QString>& celebration, std::optional<WelcomeStepsButton> action,
                                QWidget* detail, QWidget* parent)
     : QWidget(parent)
-    , m_state(state)
-    , m_symbol(new SymbolView(welcomeStepSymbol(state)))
-    , m_detail(detail)
+    , state_(state)
+    , symbol_(new SymbolView(welcomeStepSymbol(state)))
+    , detail_(detail)
 {
     setFont(kitFont(CorvaloFont::support, font()));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, kVerticalPadding, 0, kVerticalPadding);
     row->setSpacing(kSpacing);
-    row->addWidget(m_symbol, 0, Qt::AlignTop);
+    row->addWidget(symbol_, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
     if (state == WelcomeStepState::done && celebration) {
-        m_celebration = wrappingLabel(*celebration);
+        celebration_ = wrappingLabel(*celebration);
         QFont bold = textStyleFont(TextStyle::title3, font());
         bold.setWeight(QFont::DemiBold);
-        m_celebration->setFont(bold);
-        column->addWidget(m_celebration);
+        celebration_->setFont(bold);
+        column->addWidget(celebration_);
     }
-    m_detail->setFont(kitFont(CorvaloFont::support, font()));
-    column->addWidget(m_detail);
+    detail_->setFont(kitFont(CorvaloFont::support, font()));
+    column->addWidget(detail_);
     if (state != WelcomeStepState::done && action) {
-        m_button = new WelcomeButton(std::move(*action), brand, false);
+        button_ = new WelcomeButton(std::move(*action), brand, false);
         column->addSpacing(4);
-        column->addWidget(m_button, 0, Qt::AlignLeft);
+        column->addWidget(button_, 0, Qt::AlignLeft);
     }
     row->addLayout(column, 1);
     applyScheme();
@@ -62,11 +62,11 @@ WelcomeStepRow::WelcomeStepRow(WelcomeStepState state, const CorvaloBrand& brand
 void WelcomeStepRow::applyScheme()
 {
     const ColorScheme scheme = colorScheme(this);
-    m_symbol->setColor(welcomeStepColor(m_state, scheme));
-    m_symbol->fitToFirstLine(m_detail->font());
-    if (m_celebration)
-        setTextColor(m_celebration, PrivacyGreen::color(scheme));
-    dimDetail(m_detail, scheme);
+    symbol_->setColor(welcomeStepColor(state_, scheme));
+    symbol_->fitToFirstLine(detail_->font());
+    if (celebration_)
+        setTextColor(celebration_, PrivacyGreen::color(scheme));
+    dimDetail(detail_, scheme);
 }
 
 void WelcomeStepRow::changeEvent(QEvent* event)

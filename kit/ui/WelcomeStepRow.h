@@ -31,11 +31,11 @@ public:
     WelcomeStepRow(WelcomeStepState state, const CorvaloBrand& brand, const std::optional<QString>& celebration,
                    std::optional<WelcomeStepsButton> action, QWidget* detail, QWidget* parent = nullptr);
 
-    WelcomeStepState state() const { return m_state; }
-    SymbolView* symbol() const { return m_symbol; }
-    QLabel* celebration() const { return m_celebration; }
-    QWidget* detail() const { return m_detail; }
-    WelcomeButton* button() const { return m_button; }
+    WelcomeStepState state() const { return state_; }
+    SymbolView* symbol() const { return symbol_; }
+    QLabel* celebration() const { return celebration_; }
+    QWidget* detail() const { return detail_; }
+    WelcomeButton* button() const { return button_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -43,11 +43,11 @@ protected:
 private:
     void applyScheme();
 
-    WelcomeStepState m_state;
-    SymbolView* m_symbol;
-    QLabel* m_celebration = nullptr;
-    QWidget* m_detail;
-    WelcomeButton* m_button = nullptr;
+    WelcomeStepState state_;
+    SymbolView* symbol_;
+    QLabel* celebration_ = nullptr;
+    QWidget* detail_;
+    WelcomeButton* button_ = nullptr;
 };
 
 }  // namespace pennwick

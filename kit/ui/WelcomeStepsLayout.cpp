@@ -70,10 +70,10 @@ protected:
 
 WelcomeStepsLayout::WelcomeStepsLayout(CorvaloBrand brand, WelcomeStep step, QWidget* card, QWidget* parent)
     : PreferencesChrome(std::move(brand), kWidth, new QWidget, parent)
-    , m_page(content())
+    , page_(content())
 {
-    m_page->setFixedWidth(kContentWidth);
-    auto* column = new QVBoxLayout(m_page);
+    page_->setFixedWidth(kContentWidth);
+    auto* column = new QVBoxLayout(page_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(kSpacing);
     build(step, card);
@@ -91,8 +91,8 @@ void WelcomeStepsLayout::showStep(WelcomeStep step, QWidget* card)
 
 void WelcomeStepsLayout::build(const WelcomeStep& step, QWidget* card)
 {
-    auto* column = static_cast<QVBoxLayout*>(m_page->layout());
-    for (QWidget* old : {static_cast<QWidget*>(m_scroll), m_footer}) {
+    auto* column = static_cast<QVBoxLayout*>(page_->layout());
+    for (QWidget* old : {static_cast<QWidget*>(scroll_), footer_}) {
         if (!old)
             continue;
         column->removeWidget(old);
@@ -100,23 +100,23 @@ void WelcomeStepsLayout::build(const WelcomeStep& step, QWidget* card)
         // A button of the old step may be what asked for the new one.
         old->deleteLater();
     }
-    m_skip = m_back = m_primary = nullptr;
-    m_note = nullptr;
-    m_stepLabel = nullptr;
-    m_dots = nullptr;
-    m_dimmed.clear();
+    skip_ = back_ = primary_ = nullptr;
+    note_ = nullptr;
+    stepLabel_ = nullptr;
+    dots_ = nullptr;
+    dimmed_.clear();
 
-    m_stepArea = buildStepArea(step, card);
-    m_scroll = new StepScroll;
-    m_scroll->setWidget(m_stepArea);
+    stepArea_ = buildStepArea(step, card);
+    scroll_ = new StepScroll;
+    scroll_->setWidget(stepArea_);
     // The scroll view would paint the step over the brand's background.
-    m_stepArea->setAutoFillBackground(false);
-    m_footer = buildFooter(step);
-    column->addWidget(m_scroll, 1);
-    column->addWidget(m_footer, 0);
-    m_stepArea->installEventFilter(this);
-    m_footer->installEventFilter(this);
-    m_stepHeight = m_footerHeight = 0;
+    stepArea_->setAutoFillBackground(false);
+    footer_ = buildFooter(step);
+    column->addWidget(scroll_, 1);
+    column->addWidget(footer_, 0);
+    stepArea_->installEventFilter(this);
+    footer_->installEventFilter(this);
+    stepHeight_ = footerHeight_ = 0;
     scheduleMeasure();
 }
 
@@ -151,8 +151,8 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     block->setSpacing(8);
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
-    m_badge = new StepBadge(brand(), step.step, step.isStepDone);
-    line->addWidget(m_badge, 0, Qt::AlignVCenter);
+    badge_ = new StepBadge(brand(), step.step, step.isStepDone);
+    line->addWidget(badge_, 0, Qt::AlignVCenter);
     QLabel* stepTitle = wrappingLabel(step.stepTitle);
     stepTitle->setFont(textStyleFont(TextStyle::title2, font(), QFont::DemiBold));
     setAccessibleRole(stepTitle, AccessibleRole::heading);
@@ -161,16 +161,16 @@ QWidget* WelcomeStepsLayout::buildStepArea(const WelcomeStep& step, QWidget* car
     if (step.stepLabel) {
         auto* progress = new QHBoxLayout;
         progress->setSpacing(8);
-        m_stepLabel = plainLabel(*step.stepLabel);
-        m_stepLabel->setFont(textStyleFont(TextStyle::title3, font()));
-        dim(m_stepLabel);
-        progress->addWidget(m_stepLabel, 0, Qt::AlignVCenter);
-        m_dots = new StepDots(brand(), step.step, step.stepCount);
-        progress->addWidget(m_dots, 0, Qt::AlignVCenter);
+        stepLabel_ = plainLabel(*step.stepLabel);
+        stepLabel_->setFont(textStyleFont(TextStyle::title3, font()));
+        dim(stepLabel_);
+        progress->addWidget(stepLabel_, 0, Qt::AlignVCenter);
+        dots_ = new StepDots(brand(), step.step, step.stepCount);
+        progress->addWidget(dots_, 0, Qt::AlignVCenter);
         line->addLayout(progress, 0);
     }
     block->addLayout(line);
-    m_card = card;
+    card_ = card;
     block->addWidget(new StepCard(card));
     column->addLayout(block);
 
@@ -191,37 +191,37 @@ QWidget* WelcomeStepsLayout::buildFooter(const WelcomeStep& step)
     auto* column = new QVBoxLayout(footer);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    m_loginRow = new PreferencesToggleRow(QCoreApplication::translate("Kit", "Open at Login"), std::nullopt,
+    loginRow_ = new PreferencesToggleRow(QCoreApplication::translate("Kit", "Open at Login"), std::nullopt,
                                           step.opensAtLogin);
-    column->addWidget(m_loginRow);
+    column->addWidget(loginRow_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     if (step.skip) {
-        m_skip = new WelcomeButton(*step.skip, brand(), false);
-        buttons->addWidget(m_skip, 0, Qt::AlignVCenter);
+        skip_ = new WelcomeButton(*step.skip, brand(), false);
+        buttons->addWidget(skip_, 0, Qt::AlignVCenter);
     }
     buttons->addStretch(1);
     if (step.back) {
-        m_back = new WelcomeButton(*step.back, brand(), false);
-        buttons->addWidget(m_back, 0, Qt::AlignVCenter);
+        back_ = new WelcomeButton(*step.back, brand(), false);
+        buttons->addWidget(back_, 0, Qt::AlignVCenter);
     }
-    m_primary = new WelcomeButton(step.primary, brand(), true);
-    buttons->addWidget(m_primary, 0, Qt::AlignVCenter);
+    primary_ = new WelcomeButton(step.primary, brand(), true);
+    buttons->addWidget(primary_, 0, Qt::AlignVCenter);
     column->addLayout(buttons);
 
     if (step.note) {
-        m_note = wrappingLabel(*step.note);
-        m_note->setFont(textStyleFont(TextStyle::title3, font()));
-        dim(m_note);
-        column->addWidget(m_note);
+        note_ = wrappingLabel(*step.note);
+        note_->setFont(textStyleFont(TextStyle::title3, font()));
+        dim(note_);
+        column->addWidget(note_);
     }
     return footer;
 }
 
 void WelcomeStepsLayout::dim(QLabel* label)
 {
-    m_dimmed.push_back(label);
+    dimmed_.push_back(label);
     dimLabel(label, colorScheme(this));
 }
 
@@ -229,7 +229,7 @@ void WelcomeStepsLayout::changeEvent(QEvent* event)
 {
     PreferencesChrome::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        for (const QPointer<QLabel>& label : m_dimmed)
+        for (const QPointer<QLabel>& label : dimmed_)
             if (label)
                 dimLabel(label, colorScheme(this));
 }
@@ -238,47 +238,47 @@ void WelcomeStepsLayout::showEvent(QShowEvent* event)
 {
     PreferencesChrome::showEvent(event);
     // Asks again on every showing: the window may have been sized by another page meanwhile.
-    m_reported = 0;
+    reported_ = 0;
     scheduleMeasure();
 }
 
 bool WelcomeStepsLayout::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_stepArea || watched == m_footer) && event->type() == QEvent::LayoutRequest)
+    if ((watched == stepArea_ || watched == footer_) && event->type() == QEvent::LayoutRequest)
         scheduleMeasure();
     return PreferencesChrome::eventFilter(watched, event);
 }
 
 void WelcomeStepsLayout::scheduleMeasure()
 {
-    if (m_measurePending)
+    if (measurePending_)
         return;
-    m_measurePending = true;
+    measurePending_ = true;
     QTimer::singleShot(0, this, [this] {
-        m_measurePending = false;
+        measurePending_ = false;
         measure();
     });
 }
 
 void WelcomeStepsLayout::measure()
 {
-    m_stepHeight = idealHeight(m_stepArea, kContentWidth);
-    m_footerHeight = idealHeight(m_footer, kContentWidth);
-    m_scroll->updateGeometry();
+    stepHeight_ = idealHeight(stepArea_, kContentWidth);
+    footerHeight_ = idealHeight(footer_, kContentWidth);
+    scroll_->updateGeometry();
     // Half a measurement would size the window wrongly.
-    if (m_stepHeight <= 0 || m_footerHeight <= 0)
+    if (stepHeight_ <= 0 || footerHeight_ <= 0)
         return;
-    const int needed = neededHeight(m_stepHeight, m_footerHeight);
-    if (needed == m_reported)
+    const int needed = neededHeight(stepHeight_, footerHeight_);
+    if (needed == reported_)
         return;
-    m_reported = needed;
+    reported_ = needed;
     reportIdealSize(this, QSizeF(kWidth, needed));
 }
 
 void WelcomeStepsLayout::keyPressEvent(QKeyEvent* event)
 {
-    if (isDefaultActionKey(event) && m_primary) {
-        m_primary->click();
+    if (isDefaultActionKey(event) && primary_) {
+        primary_->click();
         return;
     }
     PreferencesChrome::keyPressEvent(event);

@@ -40,23 +40,23 @@ public:
     void showStep(WelcomeStep step, QWidget* card);
 
     // Measured heights of the step area and the footer; 0 until measured.
-    int stepHeight() const { return m_stepHeight; }
-    int footerHeight() const { return m_footerHeight; }
+    int stepHeight() const { return stepHeight_; }
+    int footerHeight() const { return footerHeight_; }
     // What the page asks its window for: the step, the footer, the gap and the chrome's margins.
     static int neededHeight(int stepHeight, int footerHeight);
 
-    QScrollArea* stepScroll() const { return m_scroll; }
-    QWidget* stepArea() const { return m_stepArea; }
-    QWidget* footer() const { return m_footer; }
-    QWidget* card() const { return m_card; }
-    StepBadge* badge() const { return m_badge; }
-    StepDots* dots() const { return m_dots; }
-    QLabel* stepLabel() const { return m_stepLabel; }
-    PreferencesToggleRow* loginRow() const { return m_loginRow; }
-    WelcomeButton* skipButton() const { return m_skip; }
-    WelcomeButton* backButton() const { return m_back; }
-    WelcomeButton* primaryButton() const { return m_primary; }
-    QLabel* note() const { return m_note; }
+    QScrollArea* stepScroll() const { return scroll_; }
+    QWidget* stepArea() const { return stepArea_; }
+    QWidget* footer() const { return footer_; }
+    QWidget* card() const { return card_; }
+    StepBadge* badge() const { return badge_; }
+    StepDots* dots() const { return dots_; }
+    QLabel* stepLabel() const { return stepLabel_; }
+    PreferencesToggleRow* loginRow() const { return loginRow_; }
+    WelcomeButton* skipButton() const { return skip_; }
+    WelcomeButton* backButton() const { return back_; }
+    WelcomeButton* primaryButton() const { return primary_; }
+    QLabel* note() const { return note_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -72,24 +72,24 @@ private:
     void scheduleMeasure();
     void measure();
 
-    QWidget* m_page;
-    QScrollArea* m_scroll = nullptr;
-    QWidget* m_stepArea = nullptr;
-    QWidget* m_footer = nullptr;
-    QWidget* m_card = nullptr;
-    StepBadge* m_badge = nullptr;
-    StepDots* m_dots = nullptr;
-    QLabel* m_stepLabel = nullptr;
-    PreferencesToggleRow* m_loginRow = nullptr;
-    WelcomeButton* m_skip = nullptr;
-    WelcomeButton* m_back = nullptr;
-    WelcomeButton* m_primary = nullptr;
-    QLabel* m_note = nullptr;
-    std::vector<QPointer<QLabel>> m_dimmed;
-    int m_stepHeight = 0;
-    int m_footerHeight = 0;
-    int m_reported = 0;
-    bool m_measurePending = false;
+    QWidget* page_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* stepArea_ = nullptr;
+    QWidget* footer_ = nullptr;
+    QWidget* card_ = nullptr;
+    StepBadge* badge_ = nullptr;
+    StepDots* dots_ = nullptr;
+    QLabel* stepLabel_ = nullptr;
+    PreferencesToggleRow* loginRow_ = nullptr;
+    WelcomeButton* skip_ = nullptr;
+    WelcomeButton* back_ = nullptr;
+    WelcomeButton* primary_ = nullptr;
+    QLabel* note_ = nullptr;
+    std::vector<QPointer<QLabel>> dimmed_;
+    int stepHeight_ = 0;
+    int footerHeight_ = 0;
+    int reported_ = 0;
+    bool measurePending_ = false;
 };
 
 }  // namespace pennwick

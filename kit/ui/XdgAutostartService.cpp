@@ -66,10 +66,10 @@ QString desktopStringValue(const QString& value)
 
 XdgAutostartService::XdgAutostartService(QString configHome, QString applicationId, QString displayName,
                                          QString executable)
-    : m_configHome(std::move(configHome))
-    , m_applicationId(std::move(applicationId))
-    , m_displayName(std::move(displayName))
-    , m_executable(std::move(executable))
+    : configHome_(std::move(configHome))
+    , applicationId_(std::move(applicationId))
+    , displayName_(std::move(displayName))
+    , executable_(std::move(executable))
 {
 }
 
@@ -85,21 +85,21 @@ XdgAutostartService XdgAutostartService::forThisApplication()
 
 QString XdgAutostartService::entryPath() const
 {
-    return QDir(m_configHome).filePath(QStringLiteral("autostart/") + m_applicationId + QStringLiteral(".desktop"));
+    return QDir(configHome_).filePath(QStringLiteral("autostart/") + applicationId_ + QStringLiteral(".desktop"));
 }
 
 QByteArray XdgAutostartService::entryContent() const
 {
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\n");
-    text += QStringLiteral("Name=") + desktopStringValue(m_displayName) + u'\n';
-    text += QStringLiteral("Exec=") + desktopStringValue(desktopExecArgument(m_executable)) + u'\n';
+    text += QStringLiteral("Name=") + desktopStringValue(displayName_) + u'\n';
+    text += QStringLiteral("Exec=") + desktopStringValue(desktopExecArgument(executable_)) + u'\n';
     text += QStringLiteral("Terminal=false\nX-GNOME-Autostart-enabled=true\n");
     return text.toUtf8();
 }
 
 LoginItemStatus XdgAutostartService::status() const
 {
-    if (!isSafeFileName(m_applicationId) || m_configHome.isEmpty())
+    if (!isSafeFileName(applicationId_) || configHome_.isEmpty())
         return LoginItemStatus::notFound;
     QFile file(entryPath());
     if (!file.open(QIODevice::ReadOnly))
@@ -121,7 +121,7 @@ LoginItemStatus XdgAutostartService::status() const
 
 std::optional<QString> XdgAutostartService::registerItem()
 {
-    if (!isSafeFileName(m_applicationId) || m_configHome.isEmpty())
+    if (!isSafeFileName(applicationId_) || configHome_.isEmpty())
         return QStringLiteral("The application has no name to register its login item under.");
     const QString path = entryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -137,7 +137,7 @@ std::optional<QString> XdgAutostartService::registerItem()
 
 std::optional<QString> XdgAutostartService::unregisterItem()
 {
-    if (!isSafeFileName(m_applicationId) || m_configHome.isEmpty())
+    if (!isSafeFileName(applicationId_) || configHome_.isEmpty())
         return QStringLiteral("The application has no name to register its login item under.");
     QFile file(entryPath());
     if (!file.exists())

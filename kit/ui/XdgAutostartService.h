@@ -28,10 +28,10 @@ public:
     std::optional<QString> unregisterItem() override;
 
 private:
-    QString m_configHome;
-    QString m_applicationId;
-    QString m_displayName;
-    QString m_executable;
+    QString configHome_;
+    QString applicationId_;
+    QString displayName_;
+    QString executable_;
 };
 
 // One argument of a desktop entry's Exec key, quoted where it must be and with "%"

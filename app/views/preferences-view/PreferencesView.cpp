@@ -56,15 +56,15 @@ QString syncFolderProblemText(SyncFolderProblem problem)
 PreferencesView::PreferencesView(Preferences& model, CorvaloBrand brand, DailyFolderChoices folders,
                                  SyncFolderSource syncFolder, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
-    , m_folders(std::move(folders))
-    , m_syncSource(std::move(syncFolder))
+    , model_(model)
+    , folders_(std::move(folders))
+    , syncSource_(std::move(syncFolder))
 {
-    m_page = new PreferencesLayout(std::move(brand), tr("Preferences"), makeGroups());
+    page_ = new PreferencesLayout(std::move(brand), tr("Preferences"), makeGroups());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(m_page);
-    connect(&m_model, &Preferences::valuesChanged, this, [this] { refresh(); });
+    column->addWidget(page_);
+    connect(&model_, &Preferences::valuesChanged, this, [this] { refresh(); });
     refresh();
 }
 
@@ -79,7 +79,7 @@ QWidget* PreferencesView::makeGroups()
         auto* group = new PreferencesGroup(tr(declared.title));
         for (const PreferenceRowDeclaration& row : declared.rows) {
             QWidget* control = makeControl(row);
-            m_shown[size_t(row.key)] = {&row, control};
+            shown_[size_t(row.key)] = {&row, control};
             const std::optional<QString> help = row.help ? std::optional(tr(row.help)) : std::nullopt;
             group->addRow(new PreferencesRow(tr(row.label), help, true, control));
         }
@@ -87,13 +87,13 @@ QWidget* PreferencesView::makeGroups()
     }
 
     // Not a setting of the list: where the settings travel, as the settings file names it.
-    m_sync = new PreferencesGroup(tr("Sync"));
-    m_syncFolder = new QLabel;
-    m_syncFolder->setTextFormat(Qt::PlainText);
-    m_syncFolder->setAccessibleName(tr("Sync Folder"));
-    m_sync->addRow(new PreferencesRow(tr("Folder"), tr("Settings reach your other computers through it."), false,
-                                      m_syncFolder));
-    column->addWidget(m_sync);
+    sync_ = new PreferencesGroup(tr("Sync"));
+    syncFolder_ = new QLabel;
+    syncFolder_->setTextFormat(Qt::PlainText);
+    syncFolder_->setAccessibleName(tr("Sync Folder"));
+    sync_->addRow(new PreferencesRow(tr("Folder"), tr("Settings reach your other computers through it."), false,
+                                      syncFolder_));
+    column->addWidget(sync_);
     return content;
 }
 
@@ -123,13 +123,13 @@ QWidget* PreferencesView::makeControl(const PreferenceRowDeclaration& row)
         return menu;
     }
     case PreferenceControl::folderMenu: {
-        m_dailyFolder = new QPushButton;
-        m_dailyFolder->setAccessibleName(title);
-        applyPreferencesMenuStyle(m_dailyFolder);
-        auto* menu = new QMenu(m_dailyFolder);
-        m_dailyFolder->setMenu(menu);
+        dailyFolder_ = new QPushButton;
+        dailyFolder_->setAccessibleName(title);
+        applyPreferencesMenuStyle(dailyFolder_);
+        auto* menu = new QMenu(dailyFolder_);
+        dailyFolder_->setMenu(menu);
         connect(menu, &QMenu::aboutToShow, this, [this] { fillFolderMenu(); });
-        return m_dailyFolder;
+        return dailyFolder_;
     }
     }
     return nullptr;
@@ -139,37 +139,37 @@ void PreferencesView::choose(const PreferenceRowDeclaration& row, int value)
 {
     // Each write is followed by a refresh: a write the sync did not carry out puts the
     // control back to the value the model still holds.
-    m_model.setChoice(row.key, value);
+    model_.setChoice(row.key, value);
     refresh();
 }
 
 SegmentedPicker* PreferencesView::segments(PreferenceKey key) const
 {
-    const Shown& shown = m_shown[size_t(key)];
+    const Shown& shown = shown_[size_t(key)];
     return shown.row && shown.row->control == PreferenceControl::segments ? static_cast<SegmentedPicker*>(shown.control)
                                                                           : nullptr;
 }
 
 PreferencesChoiceMenu* PreferencesView::menu(PreferenceKey key) const
 {
-    const Shown& shown = m_shown[size_t(key)];
+    const Shown& shown = shown_[size_t(key)];
     return shown.row && shown.row->control == PreferenceControl::menu ? static_cast<PreferencesChoiceMenu*>(shown.control)
                                                                       : nullptr;
 }
 
 void PreferencesView::fillFolderMenu()
 {
-    QMenu* menu = m_dailyFolder->menu();
+    QMenu* menu = dailyFolder_->menu();
     menu->clear();
-    const std::optional<QString> project = m_folders.projectName();
-    for (const DailyFolderChoice& choice : m_folders.folders()) {
+    const std::optional<QString> project = folders_.projectName();
+    for (const DailyFolderChoice& choice : folders_.folders()) {
         const QString name = choice.folder.isRoot() ? project.value_or(choice.name) : choice.name;
         QAction* entry = menu->addAction(QString(choice.depth * 4, u' ') + actionText(name));
         entry->setCheckable(true);
-        entry->setChecked(m_model.values().dailyFolder == choice.folder);
+        entry->setChecked(model_.values().dailyFolder == choice.folder);
         const FolderPath folder = choice.folder;
         connect(entry, &QAction::triggered, this, [this, folder] {
-            m_model.setDailyFolder(folder);
+            model_.setDailyFolder(folder);
             refresh();
         });
     }
@@ -177,8 +177,8 @@ void PreferencesView::fillFolderMenu()
 
 void PreferencesView::refresh()
 {
-    const PennwickPreferences& values = m_model.values();
-    for (const Shown& shown : m_shown) {
+    const PennwickPreferences& values = model_.values();
+    for (const Shown& shown : shown_) {
         if (!shown.row)
             continue;
         const std::optional<int> chosen = PreferenceRows::choice(values, shown.row->key);
@@ -193,28 +193,28 @@ void PreferencesView::refresh()
             menu->setSelection(*chosen);
         }
     }
-    m_dailyFolder->setText(actionText(dailyFolderLabel(values.dailyFolder, m_folders.projectName())));
-    m_dailyFolder->setEnabled(m_folders.isAvailable());
+    dailyFolder_->setText(actionText(dailyFolderLabel(values.dailyFolder, folders_.projectName())));
+    dailyFolder_->setEnabled(folders_.isAvailable());
     refreshSync();
 }
 
 void PreferencesView::refreshSync()
 {
-    const std::optional<SyncFolderShown> sync = m_syncSource ? m_syncSource() : std::nullopt;
-    m_sync->setVisible(sync.has_value());
+    const std::optional<SyncFolderShown> sync = syncSource_ ? syncSource_() : std::nullopt;
+    sync_->setVisible(sync.has_value());
     if (!sync)
         return;
     // A path of any length the settings may hold, on one line of the row.
-    m_syncFolder->setText(m_syncFolder->fontMetrics().elidedText(sync->path, Qt::ElideMiddle, 240));
-    m_syncFolder->setToolTip(sync->path);
+    syncFolder_->setText(syncFolder_->fontMetrics().elidedText(sync->path, Qt::ElideMiddle, 240));
+    syncFolder_->setToolTip(sync->path);
     const std::optional<QString> text = sync->problem ? std::optional(syncFolderProblemText(*sync->problem)) : std::nullopt;
-    if (m_syncProblem && (!text || m_syncProblem->label()->text() != *text)) {
-        delete m_syncProblem;
-        m_syncProblem = nullptr;
+    if (syncProblem_ && (!text || syncProblem_->label()->text() != *text)) {
+        delete syncProblem_;
+        syncProblem_ = nullptr;
     }
-    if (text && !m_syncProblem) {
-        m_syncProblem = new InlineNotice(NoticeKind::warning, *text);
-        m_sync->addRow(m_syncProblem);
+    if (text && !syncProblem_) {
+        syncProblem_ = new InlineNotice(NoticeKind::warning, *text);
+        sync_->addRow(syncProblem_);
     }
 }
 

@@ -42,7 +42,7 @@ public:
     PreferencesView(Preferences& model, CorvaloBrand brand, DailyFolderChoices folders,
                     SyncFolderSource syncFolder = {}, QWidget* parent = nullptr);
 
-    PreferencesLayout* page() const { return m_page; }
+    PreferencesLayout* page() const { return page_; }
     // The control of a setting's row; none for a setting without a row or of another kind.
     SegmentedPicker* segments(PreferenceKey key) const;
     PreferencesChoiceMenu* menu(PreferenceKey key) const;
@@ -51,10 +51,10 @@ public:
     PreferencesChoiceMenu* textSize(TextArea area) const { return menu(PreferenceKeys::textSizeKey(area)); }
     PreferencesChoiceMenu* font(NoteMode mode) const { return menu(PreferenceKeys::fontKey(mode)); }
     PreferencesChoiceMenu* excerptLines() const { return menu(PreferenceKey::excerptLines); }
-    QPushButton* dailyFolder() const { return m_dailyFolder; }
-    PreferencesGroup* syncGroup() const { return m_sync; }
-    QLabel* syncFolder() const { return m_syncFolder; }
-    InlineNotice* syncProblem() const { return m_syncProblem; }
+    QPushButton* dailyFolder() const { return dailyFolder_; }
+    PreferencesGroup* syncGroup() const { return sync_; }
+    QLabel* syncFolder() const { return syncFolder_; }
+    InlineNotice* syncProblem() const { return syncProblem_; }
 
     // Reads the model and the project again.
     void refresh();
@@ -72,15 +72,15 @@ private:
     void fillFolderMenu();
     void refreshSync();
 
-    Preferences& m_model;
-    PreferencesLayout* m_page = nullptr;
-    DailyFolderChoices m_folders;
-    std::array<Shown, PreferenceKeys::allCases.size()> m_shown{};
-    QPushButton* m_dailyFolder = nullptr;
-    SyncFolderSource m_syncSource;
-    PreferencesGroup* m_sync = nullptr;
-    QLabel* m_syncFolder = nullptr;
-    InlineNotice* m_syncProblem = nullptr;
+    Preferences& model_;
+    PreferencesLayout* page_ = nullptr;
+    DailyFolderChoices folders_;
+    std::array<Shown, PreferenceKeys::allCases.size()> shown_{};
+    QPushButton* dailyFolder_ = nullptr;
+    SyncFolderSource syncSource_;
+    PreferencesGroup* sync_ = nullptr;
+    QLabel* syncFolder_ = nullptr;
+    InlineNotice* syncProblem_ = nullptr;
 };
 
 } // namespace pennwick

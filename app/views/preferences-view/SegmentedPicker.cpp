@@ -12,14 +12,14 @@ namespace pennwick {
 
 SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString>& labels, QWidget* parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
+    , group_(new QButtonGroup(this))
 {
     setAccessibleName(title);
     setAccessibleRole(this, AccessibleRole::group);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_group->setExclusive(true);
+    group_->setExclusive(true);
     for (int i = 0; i < int(labels.size()); ++i) {
         auto* button = new QPushButton(actionText(labels[size_t(i)]));
         button->setCheckable(true);
@@ -37,11 +37,11 @@ SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString
             button->setFont(font);
             button->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
         });
-        m_group->addButton(button, i);
+        group_->addButton(button, i);
         row->addWidget(button);
     }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         if (chosen)
             chosen(id);
     });
@@ -49,18 +49,18 @@ SegmentedPicker::SegmentedPicker(const QString& title, const std::vector<QString
 
 void SegmentedPicker::setSelected(int index)
 {
-    if (QAbstractButton* button = m_group->button(index))
+    if (QAbstractButton* button = group_->button(index))
         button->setChecked(true);
 }
 
 int SegmentedPicker::selected() const
 {
-    return m_group->checkedId();
+    return group_->checkedId();
 }
 
 QPushButton* SegmentedPicker::segment(int index) const
 {
-    return static_cast<QPushButton*>(m_group->button(index));
+    return static_cast<QPushButton*>(group_->button(index));
 }
 
 } // namespace pennwick

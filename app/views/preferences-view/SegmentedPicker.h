@@ -25,7 +25,7 @@ public:
     QPushButton* segment(int index) const;
 
 private:
-    QButtonGroup* m_group;
+    QButtonGroup* group_;
 };
 
 } // namespace pennwick

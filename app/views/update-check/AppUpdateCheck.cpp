@@ -32,34 +32,34 @@ AppUpdateCheck::AppUpdateCheck(Options options, QObject* parent)
     // The screenshot mode must not touch the user's settings or the network.
     if (options.screenshotMode)
         return;
-    m_settings = std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
-    m_defaults = std::make_unique<SettingsUpdateDefaults>(*m_settings);
+    settings_ = std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
+    defaults_ = std::make_unique<SettingsUpdateDefaults>(*settings_);
     std::shared_ptr<UpdateFeed> feed = options.feed ? std::move(options.feed) : std::make_shared<LoadedSiteFeed>();
     std::function<Instant()> now = options.now ? std::move(options.now) : [] {
         return Instant::fromDateTime(QDateTime::currentDateTimeUtc()).value_or(Instant{});
     };
-    m_checker = new UpdateChecker(appId, options.version, std::move(feed), *m_defaults, std::move(now), this);
+    checker_ = new UpdateChecker(appId, options.version, std::move(feed), *defaults_, std::move(now), this);
 }
 
 AppUpdateCheck::~AppUpdateCheck()
 {
     // The checker refers to the settings; it goes first.
-    delete m_checker;
+    delete checker_;
 }
 
 UpdateNotifier* AppUpdateCheck::notifier() const
 {
-    return m_checker;
+    return checker_;
 }
 
 void AppUpdateCheck::start()
 {
-    if (!m_checker || m_started)
+    if (!checker_ || started_)
         return;
-    m_started = true;
-    m_checker->checkIfDue();
+    started_ = true;
+    checker_->checkIfDue();
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        connect(app, &QGuiApplication::applicationStateChanged, m_checker, [checker = m_checker](Qt::ApplicationState state) {
+        connect(app, &QGuiApplication::applicationStateChanged, checker_, [checker = checker_](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)
                 checker->checkIfDue();
         });
@@ -68,7 +68,7 @@ void AppUpdateCheck::start()
 UpdateCardSlot* AppUpdateCheck::makeCardSlot(const CorvaloBrand& brand, QWidget* parent) const
 {
     auto* slot = new UpdateCardSlot(brand, kCardInset, parent);
-    slot->setNotifier(m_checker);
+    slot->setNotifier(checker_);
     return slot;
 }
 

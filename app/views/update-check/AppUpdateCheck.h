@@ -66,10 +66,10 @@ public:
     UpdateCardSlot* makeCardSlot(const CorvaloBrand& brand, QWidget* parent = nullptr) const;
 
 private:
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<SettingsUpdateDefaults> m_defaults;
-    UpdateChecker* m_checker = nullptr;
-    bool m_started = false;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<SettingsUpdateDefaults> defaults_;
+    UpdateChecker* checker_ = nullptr;
+    bool started_ = false;
 };
 
 } // namespace pennwick

@@ -15,7 +15,7 @@ QPainterPath SymbolCanvas::strokeOf(const QPainterPath& path, qreal width)
 
 void SymbolCanvas::stroke(const QPainterPath& path, qreal width)
 {
-    m_path = m_path.united(strokeOf(path, width));
+    path_ = path_.united(strokeOf(path, width));
 }
 
 void SymbolCanvas::line(std::initializer_list<QPointF> points, qreal width)
@@ -25,7 +25,7 @@ void SymbolCanvas::line(std::initializer_list<QPointF> points, qreal width)
 
 void SymbolCanvas::fill(const QPainterPath& path)
 {
-    m_path = m_path.united(path);
+    path_ = path_.united(path);
 }
 
 void SymbolCanvas::dot(QPointF centre, qreal radius)
@@ -40,7 +40,7 @@ void SymbolCanvas::outline(const QPainterPath& shape, qreal width)
 
 void SymbolCanvas::cut(const QPainterPath& area)
 {
-    m_path = m_path.subtracted(area);
+    path_ = path_.subtracted(area);
 }
 
 void SymbolCanvas::cutStroke(const QPainterPath& path, qreal width)

@@ -24,14 +24,14 @@ public:
     void cut(const QPainterPath& area);
     void cutStroke(const QPainterPath& path, qreal width);
 
-    const QPainterPath& result() const { return m_path; }
+    const QPainterPath& result() const { return path_; }
 
     static QPainterPath polyline(std::initializer_list<QPointF> points, bool closed = false);
     static QPainterPath circle(QPointF centre, qreal radius);
 
 private:
     static QPainterPath strokeOf(const QPainterPath& path, qreal width);
-    QPainterPath m_path;
+    QPainterPath path_;
 };
 
 } // namespace pennwick

@@ -6,15 +6,15 @@ namespace pennwick {
 
 SampleUpdateNotifier::SampleUpdateNotifier(QObject* parent)
     : UpdateNotifier(parent)
-    , m_available(AvailableUpdate{QStringLiteral("1.1"), downloadsFolder()})
+    , available_(AvailableUpdate{QStringLiteral("1.1"), downloadsFolder()})
 {
 }
 
 void SampleUpdateNotifier::setAvailable(std::optional<AvailableUpdate> update)
 {
-    if (update == m_available)
+    if (update == available_)
         return;
-    m_available = std::move(update);
+    available_ = std::move(update);
     emit availableChanged();
 }
 

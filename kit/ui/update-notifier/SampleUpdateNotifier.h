@@ -11,14 +11,14 @@ class SampleUpdateNotifier : public UpdateNotifier {
 public:
     explicit SampleUpdateNotifier(QObject* parent = nullptr);
 
-    std::optional<AvailableUpdate> available() const override { return m_available; }
+    std::optional<AvailableUpdate> available() const override { return available_; }
     void setAvailable(std::optional<AvailableUpdate> update);
 
     void checkIfDue() override {}
     void setAside() override { setAvailable(std::nullopt); }
 
 private:
-    std::optional<AvailableUpdate> m_available;
+    std::optional<AvailableUpdate> available_;
 };
 
 }  // namespace pennwick
