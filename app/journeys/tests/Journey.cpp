@@ -314,10 +314,10 @@ std::vector<QPoint> Journey::taskBoxes() const
                 boxes.push_back((box.characters.center() - scrolled).toPoint());
     } else if (NoteReader* shown = reader(); shown && shown->view()) {
         ReaderColumn* view = shown->view();
-        const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-        for (const ColumnMarks::Found& m : ColumnMarks::between(*view, scrolled.y(), scrolled.y() + view->viewport()->height()))
+        const double down = view->verticalScrollBar()->value();
+        for (const ColumnMarks::Found& m : ColumnMarks::between(*view, down, down + view->viewport()->height()))
             if (m.mark->list && m.mark->list->task)
-                boxes.push_back((view->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint());
+                boxes.push_back(view->toViewport(view->partMarks(m.part).taskBoxRect(*m.mark).center()).toPoint());
     }
     return boxes;
 }

@@ -247,7 +247,7 @@ Span paragraph(const ReaderColumn& column, Place place)
 
 std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column, QPointF point)
 {
-    const QPointF at = point + QPointF(column.horizontalScrollBar()->value(), column.verticalScrollBar()->value());
+    const QPointF at = column.fromViewport(point);
     if (column.placedParts() == 0 || at.y() < 0 || at.y() >= column.partTop(column.placedParts()))
         return std::nullopt;
     std::size_t part = 0;
