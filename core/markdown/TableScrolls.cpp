@@ -1,6 +1,7 @@
 #include "core/markdown/TableScrolls.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pennwick {
 
@@ -37,10 +38,11 @@ double TableScrolls::offset(std::int64_t table) const
 
 std::optional<TableScrolls::Band> TableScrolls::at(double y) const
 {
-    for (const Band& band : wide_)
-        if (y >= band.top && y < band.bottom)
-            return band;
-    return std::nullopt;
+    // The bands come down the column in order, one below the other.
+    const auto after = std::upper_bound(wide_.begin(), wide_.end(), y, [](double at, const Band& band) { return at < band.top; });
+    if (after == wide_.begin() || y >= std::prev(after)->bottom)
+        return std::nullopt;
+    return *std::prev(after);
 }
 
 double TableScrolls::offsetAt(double y) const

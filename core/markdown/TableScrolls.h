@@ -31,7 +31,8 @@ public:
         friend bool operator==(const Thumb&, const Thumb&) = default;
     };
 
-    // The tables as they now stand, with the column's text ending at `right`. A table still
+    // The tables as they now stand, in order down the column, with the column's text ending
+    // at `right`. A table still
     // there keeps its offset, as far as its new overflow allows.
     void lay(std::vector<Band> bands, double right);
     // Forgets every offset: another note.

@@ -20,6 +20,7 @@
 #include "app/shell/PennwickWindow.h"
 #include "app/models/application/OpenNoteFollower.h"
 #include "app/models/note-document/OpenNote.h"
+#include "kit/ui/ColorScheme.h"
 #include "platform/execution/AsyncTask.h"
 #include "platform/execution/WorkerPool.h"
 
@@ -419,6 +420,17 @@ void Journey::shot(const QString& name) const
         return;
     QDir().mkpath(dir);
     window().grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+void Journey::shotLightAndDark(const QString& name) const
+{
+    const QPalette before = window().palette();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        window().setPalette(kitPalette(scheme));
+        settle();
+        shot(name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    }
+    window().setPalette(before);
 }
 
 }  // namespace pennwick::journeys

@@ -258,6 +258,9 @@ std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column
 
 std::optional<Place> textAt(const ReaderColumn& column, QPointF point)
 {
+    // What a wide table has cut off at its edges is not under the pointer.
+    if (column.besideTable(point) != 0)
+        return std::nullopt;
     const auto under = partAt(column, point);
     if (!under)
         return std::nullopt;

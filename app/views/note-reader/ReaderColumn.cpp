@@ -488,7 +488,9 @@ std::optional<ReaderColumn::Place> ReaderColumn::placeAt(QPointF point) const
 {
     if (placedParts() == 0)
         return std::nullopt;
-    const QPointF at = fromViewport(point);
+    // Beside a wide table's part in view, the nearest place is at its edge, not in what is
+    // cut off there.
+    const QPointF at = fromViewport(QPointF(point.x() - besideTable(point), point.y()));
     // The part the point is in; above the column its first, below the placed ones their last.
     const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
     const std::size_t part = after == tops_.begin() ? 0 : std::size_t(after - tops_.begin()) - 1;

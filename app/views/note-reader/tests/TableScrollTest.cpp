@@ -89,6 +89,10 @@ TEST(TableScroll, AWideTableScrollsOnItsOwnAndThePageNeverSideways)
     ASSERT_EQ(view->tables().wide().size(), 2u);
     const ReaderColumn::Place link = r.find(QStringLiteral("far away"));
     EXPECT_GT(r.shown(link).x(), view->tables().right()) << "the last column is cut off at first";
+    // What is cut off is not there to point at, in the margin beside the table.
+    const QPointF margin(view->tables().right() + 10, r.shown(link).y());
+    EXPECT_FALSE(ColumnCaret::textAt(*view, margin));
+    EXPECT_NEAR(view->placeAt(margin)->position, view->placeAt(margin - QPointF(11, 0))->position, 1);
 
     const QPointF paragraph = r.shown(r.find(QStringLiteral("paragraph between")));
     const QPointF second = r.shown(r.find(QStringLiteral("another cell")));
