@@ -20,6 +20,7 @@
 #include "app/shell/PennwickWindow.h"
 #include "app/models/application/OpenNoteFollower.h"
 #include "app/models/note-document/OpenNote.h"
+#include "kit/ui/ColorScheme.h"
 #include "platform/execution/AsyncTask.h"
 #include "platform/execution/WorkerPool.h"
 
@@ -314,10 +315,10 @@ std::vector<QPoint> Journey::taskBoxes() const
                 boxes.push_back((box.characters.center() - scrolled).toPoint());
     } else if (NoteReader* shown = reader(); shown && shown->view()) {
         ReaderColumn* view = shown->view();
-        const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
-        for (const ColumnMarks::Found& m : ColumnMarks::between(*view, scrolled.y(), scrolled.y() + view->viewport()->height()))
+        const double down = view->verticalScrollBar()->value();
+        for (const ColumnMarks::Found& m : ColumnMarks::between(*view, down, down + view->viewport()->height()))
             if (m.mark->list && m.mark->list->task)
-                boxes.push_back((view->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint());
+                boxes.push_back(view->toViewport(view->partMarks(m.part).taskBoxRect(*m.mark).center()).toPoint());
     }
     return boxes;
 }
@@ -419,6 +420,17 @@ void Journey::shot(const QString& name) const
         return;
     QDir().mkpath(dir);
     window().grab().save(dir + u'/' + name + QStringLiteral(".png"));
+}
+
+void Journey::shotLightAndDark(const QString& name) const
+{
+    const QPalette before = window().palette();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        window().setPalette(kitPalette(scheme));
+        settle();
+        shot(name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
+    }
+    window().setPalette(before);
 }
 
 }  // namespace pennwick::journeys

@@ -152,6 +152,9 @@ public:
 
     // With PENNWICK_SHOT_DIR set, the window's picture under that name.
     void shot(const QString& name) const;
+    // The same in the light palette and in the dark, "-light" and "-dark" after the name;
+    // the window keeps its palette.
+    void shotLightAndDark(const QString& name) const;
 
 private:
     void awaitWorkersOfTheProgram();

@@ -2,7 +2,6 @@
 #include "app/journeys/tests/Journey.h"
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
-#include "kit/ui/ColorScheme.h"
 #include "kit/ui/InlineNotice.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +30,7 @@ TEST(LeftOutJourney, TheWindowNamesTheFileItLeavesOutOnce)
     EXPECT_EQ(notice->label()->text(),
               QStringLiteral("“Work/Cafe\u0301.md” isn’t shown: another file in its folder has the same name in another "
                              "Unicode form. Rename it in the file manager to show it."));
-    const QPalette before = j.window().palette();
-    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        j.window().setPalette(kitPalette(scheme));
-        Journey::settle();
-        j.shot(scheme == ColorScheme::dark ? QStringLiteral("left-out-dark") : QStringLiteral("left-out-light"));
-    }
-    j.window().setPalette(before);
+    j.shotLightAndDark(QStringLiteral("left-out"));
 
     // Dismissed, it stays away while the folder is read again.
     auto* dismiss = notice->findChild<QAbstractButton*>();

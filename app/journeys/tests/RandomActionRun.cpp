@@ -856,11 +856,12 @@ void RandomActionRun::clickLink()
     const auto at = firstLink(*view);
     if (!at)
         return;
-    const double y = ColumnCaret::rect(*view, *at).top();
-    view->verticalScrollBar()->setValue(int(y) - view->viewport()->height() / 2);
-    const QPointF scrolled(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    const QRectF link = ColumnCaret::rect(*view, *at);
+    view->verticalScrollBar()->setValue(int(link.top()) - view->viewport()->height() / 2);
+    // A link in a wide table's cell that is cut off is scrolled into view first, as a user would.
+    view->reveal(link.adjusted(0, 0, 8, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      (ColumnCaret::rect(*view, *at).center() - scrolled).toPoint() + QPoint(1, 0));
+                      view->toViewport(link.center()).toPoint() + QPoint(1, 0));
     Journey::settle();
 }
 

@@ -288,15 +288,13 @@ QRect ColumnAccessible::characterRect(int offset) const
     const QRectF inColumn = ColumnText(*column()).characterArea(offset);
     if (inColumn.isNull())
         return {};
-    const QPointF scrolled(column()->horizontalScrollBar()->value(), column()->verticalScrollBar()->value());
-    const QRect shown = inColumn.translated(-scrolled).toAlignedRect();
+    const QRect shown = column()->toViewport(inColumn).toAlignedRect();
     return shown.translated(column()->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
 int ColumnAccessible::offsetAtPoint(const QPoint& point) const
 {
-    const QPointF scrolled(column()->horizontalScrollBar()->value(), column()->verticalScrollBar()->value());
-    const QPointF inColumn = QPointF(column()->viewport()->mapFromGlobal(point)) + scrolled;
+    const QPointF inColumn = column()->fromViewport(QPointF(column()->viewport()->mapFromGlobal(point)));
     return ColumnText(*column()).offsetAt(inColumn).value_or(-1);
 }
 

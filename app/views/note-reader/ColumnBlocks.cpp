@@ -38,8 +38,9 @@ protected:
             return {};
         const ReaderMarks marks = column_->partMarks(part);
         const QRectF area = marks.blockRect(firstBlock).united(marks.blockRect(lastBlock));
-        const QPointF scrolled(column_->horizontalScrollBar()->value(), column_->verticalScrollBar()->value());
-        const QRect shown = area.translated(-scrolled).toAlignedRect();
+        // A block's area is the column's width, a wide table's the part of it in view, which
+        // does not move as the table scrolls.
+        const QRect shown = area.translated(0, -column_->verticalScrollBar()->value()).toAlignedRect();
         return shown.translated(column_->viewport()->mapToGlobal(QPoint(0, 0)));
     }
 

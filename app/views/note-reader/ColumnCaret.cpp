@@ -247,7 +247,7 @@ Span paragraph(const ReaderColumn& column, Place place)
 
 std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column, QPointF point)
 {
-    const QPointF at = point + QPointF(column.horizontalScrollBar()->value(), column.verticalScrollBar()->value());
+    const QPointF at = column.fromViewport(point);
     if (column.placedParts() == 0 || at.y() < 0 || at.y() >= column.partTop(column.placedParts()))
         return std::nullopt;
     std::size_t part = 0;
@@ -258,6 +258,9 @@ std::optional<std::pair<std::size_t, QPointF>> partAt(const ReaderColumn& column
 
 std::optional<Place> textAt(const ReaderColumn& column, QPointF point)
 {
+    // What a wide table has cut off at its edges is not under the pointer.
+    if (column.besideTable(point) != 0)
+        return std::nullopt;
     const auto under = partAt(column, point);
     if (!under)
         return std::nullopt;

@@ -43,7 +43,6 @@ ColumnCodeButtons::ColumnCodeButtons(ReaderColumn* column) : QObject(column), co
             forgetGone();
     });
     connect(column->verticalScrollBar(), &QScrollBar::valueChanged, this, &ColumnCodeButtons::place);
-    connect(column->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ColumnCodeButtons::place);
     viewport_ = column->viewport();
     viewport_->installEventFilter(this);
 }
@@ -142,9 +141,8 @@ void ColumnCodeButtons::place()
 {
     if (!column_)
         return;
-    const QPointF scrolled(column_->horizontalScrollBar()->value(), column_->verticalScrollBar()->value());
-    const std::vector<ColumnMarks::Found> marks =
-        ColumnMarks::between(*column_, scrolled.y(), scrolled.y() + column_->viewport()->height());
+    const double down = column_->verticalScrollBar()->value();
+    const std::vector<ColumnMarks::Found> marks = ColumnMarks::between(*column_, down, down + column_->viewport()->height());
     std::unordered_map<ReadingPiece::ID, QPointer<QToolButton>> shown;
     for (const ColumnMarks::Found& found : marks) {
         const ReaderMark& mark = *found.mark;
@@ -176,7 +174,7 @@ void ColumnCodeButtons::place()
         const auto confirmed = feedback_.find(mark.id);
         updateButton(button, confirmed != feedback_.end() && confirmed->second->showsCopied());
         const QRectF header = column_->partMarks(found.part).blockRect(mark.firstBlock);
-        const QPointF at = QPointF(margin + mark.indent + boxPadding, header.top()) - scrolled;
+        const QPointF at = column_->toViewport(QPointF(margin + mark.indent + boxPadding, header.top()));
         button->move(at.toPoint() + QPoint(0, int((header.height() - button->height()) / 2)));
         button->show();
     }

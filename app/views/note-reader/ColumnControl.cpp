@@ -95,9 +95,8 @@ void ColumnControl::showCaret()
 {
     if (column_.placedParts() == 0)
         return;
-    const QPointF scrolled(column_.horizontalScrollBar()->value(), column_.verticalScrollBar()->value());
     column_.viewport()->update(
-        ColumnCaret::rect(column_, column_.caret()).translated(-scrolled).adjusted(-2, -2, 2, 2).toAlignedRect());
+        column_.toViewport(ColumnCaret::rect(column_, column_.caret())).adjusted(-2, -2, 2, 2).toAlignedRect());
 }
 
 void ColumnControl::moveTo(Place place, bool stretch)
@@ -172,8 +171,7 @@ bool ColumnControl::keyPress(QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_Menu || (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
-        const QPointF scrolled(column_.horizontalScrollBar()->value(), column_.verticalScrollBar()->value());
-        const QPointF caret = ColumnCaret::rect(column_, column_.caret()).center() - scrolled;
+        const QPointF caret = column_.toViewport(ColumnCaret::rect(column_, column_.caret())).center();
         const std::optional<ColumnLinks::Link> link = focusedLink();
         openMenu(caret, link ? link->address : ColumnLinks::at(column_, caret));
         return true;
@@ -358,7 +356,8 @@ bool ColumnControl::mouseMove(QMouseEvent* event)
     dragAt_ = event->position();
     selectTo(dragAt_);
     // Held past the viewport's edge, the text scrolls by itself and the selection follows.
-    if (QRectF(column_.viewport()->rect()).contains(dragAt_))
+    // Beside a wide table's part in view, that table scrolls.
+    if (QRectF(column_.viewport()->rect()).contains(dragAt_) && column_.besideTable(dragAt_) == 0)
         dragScroll_.stop();
     else if (!dragScroll_.isActive())
         dragScroll_.start(100);
@@ -372,7 +371,9 @@ void ColumnControl::scrollWhileDragging()
     const QRect shown = column_.viewport()->rect();
     const QPoint at = dragAt_.toPoint();
     const int belowOrAbove = std::max(at.y() - shown.top(), shown.bottom() - at.y()) - shown.height();
-    const int aside = std::max(at.x() - shown.left(), shown.right() - at.x()) - shown.width();
+    const double beside = column_.besideTable(dragAt_);
+    const int outside = std::max(at.x() - shown.left(), shown.right() - at.x()) - shown.width();
+    const int aside = beside != 0 ? std::max(outside, int(std::ceil(std::abs(beside)))) : outside;
     const int beyond = std::max(belowOrAbove, aside);
     if (beyond < 0)
         return;
@@ -383,10 +384,8 @@ void ColumnControl::scrollWhileDragging()
     if (belowOrAbove > 0)
         column_.verticalScrollBar()->triggerAction(at.y() < shown.center().y() ? QAbstractSlider::SliderSingleStepSub
                                                                                 : QAbstractSlider::SliderSingleStepAdd);
-    if (aside > 0)
-        column_.horizontalScrollBar()->triggerAction(at.x() < shown.center().x()
-                                                         ? QAbstractSlider::SliderSingleStepSub
-                                                         : QAbstractSlider::SliderSingleStepAdd);
+    if (beside != 0)
+        column_.scrollTableAt(dragAt_, beside < 0 ? -20 : 20);
     selectTo(dragAt_);
 }
 
@@ -420,9 +419,8 @@ Qt::CursorShape ColumnControl::pointerAt(QPointF point) const
 void ColumnControl::contextMenu(QContextMenuEvent* event)
 {
     if (event->reason() != QContextMenuEvent::Mouse) {
-        const QPointF scrolled(column_.horizontalScrollBar()->value(), column_.verticalScrollBar()->value());
-        const QPointF caret = column_.placedParts() ? ColumnCaret::rect(column_, column_.caret()).center() - scrolled
-                                                    : QPointF();
+        const QPointF caret =
+            column_.placedParts() ? column_.toViewport(ColumnCaret::rect(column_, column_.caret())).center() : QPointF();
         const std::optional<ColumnLinks::Link> link = focusedLink();
         openMenu(caret, link ? link->address : ColumnLinks::at(column_, caret));
     } else {

@@ -8,6 +8,7 @@
 #include "app/views/note-view/ScrollBarRoom.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextBlock>
@@ -22,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -29,13 +32,22 @@
 
 namespace pennwick {
 
+namespace {
+
+// A wide table's bar: a thin one in the room under its last row, clear of the next piece.
+constexpr double barGap = 3;
+constexpr double barHeight = 4;
+constexpr double scrollStep = 20;
+
+}  // namespace
+
 ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    verticalScrollBar()->setSingleStep(20);
-    horizontalScrollBar()->setSingleStep(20);
+    // Text wraps to the column; what cannot, a wide table, scrolls on its own.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalScrollBar()->setSingleStep(int(scrollStep));
     // A task box, a link or text under the pointer shows what a click on it does.
     setMouseTracking(true);
     // Once the reader scrolls, the place kept from before a new column is not wanted.
@@ -59,6 +71,8 @@ void ReaderColumn::letGo()
     if (coming_)
         ReadingDisposal::dispose(std::move(*std::exchange(coming_, std::nullopt)));
     tops_.clear();
+    partBands_.clear();
+    barHeld_.reset();
 }
 
 std::uint64_t ReaderColumn::start(std::size_t count)
@@ -76,11 +90,11 @@ std::uint64_t ReaderColumn::start(std::size_t count)
     anchor_ = cursor_ = {};
     control_->reset();
     keptTop_.reset();
+    tables_.reset();
     parts_.resize(count);
     tops_.assign(1, 0);
     showBarFor(count);
     verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
     place();
     viewport()->update();
     ColumnAccessible::restarted(this, told);
@@ -123,16 +137,17 @@ void ReaderColumn::takeComing()
 {
     if (const std::optional<Place> top = placeAt(QPointF(0, 0)))
         keptTop_ = std::pair{*top, double(verticalScrollBar()->value()) - lineTop(*top)};
-    const int across = horizontalScrollBar()->value();
     const int told = ColumnAccessible::length(*this);
     std::vector<ComposedReading> coming = std::move(*std::exchange(coming_, std::nullopt));
     ReadingDisposal::dispose(std::exchange(parts_, std::move(coming)));
+    // The same note read again: its tables keep their offsets, as far as they still reach.
     tops_.assign(1, 0);
+    partBands_.clear();
+    barHeld_.reset();
     showBarFor(parts_.size());
     select({}, {});
     control_->reset();
     place();
-    horizontalScrollBar()->setValue(across);
     viewport()->update();
     ColumnAccessible::restarted(this, told);
     ColumnAccessible::partsPlaced(this, 0);
@@ -205,7 +220,7 @@ ReaderMarks ReaderColumn::partMarks(std::size_t index) const
     const QTextDocument& document = *parts_.at(index).document;
     return ReaderMarks(document, tops_.at(index), *this,
                        {style_, std::max(0.0, document.textWidth() - 2 * ReaderMetrics::margin), tasksEnabled_,
-                        pictureLooks_});
+                        pictureLooks_, &tables_});
 }
 
 void ReaderColumn::fitOnePart()
@@ -232,14 +247,10 @@ void ReaderColumn::place()
         const QTextDocument& document = *parts_[placedParts()].document;
         tops_.push_back(tops_.back() + document.documentLayout()->documentSize().height());
     }
-    double widest = 0;
-    for (std::size_t i = 0; i < placedParts(); ++i)
-        widest = std::max(widest, parts_[i].document->documentLayout()->documentSize().width());
+    layTables();
     const QSize shown = viewport()->size();
     verticalScrollBar()->setPageStep(shown.height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(tops_.back())) - shown.height()));
-    horizontalScrollBar()->setPageStep(shown.width());
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(widest)) - shown.width()));
     // The text that was at the top before a new column came goes back there once its part
     // is placed, and the parts below it reach down far enough.
     if (keptTop_ && keptTop_->first.part < placedParts()) {
@@ -253,8 +264,8 @@ void ReaderColumn::place()
 void ReaderColumn::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
-    const QPointF scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    const QRectF shown = QRectF(event->rect()).translated(scrolled);
+    const double down = verticalScrollBar()->value();
+    const QRectF shown = QRectF(event->rect()).translated(0, down);
     // The first part that reaches into the rectangle, then those after it down to its end;
     // a box drawn around a part's first or last block reaches out by its padding.
     const double reach = ReaderMetrics::boxPadding;
@@ -266,12 +277,11 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
         const ReaderMarks marks = partMarks(i);
         const std::vector<const ReaderMark*> shownMarks = marks.between(parts_[i].marks, shown.top(), shown.bottom());
         painter.save();
-        painter.translate(-scrolled);
+        painter.translate(0, -down);
         marks.paintBehind(painter, shownMarks);
         painter.restore();
         QAbstractTextDocumentLayout::PaintContext context;
         context.palette = palette();
-        context.clip = shown.translated(0, -top);
         // The part's share of the selection, drawn as its own document draws a selection.
         if (const auto [from, to] = selectedIn(i); from < to) {
             QAbstractTextDocumentLayout::Selection selection;
@@ -284,15 +294,177 @@ void ReaderColumn::paintEvent(QPaintEvent* event)
             context.selections.append(selection);
         }
         context.cursorPosition = control_->caretIn(i);
+        // The part's wide tables are drawn each at its own offset, cut at the column's edge;
+        // the rest of the part around them stays where it is.
+        std::vector<TableScrolls::Band> bands;
+        QRegion around(event->rect());
+        for (const TableScrolls::Band& band : tables_.wide()) {
+            if (band.top < top || band.top >= tops_[i + 1] || band.bottom <= shown.top() || band.top >= shown.bottom())
+                continue;
+            bands.push_back(band);
+            around -= QRectF(0, band.top - down, viewport()->width(), band.bottom - band.top).toAlignedRect();
+        }
         painter.save();
-        painter.translate(-scrolled.x(), top - scrolled.y());
+        painter.setClipRegion(around);
+        painter.translate(0, top - down);
+        context.clip = shown.translated(0, -top);
         parts_[i].document->documentLayout()->draw(&painter, context);
         painter.restore();
+        for (const TableScrolls::Band& band : bands) {
+            const double across = tables_.offset(band.table);
+            const QRectF inView(band.left, band.top - down, tables_.shownWidth(band), band.bottom - band.top);
+            painter.save();
+            painter.setClipRect(inView.intersected(QRectF(event->rect())));
+            painter.translate(-across, top - down);
+            context.clip = inView.translated(across, down - top);
+            parts_[i].document->documentLayout()->draw(&painter, context);
+            painter.restore();
+        }
         painter.save();
-        painter.translate(-scrolled);
+        painter.translate(0, -down);
         marks.paintInFront(painter, shownMarks);
         painter.restore();
     }
+    paintBars(painter, QRectF(event->rect()));
+}
+
+void ReaderColumn::paintBars(QPainter& painter, QRectF shown) const
+{
+    QColor track = style_.colours.secondary;
+    track.setAlphaF(0.12F);
+    QColor thumb = style_.colours.secondary;
+    thumb.setAlphaF(0.45F);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const TableScrolls::Band& band : tables_.wide()) {
+        const QRectF bar = barRect(band);
+        if (!bar.intersects(shown))
+            continue;
+        painter.setBrush(track);
+        painter.drawRoundedRect(bar, barHeight / 2, barHeight / 2);
+        const TableScrolls::Thumb at = tables_.thumb(band);
+        painter.setBrush(thumb);
+        painter.drawRoundedRect(QRectF(at.left, bar.top(), at.width, bar.height()), barHeight / 2, barHeight / 2);
+    }
+    painter.restore();
+}
+
+QRectF ReaderColumn::barRect(const TableScrolls::Band& band) const
+{
+    return QRectF(band.left, band.bottom + barGap - verticalScrollBar()->value(), tables_.shownWidth(band), barHeight);
+}
+
+std::vector<TableScrolls::Band> ReaderColumn::bandsOf(std::size_t index) const
+{
+    std::vector<TableScrolls::Band> bands;
+    const ReaderMarks marks = partMarks(index);
+    for (const ReaderMark& mark : parts_[index].marks) {
+        if (mark.kind != ReaderMark::Kind::table)
+            continue;
+        const QRectF rows = marks.blockRect(mark.firstBlock).united(marks.blockRect(mark.lastBlock));
+        bands.push_back({mark.id.block, rows.top() - tops_[index], rows.bottom() - tops_[index],
+                         ReaderMetrics::margin + mark.indent, mark.tableWidth});
+    }
+    return bands;
+}
+
+void ReaderColumn::layTables()
+{
+    while (partBands_.size() < placedParts())
+        partBands_.push_back(bandsOf(partBands_.size()));
+    std::vector<TableScrolls::Band> bands;
+    for (std::size_t i = 0; i < placedParts(); ++i) {
+        for (TableScrolls::Band band : partBands_[i]) {
+            band.top += tops_[i];
+            band.bottom += tops_[i];
+            bands.push_back(band);
+        }
+    }
+    // The margins on both sides are inside the width the parts are laid out at.
+    const double right = placedParts() > 0 ? parts_[0].document->textWidth() - ReaderMetrics::margin : 0;
+    tables_.lay(std::move(bands), right);
+}
+
+QPointF ReaderColumn::toViewport(QPointF inColumn) const
+{
+    return {inColumn.x() - tables_.offsetAt(inColumn.y()), inColumn.y() - verticalScrollBar()->value()};
+}
+
+QRectF ReaderColumn::toViewport(QRectF inColumn) const
+{
+    return inColumn.translated(-tables_.offsetAt(inColumn.center().y()), -verticalScrollBar()->value());
+}
+
+QPointF ReaderColumn::fromViewport(QPointF point) const
+{
+    const double y = point.y() + verticalScrollBar()->value();
+    return {point.x() + tables_.offsetAt(y), y};
+}
+
+bool ReaderColumn::scrollTable(std::int64_t table, double delta)
+{
+    if (!tables_.scrollBy(table, delta))
+        return false;
+    viewport()->update();
+    return true;
+}
+
+double ReaderColumn::besideTable(QPointF point) const
+{
+    const std::optional<TableScrolls::Band> band = tables_.at(point.y() + verticalScrollBar()->value());
+    if (!band)
+        return 0;
+    if (point.x() < band->left)
+        return point.x() - band->left;
+    return std::max(0.0, point.x() - tables_.right());
+}
+
+bool ReaderColumn::scrollTableAt(QPointF point, double delta)
+{
+    const std::optional<TableScrolls::Band> band = tables_.at(point.y() + verticalScrollBar()->value());
+    return band && scrollTable(band->table, delta);
+}
+
+bool ReaderColumn::pressBar(QPointF point)
+{
+    for (const TableScrolls::Band& band : tables_.wide()) {
+        // A little more than the bar takes a press, as thin as it is.
+        if (!barRect(band).adjusted(0, -barGap, 0, barGap).contains(point))
+            continue;
+        const TableScrolls::Thumb thumb = tables_.thumb(band);
+        double grip = point.x() - thumb.left;
+        if (grip < 0 || grip > thumb.width) {
+            // A press beside the thumb brings its middle there, to be dragged on from.
+            grip = thumb.width / 2;
+            scrollTable(band.table, tables_.offsetForThumb(band, point.x() - grip) - tables_.offset(band.table));
+        }
+        barHeld_ = std::pair{band, grip};
+        return true;
+    }
+    return false;
+}
+
+void ReaderColumn::wheelEvent(QWheelEvent* event)
+{
+    // Over a wide table, a sideways turn of the wheel or trackpad, or the wheel with Shift,
+    // moves that table, as a table that scrolls on its own does in a browser.
+    const std::optional<TableScrolls::Band> band = tables_.at(fromViewport(event->position()).y());
+    const bool sideways = event->modifiers() & (Qt::ShiftModifier | Qt::AltModifier);
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    double across = 0;
+    if (!pixels.isNull())
+        across = pixels.x() != 0 ? pixels.x() : (sideways ? pixels.y() : 0);
+    else
+        across = (angle.x() != 0 ? angle.x() : (sideways ? angle.y() : 0)) / 120.0 * QApplication::wheelScrollLines()
+            * scrollStep;
+    if (band && across != 0) {
+        scrollTable(band->table, -across);
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void ReaderColumn::resizeEvent(QResizeEvent* event)
@@ -316,7 +488,9 @@ std::optional<ReaderColumn::Place> ReaderColumn::placeAt(QPointF point) const
 {
     if (placedParts() == 0)
         return std::nullopt;
-    const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    // Beside a wide table's part in view, the nearest place is at its edge, not in what is
+    // cut off there.
+    const QPointF at = fromViewport(QPointF(point.x() - besideTable(point), point.y()));
     // The part the point is in; above the column its first, below the placed ones their last.
     const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
     const std::size_t part = after == tops_.begin() ? 0 : std::size_t(after - tops_.begin()) - 1;
@@ -358,11 +532,8 @@ void ReaderColumn::reveal(QRectF area)
         bar->setValue(int(std::floor(area.top())));
     else if (area.bottom() > shownBottom)
         bar->setValue(int(std::ceil(std::min(area.top(), area.bottom() - viewport()->height()))));
-    QScrollBar* across = horizontalScrollBar();
-    if (area.left() < across->value())
-        across->setValue(int(std::floor(area.left())));
-    else if (area.right() > across->value() + viewport()->width())
-        across->setValue(int(std::ceil(area.right() - viewport()->width())));
+    if (tables_.reveal(area.center().y(), area.left(), area.right()))
+        viewport()->update();
 }
 
 void ReaderColumn::changePart(std::size_t index, const std::function<void(QTextDocument&)>& edit)
@@ -401,6 +572,8 @@ void ReaderColumn::changePart(std::size_t index, const std::function<void(QTextD
     fitOnePart();
     for (auto& [position, cursor] : held)
         *position = cursor.position();
+    if (index < partBands_.size())
+        partBands_[index] = bandsOf(index);
     const double grown = layout.documentSize().height() - height;
     for (std::size_t i = index + 1; i < tops_.size(); ++i)
         tops_[i] += grown;
@@ -456,7 +629,7 @@ void ReaderColumn::copy() const
 
 std::optional<std::pair<std::size_t, QPointF>> ReaderColumn::partAt(QPointF point) const
 {
-    const QPointF at = point + QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPointF at = fromViewport(point);
     const auto after = std::upper_bound(tops_.begin(), tops_.begin() + std::ptrdiff_t(placedParts()), at.y());
     if (after == tops_.begin())
         return std::nullopt;
@@ -487,6 +660,10 @@ std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
 void ReaderColumn::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
+        if (pressBar(event->position())) {
+            event->accept();
+            return;
+        }
         if (const std::optional<std::int64_t> task = taskAt(event->position())) {
             if (tasksEnabled_)
                 emit taskClicked(*task);
@@ -510,9 +687,21 @@ void ReaderColumn::mouseDoubleClickEvent(QMouseEvent* event)
 
 void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 {
+    if (barHeld_) {
+        const auto& [band, grip] = *barHeld_;
+        scrollTable(band.table, tables_.offsetForThumb(band, event->position().x() - grip) - tables_.offset(band.table));
+        event->accept();
+        return;
+    }
+    const auto onBar = [&] {
+        return std::any_of(tables_.wide().begin(), tables_.wide().end(), [&](const TableScrolls::Band& band) {
+            return barRect(band).adjusted(0, -barGap, 0, barGap).contains(event->position());
+        });
+    };
     if (!(event->buttons() & Qt::LeftButton))
-        viewport()->setCursor(tasksEnabled_ && taskAt(event->position()) ? Qt::PointingHandCursor
-                                                                         : control_->pointerAt(event->position()));
+        viewport()->setCursor(onBar()                                      ? Qt::ArrowCursor
+                              : tasksEnabled_ && taskAt(event->position()) ? Qt::PointingHandCursor
+                                                                           : control_->pointerAt(event->position()));
     if (control_->mouseMove(event))
         event->accept();
     else
@@ -521,6 +710,11 @@ void ReaderColumn::mouseMoveEvent(QMouseEvent* event)
 
 void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (barHeld_ && event->button() == Qt::LeftButton) {
+        barHeld_.reset();
+        event->accept();
+        return;
+    }
     control_->mouseRelease(event);
     QAbstractScrollArea::mouseReleaseEvent(event);
 }

@@ -3,6 +3,7 @@
 #include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
+#include "core/markdown/TableScrolls.h"
 
 #include <QAbstractScrollArea>
 #include <QRectF>
@@ -14,6 +15,8 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QPainter;
 
 namespace pennwick {
 
@@ -104,8 +107,26 @@ public:
     };
     // The selection, its start first.
     Span selection() const;
-    // Scrolls the least that shows `area`, given down the whole column, in the viewport.
+    // Scrolls the least that shows `area`, given down the whole column, in the viewport:
+    // the column down, and a wide table it lies in to its side.
     void reveal(QRectF area);
+
+    // The column never scrolls sideways: a table wider than it does, on its own, and so
+    // every point down the whole column shows moved by the offset of the table it is in.
+    const TableScrolls& tables() const { return tables_; }
+    QPointF toViewport(QPointF inColumn) const;
+    // A rectangle moves with the table its middle lies in.
+    QRectF toViewport(QRectF inColumn) const;
+    QPointF fromViewport(QPointF point) const;
+    // Scrolls `table` by `delta` to its side; true when it moved.
+    bool scrollTable(std::int64_t table, double delta);
+    // How far `point` in the viewport lies beside the part in view of the wide table whose
+    // rows it is level with: below 0 to its left, above 0 to its right, else 0.
+    double besideTable(QPointF point) const;
+    // Scrolls the wide table level with `point` in the viewport by `delta`.
+    bool scrollTableAt(QPointF point, double delta);
+    // Where the bar of a wide table's band shows, in the viewport.
+    QRectF barRect(const TableScrolls::Band& band) const;
 
     // Changes placed part `index`'s document here by `edit`, which lays it out again: the
     // parts below move by the change of its height, the selection and the matches in it
@@ -136,6 +157,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -159,6 +181,13 @@ private:
     // The number among the whole note's of the task box at `point` in the viewport, of a
     // placed part whose own boxes count from its first.
     std::optional<std::int64_t> taskAt(QPointF point) const;
+    // The bands of placed part `index`'s tables, down its own document.
+    std::vector<TableScrolls::Band> bandsOf(std::size_t index) const;
+    // Lays the tables of the placed parts out anew, from the bands each part has.
+    void layTables();
+    // A press on a wide table's bar takes hold of its thumb; true when it was on one.
+    bool pressBar(QPointF point);
+    void paintBars(QPainter& painter, QRectF shown) const;
     // The selected positions of part `index`: [first, second), empty when none of it is.
     std::pair<int, int> selectedIn(std::size_t index) const;
 
@@ -178,6 +207,11 @@ private:
     ColumnControl* control_ = nullptr;
     std::uint64_t started_ = 0;
     std::function<PictureBlock::Look(const ReadingPiece::ID&)> pictureLooks_;
+    TableScrolls tables_;
+    // Each placed part's table bands, down its own document.
+    std::vector<std::vector<TableScrolls::Band>> partBands_;
+    // The bar being dragged, and where along its thumb it was taken hold of.
+    std::optional<std::pair<TableScrolls::Band, double>> barHeld_;
 };
 
 }  // namespace pennwick

@@ -173,8 +173,11 @@ void ReaderMarks::paintInFront(QPainter& p, const std::vector<const ReaderMark*>
         if (mark->kind == ReaderMark::Kind::table && mark->tableHeader) {
             const double y = std::round(blockRect(mark->firstBlock).bottom() + rowGap / 2) + 0.5;
             const double left = margin + mark->indent;
+            // The rule moves with its table and stops where the column does.
+            const double across = look_.tables ? look_.tables->offset(mark->id.block) : 0;
+            const double right = std::min(left - across + mark->tableWidth, margin + look_.columnWidth);
             p.setPen(QPen(look_.style.colours.quoteBar, 1));
-            p.drawLine(QPointF(left, y), QPointF(left + mark->tableWidth, y));
+            p.drawLine(QPointF(left, y), QPointF(std::max(left, right), y));
         }
         if (mark->kind == ReaderMark::Kind::code && mark->language) {
             const QRectF header = blockRect(mark->firstBlock);

@@ -2,6 +2,7 @@
 
 #include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
+#include "core/markdown/TableScrolls.h"
 
 #include <QRectF>
 
@@ -28,6 +29,8 @@ public:
         bool tasksEnabled = false;
         // How a picture's block shows; all are pending when not told.
         std::function<PictureBlock::Look(const ReadingPiece::ID&)> picture;
+        // How far each wide table is scrolled to its side; none scrolls when not told.
+        const TableScrolls* tables = nullptr;
     };
 
     // Marks of `document`, laid out, drawn for `widget` in its style.

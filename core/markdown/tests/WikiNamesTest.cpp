@@ -1,5 +1,6 @@
 #include "core/markdown/ReadingText.h"
 #include "core/markdown/WikiNames.h"
+#include "core/markdown/tests/FolderPaths.h"
 #include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
@@ -11,7 +12,7 @@ using namespace pennwick;
 
 namespace {
 
-FolderPath F(QStringList c) { return FolderPath(std::move(c)); }
+using markdowntest::F;
 
 // Notes and pictures whose names the links below share in every way that resolving one
 // tells apart: letter case, diacritics, several of one name, folders, extensions.

@@ -1,4 +1,5 @@
 #include "core/markdown/WikiTargets.h"
+#include "core/markdown/tests/FolderPaths.h"
 #include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 
@@ -10,7 +11,7 @@ using namespace pennwick;
 
 namespace {
 
-FolderPath F(QStringList c) { return FolderPath(std::move(c)); }
+using markdowntest::F;
 NotePath N(QStringList folder, QString name) { return NotePath(F(std::move(folder)), std::move(name)); }
 
 std::optional<NotePath> resolveNote(const WikiTargets& t, const QString& target, const FolderPath& from)

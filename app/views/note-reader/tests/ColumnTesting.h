@@ -111,8 +111,7 @@ struct KeyedParts : FocusedColumn {
         const QTextLine line = block.layout()->lineForTextPosition(inBlock);
         const QPointF inPart = document.documentLayout()->blockBoundingRect(block).topLeft() +
                                QPointF(line.cursorToX(inBlock), line.y() + line.height() / 2);
-        return inPart + QPointF(-view->horizontalScrollBar()->value(),
-                                view->partTop(place.part) - view->verticalScrollBar()->value());
+        return view->toViewport(inPart + QPointF(0, view->partTop(place.part)));
     }
     // Scrolls so that `place` shows some way down the viewport.
     void scrollTo(ReaderColumn::Place place)

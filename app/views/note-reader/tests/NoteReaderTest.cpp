@@ -128,10 +128,11 @@ TEST(NoteReader, AReaderScrolledSidewaysAndDownClosesCleanly)
     r->reader->resize(320, 300);
     ASSERT_TRUE(r->settle());
     ReaderColumn* view = r->reader->view();
-    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return view->horizontalScrollBar()->maximum() > 0; }));
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !view->tables().wide().empty(); }));
+    const std::int64_t table = view->tables().wide().front().table;
+    ASSERT_TRUE(view->scrollTable(table, 10'000));
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() / 2);
-    ASSERT_GT(view->horizontalScrollBar()->value(), 0);
+    ASSERT_GT(view->tables().offset(table), 0);
     r.reset();
 }
 

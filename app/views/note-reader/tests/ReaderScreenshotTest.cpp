@@ -116,12 +116,14 @@ TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)
     ASSERT_NE(table, nullptr);
     const double right = ReaderMetrics::margin + table->indent + table->tableWidth;
     ASSERT_GT(right, view->viewport()->width()) << "the table is wider than the column";
-    // Every cell can be scrolled into view; nothing lies past the scrolling's end.
-    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
-    EXPECT_GE(view->viewport()->width() + view->horizontalScrollBar()->maximum(), right);
+    // The table scrolls, not the page; every cell can be scrolled into view, and nothing lies
+    // past the scrolling's end.
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    ASSERT_EQ(view->tables().wide().size(), 1u);
+    EXPECT_DOUBLE_EQ(view->tables().right() + view->tables().overflow(table->id.block), right);
     if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty()) {
         r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table.png")));
-        view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+        view->scrollTable(table->id.block, right);
         r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-table-scrolled.png")));
     }
 }

@@ -82,8 +82,7 @@ struct Reader {
         const ColumnMarks::Found m = partMark(kind, nth);
         if (!m.mark)
             return {};
-        const QPointF scrolled(column->horizontalScrollBar()->value(), column->verticalScrollBar()->value());
-        return (column->partMarks(m.part).taskBoxRect(*m.mark).center() - scrolled).toPoint();
+        return column->toViewport(column->partMarks(m.part).taskBoxRect(*m.mark).center()).toPoint();
     }
     // Whether the column shows the whole of the note as it is now.
     bool whole() const { return reader->view()->isWhole(); }
