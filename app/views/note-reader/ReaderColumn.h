@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/note-reader/ColumnKeysAhead.h"
 #include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
@@ -178,6 +179,7 @@ private:
     ColumnControl* control_ = nullptr;
     std::uint64_t started_ = 0;
     std::function<PictureBlock::Look(const ReadingPiece::ID&)> pictureLooks_;
+    ColumnKeysAhead keysAhead_{*this};
 };
 
 }  // namespace pennwick
