@@ -51,7 +51,11 @@ ReaderColumn::ReaderColumn(QWidget* parent) : QAbstractScrollArea(parent)
     // A task box, a link or text under the pointer shows what a click on it does.
     setMouseTracking(true);
     // Once the reader scrolls, the place kept from before a new column is not wanted.
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { keptTop_.reset(); });
+    // Nor is the end of a note still coming, asked for with the keys.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        keptTop_.reset();
+        keysAhead_.letGoOfEnd();
+    });
     ColumnAccessible::install();
     setAccessibleName(tr("Note Text"));
     setFocusPolicy(Qt::StrongFocus);
@@ -130,6 +134,7 @@ void ReaderColumn::addPart(std::uint64_t started, std::size_t index, ComposedRea
             viewport()->update();
         emit placesChanged();
         emit partsPlaced();
+        keysAhead_.placed();
     }
 }
 
@@ -659,6 +664,7 @@ std::optional<std::int64_t> ReaderColumn::taskAt(QPointF point) const
 
 void ReaderColumn::mousePressEvent(QMouseEvent* event)
 {
+    keysAhead_.letGoOfEnd();
     if (event->button() == Qt::LeftButton) {
         if (pressBar(event->position())) {
             event->accept();
@@ -721,6 +727,11 @@ void ReaderColumn::mouseReleaseEvent(QMouseEvent* event)
 
 void ReaderColumn::keyPressEvent(QKeyEvent* event)
 {
+    if (keysAhead_.keep(*event)) {
+        event->accept();
+        return;
+    }
+    keysAhead_.pressed(*event);
     if (event->matches(QKeySequence::Copy)) {
         copy();
         event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/note-reader/ColumnKeysAhead.h"
 #include "app/views/note-reader/PictureBlock.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
@@ -212,6 +213,7 @@ private:
     std::vector<std::vector<TableScrolls::Band>> partBands_;
     // The bar being dragged, and where along its thumb it was taken hold of.
     std::optional<std::pair<TableScrolls::Band, double>> barHeld_;
+    ColumnKeysAhead keysAhead_{*this};
 };
 
 }  // namespace pennwick
