@@ -6,6 +6,7 @@
 #include "core/text/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pennwick {
 
@@ -299,6 +300,17 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
         }
     }
 
+    // The notes that follow apart are given room now, in every table that will hold them:
+    // growing a table of a hundred thousand notes rehashes them all in the one read that
+    // finds it full, which held the window for that read alone.
+    if (notesApart) {
+        notes_.reserve(notes_.size() + contents.notes.size());
+        if (const auto own = notesIn_.find(folder); own != notesIn_.end())
+            own->second.reserve(own->second.size() + contents.notes.size());
+        else
+            comingApart_ = {folder, contents.notes.size()};
+    }
+
     // Images.
     std::unordered_set<ImageFile> images;
     images.reserve(contents.images.size());
@@ -429,6 +441,8 @@ void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
     auto own = notesIn_.find(folder);
     if (own == notesIn_.end()) {
         own = notesIn_.try_emplace(folder).first;
+        if (comingApart_ && comingApart_->first == folder)
+            own->second.reserve(std::exchange(comingApart_, std::nullopt)->second);
         if (LibraryNames::isAttachmentsPath(folder)) {
             flags.treeChanged = true;
             markDirty(folder);

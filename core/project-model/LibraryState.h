@@ -13,6 +13,7 @@
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace pennwick {
@@ -173,6 +174,9 @@ private:
     FolderIndex<FolderPath> foldersIn_;
     std::unordered_map<FolderPath, Shape> shapes_;
     mutable std::shared_ptr<const NoteCounts> counts_;
+    // The folder whose notes a listing said would follow apart, and how many: its own
+    // set of names is made with room for them once the first comes.
+    std::optional<std::pair<FolderPath, std::size_t>> comingApart_;
     std::vector<NotePath> touched_;
     std::vector<ImageFile> touchedImages_;
     QString locale_;

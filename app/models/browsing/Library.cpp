@@ -106,6 +106,7 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     events_ = {};
     port_.reset();
     waiting_.clear();
+    waitingWork_ = 0;
     slicing_.stop();
     targetsUntold_ = false;
     const auto subscription = ++subscription_;
@@ -158,11 +159,15 @@ void Library::take(LibraryEvent event)
     }
     const std::size_t before = waiting_.size();
     queueOpened(waiting_, std::move(event));
+    std::size_t work = 0;
+    for (auto queued = waiting_.begin() + std::ptrdiff_t(before); queued != waiting_.end(); ++queued)
+        work += sliceWork(*queued);
     // A small batch behind a large one still waiting (the trash and the end of the read
     // behind a flat folder) leaves the large one its slices: many small ones would cost the
     // window more turns than the notes are worth.
-    const std::size_t share = std::max<std::size_t>(1, (waiting_.size() - before + slicesPerBatch - 1) / slicesPerBatch);
+    const std::size_t share = std::max<std::size_t>(1, (work + slicesPerBatch - 1) / slicesPerBatch);
     smallestSlice_ = before == 0 ? share : std::max(smallestSlice_, share);
+    waitingWork_ += work;
     if (!slicing_.isActive())
         slicing_.start();
 }
@@ -173,17 +178,25 @@ void Library::applySlice()
         return;
     QElapsedTimer clock;
     clock.start();
-    const std::size_t sized = std::min(std::max(sliceSize_, smallestSlice_), waiting_.size());
+    const std::size_t sized = std::max(sliceSize_, smallestSlice_);
     // A slice of the first notes alone teaches nothing of the size of the next ones.
     const bool first = state_.noteCount(FolderSelection::allNotes()) == 0;
-    const std::size_t count = nextSliceEvents(waiting_, sized, first);
-    std::vector<LibraryEvent> slice(std::make_move_iterator(waiting_.begin()),
-                                    std::make_move_iterator(waiting_.begin() + std::ptrdiff_t(count)));
+    const std::size_t count = nextSliceEvents(waiting_, sized, waitingWork_, first);
+    std::size_t work = 0;
+    std::vector<LibraryEvent> slice;
+    slice.reserve(count);
+    for (auto taken = waiting_.begin(); taken != waiting_.begin() + std::ptrdiff_t(count); ++taken) {
+        work += sliceWork(*taken);
+        slice.push_back(std::move(*taken));
+    }
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
+    waitingWork_ -= std::min(waitingWork_, work);
     applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
     const double took = std::max(1.0, double(clock.nsecsElapsed()));
-    if (count >= sized)
-        sliceSize_ = std::clamp<std::size_t>(std::size_t(double(count) * sliceBudgetNs / took), 1, 1 << 16);
+    // Only a slice near the size asked for tells what that size costs: a rest or the first
+    // notes may be much smaller.
+    if (2 * work >= sized && !first)
+        sliceSize_ = std::clamp<std::size_t>(std::size_t(double(work) * sliceBudgetNs / took), 1, 1 << 20);
     if (!waiting_.empty())
         slicing_.start();
     else

@@ -135,7 +135,9 @@ private:
     // since each also costs the window a turn of its own. A folder of
     // many notes comes in slices too, its notes first and its listing last, so a flat
     // project shows its first notes before the whole folder is in.
+    // Slices are sized in work (NextSlice.h), learned from the last one's time.
     std::deque<LibraryEvent> waiting_;
+    std::size_t waitingWork_ = 0;
     std::size_t sliceSize_ = 1;
     std::size_t smallestSlice_ = 1;
     QTimer slicing_;

@@ -10,6 +10,9 @@
 #include <QAccessibleActionInterface>
 #include <QWindow>
 
+#include <algorithm>
+#include <utility>
+
 namespace pennwick {
 
 namespace {
@@ -209,10 +212,19 @@ void BoardAccessible::cardsChanged()
 void BoardAccessible::lookChanged()
 {
     // The board as a whole tells that its selection moved, whichever cards were asked for.
+    // The selected notes are looked up by their cards, in the cards' order: going over every
+    // card instead cost each slice of a large project a pass over all of them.
+    std::vector<std::pair<int, ListRow>> shown;
+    for (const NotePath& note : board()->model().shown().library().selection().notes) {
+        const ListRow id = ListRow::note(note);
+        if (const std::optional<int> at = board()->model().positionOf(id))
+            shown.emplace_back(*at, id);
+    }
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ListRow> selected;
-    for (const BoardCard& card : board()->model().cards())
-        if (card.entry && board()->model().isSelected(card.entry->path))
-            selected.push_back(card.id());
+    selected.reserve(shown.size());
+    for (auto& [at, id] : shown)
+        selected.push_back(std::move(id));
     if (selected != selection_) {
         selection_ = std::move(selected);
         if (board()->isVisible()) {

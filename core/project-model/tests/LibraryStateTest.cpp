@@ -293,6 +293,37 @@ TEST(LibraryState, NotesOfASelection)
     EXPECT_TRUE(s.notePaths(folder("none")).empty());
 }
 
+// A listing whose notes follow apart gives the tables room for them all: no read among
+// them grows the project's table of notes, nor the folder's of names.
+TEST(LibraryState, NotesThatFollowApartFindRoomMadeForThem)
+{
+    for (const char* where : {"", "a"}) {
+        SCOPED_TRACE(where);
+        const QString prefix = *where ? QString::fromLatin1(where) + u'/' : QString();
+        // A note elsewhere (which a listing of the root without its folder takes away), and
+        // in "a" one the listing names again, read before it.
+        LibraryState s = stateAfter({LibraryEvent::noteRead(note(QStringLiteral("b/elsewhere.md"))),
+                                     LibraryEvent::noteRead(note(QStringLiteral("a/n0.md")))});
+        FolderContents contents;
+        for (int i = 0; i < 5000; ++i)
+            contents.notes.push_back(note(prefix + QStringLiteral("n%1.md").arg(i)));
+        s.apply(LibraryEvent::folderReadNotesApart(folder(where), contents));
+        const std::size_t buckets = s.notes().bucket_count();
+        EXPECT_GE(buckets, std::size_t(5001));
+        std::size_t ownBuckets = 0;
+        for (const NoteEntry& entry : contents.notes) {
+            s.apply(LibraryEvent::noteRead(entry));
+            const std::size_t own = s.notesIn().at(folder(where)).bucket_count();
+            if (ownBuckets == 0)
+                ownBuckets = own;
+            ASSERT_EQ(own, ownBuckets) << entry.path.description().toStdString();
+            ASSERT_EQ(s.notes().bucket_count(), buckets) << entry.path.description().toStdString();
+        }
+        EXPECT_GE(ownBuckets, std::size_t(5000));
+        EXPECT_EQ(s.noteCount(FolderSelection::allNotes()), *where ? 5001 : 5000);
+    }
+}
+
 TEST(FolderNode, ChildrenAreAbsentRatherThanEmpty)
 {
     const FolderNode bare(folder("a"));

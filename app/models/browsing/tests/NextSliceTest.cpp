@@ -29,9 +29,9 @@ std::deque<LibraryEvent> waitingOf(int folders)
 
 }  // namespace
 
-// The first notes come on their own, about a screenful; later slices take their size, and
-// a rest of at most half a slice comes with the slice before it rather than in a turn of
-// its own.
+// The first notes come on their own, about a screenful; later slices take their size in
+// work (a listing of ten notes is eleven), and a rest of at most half a slice comes with
+// the slice before it rather than in a turn of its own.
 TEST(NextSlice, TakesTheSizeOrTheWholeOfASmallRest)
 {
     struct Case {
@@ -42,19 +42,51 @@ TEST(NextSlice, TakesTheSizeOrTheWholeOfASmallRest)
         std::size_t taken;
     };
     const Case cases[] = {
-        {"first notes, a screenful", 200, 201, true, 7},
-        {"first notes, fewer than a screenful", 3, 4, true, 4},
-        {"first notes within a smaller slice", 200, 3, true, 3},
-        {"much left after the slice", 200, 100, false, 100},
-        {"just over half a slice left", 195, 130, false, 130},
-        {"half a slice left", 194, 130, false, 195},
-        {"less than half a slice left", 180, 130, false, 181},
-        {"a rest of one event", 10, 10, false, 11},
-        {"the whole rest", 50, 51, false, 51},
+        {"first notes, a screenful", 200, 2201, true, 7},
+        {"first notes, fewer than a screenful", 3, 34, true, 4},
+        {"first notes within a smaller slice", 200, 33, true, 3},
+        {"much left after the slice", 200, 1100, false, 100},
+        {"just over half a slice left", 195, 1430, false, 130},
+        {"half a slice left", 194, 1430, false, 195},
+        {"less than half a slice left", 180, 1430, false, 181},
+        {"a rest of one event", 10, 110, false, 11},
+        {"the whole rest", 50, 551, false, 51},
         {"one event a slice, one left", 1, 1, false, 1},
+        {"a listing larger than the slice comes alone", 3, 5, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(nextSliceEvents(waitingOf(c.folders), c.sized, c.first), c.taken);
+        const std::deque<LibraryEvent> waiting = waitingOf(c.folders);
+        std::size_t work = 0;
+        for (const LibraryEvent& event : waiting)
+            work += sliceWork(event);
+        EXPECT_EQ(nextSliceEvents(waiting, c.sized, work, c.first), c.taken);
     }
+}
+
+// A slice holds as much work as its size allows, however the events carry it: a note read
+// on its own is an event and a note, a listing one event for all of its notes, and no
+// slice goes past its size to take a listing along.
+TEST(NextSlice, IsSizedInNotesNotInEvents)
+{
+    std::deque<LibraryEvent> waiting;
+    const LibraryEvent listing = folderOf(0, 100);
+    for (int n = 0; n < 50; ++n)
+        waiting.push_back(LibraryEvent::noteRead(listing.contents().notes[std::size_t(n)]));
+    waiting.push_back(folderOf(1, 100));
+    for (int n = 50; n < 100; ++n)
+        waiting.push_back(LibraryEvent::noteRead(listing.contents().notes[std::size_t(n)]));
+    waiting.push_back(LibraryEvent::loaded());
+    std::size_t work = 0;
+    for (const LibraryEvent& event : waiting)
+        work += sliceWork(event);
+    EXPECT_EQ(work, std::size_t(2 * 50 + 101 + 2 * 50 + 1));
+
+    EXPECT_EQ(nextSliceEvents(waiting, 101, work, false), 50u);
+    waiting.erase(waiting.begin(), waiting.begin() + 50);
+    work -= 2 * 50;
+    EXPECT_EQ(nextSliceEvents(waiting, 101, work, false), 1u);
+    waiting.pop_front();
+    work -= 101;
+    EXPECT_EQ(nextSliceEvents(waiting, 20, work, false), 10u);
 }
