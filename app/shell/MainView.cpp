@@ -125,8 +125,7 @@ void MainView::showState()
     // Once the folder of the launch has opened or failed, a closed project is greeted.
     if (state.kind() != ProjectState::Kind::closed)
         awaited_.reset();
-    // An open project whose folder can no longer be read shows why, not what was read before.
-    const ProjectScreen screen = state.screen(model_.library().state().phase());
+    const ProjectScreen screen = state.screen(model_.library().state().phase(), folderOnItsWay());
     switch (screen.kind()) {
     case ProjectScreen::Kind::notebook:
         screens_->setCurrentWidget(notebook());
@@ -136,7 +135,7 @@ void MainView::showState()
         screens_->setCurrentWidget(failure_);
         break;
     case ProjectScreen::Kind::welcome:
-        screens_->setCurrentWidget(folderOnItsWay() ? waiting_ : static_cast<QWidget*>(noProject()));
+        screens_->setCurrentWidget(noProject());
         break;
     case ProjectScreen::Kind::waiting:
         screens_->setCurrentWidget(waiting_);

@@ -1,6 +1,7 @@
 #include "app/shell/NotebookPanes.h"
 
 #include "app/models/application/AppModel.h"
+#include "app/models/application/AppNotePane.h"
 #include "app/models/browsing/LinkedTargets.h"
 #include "app/models/browsing/NoteBoardModel.h"
 #include "app/models/browsing/NoteListChoice.h"
@@ -24,25 +25,6 @@
 namespace pennwick {
 
 namespace {
-
-// The editor's pictures, decoded on a worker thread straight from the folder on disk; the
-// sample project has no picture files.
-PictureDecoder decoderFor(const std::shared_ptr<FolderPort>& port)
-{
-    std::weak_ptr<const ThumbnailSource> source = port ? port->thumbnailSource() : nullptr;
-    return [source](const ImageFile& file, int pixels) -> DecodedPicture {
-        const auto open = source.lock();
-        if (!open)
-            return {{}, DecodedPicture::Failure::missing};
-        const ImageThumbnail thumbnail = open->decodeThumbnail(file, pixels);
-        switch (thumbnail.kind()) {
-        case ImageThumbnail::Kind::image: return {thumbnail.picture(), std::nullopt};
-        case ImageThumbnail::Kind::cloudOnly: return {{}, DecodedPicture::Failure::cloudOnly};
-        case ImageThumbnail::Kind::unreadable: break;
-        }
-        return {{}, DecodedPicture::Failure::unreadable};
-    };
-}
 
 QString projectNameOf(AppModel& model) { return model.project().state().name().value_or(QString()); }
 
@@ -124,59 +106,17 @@ QWidget* makeReader(AppModel& model, const std::shared_ptr<NoteImages>& images, 
     return reader;
 }
 
-// What the detail pane reads and asks, as the models are now.
-DetailModel detailModel(AppModel& model, const std::shared_ptr<NoteImages>& images)
-{
-    DetailModel detail;
-    Library& library = model.library();
-    detail.openNote = &model.openNote();
-    detail.selectedNotes = [&library] { return library.selection().notes.size(); };
-    detail.folderIsTrash = [&library] { return !library.selection().folder.isOutsideTrash(); };
-    detail.colorOf = [&library](const NotePath& note) -> std::optional<NoteColor> {
-        const auto entry = library.entry(note);
-        if (!entry)
-            return std::nullopt;
-        return entry->color;
-    };
-    detail.wikiTargets = [&library] { return library.wikiTargets(); };
-    detail.editorRequest = [&model] { return model.editorRequest(); };
-    detail.editorRequestDone = [&model](const EditorRequest& request) { model.editorRequestDone(request); };
-    detail.addImages = [&model](std::vector<NewImage> added, const NotePath& note, NoteTextView::ImagesStored stored) {
-        auto task = model.organizer().addImages(std::move(added), note, [stored](const QStringList& texts) {
-            if (stored)
-                stored(std::vector<QString>(texts.begin(), texts.end()));
-        });
-        return task != nullptr;
-    };
-    detail.followLink = [&model](const QUrl& url, const NotePath& note) { return model.followLink(url, note.folder); };
-    detail.rename = [&model](const NotePath& note, const QString& name) {
-        return model.organizer().rename(ProjectItem::note(note), name);
-    };
-    detail.project = EditorProject{images, decoderFor(model.project().port())};
-    detail.looks = model.looks();
-    detail.makeReader = [&model, images](NoteDocument* document, QWidget* parent) {
-        return makeReader(model, images, document, parent);
-    };
-    return detail;
-}
-
 QWidget* makeDetail(AppModel& model, const std::shared_ptr<NoteImages>& images, QWidget* parent)
 {
-    auto* detail = new NoteDetail(detailModel(model, images), parent);
-    const auto refresh = [detail] { detail->refresh(); };
-    Library& library = model.library();
-    QObject::connect(&library, &Library::selectionChanged, detail, refresh);
-    QObject::connect(&library, &Library::overviewChanged, detail, refresh);
-    QObject::connect(&library, &Library::trashChanged, detail, refresh);
-    QObject::connect(&library, &Library::awaitingChanged, detail, refresh);
-    QObject::connect(&library, &Library::wikiTargetsChanged, detail, refresh);
-    // A new colour of the open note reaches the library as a change of its entry.
-    QObject::connect(&library, &Library::stateChanged, detail, &NoteDetail::refreshTint);
-    QObject::connect(&model, &AppModel::pendingFindChanged, detail, refresh);
-    // The note's looks change the views in place; a new project, what the pane reads of it.
-    QObject::connect(&model, &AppModel::looksChanged, detail, [&model, detail] { detail->setLooks(model.looks()); });
-    QObject::connect(&model.project(), &Project::stateChanged, detail,
-                     [&model, images, detail] { detail->setModel(detailModel(model, images)); });
+    auto* source = new AppNotePane(model);
+    DetailViews views;
+    views.images = images;
+    views.makeReader = [&model, images](NoteDocument* document, QWidget* parent) {
+        return makeReader(model, images, document, parent);
+    };
+    auto* detail = new NoteDetail(*source, std::move(views), parent);
+    source->setParent(detail);
+    QObject::connect(detail, &NoteDetail::editorRequestDone, &model, &AppModel::editorRequestDone);
     return detail;
 }
 

@@ -500,19 +500,19 @@ void LinkRewriting::collectReplacements(const Rewrite& rewrite, QStringView para
         for (const MarkdownStyle& style : MarkdownStyle::styles(span.units, span.fence)) {
             const UnitRange& range = style.range;
             switch (style.kind.kind()) {
-            case MarkdownStyle::Kind::Case::linkAddress:
+            case MarkdownStyle::Case::linkAddress:
                 if (addresses)
                     addresses->push_back(shifted(range));
                 if (std::optional<QString> target = markdownTarget(rewrite, span.units.sliced(range.lower, range.length())))
                     replacements.push_back({shifted(range), std::move(*target)});
                 break;
-            case MarkdownStyle::Kind::Case::wikiLink:
+            case MarkdownStyle::Case::wikiLink:
                 if (const std::optional<WikiLink> link = WikiLink::parse(span.units, range.lower, range.upper)) {
                     if (std::optional<QString> target = wikiTarget(rewrite, *link, span.units))
                         replacements.push_back({shifted(link->target), std::move(*target)});
                 }
                 break;
-            case MarkdownStyle::Kind::Case::linkText: {
+            case MarkdownStyle::Case::linkText: {
                 // A Markdown link's text is followed by "](", a wiki link's by "]]" or "|".
                 const bool ofMarkdownLink = range.upper + 1 < span.units.size() && span.units[range.upper] == u']'
                     && span.units[range.upper + 1] == u'(';
@@ -589,11 +589,11 @@ void LinkRewriting::collectWrapped(const Rewrite& rewrite, QStringView text, Lin
     const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(joined, std::nullopt);
     qsizetype textStart = -1;
     for (const MarkdownStyle& style : styles) {
-        if (style.kind.kind() == MarkdownStyle::Kind::Case::linkText) {
+        if (style.kind.kind() == MarkdownStyle::Case::linkText) {
             textStart = style.range.lower;
             continue;
         }
-        if (style.kind.kind() != MarkdownStyle::Kind::Case::linkAddress || style.range.lower < offset
+        if (style.kind.kind() != MarkdownStyle::Case::linkAddress || style.range.lower < offset
             || textStart < 0 || textStart >= offset)
             continue;
         const UnitRange range{style.range.lower - offset, style.range.upper - offset};

@@ -155,13 +155,16 @@ std::optional<Relocation> Organizing::moveItems(const std::vector<ProjectItem>& 
     return std::nullopt;
 }
 
-std::optional<TrashStep> Organizing::trashStep(const std::vector<ProjectItem>& items, const LibraryState& state)
+Expected<void, WriteFailure> Organizing::checkTrashable(const std::vector<ProjectItem>& items)
 {
-    if (items.empty())
-        return std::nullopt;
     for (const ProjectItem& item : items)
-        if (item.isInTrash())
-            return std::nullopt;
+        if (auto checked = item.checkTrashable(); !checked)
+            return checked;
+    return {};
+}
+
+TrashStep Organizing::trashStep(const std::vector<ProjectItem>& items, const LibraryState& state)
+{
     std::optional<TrashQuestion> question;
     for (const ProjectItem& item : items) {
         const FolderPath* folder = item.folderIf();

@@ -107,8 +107,13 @@ moveFolder(const FolderPath& folder, const FolderPath& destination, const Librar
 std::optional<Relocation> moveItems(const std::vector<ProjectItem>& items, const FolderSelection& target,
                                     const LibraryState& state);
 
-// None for nothing to trash, or anything already in the Trash.
-std::optional<TrashStep> trashStep(const std::vector<ProjectItem>& items, const LibraryState& state);
+// Whether the items may go to the Trash: none of them the project folder, the Trash or
+// anything in it. The one rule for it, asked to offer and to start the command, and again
+// by the folder when the write runs.
+Expected<void, WriteFailure> checkTrashable(const std::vector<ProjectItem>& items);
+
+// What trashing items that may be trashed asks first, if anything.
+TrashStep trashStep(const std::vector<ProjectItem>& items, const LibraryState& state);
 
 // The colour every listed note among `notes` has; none when they differ or none is listed.
 std::optional<NoteColor> sharedColor(const std::unordered_set<NotePath>& notes, const LibraryState& state);

@@ -11,7 +11,7 @@ bool detail::equalNames(const std::optional<QString>& a, const std::optional<QSt
     return text::equal(*a, *b);
 }
 
-ProjectScreen ProjectState::screen(const LibraryState::Phase& phase) const
+ProjectScreen ProjectState::screen(const LibraryState::Phase& phase, bool restoring) const
 {
     switch (kind()) {
     case Kind::open:
@@ -21,7 +21,7 @@ ProjectScreen ProjectState::screen(const LibraryState::Phase& phase) const
     case Kind::unavailable:
         return ProjectScreen::failure(name(), *reason());
     case Kind::closed:
-        return ProjectScreen::welcome();
+        return restoring ? ProjectScreen::waiting() : ProjectScreen::welcome();
     case Kind::reopening:
         return ProjectScreen::waiting();
     }

@@ -81,8 +81,10 @@ public:
     bool isOpen() const { return kind() == Kind::open; }
     bool isWritable() const { return kind() == Kind::open && access() == FolderAccess::readWrite; }
 
-    // An open project whose folder can no longer be read shows the failure.
-    ProjectScreen screen(const LibraryState::Phase& phase) const;
+    // The one rule for what the window shows. An open project whose folder can no longer
+    // be read shows the failure; a closed one waits in an empty space while the folder of
+    // the last launch is `restoring`, rather than greeting the user for a moment.
+    ProjectScreen screen(const LibraryState::Phase& phase, bool restoring = false) const;
 
 private:
     using ProjectValue::ProjectValue;

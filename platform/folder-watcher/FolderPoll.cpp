@@ -47,6 +47,25 @@ void FolderPoll::clear()
     topsChanged_ = true;
 }
 
+std::vector<QByteArray> FolderPoll::tops() const
+{
+    const std::lock_guard guard(topsLock_);
+    return tops_;
+}
+
+void FolderPoll::remove(const QByteArray& relative)
+{
+    const std::lock_guard guard(topsLock_);
+    if (std::erase(tops_, relative) > 0)
+        topsChanged_ = true;
+}
+
+bool FolderPoll::beginsRound(Clock::time_point now) const
+{
+    const auto when = due();
+    return ticksLeft_ == 0 && when && now >= *when;
+}
+
 std::optional<FolderPoll::Clock::time_point> FolderPoll::due() const
 {
     if (next_)

@@ -28,9 +28,15 @@ public:
     void add(const QByteArray& relative);
     // Any thread: every folder forgotten.
     void clear();
+    // Any thread: the folders added and not taken back, as they were added.
+    std::vector<QByteArray> tops() const;
+    // Any thread: the folder at `relative` is no longer looked at, but as part of another.
+    void remove(const QByteArray& relative);
 
     // The rest on the one thread that looks.
     std::optional<Clock::time_point> due() const;
+    // Whether the look at `now` begins a round.
+    bool beginsRound(Clock::time_point now) const;
     // Looks at the folders whose turn has come by `now`; the ones that changed since
     // they were last looked at. A folder's first look finds no change, but for a folder
     // added: what changed in it between its failed watch and that look is read then.

@@ -393,8 +393,28 @@ void WatchCore::overflow()
 
 void WatchCore::pollIfDue(Clock::time_point now)
 {
+    // Watches freed since (a watched folder deleted, another program that watched ended)
+    // are taken back once a round rather than leaving the folders on the timer for good.
+    if (poll_.beginsRound(now))
+        regainWatches();
     for (const QByteArray& folder : poll_.look(now))
         add(folder, FolderSignals{.isDirectory = true, .mustScanSubDirs = true});
+}
+
+void WatchCore::regainWatches()
+{
+    for (const QByteArray& top : poll_.tops()) {
+        if (options_.watchLimit >= 0 && watchCount_ >= options_.watchLimit)
+            return;
+        // Still without a watch, the folder goes back on the timer; gone, its parent's
+        // watch or look tells.
+        poll_.remove(top);
+        const int before = watchCount_;
+        watchTree(top, false, false);
+        // What changed between the last look and the new watch is read anew.
+        if (watchCount_ > before)
+            add(top, FolderSignals{.isDirectory = true, .mustScanSubDirs = true});
+    }
 }
 
 void WatchCore::flushIfDue(Clock::time_point now)

@@ -57,6 +57,9 @@ private:
     // watchOne, once for each folder while the walk beside goes on; under treeLock_.
     bool watchOnce(const QByteArray& relative, bool report);
     void watchParent();
+    // The folders looked at on the timer try for a watch again, and those that get one
+    // leave the timer.
+    void regainWatches();
     // Who may use the top folder (its mode and owners), as it was when last looked at;
     // true when that changed since.
     bool rootAccessChanged();

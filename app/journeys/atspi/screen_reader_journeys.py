@@ -294,7 +294,7 @@ class SheetJourney(Journey):
         self.click(self.wait("the trashed note", lambda: self.showing_named("list item", "Old")))
         self.wait("the trashed note focused", lambda: "focused" in states(self.showing_named("list item", "Old")))
         self.program.keys("Delete")
-        sheet = self.check_sheet("the confirmation", "Cancel")
+        sheet = self.check_sheet("the confirmation", "Cancel", "Delete \u201cOld\u201d for good?")
         self.assertEqual(role(sheet), "alert")
         self.assertIsNotNone(find(sheet, "push button", "Delete Immediately"))
 

@@ -2,6 +2,7 @@
 
 #include "app/models/fixture-folder/FixtureTree.h"
 #include "core/markdown/ImageAttachment.h"
+#include "core/organizing/Organizing.h"
 #include "core/organizing/ProjectTrash.h"
 #include "core/project-model/ItemName.h"
 #include "core/project-model/NoteName.h"
@@ -178,9 +179,8 @@ PortWrite<void> FixtureFolder::relocate(std::unordered_map<ProjectItem, ProjectI
 
 PortWrite<std::vector<TrashedItem>> FixtureFolder::trash(std::vector<ProjectItem> items, CancelToken)
 {
-    for (const ProjectItem& item : items)
-        if (auto checked = item.checkTrashable(); !checked)
-            co_return Unexpected(checked.error());
+    if (auto checked = Organizing::checkTrashable(items); !checked)
+        co_return Unexpected(checked.error());
     auto result = write<std::vector<TrashedItem>>(
         [&](Tree& tree, std::vector<LibraryEvent>& events) -> Result<std::vector<TrashedItem>> {
             std::vector<TrashedItem> trashed;

@@ -1,6 +1,7 @@
 #include "app/models/note-printing/PrintComposer.h"
 
 #include "app/models/browsing/FontRoles.h"
+#include "app/models/browsing/StyleFonts.h"
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "core/markdown/StyleLooks.h"
@@ -209,15 +210,9 @@ void PrintComposer::appendInline(const AttributedText& text, const QFont& font, 
 {
     for (const AttributedText::Run& run : text.runs()) {
         const StyleLook look = StyleLooks::of(run.attributes);
-        QFont runFont = look.code ? code_ : font;
-        if (look.bold)
-            runFont.setBold(true);
-        if (look.italic)
-            runFont.setItalic(true);
         QTextCharFormat format;
-        format.setFont(runFont);
+        format.setFont(StyleFonts::of(font, code_, look));
         format.setForeground(Colors::of(look.ink, color));
-        format.setFontStrikeOut(look.struck);
         format.setFontUnderline(look.ink == InkRole::link);
         cursor_.insertText(printedCharacters(text.string().mid(run.start, run.length())), format);
     }
@@ -250,14 +245,10 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
         startParagraph(style);
         appendMarker(block);
         const StyleLook look = StyleLooks::of(MarkdownStyle::Case::heading);
-        QFont heading = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
-                                                                              printedSize, note_.face))
-                                         : body_;
-        if (look.bold)
-            heading.setBold(true);
-        if (look.italic)
-            heading.setItalic(true);
-        appendInline(block.text, heading, color);
+        const QFont text = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
+                                                                                 printedSize, note_.face))
+                                            : body_;
+        appendInline(block.text, StyleFonts::of(text, code_, look), color);
         return;
     }
     case MarkdownBlock::Kind::Case::paragraph:

@@ -88,8 +88,8 @@ bool ItemCommands::enabled(CommandId command, const ItemSubject& subject) const
     case C::renameItem: return canOrganize && (subject.folder || subject.notes.size() == 1);
     case C::colorNotes: return canWrite && organizable(subject);
     case C::showInFileManager: return projectShown();
-    case C::moveItems:
-    case C::moveToTrash: return canOrganize;
+    case C::moveItems: return canOrganize;
+    case C::moveToTrash: return check_->canOrganize() && Organizing::checkTrashable(itemsOf(subject)).hasValue();
     default: return false;
     }
 }
@@ -117,7 +117,8 @@ void ItemCommands::run(CommandId command, const ItemSubject& subject) const
     case C::newFolderIn: organizer_->setQuestion(OrganizeQuestion::newFolder(*subject.folder)); break;
     case C::renameItem: organizer_->setQuestion(OrganizeQuestion::rename(itemsOf(subject).front())); break;
     case C::showInFileManager: organizer_->reveal(itemsOf(subject)); break;
-    case C::moveToTrash: organizer_->trash(itemsOf(subject)); break;
+    // The registry asked `enabled` just now: the one check of this path.
+    case C::moveToTrash: organizer_->askToTrash(itemsOf(subject)); break;
     case C::emptyTrash: organizer_->askEmptyTrash(); break;
     default: break;  // Color and Move To act through their choices
     }

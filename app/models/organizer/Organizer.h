@@ -73,6 +73,8 @@ public:
 
     // The Trash, colours and the file manager.
     void trash(const std::vector<ProjectItem>& items);
+    // Trashing items already found trashable: asks first where it must.
+    void askToTrash(const std::vector<ProjectItem>& items);
     void deleteNotes(const std::unordered_set<NotePath>& notes);
     Task trashNow(const std::vector<ProjectItem>& items);
     Task putBack(const std::vector<TrashedItem>& trashed);

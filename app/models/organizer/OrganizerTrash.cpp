@@ -42,14 +42,16 @@ bool holdsNote(const std::vector<ProjectItem>& items, const NotePath& note)
 
 void Organizer::trash(const std::vector<ProjectItem>& items)
 {
-    // The project folder itself is never trashed, whatever it holds: the one check of
-    // whether the items may be trashed, before anything is asked or written.
-    if (!std::all_of(items.begin(), items.end(), [](const ProjectItem& item) { return item.isOrganizable(); }))
+    // The project folder itself is never trashed, whatever it holds, nor the Trash.
+    if (items.empty() || !Organizing::checkTrashable(items) || !check_.mayOrganize())
         return;
-    const auto step = Organizing::trashStep(items, library_.state());
-    if (!step || !check_.mayOrganize())
-        return;
-    if (const auto& question = step->question())
+    askToTrash(items);
+}
+
+void Organizer::askToTrash(const std::vector<ProjectItem>& items)
+{
+    const TrashStep step = Organizing::trashStep(items, library_.state());
+    if (const auto& question = step.question())
         setQuestion(OrganizeQuestion::trash(items, *question));
     else
         trashNow(items);
@@ -66,7 +68,8 @@ void Organizer::deleteNotes(const std::unordered_set<NotePath>& notes)
 Organizer::Task Organizer::trashNow(const std::vector<ProjectItem>& items)
 {
     std::shared_ptr<FolderPort> port = project_.port();
-    // The items come from trash(), whose step has checked that they may be trashed.
+    // The items were checked when the command started; the folder checks them again
+    // when the write runs, as the project then is.
     if (!port || items.empty() || !check_.mayOrganize())
         return nullptr;
     return startWrite(

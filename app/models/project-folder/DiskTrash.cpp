@@ -1,6 +1,7 @@
 #include "app/models/project-folder/DiskTrash.h"
 
 #include "app/models/project-folder/PictureCarriage.h"
+#include "core/organizing/Organizing.h"
 #include "platform/app-log/AppLog.h"
 #include "platform/coordination/FileCoordination.h"
 
@@ -95,9 +96,9 @@ Expected<void, WriteFailure> DiskTrash::finish(std::vector<LibraryEvent>& events
 
 Expected<void, WriteFailure> DiskTrash::checkTrashing(const std::vector<ProjectItem>& items) const
 {
+    if (auto checked = Organizing::checkTrashable(items); !checked)
+        return checked;
     for (const ProjectItem& item : items) {
-        if (auto checked = item.checkTrashable(); !checked)
-            return checked;
         if (auto safe = checkTrashPath(holderOf(ProjectTrash::destination(item))); !safe)
             return safe;
     }

@@ -5,6 +5,7 @@
 #include "app/views/detail-pane/MessageView.h"
 #include "app/views/detail-pane/PaneMessages.h"
 #include "app/views/detail-pane/SaveNoticeView.h"
+#include "app/views/note-view/PictureDecoder.h"
 #include "app/models/note-document/OpenNote.h"
 #include "kit/ui/SymbolView.h"
 #include "kit/ui/AccessibleRoles.h"
@@ -68,16 +69,20 @@ QWidget* placeAfter(QWidget* anchor, QWidget* part)
 
 }  // namespace
 
-NoteDetail::NoteDetail(DetailModel model, QWidget* parent) : QWidget(parent), model_(std::move(model)), link_([this] { return editor_.data(); })
+NoteDetail::NoteDetail(NotePaneSource& source, DetailViews views, QWidget* parent)
+    : QWidget(parent), source_(source), views_(std::move(views)), looks_(source.looks()),
+      link_([this] { return editor_.data(); })
 {
     message_ = new MessageView(this);
     stack_ = new QStackedLayout(this);
     stack_->addWidget(message_);
 
-    if (model_.openNote) {
-        connect(model_.openNote, &OpenNote::stateChanged, this, &NoteDetail::rebuild);
-        connect(model_.openNote, &OpenNote::modeChanged, this, &NoteDetail::rebuild);
-    }
+    connect(&source_.openNote(), &OpenNote::stateChanged, this, &NoteDetail::rebuild);
+    connect(&source_.openNote(), &OpenNote::modeChanged, this, &NoteDetail::rebuild);
+    connect(&source_, &NotePaneSource::changed, this, &NoteDetail::rebuild);
+    connect(&source_, &NotePaneSource::projectChanged, this, &NoteDetail::rebuild);
+    connect(&source_, &NotePaneSource::colorsChanged, this, &NoteDetail::updateTint);
+    connect(&source_, &NotePaneSource::looksChanged, this, &NoteDetail::takeLooks);
     connect(qApp, &QApplication::focusChanged, this, &NoteDetail::focusMoved);
     rebuild();
 }
@@ -145,22 +150,17 @@ NoteDetail::~NoteDetail()
     clearNote();
 }
 
-void NoteDetail::setModel(DetailModel model)
+void NoteDetail::takeLooks()
 {
-    model_ = std::move(model);
-    refresh();
-}
-
-void NoteDetail::setLooks(const NoteTextLooks& looks)
-{
-    if (looks == model_.looks)
+    const NoteTextLooks looks = source_.looks();
+    if (looks == looks_)
         return;
-    model_.looks = looks;
+    looks_ = looks;
     if (title_)
         title_->setTextSize(looks.noteSize);
     if (editor_)
         editor_->update(editorInputs());
-    if (notePage_ && model_.openNote && model_.openNote->state().kind() == OpenNote::State::Kind::open)
+    if (notePage_ && source_.openNote().state().kind() == OpenNote::State::Kind::open)
         updateBadge();
 }
 
@@ -197,28 +197,24 @@ void NoteDetail::clearNote()
 EditorInputs NoteDetail::editorInputs() const
 {
     EditorInputs inputs;
-    inputs.looks = model_.looks;
+    inputs.looks = looks_;
     inputs.note = shownPath_;
-    inputs.targets = model_.wikiTargets();
+    inputs.targets = source_.wikiTargets();
     const NotePath path = shownPath_;
-    if (model_.addImages)
-        inputs.addImages = [add = model_.addImages, path](std::vector<NewImage> images,
-                                                          NoteTextView::ImagesStored done) {
-            return add(std::move(images), path, std::move(done));
-        };
-    if (model_.followLink)
-        inputs.follow = [follow = model_.followLink, path](const QUrl& url) { return follow(url, path); };
+    QPointer<NotePaneSource> source(&source_);
+    inputs.addImages = [source, path](std::vector<NewImage> images, NoteTextView::ImagesStored done) {
+        return source && source->addImages(std::move(images), path, std::move(done));
+    };
+    inputs.follow = [source, path](const QUrl& url) {
+        return source ? source->followLink(url, path) : LinkOpening::ignored();
+    };
     return inputs;
 }
 
 void NoteDetail::rebuild()
 {
-    if (!model_.openNote) {
-        clearNote();
-        return;
-    }
-    const OpenNote::State& state = model_.openNote->state();
-    if (auto says = PaneMessages::forState(state, model_.selectedNotes(), model_.folderIsTrash())) {
+    const OpenNote::State& state = source_.openNote().state();
+    if (auto says = PaneMessages::forState(state, source_.selectedNotes(), source_.folderIsTrash())) {
         clearNote();
         message_->show(*says);
         stack_->setCurrentWidget(message_);
@@ -226,7 +222,7 @@ void NoteDetail::rebuild()
         return;
     }
     notePage();
-    const NoteMode mode = model_.openNote->mode();
+    const NoteMode mode = source_.openNote().mode();
     const bool modeChanged = mode != shownMode_ && shownDocument_ == state.document();
     const bool editable = state.document()->access() == NoteAccess::editable;
     const bool viewsChange = state.path() != shownPath_ || state.document() != shownDocument_ || mode != shownMode_ ||
@@ -243,12 +239,12 @@ void NoteDetail::rebuild()
     if (modeChanged) {
         // The focus follows the mode once the new view is in place.
         QTimer::singleShot(0, this, [this, mode] {
-            if (model_.openNote && model_.openNote->mode() == mode)
+            if (source_.openNote().mode() == mode)
                 setFocusTo(mode == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
         });
     }
     // A waiting request is taken when it is new and whenever new views could carry it out.
-    const std::optional<EditorRequest> request = model_.editorRequest();
+    const std::optional<EditorRequest> request = source_.editorRequest();
     if (request != lastRequest_ || viewsChange) {
         lastRequest_ = request;
         stepRequest();
@@ -257,23 +253,25 @@ void NoteDetail::rebuild()
 
 void NoteDetail::showNote()
 {
-    const OpenNote::State& state = model_.openNote->state();
+    const OpenNote::State& state = source_.openNote().state();
     NoteDocument* document = state.document();
-    const NoteMode mode = model_.openNote->mode();
+    const NoteMode mode = source_.openNote().mode();
     auto* column = static_cast<QVBoxLayout*>(notePage_->layout());
     const bool editable = document->access() == NoteAccess::editable;
 
     if (state.path() != shownPath_ || !title_ || title_->isEditable() != editable) {
         letGo(title_);
-        auto stillOpenAt = [note = model_.openNote](const NotePath& path) {
+        auto stillOpenAt = [note = QPointer<OpenNote>(&source_.openNote())](const NotePath& path) {
             return note && note->state().isOpen(path);
         };
-        title_ = new NoteTitleField(state.path(), editable, model_.looks.noteSize, model_.rename, stillOpenAt, notePage_);
+        auto rename = [source = QPointer<NotePaneSource>(&source_)](const NotePath& note, const QString& name) {
+            return source ? source->rename(note, name) : nullptr;
+        };
+        title_ = new NoteTitleField(state.path(), editable, looks_.noteSize, rename, stillOpenAt, notePage_);
         title_->setContentsMargins(24, 24, 24, 12);
         column->insertWidget(0, title_);
         connect(title_, &NoteTitleField::submitted, this, [this] {
-            setFocusTo(model_.openNote && model_.openNote->mode() == NoteMode::read ? NoteFocus::reading
-                                                                                    : NoteFocus::text);
+            setFocusTo(source_.openNote().mode() == NoteMode::read ? NoteFocus::reading : NoteFocus::text);
         });
     }
     shownPath_ = state.path();
@@ -287,12 +285,15 @@ void NoteDetail::showNote()
         }
         shownDocument_ = document;
         shownMode_ = mode;
-        if (mode == NoteMode::read && model_.makeReader) {
-            reader_ = model_.makeReader(document, notePage_);
+        if (mode == NoteMode::read && views_.makeReader) {
+            reader_ = views_.makeReader(document, notePage_);
             reader_->setFocusPolicy(Qt::StrongFocus);
             column->addWidget(reader_, 1);
         } else {
-            editor_ = new NoteEditor(document, editorInputs(), model_.project, notePage_);
+            std::optional<EditorProject> project;
+            if (views_.images)
+                project = EditorProject{views_.images, pictureDecoder(source_.port())};
+            editor_ = new NoteEditor(document, editorInputs(), std::move(project), notePage_);
             column->addWidget(editor_, 1);
         }
     }
@@ -304,14 +305,14 @@ void NoteDetail::showNote()
 
 void NoteDetail::updateBadge()
 {
-    NoteDocument* document = model_.openNote->state().document();
+    NoteDocument* document = source_.openNote().state().document();
     const auto says = PaneMessages::badge(document->access());
     const bool showsBadge = says && editor_;
     badgeRow_->setVisible(showsBadge);
     if (showsBadge) {
         badgeSymbol_->setSymbolName(says->symbol);
         badgeText_->setText(says->title);
-        const QFont font = RoleFonts::font(RoleFonts::forRole(model_.looks.noteSize, NoteFont::system, FontRole::subheadline));
+        const QFont font = RoleFonts::font(RoleFonts::forRole(looks_.noteSize, NoteFont::system, FontRole::subheadline));
         badgeText_->setFont(font);
         badgeSymbol_->fitToFirstLine(font);
     }
@@ -321,7 +322,7 @@ bool NoteDetail::showsSaveNotice() const { return notice_ && !notice_->isHidden(
 
 void NoteDetail::updateNotice()
 {
-    NoteDocument* document = model_.openNote ? model_.openNote->state().document() : nullptr;
+    NoteDocument* document = source_.openNote().state().document();
     const auto notice = document ? PaneMessages::saveNotice(document->saveProblem(), document->saveError()) : std::nullopt;
     if (!notePage_)
         return;
@@ -333,7 +334,7 @@ void NoteDetail::updateNotice()
 
 void NoteDetail::answerNotice(SaveAction action)
 {
-    OpenNote* note = model_.openNote;
+    OpenNote* note = &source_.openNote();
     NoteDocument* document = note ? note->state().document() : nullptr;
     if (!document)
         return;
@@ -366,8 +367,8 @@ void NoteDetail::answerNotice(SaveAction action)
 void NoteDetail::saveCopy(NoteDocument* document)
 {
     const QString suggested = shownPath_.filename;
-    const QString path = model_.chooseCopyPath
-                             ? model_.chooseCopyPath(this, suggested)
+    const QString path = views_.chooseCopyPath
+                             ? views_.chooseCopyPath(this, suggested)
                              : QFileDialog::getSaveFileName(this, tr("Save a Copy"),
                                                             QDir::home().filePath(suggested));
     if (path.isEmpty())
@@ -408,12 +409,13 @@ void NoteDetail::focusMoved()
 
 void NoteDetail::stepRequest()
 {
-    const std::optional<EditorRequest> request = model_.editorRequest();
-    if (!request || !model_.openNote || model_.openNote->state().kind() != OpenNote::State::Kind::open)
+    const std::optional<EditorRequest> request = source_.editorRequest();
+    OpenNote& note = source_.openNote();
+    if (!request || note.state().kind() != OpenNote::State::Kind::open)
         return;
-    NoteDocument* document = model_.openNote->state().document();
+    NoteDocument* document = note.state().document();
     const bool editable = document && document->access() == NoteAccess::editable;
-    const EditorRequest::Step step = request->step(model_.openNote->mode() == NoteMode::read, focus(), editable);
+    const EditorRequest::Step step = request->step(note.mode() == NoteMode::read, focus(), editable);
     switch (step.kind()) {
     case EditorRequest::Step::Kind::takeFocus:
         setFocusTo(step.focus());
@@ -422,7 +424,7 @@ void NoteDetail::stepRequest()
         link_.find(step.action());
         break;
     case EditorRequest::Step::Kind::showText:
-        model_.openNote->showEditor();
+        note.showEditor();
         return;
     case EditorRequest::Step::Kind::cursorAtEnd:
         link_.cursorAtEnd();
@@ -432,14 +434,15 @@ void NoteDetail::stepRequest()
             title_->selectTitle();
         break;
     }
-    model_.editorRequestDone(*request);
+    emit editorRequestDone(*request);
 }
 
 void NoteDetail::updateTint()
 {
     std::optional<QColor> tint;
-    if (model_.openNote && model_.openNote->state().kind() == OpenNote::State::Kind::open) {
-        if (const auto color = model_.colorOf(model_.openNote->state().path())) {
+    const OpenNote::State& state = source_.openNote().state();
+    if (state.kind() == OpenNote::State::Kind::open) {
+        if (const auto color = source_.colorOf(state.path())) {
             const bool dark = palette().color(QPalette::Window).lightness() < 128;
             tint = NoteColorLooks::tint(TintPlace::note, dark ? TintAppearance::dark : TintAppearance::light, *color);
         }

@@ -3,6 +3,7 @@
 #include "app/views/detail-pane/NoteTitleField.h"
 #include "app/views/detail-pane/PaneMessages.h"
 #include "app/views/note-editor/EditorLink.h"
+#include "app/models/note-document/NotePaneSource.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "core/note-session/EditorRequest.h"
 #include "core/note-session/NoteMode.h"
@@ -20,33 +21,21 @@ class QStackedLayout;
 namespace pennwick {
 
 class MessageView;
+class NoteImages;
 class OpenNote;
 class SaveNoticeView;
 class SymbolView;
 
-// What the detail pane reads of the window's models and sends back to them. The window's
-// model fills it in; tests hand in their own.
-struct DetailModel {
-    OpenNote* openNote = nullptr;
-    std::function<std::size_t()> selectedNotes = [] { return std::size_t(0); };
-    std::function<bool()> folderIsTrash = [] { return false; };
-    // The note's colour as the library has it; none when the library holds no entry.
-    std::function<std::optional<NoteColor>(const NotePath&)> colorOf = [](const NotePath&) { return std::nullopt; };
-    std::function<WikiTargets()> wikiTargets = [] { return WikiTargets::empty(); };
-    std::function<std::optional<EditorRequest>()> editorRequest = [] { return std::nullopt; };
-    std::function<void(const EditorRequest&)> editorRequestDone = [](const EditorRequest&) {};
-    // Pictures pasted into the note, to store beside it: whether they were taken.
-    std::function<bool(std::vector<NewImage>, const NotePath&, NoteTextView::ImagesStored)> addImages;
-    std::function<LinkOpening(const QUrl&, const NotePath&)> followLink;
-    NoteTitleField::Rename rename;
-    std::optional<EditorProject> project;
-    // The looks the pane starts with; later ones come through `NoteDetail::setLooks`.
-    NoteTextLooks looks;
+// What the pane builds besides its own views, given once when it is made.
+struct DetailViews {
+    // The pictures the editor shows, shared with the other note views; none shows none.
+    std::shared_ptr<NoteImages> images;
     // The reading view of a document, in read mode, which follows the note's looks itself;
-    // none shows the editor in its place.
+    // none shows the editor in its place. A function, because the reader is a view of its
+    // own that the window wires to its models.
     std::function<QWidget*(NoteDocument*, QWidget* parent)> makeReader;
     // Where the user wants a copy of the note written (a file dialog); empty when they
-    // cancelled. None asks with the platform's save dialog.
+    // cancelled. None asks with the platform's save dialog; tests answer for the user.
     std::function<QString(QWidget* parent, const QString& suggestedName)> chooseCopyPath;
 };
 
@@ -58,17 +47,12 @@ struct DetailModel {
 class NoteDetail : public QWidget {
     Q_OBJECT
 public:
-    explicit NoteDetail(DetailModel model, QWidget* parent = nullptr);
+    // Reads `source` for as long as the pane lives, and again whenever it says it changed.
+    explicit NoteDetail(NotePaneSource& source, DetailViews views = {}, QWidget* parent = nullptr);
     ~NoteDetail() override;
 
     // Reads the models again (the selection, the library's entry, the request changed).
     void refresh();
-    // Reads only the open note's colour again: the library's entries changed.
-    void refreshTint() { updateTint(); }
-    void setModel(DetailModel model);
-    // Shows the note in its new looks where it stands: the title, the badge and the editor
-    // keep their place, the caret and the undo.
-    void setLooks(const NoteTextLooks& looks);
 
     MessageView* message() const { return message_; }
     NoteTitleField* titleField() const { return title_; }
@@ -87,12 +71,19 @@ public:
     // Runs one step of the current editor request.
     void stepRequest();
 
+signals:
+    // The pane carried out the request to its end.
+    void editorRequestDone(const pennwick::EditorRequest& request);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Shows the note in its new looks where it stands: the title, the badge and the editor
+    // keep their place, the caret and the undo.
+    void takeLooks();
     void rebuild();
     QWidget* notePage();
     void clearNote();
@@ -106,7 +97,9 @@ private:
     void answerNotice(SaveAction action);
     void saveCopy(NoteDocument* document);
 
-    DetailModel model_;
+    NotePaneSource& source_;
+    DetailViews views_;
+    NoteTextLooks looks_;
     EditorLink link_;
     QStackedLayout* stack_;
     MessageView* message_;

@@ -1,6 +1,7 @@
 #include "app/views/note-reader/Reading.h"
 
 #include "app/models/browsing/FontRoles.h"
+#include "app/models/browsing/StyleFonts.h"
 #include "core/markdown/CodeFence.h"
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/StyleLooks.h"
@@ -22,19 +23,7 @@ Reading::TableFonts Reading::TableFonts::of(TextSize size, NoteFont font)
 
 QFont Reading::runFont(const QFont& text, const QFont& code, InlineIntents intents)
 {
-    const StyleLook look = StyleLooks::of(intents);
-    QFont font = text;
-    if (look.code) {
-        font = code;
-        font.setWeight(text.weight());
-    }
-    if (look.bold)
-        font.setWeight(QFont::Bold);
-    if (look.italic)
-        font.setItalic(true);
-    if (look.struck)
-        font.setStrikeOut(true);
-    return font;
+    return StyleFonts::of(text, code, StyleLooks::of(intents));
 }
 
 QString Reading::cellText(QStringView characters)

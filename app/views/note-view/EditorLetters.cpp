@@ -1,5 +1,6 @@
 #include "app/views/note-view/EditorLetters.h"
 
+#include "app/models/browsing/StyleFonts.h"
 #include "core/note-session/NoteMeasures.h"
 #include "platform/code-font/CodeFont.h"
 
@@ -64,19 +65,9 @@ const QFont& EditorLetters::letter(std::uint8_t traits)
     const StyleLook look = LetterTraits::look(traits);
     if (look.headingSize && level >= 1 && level <= 6)
         setSize(font, NoteMeasures::headingSize(level, sizeOf(body_)), pixels);
-    if (look.code) {
-        const double size = sizeOf(font);
-        const bool bold = font.bold();
-        font = CodeFont::font();
-        setSize(font, size, pixels);
-        font.setBold(bold);
-    }
-    if (look.bold)
-        font.setWeight(QFont::Bold);
-    // Where the face has no italic, fontconfig slants the upright one.
-    if (look.italic)
-        font.setItalic(true);
-    made_[traits] = font;
+    QFont code = CodeFont::font();
+    setSize(code, sizeOf(font), pixels);
+    made_[traits] = StyleFonts::of(font, code, look);
     return *made_[traits];
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pennwick {
@@ -19,5 +20,11 @@ struct DecodedPicture {
 // Decodes a picture of the project no wider than `pixels`. Called on a worker thread, so
 // it must not touch the GUI; the project folder's thumbnails provide it.
 using PictureDecoder = std::function<DecodedPicture(const ImageFile& file, int pixels)>;
+
+class FolderPort;
+
+// The pictures of the folder, decoded on a worker thread straight from the disk; the
+// sample project has no picture files, and a closed folder none at all.
+PictureDecoder pictureDecoder(const std::shared_ptr<FolderPort>& port);
 
 }  // namespace pennwick

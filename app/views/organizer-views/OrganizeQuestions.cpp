@@ -3,9 +3,11 @@
 #include "app/views/organizer-views/DailyFolderSheet.h"
 #include "app/views/organizer-views/NameSheet.h"
 #include "app/models/organizer/QuestionTexts.h"
+#include "kit/ui/AccessibleRoles.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -116,6 +118,10 @@ QMessageBox* OrganizeQuestions::confirmation(const QString& title, const QString
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     box->setInformativeText(message);
+    // A screen reader announces the question as the heading of the alert, as it does the
+    // sheets' titles, rather than as one more line of text.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+        setAccessibleRole(label, AccessibleRole::heading);
     // Any way of closing it other than the destructive button ends the question.
     connect(box, &QDialog::rejected, this, [this, box] {
         if (box == presented_)

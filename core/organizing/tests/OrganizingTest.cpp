@@ -160,7 +160,7 @@ TEST(Organizing, TrashStepAsksOnlyForFoldersHoldingNotes)
     struct Case {
         const char* name;
         std::vector<ProjectItem> items;
-        std::optional<TrashStep> step;
+        TrashStep step;
     };
     const Case cases[] = {
         {"one folder with notes below", {folderItem(u"Ideas"_qs)}, TrashStep::ask(TrashQuestion::folder(u"Ideas"_qs, 3))},
@@ -173,12 +173,34 @@ TEST(Organizing, TrashStepAsksOnlyForFoldersHoldingNotes)
         {"an empty folder", {folderItem(u"Empty"_qs)}, TrashStep::now()},
         {"a folder only beginning like one with notes", {folderItem(u"Idea"_qs)}, TrashStep::now()},
         {"the root", {folderItem(u""_qs)}, TrashStep::ask(TrashQuestion::folder(QString(), 8))},
-        {"a note in the Trash", {noteItem(u".trash/x.md"_qs), noteItem(u"n1.md"_qs)}, std::nullopt},
-        {"nothing", {}, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Organizing::trashStep(c.items, state), c.step);
+    }
+}
+
+TEST(Organizing, OnlyItemsOutsideTheTrashAndBelowTheRootMayBeTrashed)
+{
+    struct Case {
+        const char* name;
+        std::vector<ProjectItem> items;
+        std::optional<WriteFailure> refused;
+    };
+    const Case cases[] = {
+        {"notes and a folder", {noteItem(u"n1.md"_qs), folderItem(u"Ideas/b"_qs)}, std::nullopt},
+        {"nothing", {}, std::nullopt},
+        {"the root", {folderItem(u""_qs)}, WriteFailure::notPermitted},
+        {"a note in the Trash", {noteItem(u"n1.md"_qs), noteItem(u".trash/x.md"_qs)}, WriteFailure::notPermitted},
+        {"the Trash itself", {folderItem(u".trash"_qs)}, WriteFailure::notPermitted},
+        {"a folder in the Trash", {folderItem(u".trash/Ideas"_qs)}, WriteFailure::notPermitted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto checked = Organizing::checkTrashable(c.items);
+        EXPECT_EQ(checked.hasValue(), !c.refused);
+        if (c.refused && !checked)
+            EXPECT_EQ(checked.error(), *c.refused);
     }
 }
 

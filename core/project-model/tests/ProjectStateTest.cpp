@@ -16,6 +16,8 @@ TEST(ProjectState, ScreenOfEachStateInEachPhase)
         ProjectState state;
         Phase phase;
         ProjectScreen screen;
+        // Whether the folder of the last launch is still on its way.
+        bool restoring = false;
     };
     const Case cases[] = {
         {ProjectState::open(name, FolderAccess::readOnly), Phase::ready(),
@@ -33,9 +35,18 @@ TEST(ProjectState, ScreenOfEachStateInEachPhase)
         {ProjectState::closed(), Phase::failed(LibraryFailure::missing), ProjectScreen::welcome()},
         {ProjectState::closed(), Phase::ready(), ProjectScreen::welcome()},
         {ProjectState::reopening(), Phase::loading(), ProjectScreen::waiting()},
+        {ProjectState::closed(), Phase::loading(), ProjectScreen::waiting(), true},
+        {ProjectState::reopening(), Phase::loading(), ProjectScreen::waiting(), true},
+        // Once the launch's folder opened or failed, it is no longer on its way; should the
+        // window still hear of it, what it opened into wins.
+        {ProjectState::open(name, FolderAccess::readWrite), Phase::ready(),
+         ProjectScreen::notebook(name, FolderAccess::readWrite), true},
+        {ProjectState::unavailable(name, LibraryFailure::missing), Phase::loading(),
+         ProjectScreen::failure(name, LibraryFailure::missing), true},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(c.state.screen(c.phase) == c.screen) << static_cast<int>(c.state.kind());
+        EXPECT_TRUE(c.state.screen(c.phase, c.restoring) == c.screen)
+            << static_cast<int>(c.state.kind()) << " restoring " << c.restoring;
 }
 
 TEST(ProjectState, OpenAndWritable)

@@ -287,6 +287,25 @@ TEST_F(FolderWatcherTest, FoldersWithoutAWatchAreLookedAtOnATimer)
     EXPECT_EQ(told, 1);
 }
 
+// A folder left without a watch takes one back once a watch is freed: a change in it then
+// arrives as the file that changed, at once, rather than as the folder to read anew on the
+// timer's next look.
+TEST_F(FolderWatcherTest, AFolderOnTheTimerTakesBackAWatchOnceOneIsFree)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"Old"_qs)));
+    Watching w(root, WatcherOptions{.watchLimit = 2, .pollRound = std::chrono::milliseconds(400)});
+    ASSERT_TRUE(QDir().mkpath(at(u"New"_qs)));
+    ASSERT_TRUE(w.waitFor(at(u"New"_qs), [](auto f) { return f.mustScanSubDirs; }));
+
+    // The deleted folder's watch goes with it, and the next round hands it on.
+    ASSERT_TRUE(QDir(at(u"Old"_qs)).removeRecursively());
+    ASSERT_TRUE(w.waitFor(at(u"Old"_qs)));
+    waitUntil([] { return false; }, 1200);
+    w.batches.clear();
+    write(at(u"New/Plan.md"_qs), "x");
+    EXPECT_TRUE(w.waitFor(at(u"New/Plan.md"_qs))) << "still only looked at on the timer";
+}
+
 TEST_F(FolderWatcherTest, AChangeInAFolderWithoutAWatchShowsWithinTheBound)
 {
     ASSERT_TRUE(QDir().mkpath(at(u"Work"_qs)));

@@ -5,6 +5,7 @@
 #include "app/views/detail-pane/MessageView.h"
 #include "app/views/detail-pane/NoteDetail.h"
 #include "app/views/detail-pane/PaneMessages.h"
+#include "app/views/detail-pane/tests/TestPaneSource.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-editor/NoteTextView.h"
 #include "app/models/fixture-folder/FixtureFolder.h"
@@ -95,40 +96,27 @@ TEST(PaneMessages, BadgesSayWhyTheTextCannotChange)
               (PaneMessage {QStringLiteral("In the Trash. Put it back to write in it."), QStringLiteral("trash"), {}}));
 }
 
-// A pane over an open-note model, with the requests and renames it is asked for.
+// A pane over an open-note model, with the requests it carried out.
 struct Pane {
     std::shared_ptr<FixtureFolder> port = project();
-    OpenNote openNote;
-    std::optional<EditorRequest> request;
+    pennwick::testing::TestPaneSource source;
     std::vector<EditorRequest> done;
-    std::vector<std::pair<NotePath, QString>> renames;
-    std::optional<NoteColor> color;
-    std::size_t selected = 1;
     std::unique_ptr<NoteDetail> pane;
 
     Pane()
     {
         pennwick::testing::application<QApplication>();
-        DetailModel model;
-        model.openNote = &openNote;
-        model.selectedNotes = [this] { return selected; };
-        model.colorOf = [this](const NotePath&) { return color; };
-        model.editorRequest = [this] { return request; };
-        model.editorRequestDone = [this](const EditorRequest& r) {
+        pane = std::make_unique<NoteDetail>(source);
+        QObject::connect(pane.get(), &NoteDetail::editorRequestDone, [this](const EditorRequest& r) {
             done.push_back(r);
-            request.reset();
-        };
-        model.rename = [this](const NotePath& note, const QString& name) {
-            renames.emplace_back(note, name);
-            return AsyncTask::start([](CancelToken) -> QCoro::Task<void> { co_return; });
-        };
-        pane = std::make_unique<NoteDetail>(std::move(model));
+            source.request.reset();
+        });
         pane->resize(640, 520);
     }
 
     void open(std::optional<NotePath> path = plans)
     {
-        QCoro::waitFor(openNote.show(std::move(path), port));
+        QCoro::waitFor(source.note.show(std::move(path), port));
         pennwick::testing::settle();
     }
     void showOnScreen()
@@ -143,11 +131,11 @@ TEST(NoteDetail, ShowsTheMessageOrTheNoteWithItsTitle)
 {
     Pane p;
     EXPECT_EQ(p.pane->message()->titleText(), QStringLiteral("No note open"));
-    p.selected = 3;
-    p.pane->refresh();
+    p.source.selected = 3;
+    emit p.source.changed();
     EXPECT_EQ(p.pane->message()->titleText(), QStringLiteral("3 notes selected"));
 
-    p.selected = 1;
+    p.source.selected = 1;
     p.open();
     ASSERT_NE(p.pane->titleField(), nullptr);
     EXPECT_EQ(p.pane->titleField()->text(), QStringLiteral("Trip plans"));
@@ -167,8 +155,8 @@ TEST(NoteDetail, ReadOnlyNotesShowTheirBadgeAndPlainTitle)
     Pane p;
     p.open();
     for (const Case& c : cases) {
-        p.openNote.state().document()->setAccess(c.access);
-        p.pane->refresh();
+        p.source.note.state().document()->setAccess(c.access);
+        emit p.source.changed();
         const bool editable = c.access == NoteAccess::editable;
         EXPECT_EQ(p.pane->showsBadge(), !editable);
         if (!editable) {
@@ -185,11 +173,11 @@ TEST(NoteDetail, TintFollowsTheNoteColour)
     Pane p;
     p.open();
     EXPECT_FALSE(p.pane->tint()) << "no entry, no tint";
-    p.color = NoteColor::blue;
-    p.pane->refresh();
+    p.source.color = NoteColor::blue;
+    emit p.source.changed();
     EXPECT_EQ(p.pane->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::blue));
-    p.color = NoteColor::none;
-    p.pane->refresh();
+    p.source.color = NoteColor::none;
+    emit p.source.changed();
     EXPECT_EQ(p.pane->tint(), NoteColorLooks::tint(TintPlace::note, TintAppearance::light, NoteColor::none));
 }
 
@@ -198,8 +186,8 @@ TEST(NoteDetail, AFocusRequestAtTheTitleSelectsIt)
     Pane p;
     p.open();
     p.showOnScreen();
-    p.request = EditorRequest::focus(plans, NoteStart::title);
-    p.pane->refresh();
+    p.source.request = EditorRequest::focus(plans, NoteStart::title);
+    emit p.source.changed();
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
     EXPECT_TRUE(p.pane->titleField()->field()->hasFocus());
     EXPECT_EQ(p.pane->titleField()->field()->selectedText(), QStringLiteral("Trip plans"));
@@ -209,12 +197,12 @@ TEST(NoteDetail, FindInReadModeSwitchesToTheTextThenShowsTheFindBar)
 {
     Pane p;
     p.open();
-    p.openNote.toggleMode();
+    p.source.note.toggleMode();
     p.showOnScreen();
-    p.request = EditorRequest::find(FindAction::show);
-    p.pane->refresh();
+    p.source.request = EditorRequest::find(FindAction::show);
+    emit p.source.changed();
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
-    EXPECT_EQ(p.openNote.mode(), NoteMode::edit);
+    EXPECT_EQ(p.source.note.mode(), NoteMode::edit);
     ASSERT_NE(p.pane->editor(), nullptr);
     EXPECT_FALSE(p.pane->editor()->findBar()->isHidden()) << p.done.size() << int(p.done[0].kind());
 }
@@ -224,8 +212,8 @@ TEST(NoteDetail, AFocusRequestAtTheTextPutsTheCursorAtTheEnd)
     Pane p;
     p.open();
     p.showOnScreen();
-    p.request = EditorRequest::focus(plans, NoteStart::text);
-    p.pane->refresh();
+    p.source.request = EditorRequest::focus(plans, NoteStart::text);
+    emit p.source.changed();
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return !p.done.empty(); }, 3000));
     const QTextCursor cursor = p.pane->editor()->textView()->textCursor();
     EXPECT_EQ(cursor.position(), p.pane->editor()->textView()->document()->characterCount() - 1);
@@ -246,7 +234,7 @@ TEST(NoteDetail, TheNoteClosesCleanlyWhileItsTitleOrTextHasTheFocus)
         ASSERT_EQ(p.pane->focus(), focus);
 
         // As when the note goes away outside: its views go while they hold the focus.
-        EXPECT_TRUE(QCoro::waitFor(p.openNote.close()));
+        EXPECT_TRUE(QCoro::waitFor(p.source.note.close()));
         pennwick::testing::settle();
         EXPECT_EQ(p.pane->editor(), nullptr);
         EXPECT_EQ(p.pane->titleField(), nullptr);
@@ -260,8 +248,8 @@ TEST(NoteDetail, ARequestWaitsUntilThePaneCanCarryItOutThenIsDoneOnce)
     AppLog::RecordingSink log;
     Pane p;
     p.open();  // not shown yet: the text cannot take the focus
-    p.request = EditorRequest::focus(plans, NoteStart::text);
-    p.pane->refresh();
+    p.source.request = EditorRequest::focus(plans, NoteStart::text);
+    emit p.source.changed();
     pennwick::testing::settle();
     EXPECT_TRUE(p.done.empty());
     EXPECT_TRUE(log.messages(AppLog::Category::app).empty()) << "a waiting request is no error";
@@ -288,7 +276,7 @@ TEST(NoteTitleField, CommitsOnceAndEscapeRestores)
     field->selectAll();
     QTest::keyClicks(field, QStringLiteral("  Trip plans "));
     QTest::keyClick(field, Qt::Key_Return);
-    EXPECT_TRUE(p.renames.empty());
+    EXPECT_TRUE(p.source.renames.empty());
     EXPECT_EQ(field->text(), QStringLiteral("Trip plans"));
 
     // Escape gives the title back.
@@ -297,7 +285,7 @@ TEST(NoteTitleField, CommitsOnceAndEscapeRestores)
     QTest::keyClicks(field, QStringLiteral("Other"));
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_EQ(field->text(), QStringLiteral("Trip plans"));
-    EXPECT_TRUE(p.renames.empty());
+    EXPECT_TRUE(p.source.renames.empty());
 
     // Return renames once and moves on to the text; leaving afterwards renames nothing more.
     field->setFocus();
@@ -305,12 +293,12 @@ TEST(NoteTitleField, CommitsOnceAndEscapeRestores)
     QTest::keyClicks(field, QStringLiteral("Coast trip"));
     QTest::keyClick(field, Qt::Key_Return);
     pennwick::testing::settle();
-    EXPECT_EQ(p.renames, (std::vector<std::pair<NotePath, QString>> {{plans, QStringLiteral("Coast trip")}}));
+    EXPECT_EQ(p.source.renames, (std::vector<std::pair<NotePath, QString>> {{plans, QStringLiteral("Coast trip")}}));
     EXPECT_TRUE(p.pane->editor()->textView()->hasFocus());
 
     // The rename did not move the note (the stub writes nothing): the old title returns.
     ASSERT_TRUE(pennwick::testing::waitUntil([&] { return field->text() == QStringLiteral("Trip plans"); }, 2000));
-    EXPECT_EQ(p.renames.size(), 1u);
+    EXPECT_EQ(p.source.renames.size(), 1u);
 }
 
 TEST(NoteDetail, ScrolledTextStopsClearOfTheTitleDivider)
@@ -325,7 +313,7 @@ TEST(NoteDetail, ScrolledTextStopsClearOfTheTitleDivider)
         std::vector<FixtureFolder::Note> {
             {folder("Ideas"), QStringLiteral("Trip plans"), code, 0, NoteColor::none, std::nullopt}},
         Instant::fromSeconds(1'800'000'000));
-    p.color = NoteColor::green;
+    p.source.color = NoteColor::green;
     p.open();
     p.showOnScreen();
     ASSERT_NE(p.pane->editor(), nullptr);
@@ -353,16 +341,16 @@ TEST(NoteDetail, Screenshots)
 {
     const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR");
     Pane p;
-    p.selected = 3;
-    p.pane->refresh();
+    p.source.selected = 3;
+    emit p.source.changed();
     p.showOnScreen();
     if (!dir.isEmpty())
         p.pane->grab().save(QDir(dir).filePath(QStringLiteral("pane-selected.png")));
     EXPECT_EQ(p.pane->message()->descriptionText(),
               QStringLiteral("Right-click to move them, give them a color or send them to the Trash together."));
 
-    p.selected = 1;
-    p.color = NoteColor::green;
+    p.source.selected = 1;
+    p.source.color = NoteColor::green;
     p.open();
     pennwick::testing::settle();
     if (!dir.isEmpty())
@@ -388,6 +376,27 @@ TEST(NoteDetail, TheFirstLineSitsTheTextInsetBelowTheDivider)
     const int viewportTop = text->viewport()->mapTo(p.pane.get(), QPoint(0, 0)).y();
     EXPECT_NEAR(viewportTop - dividerBottom, 8, 1);
     EXPECT_NEAR(lineTop - viewportTop, 4, 1);
+}
+
+}  // namespace paneTest
+
+namespace paneTest {
+
+// A new look reaches the open note where it stands, through the source the pane was made
+// with: the title takes the new size, and the editor keeps its text view, caret and undo.
+TEST(NoteDetail, NewLooksReachTheOpenNoteInPlace)
+{
+    Pane p;
+    p.open();
+    ASSERT_NE(p.pane->editor(), nullptr);
+    NoteTextView* text = p.pane->editor()->textView();
+    const int before = p.pane->titleField()->field()->font().pixelSize() + p.pane->titleField()->field()->font().pointSize();
+    p.source.textLooks.noteSize = TextSize::extraLarge;
+    emit p.source.looksChanged();
+    pennwick::testing::settle();
+    EXPECT_EQ(p.pane->editor()->textView(), text) << "the editor stays";
+    const int after = p.pane->titleField()->field()->font().pixelSize() + p.pane->titleField()->field()->font().pointSize();
+    EXPECT_GT(after, before);
 }
 
 }  // namespace paneTest

@@ -3,6 +3,7 @@
 // user can do, on a note of a real folder.
 
 #include "app/views/detail-pane/NoteDetail.h"
+#include "app/views/detail-pane/tests/TestPaneSource.h"
 #include "app/views/detail-pane/PaneMessages.h"
 #include "app/views/detail-pane/SaveNoticeView.h"
 #include "app/views/detail-pane/MessageView.h"
@@ -89,7 +90,8 @@ struct DiskPane {
     QTemporaryDir dir;
     std::shared_ptr<ProjectFolder> port;
     std::shared_ptr<RootedFolder> root;
-    OpenNote openNote;
+    pennwick::testing::TestPaneSource source;
+    OpenNote& openNote = source.note;
     QString copyPath;
     QString suggested;
     std::unique_ptr<NoteDetail> pane;
@@ -106,13 +108,12 @@ struct DiskPane {
         EXPECT_TRUE(rooted.hasValue());
         root = *rooted;
         openNote.useFolder(root);
-        DetailModel model;
-        model.openNote = &openNote;
-        model.chooseCopyPath = [this](QWidget*, const QString& name) {
+        DetailViews views;
+        views.chooseCopyPath = [this](QWidget*, const QString& name) {
             suggested = name;
             return copyPath;
         };
-        pane = std::make_unique<NoteDetail>(std::move(model));
+        pane = std::make_unique<NoteDetail>(source, std::move(views));
         pane->resize(560, 420);
         QCoro::waitFor(openNote.show(trip, port));
         pennwick::testing::settle();

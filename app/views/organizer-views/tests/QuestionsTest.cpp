@@ -5,6 +5,7 @@
 #include "app/views/organizer-views/tests/ViewHarness.h"
 #include "testing/QtApplication.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,12 @@ TEST_F(Questions, TheTrashQuestionMovesOnlyWhenConfirmed)
     ASSERT_TRUE(box());
     EXPECT_EQ(box()->text(), "Move the folder “Work” and its 3 notes to the Trash?");
     EXPECT_EQ(box()->textFormat(), Qt::PlainText);
+    const auto* title = box()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(title, nullptr);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(title));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::Heading);
+    EXPECT_EQ(read->text(QAccessible::Name), box()->text());
     shoot(*box(), "trash-question");
 
     box()->escapeButton()->click();
