@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <thread>
 
 namespace pennwick {
 
@@ -93,7 +94,11 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
         return Unexpected(decoded.error());
     Loaded loaded;
     loaded.split = LineEnds::split(std::move(*decoded));
+    // The roles of the lines are read beside the text document being built, rather than
+    // after it or on the window's thread once the note shows.
+    std::thread reader([&loaded] { loaded.blocks.emplace(loaded.split.text); });
     loaded.text = makeTextDocument(loaded.split.text);
+    reader.join();
     loaded.text->moveToThread(target);
     loaded.version = contents->version;
     loaded.access = contents->access;
@@ -107,7 +112,7 @@ QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> NoteDocument
     if (!loaded)
         co_return Unexpected(loaded.error());
     std::unique_ptr<NoteDocument> document(new NoteDocument());
-    document->adopt(std::move(loaded->text), std::move(loaded->split));
+    document->adopt(std::move(loaded->text), std::move(loaded->split), {}, std::move(loaded->blocks));
     document->location_ = std::move(location);
     document->access_ = loaded->access;
     document->setKnown(loaded->version);
@@ -134,7 +139,8 @@ NoteDocument::~NoteDocument()
         text_->disconnect(this);
 }
 
-void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice)
+void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice,
+                         std::optional<BlockMap> blocks)
 {
     const bool replacing = text_ != nullptr;
     if (replacing) {
@@ -145,6 +151,7 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
     text_ = std::move(text);
     raw_ = std::move(split.text);
     ends_ = std::move(split.ends);
+    blocks_ = std::move(blocks);
     connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
     // Qt tells a new layout as a change of every character; none changed.
     connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] { layoutChanging_ = true; });
@@ -274,6 +281,7 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
     pendingEnds_.reset();
     ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
     raw_.replace(from, removedRaw.size(), addedRaw);
+    blocks_.reset();
     const qsizetype removedUnits = removedRaw.size();
     const qsizetype addedUnits = addedRaw.size();
 
@@ -668,7 +676,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
         setProblem(SaveProblem::changedOnDisk);
         co_return {};
     }
-    adopt(std::move(loaded->text), std::move(loaded->split), splice);
+    adopt(std::move(loaded->text), std::move(loaded->split), splice, std::move(loaded->blocks));
     if (access_ != NoteAccess::inTrash)
         access_ = loaded->access;
     setKnown(loaded->version);

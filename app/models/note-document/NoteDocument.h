@@ -6,6 +6,7 @@
 #include "app/models/note-document/NoteUndo.h"
 #include "app/models/note-document/TextSplice.h"
 #include "core/note-session/NoteText.h"
+#include "core/markdown/BlockMap.h"
 #include "core/markdown/TextChange.h"
 #include "core/text/Expected.h"
 #include "platform/execution/Executor.h"
@@ -43,6 +44,8 @@ public:
         LineEnds::Split split;
         KnownVersion version;
         NoteAccess access = NoteAccess::editable;
+        // The roles of the text's lines, read beside the text document on another thread.
+        std::optional<BlockMap> blocks;
     };
 
     // Quiet time after the last edit before the note saves itself; while the user types
@@ -80,6 +83,13 @@ public:
         QString text;
     };
     Lines linesAround(text::TextRange range) const;
+    // The roles of the note's lines as the text is now, when they were read on the writer's
+    // thread with the text or given back by whoever followed the edits since: a styler that
+    // takes them makes no pass over a long note on the window's thread. None once the text
+    // changed after they were kept.
+    std::optional<BlockMap> takeBlocks() { return std::exchange(blocks_, std::nullopt); }
+    void keepBlocks(BlockMap blocks) { blocks_ = std::move(blocks); }
+    bool holdsBlocks() const { return blocks_.has_value(); }
     // The bytes a save writes now.
     QByteArray fileBytes() const;
     // The text as it is now, cheap to take on every save; its bytes are made on any
@@ -197,7 +207,8 @@ signals:
 
 private:
     NoteDocument();
-    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {});
+    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {},
+               std::optional<BlockMap> blocks = std::nullopt);
     void contentsChanged(int position, int removed, int added);
     TextSplice toldChange(int position, int removed, int added) const;
     QString rawText(int from, int to) const;
@@ -222,6 +233,7 @@ private:
     std::unique_ptr<QTextDocument> text_;
     QString raw_;  // the note's text, breaks as U+2029: the text document's raw text
     std::vector<LineEnd> ends_;
+    std::optional<BlockMap> blocks_;  // of raw_ as it is, when kept
     std::optional<NoteLocation> location_;
     std::optional<KnownVersion> known_;
     std::shared_ptr<Expectation> expectation_ = std::make_shared<Expectation>();

@@ -51,6 +51,7 @@ LiveEditor::LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, s
     // Installed before the view sees the document, so that no default layout lays the
     // whole note out first.
     layout_ = new NoteLayout(document, nullptr);
+    layout_->setNoteText([note = QPointer<NoteDocument>(note)] { return note ? note->textInBlocks() : QStringView(); });
     document->setDocumentLayout(layout_);
     view->setDocument(document);
     view->setAcceptRichText(false);

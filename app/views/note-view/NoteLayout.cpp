@@ -132,7 +132,7 @@ std::vector<double> NoteLayout::estimates() const
     // The note's own text, its breaks where the document's blocks break, is read far faster
     // than the blocks are walked: a long note opens without a pass over its blocks. While an
     // edit has not reached the note yet, the blocks tell.
-    const QStringView text = styler_ ? styler_->text() : QStringView();
+    const QStringView text = noteText_ ? noteText_() : styler_ ? styler_->text() : QStringView();
     if (text.size() == document()->characterCount() - 1) {
         for (qsizetype at = 0;;) {
             qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
