@@ -39,8 +39,9 @@ protected:
 
 std::unique_ptr<QTextDocument> makeTextDocument(const QString& raw)
 {
+    // No layout yet: the view that shows the note puts in its own as the first (see
+    // textDocumentToLayOut()), and the document gives a quiet one to whoever else asks.
     auto text = std::make_unique<QTextDocument>();
-    NoteDocument::giveQuietLayout(text.get());
     // Our own history replaces Qt's, which would merge a command with later typing.
     text->setUndoRedoEnabled(false);
     text->setPlainText(raw);
@@ -56,6 +57,12 @@ const QString& documentDomain()
 }  // namespace
 
 void NoteDocument::giveQuietLayout(QTextDocument* text) { text->setDocumentLayout(new TextOnlyLayout(text)); }
+
+void NoteDocument::follow() const
+{
+    if (text_ && !hasLayout_)
+        giveQuietLayout(text_.get());
+}
 
 Executor& NoteDocument::writer()
 {
@@ -154,7 +161,11 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
     blocks_ = std::move(blocks);
     connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
     // Qt tells a new layout as a change of every character; none changed.
-    connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] { layoutChanging_ = true; });
+    hasLayout_ = false;
+    connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] {
+        layoutChanging_ = true;
+        hasLayout_ = true;
+    });
     if (replacing)
         emit textDocumentReplaced(text_.get(), splice);
 }
@@ -334,6 +345,7 @@ std::vector<std::optional<LineEnd>> NoteDocument::endsLikeTheNote(const std::vec
 void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw,
                               std::vector<std::optional<LineEnd>> ends)
 {
+    follow();
     pendingEnds_ = std::move(ends);
     QTextCursor cursor(text_.get());
     cursor.setPosition(int(position));

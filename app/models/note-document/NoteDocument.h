@@ -66,7 +66,16 @@ public:
 
     ~NoteDocument() override;
 
-    QTextDocument* textDocument() const { return text_.get(); }
+    // The text document, with a layout that tells its changes (a quiet one when it has none).
+    QTextDocument* textDocument() const
+    {
+        follow();
+        return text_.get();
+    }
+    // The same for a view that puts in a layout of its own at once: a note opened and never
+    // shown has none yet, so the view's is its first, and Qt makes no pass over every block
+    // of a long note to let go of the one before.
+    QTextDocument* textDocumentToLayOut() const { return text_.get(); }
     // The text with every break one "\n", as the text rules and the editor count it.
     QString text() const;
     // The same text without a copy, every break written as U+2029 (as the text document
@@ -207,6 +216,8 @@ signals:
 
 private:
     NoteDocument();
+    // Gives the text document a quiet layout when it has none, so that Qt tells its changes.
+    void follow() const;
     void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {},
                std::optional<BlockMap> blocks = std::nullopt);
     void contentsChanged(int position, int removed, int added);
@@ -254,6 +265,7 @@ private:
     bool fits(const TextChange& change, std::optional<QStringView> expected) const;
     std::optional<std::vector<std::optional<LineEnd>>> pendingEnds_;
     bool layoutChanging_ = false;
+    bool hasLayout_ = false;
     std::vector<TextEdit> commandEdits_;
 
     QTimer autosaveTimer_;

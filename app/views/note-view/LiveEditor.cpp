@@ -45,7 +45,7 @@ private:
 
 LiveEditor::LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, std::shared_ptr<NoteImages> images,
                        PictureDecoder decoder)
-    : view_(view), document_(note->textDocument())
+    : view_(view), document_(note->textDocumentToLayOut())
 {
     QTextDocument* document = document_;
     // Installed before the view sees the document, so that no default layout lays the

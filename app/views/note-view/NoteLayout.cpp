@@ -76,7 +76,10 @@ NoteLayout::~NoteLayout() = default;
 void NoteLayout::setStyler(MarkdownStyler* styler)
 {
     styler_ = styler;
-    resetAll();
+    // Every paragraph is laid out again with its look, each keeping its estimate until
+    // then: the estimates come from the text, which a styler does not change, and a long
+    // note is not measured twice as it opens.
+    widthChanged();
 }
 
 void NoteLayout::setEditable(bool editable)
