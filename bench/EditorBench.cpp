@@ -8,7 +8,9 @@
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
 // PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
 // longest stall of the window's thread and its time meanwhile, then scrolls through it a
-// page at a time and reports the memory each editor holds afterwards.
+// page at a time and reports the memory each editor holds afterwards. Both also type, press
+// Return, paste a line and undo at the start, middle and end of the note, with the longest
+// stall at each place; PENNWICK_EDITOR_BENCH=bigopen leaves the scrolling out.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/FindBar.h"
@@ -64,7 +66,8 @@ QApplication& editorApplication()
 }
 
 bool fullRun() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"full"; }
-bool bigNote() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"big"; }
+bool bigOpenOnly() { return qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"bigopen"; }
+bool bigNote() { return bigOpenOnly() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"big"; }
 bool largeNotes() { return fullRun() || qEnvironmentVariable("PENNWICK_EDITOR_BENCH") == u"large"; }
 
 double quantile(std::vector<double> v, double q)
@@ -192,12 +195,19 @@ struct OwnEditor {
         auto root = RootedFolder::open(dir.path());
         auto opened = testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("Big.md")})}));
         document = std::move(*opened);
+        QElapsedTimer timer;
+        timer.start();
         editor = std::make_unique<NoteEditor>(document.get(), EditorInputs{}, std::nullopt);
         editor->resize(900, 700);
+        made = msSince(timer);
         FirstPaint painted(view()->viewport());
         editor->show();
         painted.wait();
+        shown = msSince(timer) - made;
     }
+    // The window's thread's time making the editor over the opened note, and showing it.
+    double made = 0;
+    double shown = 0;
     QTextEdit* view() const { return editor->textView(); }
     QTextDocument* text() const { return view()->document(); }
     void settle()
@@ -423,6 +433,40 @@ void scenario(benchmark::State& state, qsizetype size)
     }
 }
 
+// Typing, Return, a pasted line and an undo at the start, middle and end of the note, each
+// key delivered as the window delivers it, with the event loop running between them: the
+// longest stall of the window's thread over each place's keys.
+template <typename Subject>
+void editStalls(benchmark::State& state, Subject& subject, Heartbeat& heartbeat)
+{
+    auto* view = subject.view();
+    QTextDocument* text = subject.text();
+    QApplication::clipboard()->setText(u"a pasted line with **strong** words\n"_qs);
+    const std::pair<const char*, double> places[] = {{"start", 0.0}, {"middle", 0.5}, {"end", 1.0}};
+    for (const auto& [name, share] : places) {
+        QTextCursor cursor(text);
+        cursor.setPosition(int(double(text->characterCount() - 1) * share));
+        view->setTextCursor(cursor);
+        view->ensureCursorVisible();
+        heartbeat.idle(300);
+        heartbeat.start();
+        const auto step = [&](int key, Qt::KeyboardModifiers modifiers, const QString& typed) {
+            deliver(view, key, modifiers, typed);
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 20)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        };
+        for (const QChar c : u"typed words"_qs)
+            step(Qt::Key_A, Qt::NoModifier, QString(c));
+        step(Qt::Key_Return, Qt::NoModifier, u"\r"_qs);
+        step(Qt::Key_V, Qt::ControlModifier, {});
+        subject.undo();
+        step(Qt::Key_unknown, Qt::NoModifier, {});
+        state.counters[std::string("edit_") + name + "_stall"] = heartbeat.stop();
+    }
+}
+
 // A very large note as the user meets it: opened until the window shows its first screen,
 // the window's thread never to stall long meanwhile, then read from top to bottom a page at
 // a time. The memory is what the process holds afterwards beyond what it held before the
@@ -447,7 +491,14 @@ void bigScenario(benchmark::State& state, qsizetype size)
             state.counters["open_stall"] = heartbeat.stop();
             state.counters["open_ms"] = msSince(timer);
             state.counters["open_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+            if constexpr (requires { subject.made; }) {
+                state.counters["editor_made_ms"] = subject.made;
+                state.counters["editor_shown_ms"] = subject.shown;
+            }
             state.counters["after_open_stall"] = heartbeat.idle(2000);
+            editStalls(state, subject, heartbeat);
+            if (bigOpenOnly())
+                continue;
 
             QScrollBar* bar = subject.view()->verticalScrollBar();
             std::vector<double> steps;

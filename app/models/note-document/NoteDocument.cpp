@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <thread>
 
 namespace pennwick {
 
@@ -38,8 +39,9 @@ protected:
 
 std::unique_ptr<QTextDocument> makeTextDocument(const QString& raw)
 {
+    // No layout yet: the view that shows the note puts in its own as the first (see
+    // textDocumentToLayOut()), and the document gives a quiet one to whoever else asks.
     auto text = std::make_unique<QTextDocument>();
-    NoteDocument::giveQuietLayout(text.get());
     // Our own history replaces Qt's, which would merge a command with later typing.
     text->setUndoRedoEnabled(false);
     text->setPlainText(raw);
@@ -55,6 +57,12 @@ const QString& documentDomain()
 }  // namespace
 
 void NoteDocument::giveQuietLayout(QTextDocument* text) { text->setDocumentLayout(new TextOnlyLayout(text)); }
+
+void NoteDocument::follow() const
+{
+    if (text_ && !hasLayout_)
+        giveQuietLayout(text_.get());
+}
 
 Executor& NoteDocument::writer()
 {
@@ -93,7 +101,11 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
         return Unexpected(decoded.error());
     Loaded loaded;
     loaded.split = LineEnds::split(std::move(*decoded));
+    // The roles of the lines are read beside the text document being built, rather than
+    // after it or on the window's thread once the note shows.
+    std::thread reader([&loaded] { loaded.blocks.emplace(loaded.split.text); });
     loaded.text = makeTextDocument(loaded.split.text);
+    reader.join();
     loaded.text->moveToThread(target);
     loaded.version = contents->version;
     loaded.access = contents->access;
@@ -107,7 +119,7 @@ QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> NoteDocument
     if (!loaded)
         co_return Unexpected(loaded.error());
     std::unique_ptr<NoteDocument> document(new NoteDocument());
-    document->adopt(std::move(loaded->text), std::move(loaded->split));
+    document->adopt(std::move(loaded->text), std::move(loaded->split), {}, std::move(loaded->blocks));
     document->location_ = std::move(location);
     document->access_ = loaded->access;
     document->setKnown(loaded->version);
@@ -134,7 +146,8 @@ NoteDocument::~NoteDocument()
         text_->disconnect(this);
 }
 
-void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice)
+void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice,
+                         std::optional<BlockMap> blocks)
 {
     const bool replacing = text_ != nullptr;
     if (replacing) {
@@ -145,9 +158,14 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
     text_ = std::move(text);
     raw_ = std::move(split.text);
     ends_ = std::move(split.ends);
+    blocks_ = std::move(blocks);
     connect(text_.get(), &QTextDocument::contentsChange, this, &NoteDocument::contentsChanged);
     // Qt tells a new layout as a change of every character; none changed.
-    connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] { layoutChanging_ = true; });
+    hasLayout_ = false;
+    connect(text_.get(), &QTextDocument::documentLayoutChanged, this, [this] {
+        layoutChanging_ = true;
+        hasLayout_ = true;
+    });
     if (replacing)
         emit textDocumentReplaced(text_.get(), splice);
 }
@@ -274,6 +292,7 @@ void NoteDocument::contentsChanged(int position, int removed, int added)
     pendingEnds_.reset();
     ends_.insert(ends_.begin() + first, addedEnds.begin(), addedEnds.end());
     raw_.replace(from, removedRaw.size(), addedRaw);
+    blocks_.reset();
     const qsizetype removedUnits = removedRaw.size();
     const qsizetype addedUnits = addedRaw.size();
 
@@ -326,6 +345,7 @@ std::vector<std::optional<LineEnd>> NoteDocument::endsLikeTheNote(const std::vec
 void NoteDocument::replaceRaw(qsizetype position, qsizetype length, const QString& raw,
                               std::vector<std::optional<LineEnd>> ends)
 {
+    follow();
     pendingEnds_ = std::move(ends);
     QTextCursor cursor(text_.get());
     cursor.setPosition(int(position));
@@ -668,7 +688,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::revert()
         setProblem(SaveProblem::changedOnDisk);
         co_return {};
     }
-    adopt(std::move(loaded->text), std::move(loaded->split), splice);
+    adopt(std::move(loaded->text), std::move(loaded->split), splice, std::move(loaded->blocks));
     if (access_ != NoteAccess::inTrash)
         access_ = loaded->access;
     setKnown(loaded->version);

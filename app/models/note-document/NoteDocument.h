@@ -6,6 +6,7 @@
 #include "app/models/note-document/NoteUndo.h"
 #include "app/models/note-document/TextSplice.h"
 #include "core/note-session/NoteText.h"
+#include "core/markdown/BlockMap.h"
 #include "core/markdown/TextChange.h"
 #include "core/text/Expected.h"
 #include "platform/execution/Executor.h"
@@ -43,6 +44,8 @@ public:
         LineEnds::Split split;
         KnownVersion version;
         NoteAccess access = NoteAccess::editable;
+        // The roles of the text's lines, read beside the text document on another thread.
+        std::optional<BlockMap> blocks;
     };
 
     // Quiet time after the last edit before the note saves itself; while the user types
@@ -63,7 +66,16 @@ public:
 
     ~NoteDocument() override;
 
-    QTextDocument* textDocument() const { return text_.get(); }
+    // The text document, with a layout that tells its changes (a quiet one when it has none).
+    QTextDocument* textDocument() const
+    {
+        follow();
+        return text_.get();
+    }
+    // The same for a view that puts in a layout of its own at once: a note opened and never
+    // shown has none yet, so the view's is its first, and Qt makes no pass over every block
+    // of a long note to let go of the one before.
+    QTextDocument* textDocumentToLayOut() const { return text_.get(); }
     // The text with every break one "\n", as the text rules and the editor count it.
     QString text() const;
     // The same text without a copy, every break written as U+2029 (as the text document
@@ -80,6 +92,13 @@ public:
         QString text;
     };
     Lines linesAround(text::TextRange range) const;
+    // The roles of the note's lines as the text is now, when they were read on the writer's
+    // thread with the text or given back by whoever followed the edits since: a styler that
+    // takes them makes no pass over a long note on the window's thread. None once the text
+    // changed after they were kept.
+    std::optional<BlockMap> takeBlocks() { return std::exchange(blocks_, std::nullopt); }
+    void keepBlocks(BlockMap blocks) { blocks_ = std::move(blocks); }
+    bool holdsBlocks() const { return blocks_.has_value(); }
     // The bytes a save writes now.
     QByteArray fileBytes() const;
     // The text as it is now, cheap to take on every save; its bytes are made on any
@@ -197,7 +216,10 @@ signals:
 
 private:
     NoteDocument();
-    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {});
+    // Gives the text document a quiet layout when it has none, so that Qt tells its changes.
+    void follow() const;
+    void adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice = {},
+               std::optional<BlockMap> blocks = std::nullopt);
     void contentsChanged(int position, int removed, int added);
     TextSplice toldChange(int position, int removed, int added) const;
     QString rawText(int from, int to) const;
@@ -222,6 +244,7 @@ private:
     std::unique_ptr<QTextDocument> text_;
     QString raw_;  // the note's text, breaks as U+2029: the text document's raw text
     std::vector<LineEnd> ends_;
+    std::optional<BlockMap> blocks_;  // of raw_ as it is, when kept
     std::optional<NoteLocation> location_;
     std::optional<KnownVersion> known_;
     std::shared_ptr<Expectation> expectation_ = std::make_shared<Expectation>();
@@ -242,6 +265,7 @@ private:
     bool fits(const TextChange& change, std::optional<QStringView> expected) const;
     std::optional<std::vector<std::optional<LineEnd>>> pendingEnds_;
     bool layoutChanging_ = false;
+    bool hasLayout_ = false;
     std::vector<TextEdit> commandEdits_;
 
     QTimer autosaveTimer_;

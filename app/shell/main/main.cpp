@@ -27,6 +27,8 @@
 #include "platform/quit-signals/QuitSignals.h"
 #include "platform/system-fonts/FontsReadAhead.h"
 
+#include <qcoro/qcorosignal.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -39,13 +41,40 @@ using namespace pennwick;
 
 namespace {
 
-// The folder named on the command line: the first argument that is not an option.
-std::optional<QString> folderArgument(const QStringList& arguments)
+// The file or folder named on the command line: the first argument that is not an option.
+std::optional<QFileInfo> pathArgument(const QStringList& arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i)
         if (!arguments[i].startsWith(u'-'))
-            return QFileInfo(arguments[i]).absoluteFilePath();
+            return QFileInfo(QFileInfo(arguments[i]).absoluteFilePath());
     return std::nullopt;
+}
+
+// The folder named on the command line, or the one that holds the note file named there.
+std::optional<QString> folderArgument(const QStringList& arguments)
+{
+    const auto named = pathArgument(arguments);
+    if (!named)
+        return std::nullopt;
+    return named->isFile() ? named->absolutePath() : named->absoluteFilePath();
+}
+
+// A note file named on the command line opens in its folder, shown in the editor.
+std::optional<NotePath> noteArgument(const QStringList& arguments)
+{
+    const auto named = pathArgument(arguments);
+    if (!named || !named->isFile())
+        return std::nullopt;
+    return NotePath(FolderPath::root(), named->fileName());
+}
+
+QCoro::Task<void> showNamedNote(AppModel& model, NotePath note)
+{
+    Library& library = model.library();
+    while (library.state().phase() == LibraryState::Phase::loading())
+        co_await qCoro(&library, &Library::stateChanged);
+    library.selectNote(note);
+    co_await model.openSelection();
 }
 
 // Screenshots look the same on every machine: one style, one font, one scale.
@@ -136,8 +165,15 @@ int main(int argc, char** argv)
 
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
-    if (folder)
-        window.mainView()->awaitOpening(model.chooseFolder(*folder));
+    std::shared_ptr<AsyncTask> showingNote;
+    if (folder) {
+        std::shared_ptr<AsyncTask> opening = model.chooseFolder(*folder);
+        window.mainView()->awaitOpening(opening);
+        if (const auto note = noteArgument(arguments); note && opening)
+            opening->whenEnded([&model, &showingNote, note = *note] {
+                showingNote = AsyncTask::start([&model, note](CancelToken) { return showNamedNote(model, note); });
+            });
+    }
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.

@@ -89,7 +89,7 @@ std::unique_ptr<LiveEditor> NoteEditor::makeLive(const QFont& body)
 {
     // Plain paragraphs are drawn in the text's own font; a text document read again from
     // the file comes with Qt's.
-    document_->textDocument()->setDefaultFont(body);
+    document_->textDocumentToLayOut()->setDefaultFont(body);
     if (project_)
         return std::make_unique<LiveEditor>(view_, document_, body, project_->images, project_->decoder);
     return std::make_unique<LiveEditor>(view_, document_, body);

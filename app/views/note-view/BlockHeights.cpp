@@ -27,8 +27,9 @@ void BlockHeights::reset(std::vector<double> heights)
     runs_.reserve(heights.size() / length + 1);
     for (std::size_t at = 0; at < heights.size(); at += length) {
         const auto first = heights.begin() + std::ptrdiff_t(at);
+        // Each run grows when a Return first reaches it: a long note's thousands of runs
+        // are not given room at once, which the window would wait for as its memory is touched.
         runs_.emplace_back(first, first + std::ptrdiff_t(std::min(length, heights.size() - at)));
-        runs_.back().reserve(runLength + 1);
     }
     build();
 }

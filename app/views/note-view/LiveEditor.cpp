@@ -45,12 +45,13 @@ private:
 
 LiveEditor::LiveEditor(QTextEdit* view, NoteDocument* note, const QFont& body, std::shared_ptr<NoteImages> images,
                        PictureDecoder decoder)
-    : view_(view), document_(note->textDocument())
+    : view_(view), document_(note->textDocumentToLayOut())
 {
     QTextDocument* document = document_;
     // Installed before the view sees the document, so that no default layout lays the
     // whole note out first.
     layout_ = new NoteLayout(document, nullptr);
+    layout_->setNoteText([note = QPointer<NoteDocument>(note)] { return note ? note->textInBlocks() : QStringView(); });
     document->setDocumentLayout(layout_);
     view->setDocument(document);
     view->setAcceptRichText(false);

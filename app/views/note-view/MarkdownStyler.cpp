@@ -64,7 +64,10 @@ void MarkdownStyler::attach(NoteDocument* note, const QFont& body)
     letters_ = EditorLetters(body);
     if (!note)
         return;
-    blocks_ = BlockMap(text());
+    // A long note's roles were read on the writer's thread as it opened, or kept by the
+    // styler before this one; only a note from memory is read here.
+    std::optional<BlockMap> kept = note->takeBlocks();
+    blocks_ = kept ? std::move(*kept) : BlockMap(text());
     changeConnection_ = QObject::connect(note, &NoteDocument::textEdited, document_,
                                          [this](qsizetype p, qsizetype r, qsizetype a) { edited(p, r, a); });
     // The edit's own signals (the cursor's among them) come before Qt says it has ended.
@@ -75,13 +78,18 @@ void MarkdownStyler::attach(NoteDocument* note, const QFont& body)
         if (editEnded_)
             editEnded_();
     });
-    restyleAll();
+    // No block of the note holds a look yet (a styler before this one left none), so there
+    // is nothing to mark: a long note is not walked block by block to find that out.
+    document_->markContentsDirty(0, document_->characterCount());
 }
 
 void MarkdownStyler::detach()
 {
     QObject::disconnect(changeConnection_);
     QObject::disconnect(changedConnection_);
+    // The map followed every edit: the next styler of this text takes it as it is.
+    if (follows())
+        note_->keepBlocks(std::exchange(blocks_, BlockMap()));
     if (document_) {
         // Leave the document as it would be without us: no formats, no looks. A block never
         // styled has none, and asking for its layout would make one for each line of the note.

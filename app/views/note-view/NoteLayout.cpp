@@ -76,7 +76,10 @@ NoteLayout::~NoteLayout() = default;
 void NoteLayout::setStyler(MarkdownStyler* styler)
 {
     styler_ = styler;
-    resetAll();
+    // Every paragraph is laid out again with its look, each keeping its estimate until
+    // then: the estimates come from the text, which a styler does not change, and a long
+    // note is not measured twice as it opens.
+    widthChanged();
 }
 
 void NoteLayout::setEditable(bool editable)
@@ -132,7 +135,7 @@ std::vector<double> NoteLayout::estimates() const
     // The note's own text, its breaks where the document's blocks break, is read far faster
     // than the blocks are walked: a long note opens without a pass over its blocks. While an
     // edit has not reached the note yet, the blocks tell.
-    const QStringView text = styler_ ? styler_->text() : QStringView();
+    const QStringView text = noteText_ ? noteText_() : styler_ ? styler_->text() : QStringView();
     if (text.size() == document()->characterCount() - 1) {
         for (qsizetype at = 0;;) {
             qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);

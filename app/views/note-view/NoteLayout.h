@@ -44,6 +44,9 @@ public:
     // The page width a view leaves once its scroll bar shows (none or 0: the page itself).
     // Pictures are fitted to it, so that the bar their height brings never resizes them.
     void setNarrowestPage(std::function<double()> narrowest);
+    // The note's own text, breaks as U+2029, from which heights are estimated without a walk
+    // over the blocks; without it (and without a styler) the blocks are walked.
+    void setNoteText(std::function<QStringView()> text) { noteText_ = std::move(text); }
 
     void draw(QPainter* painter, const PaintContext& context) override;
     int hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const override;
@@ -123,6 +126,7 @@ private:
     double width_ = 0;
     double pictureWidth_ = 0;
     std::function<double()> narrowestPage_;
+    std::function<QStringView()> noteText_;
     double reportedHeight_ = -1;
     QFont measuredFont_;
     double lineSpacing_ = 16;
