@@ -1,7 +1,7 @@
 // Renames and folder moves as the user waits for them: the window's models over a real
 // project on disk (no content index, as on Linux), the command given to the organizer,
 // until the library holds the result. Generated projects of 2,000 and 20,000 notes (and
-// 50,000 with PENNWICK_BENCH_LARGE=1), one folder per ten notes, text in several scripts.
+// 200,000 with PENNWICK_BENCH_LARGE=1), one folder per ten notes, text in several scripts.
 //
 // Rename: a note that 1,000 notes link to (a Markdown link and a wiki link each).
 // Folder move: a folder of 700 notes, each linking out twice, into another folder and
@@ -383,7 +383,7 @@ void sizes(benchmark::internal::Benchmark* b)
 {
     b->Arg(2'000)->Arg(20'000);
     if (qEnvironmentVariable("PENNWICK_BENCH_LARGE") == u"1")
-        b->Arg(50'000);
+        b->Arg(200'000);
     b->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->Iterations(2);
 }
 

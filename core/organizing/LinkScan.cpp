@@ -31,28 +31,6 @@ int hexValue(char c)
     return -1;
 }
 
-// The bytes with every "%" and two hex digits turned into the byte they stand for, as a
-// link's path is read; what surrounds a path never continues an escape inside it.
-QByteArrayView percentDecoded(QByteArrayView bytes, QByteArray& buffer)
-{
-    if (!bytes.contains('%'))
-        return bytes;
-    buffer.resize(bytes.size());
-    char* out = buffer.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        int high = -1;
-        int low = -1;
-        if (bytes[i] == '%' && i + 2 < bytes.size() && (high = hexValue(bytes[i + 1])) >= 0
-            && (low = hexValue(bytes[i + 2])) >= 0) {
-            *out++ = static_cast<char>(high * 16 + low);
-            i += 2;
-        } else {
-            *out++ = bytes[i];
-        }
-    }
-    return QByteArrayView(buffer.constData(), out - buffer.constData());
-}
-
 // A wiki link's target as its parser finds it after "[[": up to a heading mark, the text
 // separator or the closing brackets, stepping over escaped characters; never past a line.
 QByteArrayView wikiTargetAt(QByteArrayView bytes, qsizetype start)
@@ -90,41 +68,73 @@ bool isPlainAscii(QByteArrayView piece)
 
 }  // namespace
 
-LinkScan::LinkScan(const LinkRewriting& rewriting, const std::vector<ImageTransfer>& pictures)
+// What surrounds a path never continues an escape inside it.
+QByteArrayView LinkScan::percentDecoded(QByteArrayView bytes, QByteArray& buffer)
 {
+    if (!bytes.contains('%'))
+        return bytes;
+    buffer.resize(bytes.size());
+    char* out = buffer.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        int high = -1;
+        int low = -1;
+        if (bytes[i] == '%' && i + 2 < bytes.size() && (high = hexValue(bytes[i + 1])) >= 0
+            && (low = hexValue(bytes[i + 2])) >= 0) {
+            *out++ = static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            *out++ = bytes[i];
+        }
+    }
+    return QByteArrayView(buffer.constData(), out - buffer.constData());
+}
+
+LinkScan::MovingNames LinkScan::movingNames(const LinkRewriting& rewriting, const std::vector<ImageTransfer>& pictures)
+{
+    MovingNames names;
     const Relocation& relocation = rewriting.relocation();
     const WikiTargets& targets = rewriting.targets();
     if (relocation.isFolder()) {
         const FolderPath& from = relocation.folderMove().from;
         const QString name = from.name().value_or(QString());
         if (name.isEmpty())
-            everything_ = true;
-        addPathName(name);
+            names.everything = true;
+        names.pathNames.push_back(name);
         for (const auto& [name, notes] : targets.notesByName)
             for (const NotePath& note : notes)
                 if (from.contains(note.folder))
-                    addWikiName(note.title());
+                    names.wikiNames.push_back(note.title());
         for (const auto& [name, images] : targets.imagesByName)
             for (const ImageFile& image : images)
                 if (from.contains(image.folder))
-                    addWikiName(image.filename);
+                    names.wikiNames.push_back(image.filename);
     } else {
         for (const auto& [from, to] : relocation.noteMoves()) {
-            addPathName(from.filename);
-            addWikiName(from.title());
-            addWikiName(to.title());
+            names.pathNames.push_back(from.filename);
+            names.wikiNames.push_back(from.title());
+            names.wikiNames.push_back(to.title());
         }
     }
-    for (const ImageTransfer& picture : pictures) {
-        addPathName(picture.from.filename);
-        addWikiName(picture.from.filename);
-        addWikiName(picture.to.filename);
-    }
-    for (const auto& [from, to] : rewriting.carried()) {
-        addPathName(from.filename);
-        addWikiName(from.filename);
-        addWikiName(to.filename);
-    }
+    const auto addPicture = [&](const ImageFile& from, const ImageFile& to) {
+        names.pathNames.push_back(from.filename);
+        names.wikiNames.push_back(from.filename);
+        names.wikiNames.push_back(to.filename);
+    };
+    for (const ImageTransfer& picture : pictures)
+        addPicture(picture.from, picture.to);
+    for (const auto& [from, to] : rewriting.carried())
+        addPicture(from, to);
+    return names;
+}
+
+LinkScan::LinkScan(const LinkRewriting& rewriting, const std::vector<ImageTransfer>& pictures)
+{
+    const MovingNames names = movingNames(rewriting, pictures);
+    everything_ = names.everything;
+    for (const QString& name : names.pathNames)
+        addPathName(name);
+    for (const QString& name : names.wikiNames)
+        addWikiName(name);
 }
 
 void LinkScan::addPathName(const QString& name)

@@ -28,6 +28,20 @@ public:
 
     bool mayChange(QByteArrayView bytes) const;
 
+    // The names a link must hold to change: file and folder names as a Markdown link's
+    // path spells them, and note titles and picture names as a wiki link's target does.
+    // `everything`: the project's root moves, and any link may change.
+    struct MovingNames {
+        std::vector<QString> pathNames;
+        std::vector<QString> wikiNames;
+        bool everything = false;
+    };
+    static MovingNames movingNames(const LinkRewriting& rewriting, const std::vector<ImageTransfer>& pictures);
+
+    // The bytes with every "%" and two hex digits turned into the byte they stand for, as
+    // a link's path is read; `buffer` holds the result when anything was decoded.
+    static QByteArrayView percentDecoded(QByteArrayView bytes, QByteArray& buffer);
+
     // The key a wiki target's name is known by: folded as the wiki targets fold, with and
     // without a note extension.
     static void wikiKeys(QByteArrayView name, std::vector<std::string>& keys);

@@ -66,6 +66,24 @@ OurAttributes ourAttributes(int fd)
     return found;
 }
 
+std::mutex temporariesLock;
+QSet<QByteArray>& temporariesInUse()
+{
+    static QSet<QByteArray> names;
+    return names;
+}
+
+constexpr char temporaryPrefix[] = ".pennwick-save-";
+constexpr int temporaryDigits = 16;
+
+}  // namespace
+
+Unexpected<PlatformError> failure(int error, ErrnoErrors::Operation op, const RootedPath& path)
+{
+    return Unexpected(ErrnoErrors::fromErrno(
+        error, op, QStringLiteral("%1: %2").arg(path.description(), QString::fromLocal8Bit(std::strerror(error)))));
+}
+
 // Facts from a statx answer; the attributes are read only from a regular file.
 EntryFacts factsFrom(const struct statx& s, int openFile)
 {
@@ -86,24 +104,6 @@ EntryFacts factsFrom(const struct statx& s, int openFile)
     if (carried.label)
         f.label = NoteLabel::read(openFile);
     return f;
-}
-
-std::mutex temporariesLock;
-QSet<QByteArray>& temporariesInUse()
-{
-    static QSet<QByteArray> names;
-    return names;
-}
-
-constexpr char temporaryPrefix[] = ".pennwick-save-";
-constexpr int temporaryDigits = 16;
-
-}  // namespace
-
-Unexpected<PlatformError> failure(int error, ErrnoErrors::Operation op, const RootedPath& path)
-{
-    return Unexpected(ErrnoErrors::fromErrno(
-        error, op, QStringLiteral("%1: %2").arg(path.description(), QString::fromLocal8Bit(std::strerror(error)))));
 }
 
 std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequest* prefix)

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace pennwick::filecalls {
 
 // Where we keep a note's creation date, in nanoseconds since 1970, so it survives the
@@ -33,6 +35,9 @@ struct PrefixRequest {
     std::optional<qint64>* read = nullptr;
 };
 
+// Facts from a statx answer; the attributes are read only from `openFile`, a regular
+// file's descriptor, or not at all with -1.
+EntryFacts factsFrom(const struct statx& s, int openFile);
 // The facts of `name` in `folder` (an empty name: of `folder` itself), not following it;
 // of a regular file, also its first bytes when asked for.
 std::optional<EntryFacts> factsAt(int folder, const char* name, const PrefixRequest* prefix = nullptr);

@@ -206,6 +206,23 @@ FileResult<RootedFolder::Listing> RootedFolder::list(const RootedPath& folder) c
     return Listing{std::move(*fd), std::move(*names)};
 }
 
+std::optional<EntryFacts> RootedFolder::plainFacts(const RootedPath& path) const
+{
+    const auto components = path.encoded();
+    if (!components || components->empty())
+        return std::nullopt;
+    QByteArray joined;
+    for (const QByteArray& component : *components) {
+        if (!joined.isEmpty())
+            joined += '/';
+        joined += component;
+    }
+    struct statx s {};
+    if (::statx(root_.get(), joined.constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS, &s) != 0)
+        return std::nullopt;
+    return filecalls::factsFrom(s, -1);
+}
+
 FileResult<FolderNames> RootedFolder::names(const RootedPath& folder) const
 {
     auto listing = list(folder);

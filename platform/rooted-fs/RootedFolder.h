@@ -48,6 +48,10 @@ public:
     // too large above `cap` before any byte is read; its first `length` bytes. A file is
     // opened without waiting, so a pipe or device named like a note is refused at once.
     FileResult<EntryFacts> facts(const RootedPath& path) const;
+    // The facts the kernel keeps of an item (no attributes, no birth time), looked up by
+    // its whole path at once: only to tell whether a file changed since it was read, and
+    // never to reach it, for a link on the way is followed.
+    std::optional<EntryFacts> plainFacts(const RootedPath& path) const;
     FileResult<FolderNames> names(const RootedPath& folder) const;
     FileResult<std::vector<FolderEntry>> entries(const RootedPath& folder) const;
     // The same, with the first `length` bytes of each regular file whose name `wanted`

@@ -86,6 +86,15 @@ OtherSteps otherSteps(const DiskWriting& disk, const std::unordered_map<NotePath
     return others;
 }
 
+// The pictures that may travel along with the moving notes.
+std::vector<ImageTransfer> transfersOf(const ImageCarriage& carriage)
+{
+    std::vector<ImageTransfer> pictures;
+    for (const auto& [transfer, users] : carriage.survey.transfers)
+        pictures.push_back(transfer);
+    return pictures;
+}
+
 }  // namespace
 
 Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<ProjectItem, ProjectItem>& moves,
@@ -161,6 +170,8 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
         const QStringList terms = LinkRewriting::searchTerms(links->relocation(), PictureCarriage::pictures(*carriage));
         if (!terms.isEmpty() && search_)
             found = search_(terms);
+        if (!found)
+            found = linkedByIndex(*links, *carriage);
         if (found)
             way = QStringLiteral("index");
         else
@@ -220,6 +231,14 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     return {};
 }
 
+std::optional<std::unordered_set<NotePath>> DiskMoves::linkedByIndex(const LinkRewriting& links,
+                                                                     const ImageCarriage& carriage) const
+{
+    return disk_.reader.linkIndex().mayLink(links, transfersOf(carriage), [&](const NotePath& note) {
+        return disk_.folder.plainFacts(DiskWriting::at(note));
+    });
+}
+
 std::unordered_set<NotePath> DiskMoves::scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const
 {
     // Notes that move are candidates whatever they hold, and skipped ones never are.
@@ -228,10 +247,7 @@ std::unordered_set<NotePath> DiskMoves::scanForLinks(const LinkRewriting& links,
     for (const NotePath& note : links.notes())
         if (!links.skipping().contains(note) && !links.relocation().movedPath(note))
             notes.push_back(note);
-    std::vector<ImageTransfer> pictures;
-    for (const auto& [transfer, users] : carriage.survey.transfers)
-        pictures.push_back(transfer);
-    const LinkScan scan(links, pictures);
+    const LinkScan scan(links, transfersOf(carriage));
     return notesPassing(disk_.folder, std::move(notes), disk_.cancel,
                         [&](const NotePath&, const QByteArray& bytes) { return scan.mayChange(bytes); });
 }

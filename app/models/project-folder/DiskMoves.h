@@ -59,6 +59,10 @@ private:
     Expected<bool, PlatformError> moveItems(const std::vector<std::pair<ProjectItem, ProjectItem>>& pairs,
                                            std::vector<LibraryEvent>& events, std::unordered_set<NotePath>& moved,
                                            std::unordered_set<ProjectItem>& unmoved) const;
+    // The notes whose links, as the folder's readings saw them, may name something that
+    // moves, with those read too long ago to tell; none when the readings cannot tell.
+    std::optional<std::unordered_set<NotePath>> linkedByIndex(const LinkRewriting& links,
+                                                             const ImageCarriage& carriage) const;
     // Where no index answered: the notes whose bytes name something that moves.
     std::unordered_set<NotePath> scanForLinks(const LinkRewriting& links, const ImageCarriage& carriage) const;
     // `events` goes out with the first notice; what is left of it afterwards still has to.

@@ -95,7 +95,7 @@ void FolderReader::logClash(const FolderPath& folder, const QString& shown, cons
 
 Expected<FolderContents, LibraryFailure> FolderReader::readFolder(const FolderPath& path)
 {
-    return settle(path, list(*folder_, path));
+    return settle(path, list(*folder_, path, {}, links_.get()));
 }
 
 Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& path, FolderScan listing)
@@ -111,7 +111,8 @@ Expected<FolderContents, LibraryFailure> FolderReader::settle(const FolderPath& 
     return std::move(listing.contents);
 }
 
-FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar)
+FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar,
+                              LinkIndex* links)
 {
     FolderScan listing;
     if (path.isRoot() && !folder.isInPlace())
@@ -153,8 +154,12 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
             if (!kind)
                 continue;
             std::optional<NoteEntry> note;
-            if (*kind == ItemKind::note)
-                note = noteEntry(NotePath(path, entry->name), entry->facts, entry->prefix);
+            if (*kind == ItemKind::note) {
+                const NotePath notePath(path, entry->name);
+                note = noteEntry(notePath, entry->facts, entry->prefix);
+                if (links)
+                    links->record(notePath, entry->facts, entry->prefix.value_or(QByteArrayView()));
+            }
             const bool composed = text::isNfc(entry->name);
             read = Read{std::move(entry->name), *kind, composed, std::move(note)};
         }
@@ -255,6 +260,7 @@ std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
     if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
         return std::nullopt;
     const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
+    links_->record(note, *facts, bytes ? QByteArrayView(*bytes) : QByteArrayView());
     return noteEntry(note, *facts, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt);
 }
 
@@ -285,7 +291,9 @@ void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
         take(LibraryEvent::batch(std::move(reads)));
     };
     std::vector<FolderPath> queue{start};
-    FolderReadAhead ahead(folder_, cancel);
+    FolderReadAhead ahead([folder = folder_, links = links_](const FolderPath& path, const NotesSoFar& soFar) {
+        return list(*folder, path, soFar, links.get());
+    }, cancel);
     const auto readLater = [&](const FolderPath& folder) {
         if (beforeReading)
             beforeReading(folder);

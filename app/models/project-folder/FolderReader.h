@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/models/project-folder/LinkIndex.h"
 #include "core/project-model/LibraryEvent.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
@@ -47,7 +48,11 @@ public:
     // its notes a run at a time as they are read, each only once: the notes whose names
     // are composed (NFC), which the project shows whatever else the folder holds. The
     // scan still lists every note.
-    static FolderScan list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar = {});
+    // Every note read whole goes into `links` when given.
+    static FolderScan list(const RootedFolder& folder, const FolderPath& path, const NotesSoFar& soFar = {},
+                           LinkIndex* links = nullptr);
+    // The words of the links of the notes this reader has read.
+    LinkIndex& linkIndex() const { return *links_; }
     // None when it is not there, or not a note.
     std::optional<NoteEntry> readNote(const NotePath& note) const;
     // Called with each folder before anything lists it.
@@ -89,6 +94,8 @@ private:
     void logClash(const FolderPath& folder, const QString& shown, const QString& left);
 
     std::shared_ptr<RootedFolder> folder_;
+    // Shared with the readers ahead, which may still finish a folder after the walk ends.
+    std::shared_ptr<LinkIndex> links_ = std::make_shared<LinkIndex>();
     std::set<QString> clashesLogged_;
     std::unordered_set<FolderPath> clashFolders_;
 };

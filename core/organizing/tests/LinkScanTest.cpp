@@ -1,4 +1,5 @@
 #include "core/organizing/LinkScan.h"
+#include "core/organizing/LinkWords.h"
 
 #include "core/organizing/tests/LinkFixtures.h"
 #include "core/project-model/NoteFile.h"
@@ -6,6 +7,11 @@
 #include "testing/ProjectPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <QUrl>
+
+#include <algorithm>
+#include <random>
 
 namespace linkScanTest {
 
@@ -20,13 +26,23 @@ struct Case {
     bool found;
 };
 
+// Whether a word of the note's link lines begins with one of the terms.
+bool wordsBegin(const QString& text, const std::vector<LinkWords::Word>& terms)
+{
+    const std::vector<LinkWords::Word> words = LinkWords::ofNote(text.toUtf8());
+    return std::any_of(words.begin(), words.end(), [&](const LinkWords::Word& word) {
+        return std::any_of(terms.begin(), terms.end(), [&](const LinkWords::Word& term) { return word.startsWith(term); });
+    });
+}
+
 // Each text as written by A/Index.md, which stays; when the rewrite changes it, the scan
-// must have found it.
+// must have found it, and so must the link words a reading keeps of it.
 void expectScan(const Relocation& relocation, const WikiTargets& targets, const std::vector<Case>& cases,
                 const std::vector<ImageTransfer>& pictures = {})
 {
     const LinkRewriting rewriting(relocation, targets, {}, {}, {});
     const LinkScan scan(rewriting, pictures);
+    const std::optional<std::vector<LinkWords::Word>> terms = LinkWords::movingTerms(rewriting, pictures);
     const NoteMove move{note(u"A/Index.md"_qs), note(u"A/Index.md"_qs)};
     LinkRewriting::PictureMoves carried;
     for (const ImageTransfer& t : pictures)
@@ -38,6 +54,7 @@ void expectScan(const Relocation& relocation, const WikiTargets& targets, const 
         EXPECT_EQ(found, c.found);
         if (rewriter.rewrite(c.text, move)) {
             EXPECT_TRUE(found);
+            EXPECT_TRUE(!terms || wordsBegin(c.text, *terms));
         }
     }
 }
@@ -115,6 +132,75 @@ TEST(LinkScan, TheRootFolderMakesEveryNoteACandidate)
 {
     const LinkRewriting rewriting(Relocation::folder(FolderPath::root(), folder(u"X"_qs)), project({}), {}, {}, {});
     EXPECT_TRUE(LinkScan(rewriting, {}).mayChange("no links"));
+}
+
+
+// Random links in every form to notes with names in several scripts and spellings; every
+// text the rewrite changes must be found by the scan and by the link words.
+TEST(LinkScan, RandomLinksThatChangeAreAlwaysFound)
+{
+    const QStringList names = {u"Plan"_qs, u"Über uns"_qs, u"Café"_qs, u"a_b"_qs, u"100% sure"_qs, u"x-y (2)"_qs,
+                               u"日本語メモ"_qs, u"Σίσυφος"_qs, u"2024-01-02"_qs, u"Straße"_qs, u"_lead"_qs};
+    const QStringList folders = {u"B"_qs, u"A"_qs, u"A/C d"_qs, u"Ärger"_qs};
+    int rewritten = 0;
+    for (unsigned round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        std::mt19937 random(round + 11);
+        const auto pick = [&](const QStringList& list) { return list[static_cast<qsizetype>(random() % list.size())]; };
+        std::vector<QString> paths{u"A/Index.md"_qs};
+        while (paths.size() < 7) {
+            const QString path = pick(folders) + u'/' + pick(names) + u".md"_qs;
+            if (std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
+        }
+        paths.push_back(u"B/pic one.png"_qs);
+        WikiTargets targets;
+        for (const QString& path : paths)
+            path.endsWith(u".md") ? (void)targets.addNote(note(path)) : (void)targets.addImage(image(path));
+        const QString moving = paths[1 + random() % (paths.size() - 2)];
+        const Relocation relocation =
+            random() % 3 == 0 ? Relocation::folder(folder(moving.section(u'/', 0, -2)), folder(u"Moved"_qs))
+                              : Relocation::notes({{note(moving), note(u"B/"_qs + pick(names) + u" 2.md"_qs)}});
+        // A name as a person might write it: in another case, decomposed, or in wide letters.
+        const auto spelled = [&](const QString& name) {
+            switch (random() % 4) {
+            case 0: return name.toUpper();
+            case 1: return name.normalized(QString::NormalizationForm_D);
+            case 2: {
+                QString wide;
+                for (const QChar c : name)
+                    wide += c.unicode() >= 0x21 && c.unicode() <= 0x7e ? QChar(c.unicode() + 0xFEE0) : c;
+                return wide;
+            }
+            default: return name;
+            }
+        };
+        QString text;
+        for (int k = 0; k < 3; ++k) {
+            const QString target = paths[random() % paths.size()];
+            const QString title = target.section(u'/', -1).section(u'.', 0, -2);
+            const QString relative = u"../"_qs + target;
+            const QString encoded = QString::fromUtf8(QUrl::toPercentEncoding(relative, "/"));
+            switch (random() % 6) {
+            case 0: text += u"[t]("_qs + encoded + u"#h)\n"_qs; break;
+            case 1: text += u"[t](<"_qs + relative + u"> \"t\")\n"_qs; break;
+            case 2: text += u"[["_qs + spelled(title) + u"|shown]]\n"_qs; break;
+            case 3: text += u"[["_qs + spelled(target.section(u'.', 0, -2)) + u"]]\n"_qs; break;
+            case 4: text += u"[r]: "_qs + encoded + u"\n"_qs; break;
+            default: text += u"![["_qs + spelled(target.section(u'/', -1)) + u"]]\n"_qs; break;
+            }
+        }
+        const LinkRewriting rewriting(relocation, targets, {}, {}, {});
+        const NoteMove move{note(u"A/Index.md"_qs), note(u"A/Index.md"_qs)};
+        if (relocation.movedPath(move.from) || !LinkRewriting::Rewriter(relocation, targets).rewrite(text, move))
+            continue;
+        ++rewritten;
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(LinkScan(rewriting, {}).mayChange(text.toUtf8()));
+        const auto terms = LinkWords::movingTerms(rewriting, {});
+        EXPECT_TRUE(!terms || wordsBegin(text, *terms));
+    }
+    EXPECT_GT(rewritten, 100);  // the links change often enough to tell
 }
 
 }  // namespace linkScanTest

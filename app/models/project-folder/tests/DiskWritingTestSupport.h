@@ -46,8 +46,10 @@ protected:
     void empty() const
     {
         const QDir project(root);
-        for (const QString& name : project.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-            if (!QDir(at(name)).removeRecursively())
+        for (const QString& name : project.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
+            if (QFileInfo(at(name)).isDir() && !QFileInfo(at(name)).isSymLink())
+                QDir(at(name)).removeRecursively();
+            else
                 QFile::remove(at(name));
     }
     void write(const QString& relative, const QByteArray& bytes) const { writeFile(at(relative), bytes); }
