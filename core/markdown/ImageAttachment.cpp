@@ -1,6 +1,7 @@
 #include "core/markdown/ImageAttachment.h"
 
 #include "core/project-model/NoteFile.h"
+#include "core/project-model/Paths.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
 

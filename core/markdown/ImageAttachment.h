@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/project-model/NoteFile.h"
-#include "core/project-model/Paths.h"
 #include "core/project-model/WriteFailure.h"
 #include "core/text/Expected.h"
 #include "core/text/Hashing.h"
@@ -19,6 +18,8 @@
 #include <vector>
 
 namespace pennwick {
+
+struct FolderPath;
 
 // Pictures pasted or dropped into a note: where they are stored, under which names,
 // within which limits, and the Markdown that points at them.

@@ -2,6 +2,7 @@
 
 #include "core/markdown/ImageReference.h"
 #include "core/project-model/NoteFile.h"
+#include "core/project-model/Paths.h"
 #include "core/text/Text.h"
 
 #include <array>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/project-model/Paths.h"
-
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,6 +8,9 @@
 #include <optional>
 
 namespace pennwick {
+
+struct FolderPath;
+struct NotePath;
 
 // Relative Markdown links between the files of a project, written and read the one way
 // the editor, the reading view and the link rewriting share.

@@ -1,6 +1,7 @@
 #include "core/markdown/PictureLine.h"
 
 #include "core/markdown/MarkdownBlock.h"
+#include "core/project-model/Paths.h"
 #include "core/text/ParagraphRange.h"
 #include "core/text/Text.h"
 

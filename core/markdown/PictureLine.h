@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/markdown/CodeFence.h"
-#include "core/project-model/Paths.h"
 
 #include <QStringView>
 
@@ -10,6 +9,8 @@
 
 namespace pennwick {
 
+struct FolderPath;
+struct ImageFile;
 struct WikiTargets;
 
 // The editor's lines that show a picture under them.

@@ -1,5 +1,6 @@
 #include "core/markdown/TextChange.h"
 
+#include "core/project-model/Paths.h"
 #include "core/text/Utf8.h"
 
 namespace pennwick {

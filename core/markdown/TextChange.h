@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/project-model/Paths.h"
 #include "core/text/Hashing.h"
 #include "core/text/ParagraphRange.h"
 #include "core/text/Text.h"
@@ -11,6 +10,8 @@
 #include <optional>
 
 namespace pennwick {
+
+struct NotePath;
 
 // One edit of a note's text: replace `range` by `replacement`, then select `selection`.
 // Positions are UTF-16 units of the note's text.

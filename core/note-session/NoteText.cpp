@@ -1,5 +1,6 @@
 #include "core/note-session/NoteText.h"
 
+#include "core/project-model/Paths.h"
 #include "core/text/Utf8.h"
 
 #include <QDebug>

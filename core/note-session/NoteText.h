@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/file-error/FileError.h"
-#include "core/project-model/Paths.h"
 #include "core/text/Expected.h"
 #include "core/text/Instant.h"
 
@@ -16,6 +15,8 @@
 class QDebug;
 
 namespace pennwick {
+
+struct NotePath;
 
 // How note files become text and text becomes note files.
 namespace NoteText {

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/models/project-models/PictureCache.h"
-#include "core/project-model/Paths.h"
 
 #include <QImage>
 
 #include <optional>
 
 namespace pennwick {
+
+struct ImageFile;
 
 // The project's decoded pictures as printing and the note views share them, keyed by the
 // decode width and the picture's path. Safe from any thread.

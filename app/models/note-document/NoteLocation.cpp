@@ -1,5 +1,7 @@
 #include "app/models/note-document/NoteLocation.h"
 
+#include "core/project-model/Paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 

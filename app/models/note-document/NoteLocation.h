@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/note-session/NoteText.h"
-#include "core/project-model/Paths.h"
 #include "platform/rooted-fs/RootedFolder.h"
 
 #include <QUrl>
@@ -10,6 +9,8 @@
 #include <vector>
 
 namespace pennwick {
+
+struct NotePath;
 
 // Where an open note's file is: beneath its project folder, reached only through it.
 struct NoteLocation {

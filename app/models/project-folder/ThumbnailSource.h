@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/models/project-folder/ImageThumbnail.h"
-#include "core/project-model/Paths.h"
 
 namespace pennwick {
+
+struct ImageFile;
 
 // The project's pictures decoded on the calling thread, for views that decode on a worker
 // of their own rather than awaiting the port. Called from any thread at once.

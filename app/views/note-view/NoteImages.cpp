@@ -1,5 +1,7 @@
 #include "app/views/note-view/NoteImages.h"
 
+#include "core/project-model/Paths.h"
+
 #include <QMutexLocker>
 
 #include <cmath>

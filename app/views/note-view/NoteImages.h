@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/models/project-models/PictureCache.h"
-#include "core/project-model/Paths.h"
 
 #include <QCache>
 #include <QImage>
@@ -11,6 +10,8 @@
 #include <cstdint>
 
 namespace pennwick {
+
+struct ImageFile;
 
 // The project's decoded pictures, shared by the editor, the reading view and printing, so
 // that a picture decoded once at a width is not decoded again. Bounded by the bytes the

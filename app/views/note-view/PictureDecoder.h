@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/project-model/Paths.h"
 
 #include <QImage>
 
@@ -9,6 +8,8 @@
 #include <optional>
 
 namespace pennwick {
+
+struct ImageFile;
 
 // A picture decoded for the editor, or why it cannot be shown.
 struct DecodedPicture {
