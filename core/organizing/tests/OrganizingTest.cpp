@@ -199,8 +199,9 @@ TEST(Organizing, OnlyItemsOutsideTheTrashAndBelowTheRootMayBeTrashed)
         SCOPED_TRACE(c.name);
         const auto checked = Organizing::checkTrashable(c.items);
         EXPECT_EQ(checked.hasValue(), !c.refused);
-        if (c.refused && !checked)
+        if (c.refused && !checked) {
             EXPECT_EQ(checked.error(), *c.refused);
+        }
     }
 }
 
