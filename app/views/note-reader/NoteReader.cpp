@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -148,6 +149,15 @@ void NoteReader::setLooks(const NoteTextLooks& looks)
     version_.size = looks.noteSize;
     version_.font = looks.readingFont;
     versionMayHaveChanged();
+}
+
+void NoteReader::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The reading's colours are set into its parts when they are made: a new palette (the
+    // desktop turned dark) needs the note read again in it.
+    if (event->type() == QEvent::PaletteChange && asked_)
+        versionMayHaveChanged();
 }
 
 void NoteReader::setEditing(NoteEditing editing)

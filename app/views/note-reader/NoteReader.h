@@ -73,6 +73,9 @@ signals:
     // A new reading is on screen in full.
     void readingShown();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     ReaderStyle readerStyle() const;
     void versionMayHaveChanged();

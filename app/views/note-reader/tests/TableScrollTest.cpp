@@ -240,3 +240,32 @@ TEST(TableScroll, LooksInLightAndDark)
 }
 
 }  // namespace
+
+namespace {
+
+// The colour the first letter of the reading is drawn in.
+QColor firstLetterColour(ReaderColumn* view)
+{
+    QTextCursor cursor(view->part(0).document.get());
+    cursor.setPosition(1);
+    return cursor.charFormat().foreground().color();
+}
+
+// The desktop turned dark while a note is read: the reading takes the new colours, as the
+// editor does, and its wide table keeps where it was scrolled.
+TEST(TableScroll, ANewPaletteIsTakenByTheReadingOnScreen)
+{
+    WideTables r;
+    ASSERT_TRUE(r.settled);
+    r.view()->scrollTable(r.band(0).table, 40);
+    const double scrolled = r.offset(0);
+    const QColor light = firstLetterColour(r.view());
+    r.reader->setPalette(kitPalette(ColorScheme::dark));
+    ASSERT_TRUE(r.settle());
+    const QColor dark = firstLetterColour(r.view());
+    EXPECT_NE(dark, light);
+    EXPECT_GT(dark.lightness(), light.lightness());
+    EXPECT_EQ(r.offset(0), scrolled);
+}
+
+}  // namespace
