@@ -428,6 +428,9 @@ void Journey::shotLightAndDark(const QString& name) const
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         window().setPalette(kitPalette(scheme));
         settle();
+        // The reading on screen is read again in the new colours, on its own threads.
+        if (NoteReader* shown = reader(); shown && shown->isVisible())
+            waitFor([shown] { return shown->isWhole(); });
         shot(name + (scheme == ColorScheme::dark ? QStringLiteral("-dark") : QStringLiteral("-light")));
     }
     window().setPalette(before);
