@@ -45,7 +45,6 @@ OpenNoteFollower::OpenNoteFollower(Library& library, Project& project, OpenNote&
     connect(&library_, &Library::overviewChanged, this, &OpenNoteFollower::follow);
     connect(&library_, &Library::stateChanged, this, &OpenNoteFollower::follow);
     connect(&project_, &Project::stateChanged, this, &OpenNoteFollower::follow);
-    connect(&openNote_, &OpenNote::stateChanged, this, &OpenNoteFollower::chooseReturnedNote);
     connect(&library_, &Library::changesArrived, this, [this] {
         if (NoteDocument* document = openNote_.state().document())
             document->holdAutosave();
@@ -112,18 +111,6 @@ void OpenNoteFollower::follow()
     entryKey_ = std::move(now);
     if (known)
         startReload();
-}
-
-void OpenNoteFollower::chooseReturnedNote()
-{
-    const OpenNote::State& state = openNote_.state();
-    if (state.kind() != OpenNote::State::Kind::open || library_.layout() != NotesLayout::list)
-        return;
-    const Selection& selection = library_.selection();
-    // Another note chosen meanwhile is on its way and takes the pane; the kept one waits.
-    if (selection.notes.contains(state.path()) || selection.shownNote(library_.layout()))
-        return;
-    library_.select(Selection::make(selection.folder, {state.path()}, std::nullopt));
 }
 
 void OpenNoteFollower::followKeptNote(const std::optional<NotePath>& shown)

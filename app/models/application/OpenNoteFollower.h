@@ -33,9 +33,6 @@ public:
 
 private:
     void follow();
-    // A note whose closing save failed comes back as the open one while the list shows
-    // no note: the list then shows it chosen, as the pane shows it.
-    void chooseReturnedNote();
     // Looks again at the file of an open note that is not the one the selection shows,
     // when the library's entry for it comes or changes.
     void followKeptNote(const std::optional<NotePath>& shown);

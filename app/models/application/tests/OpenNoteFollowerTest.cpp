@@ -2,9 +2,6 @@
 #include "app/models/application/tests/AppModelHarness.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
-#include "platform/rooted-fs/RootedFolder.h"
-
-#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -179,41 +176,6 @@ TEST(OpenNoteFollower, ARewriteUnderTheSameDateReloadsTheOpenNote)
         }, 10000));
         EXPECT_EQ(QFileInfo(path).lastModified(), date);
     }
-}
-
-// The list lets the note go, its closing save fails, and the note comes back in the pane
-// with the user's unsaved text: the list shows it chosen again, so that what the pane shows
-// and what the list marks agree, and the next click on another note leaves it as usual.
-TEST(OpenNoteFollower, ANoteKeptByAFailedClosingSaveIsChosenAgain)
-{
-    QTemporaryDir dir;
-    for (const char* name : {"Trip.md", "Plans.md"}) {
-        QFile file(dir.filePath(QString::fromUtf8(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("# Note\n");
-    }
-    ModelFixture f;
-    auto root = RootedFolder::open(dir.path());
-    ASSERT_TRUE(root.hasValue());
-    f.model->openNote().useFolder(*root);
-    finish(f.model->chooseFolder(dir.path()));
-    ASSERT_TRUE(waitUntil([&] { return f.model->library().state().phase() == LibraryState::Phase::ready(); }));
-    select(*f.model, {trip});
-    ASSERT_TRUE(waitUntil([&] { return openPath(*f.model) == trip; }));
-    QTextCursor(f.model->openNote().state().document()->textDocument()).insertText(QStringLiteral("Unsaved "));
-
-    (*root)->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? EIO : 0; });
-    select(*f.model, {});
-    ASSERT_TRUE(waitUntil([&] {
-        return openPath(*f.model) == trip
-               && f.model->library().selection().notes == std::unordered_set<NotePath>{trip};
-    }, 5000)) << "open: " << (openPath(*f.model) ? openPath(*f.model)->filename.toStdString() : "none")
-              << ", chosen: " << f.model->library().selection().notes.size();
-    EXPECT_TRUE(f.model->openNote().state().document()->text().startsWith(QStringLiteral("Unsaved ")));
-
-    (*root)->setFaults({});
-    select(*f.model, {plans});
-    EXPECT_TRUE(waitUntil([&] { return openPath(*f.model) == plans; }, 5000));
 }
 
 }  // namespace openNoteFollowerTest
