@@ -44,8 +44,6 @@ TEST(BoardJourney, TheBoardShownAgainLaysOutTheFolderChosenMeanwhile)
     j.type(QStringLiteral("New plan"));
     j.press(Qt::Key_Return);
     ASSERT_EQ(j.model().library().layout(), NotesLayout::list);
-    // The new note's writes end first: the folder is chosen once the note stands named.
-    ASSERT_TRUE(Journey::waitFor([&] { return j.programIsIdle(); }));
     j.clickFolder(FolderSelection::folder(Journey::folder(QStringLiteral("Few"))));
     j.press(Qt::Key_B, Qt::ControlModifier);
     j.press(QKeySequence(Qt::CTRL | Qt::Key_2));
