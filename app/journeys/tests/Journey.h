@@ -40,18 +40,6 @@ class PennwickWindow;
 
 namespace pennwick::journeys {
 
-// When the editor goes away while it has the focus (Ctrl+E from the text, the note closing),
-// the detail pane reads the half-destroyed editor; only the sanitizers see it. The journeys
-// that do so skip under the sanitizers while this is true: set it to false once it is mended.
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool sanitizersSeeTheEditorFocusFault = false;
-#else
-inline constexpr bool sanitizersSeeTheEditorFocusFault = false;
-#endif
-#define SKIP_WHILE_SANITIZERS_SEE_THE_EDITOR_FOCUS_FAULT()                                                        \
-    if (::pennwick::journeys::sanitizersSeeTheEditorFocusFault)                                                   \
-    GTEST_SKIP() << "the editor goes away while it has the focus"
-
 // A PNG picture of that size, one colour.
 QByteArray png(int width, int height, QColor colour = Qt::darkCyan);
 

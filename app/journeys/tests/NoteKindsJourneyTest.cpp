@@ -59,7 +59,6 @@ void openAndToggle(Journey& j, const QString& file, const FolderSelection& folde
 
 TEST(NoteKindsJourney, NotesWithoutPicturesOpenInBothModesUnchanged)
 {
-    SKIP_WHILE_SANITIZERS_SEE_THE_EDITOR_FOCUS_FAULT();
     Journey j(projectOfEveryKind());
     const FolderSelection root = FolderSelection::folder(FolderPath::root());
     for (const char* file : {"Trip.md", "Windows.md", "Latin.md", "Large.md"})
@@ -78,7 +77,6 @@ TEST(NoteKindsJourney, ANoteThatIsNotUtf8IsShownAsNotReadable)
 
 TEST(NoteKindsJourney, AReadOnlyNoteTakesNoTyping)
 {
-    SKIP_WHILE_SANITIZERS_SEE_THE_EDITOR_FOCUS_FAULT();
     Journey j(projectOfEveryKind());
     const QString file = QStringLiteral("Trip.md");
     if (!makeReadOnly(j.pathOf(file)))
@@ -151,7 +149,6 @@ TEST(NoteKindsJourney, AWidePictureOpensInTheEditorOfANarrowPane)
 // The reading view comes and goes on a note with pictures, and the program quits from it.
 TEST(NoteKindsJourney, TheReadingViewOfANoteWithPicturesComesAndGoes)
 {
-    SKIP_WHILE_SANITIZERS_SEE_THE_EDITOR_FOCUS_FAULT();
     Journey j(projectOfEveryKind());
     j.clickFolder(FolderSelection::folder(Journey::folder(QStringLiteral("Pictures"))));
     for (const char* file : {"Pictures/Wide.md", "Pictures/Small.md", "Pictures/Missing.md"}) {
