@@ -76,8 +76,8 @@ QStringList Organizing::takenNames(const FolderPath& folder, const LibraryState&
         names.append(*child.name());
     if (const auto notes = state.notesIn().find(folder); notes != state.notesIn().end()) {
         QStringList files;
-        for (const QString& name : notes->second)
-            files.append(name);
+        for (const NoteEntry& entry : notes->second)
+            files.append(entry.path.filename);
         std::sort(files.begin(), files.end(), [](const QString& a, const QString& b) { return text::less(a, b); });
         names.append(files);
     }
@@ -171,9 +171,9 @@ TrashStep Organizing::trashStep(const std::vector<ProjectItem>& items, const Lib
         if (!folder)
             continue;
         std::int64_t count = 0;
-        for (const auto& [path, entry] : state.notes())
-            if (folder->contains(path.folder))
-                ++count;
+        for (const auto& [held, notes] : state.notesIn())
+            if (folder->contains(held))
+                count += static_cast<std::int64_t>(notes.size());
         if (count > 0) {
             question = TrashQuestion::folder(folder->name().value_or(QString()), count);
             break;
@@ -190,12 +190,12 @@ std::optional<NoteColor> Organizing::sharedColor(const std::unordered_set<NotePa
 {
     std::optional<NoteColor> shared;
     for (const NotePath& note : notes) {
-        const auto entry = state.notes().find(note);
-        if (entry == state.notes().end())
+        const NoteEntry* entry = state.notes().find(note);
+        if (!entry)
             continue;
-        if (shared && *shared != entry->second.color)
+        if (shared && *shared != entry->color)
             return std::nullopt;
-        shared = entry->second.color;
+        shared = entry->color;
     }
     return shared;
 }

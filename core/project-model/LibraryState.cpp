@@ -261,8 +261,8 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     // it name a path twice, the last entry stands, as it would after reading them in turn.
     // Notes that come apart are put by their own reads; the notes the folder held are
     // looked up only when it held any, which a folder read for the first time does not.
-    const auto ownNotes = notesIn_.find(folder);
-    const bool heldNone = ownNotes == notesIn_.end() || ownNotes->second.empty();
+    const NoteTable::FolderNotes* ownNotes = notes_.in(folder);
+    const bool heldNone = !ownNotes;
     if (!notesApart || !heldNone) {
         // Every note kept is in this folder, so its file name alone tells it apart: no
         // path is copied or hashed whole for a folder's every note.
@@ -271,9 +271,15 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
         for (const NoteEntry& entry : contents.notes)
             if (NoteFile::isNote(entry.path.filename) && entry.path.folder == folder)
                 kept[entry.path.filename] = &entry;
-        removeUnkept(
-            notesIn_, folder, [&](const QString& name) { return kept.contains(QStringView(name)); },
-            [&](const QString& name) { removeNote(NotePath(folder, name), flags); });
+        if (ownNotes) {
+            // Copied first, since removing changes the table.
+            std::vector<NotePath> gone;
+            for (const NoteEntry& entry : *ownNotes)
+                if (!kept.contains(QStringView(entry.path.filename)))
+                    gone.push_back(entry.path);
+            for (const NotePath& path : gone)
+                removeNote(path, flags);
+        }
         if (!notesApart) {
             std::vector<const NoteEntry*> putting;
             putting.reserve(contents.notes.size());
@@ -304,9 +310,8 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     // growing a table of a hundred thousand notes rehashes them all in the one read that
     // finds it full, which held the window for that read alone.
     if (notesApart) {
-        notes_.reserve(notes_.size() + contents.notes.size());
-        if (const auto own = notesIn_.find(folder); own != notesIn_.end())
-            own->second.reserve(own->second.size() + contents.notes.size());
+        if (const NoteTable::FolderNotes* own = notes_.in(folder))
+            notes_.reserve(folder, own->size() + contents.notes.size());
         else
             comingApart_ = {folder, contents.notes.size()};
     }
@@ -379,13 +384,8 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
         for (const FolderPath& child : below)
             removeFolder(child, flags, true);
     }
-    if (auto own = notesIn_.find(folder); own != notesIn_.end()) {
-        for (const QString& name : own->second) {
-            NotePath path(folder, name);
-            notes_.erase(path);
-            touched_.push_back(std::move(path));
-        }
-        notesIn_.erase(own);
+    if (notes_.in(folder)) {
+        notes_.eraseFolder(folder, [&](const NoteEntry& entry) { touched_.push_back(entry.path); });
         counts_.reset();
     }
     if (auto own = imagesIn_.find(folder); own != imagesIn_.end()) {
@@ -425,50 +425,34 @@ void LibraryState::removeFolder(const FolderPath& folder, Flags& flags, bool par
 
 void LibraryState::putNote(const NoteEntry& entry, Flags& flags)
 {
-    auto [it, inserted] = notes_.try_emplace(entry.path, entry);
-    if (!inserted) {
-        if (it->second == entry)
-            return;
-        // Already listed under its folder.
-        it->second = entry;
-        touched_.push_back(entry.path);
-        flags.changed = true;
-        return;
-    }
-    counts_.reset();
-    touched_.push_back(entry.path);
     const FolderPath& folder = entry.path.folder;
-    auto own = notesIn_.find(folder);
-    if (own == notesIn_.end()) {
-        own = notesIn_.try_emplace(folder).first;
-        if (comingApart_ && comingApart_->first == folder)
-            own->second.reserve(std::exchange(comingApart_, std::nullopt)->second);
-        if (LibraryNames::isAttachmentsPath(folder)) {
-            flags.treeChanged = true;
-            markDirty(folder);
-        }
-    }
-    own->second.insert(entry.path.filename);
+    const bool firstOfFolder = !notes_.in(folder);
+    std::size_t room = 0;
+    if (firstOfFolder && comingApart_ && comingApart_->first == folder)
+        room = std::exchange(comingApart_, std::nullopt)->second;
+    const NoteTable::Put put = notes_.put(entry, room);
+    if (put == NoteTable::Put::same)
+        return;
+    touched_.push_back(entry.path);
     flags.changed = true;
+    if (put == NoteTable::Put::changed)
+        return;
+    counts_.reset();
+    if (firstOfFolder && LibraryNames::isAttachmentsPath(folder)) {
+        flags.treeChanged = true;
+        markDirty(folder);
+    }
 }
 
 void LibraryState::removeNote(const NotePath& path, Flags& flags)
 {
-    auto it = notes_.find(path);
-    if (it == notes_.end())
+    if (!notes_.erase(path))
         return;
-    notes_.erase(it);
     counts_.reset();
     touched_.push_back(path);
-    if (auto own = notesIn_.find(path.folder); own != notesIn_.end()) {
-        own->second.erase(path.filename);
-        if (own->second.empty()) {
-            notesIn_.erase(own);
-            if (LibraryNames::isAttachmentsPath(path.folder)) {
-                flags.treeChanged = true;
-                markDirty(path.folder);
-            }
-        }
+    if (!notes_.in(path.folder) && LibraryNames::isAttachmentsPath(path.folder)) {
+        flags.treeChanged = true;
+        markDirty(path.folder);
     }
     flags.changed = true;
 }
@@ -552,7 +536,7 @@ void LibraryState::refresh(Shape& shape)
         if (below.dirty)
             refresh(below);
         bool shown = !below.attachmentsName;
-        if (below.holdsNotesBelow || notesIn_.contains(child)) {
+        if (below.holdsNotesBelow || notes_.in(child)) {
             holdsNotes = true;
             shown = true;
         }
@@ -588,17 +572,17 @@ std::vector<const NoteEntry*> LibraryState::noteEntries(const FolderSelection& o
     switch (of.kind()) {
     case FolderSelection::Kind::allNotes:
         result.reserve(notes_.size());
-        for (const auto& [path, entry] : notes_)
-            result.push_back(&entry);
+        for (const auto& [folder, own] : notes_.folders())
+            for (const NoteEntry& entry : own)
+                result.push_back(&entry);
         break;
     case FolderSelection::Kind::trash:
         break;
     case FolderSelection::Kind::folder:
-        if (auto own = notesIn_.find(*of.folderPath()); own != notesIn_.end()) {
-            result.reserve(own->second.size());
-            for (const QString& name : own->second)
-                if (auto entry = notes_.find(NotePath(own->first, name)); entry != notes_.end())
-                    result.push_back(&entry->second);
+        if (const NoteTable::FolderNotes* own = notes_.in(*of.folderPath())) {
+            result.reserve(own->size());
+            for (const NoteEntry& entry : *own)
+                result.push_back(&entry);
         }
         break;
     }
@@ -618,8 +602,8 @@ std::int64_t LibraryState::noteCount(const FolderSelection& of) const
     case FolderSelection::Kind::trash:
         return 0;
     case FolderSelection::Kind::folder:
-        if (auto own = notesIn_.find(*of.folderPath()); own != notesIn_.end())
-            return static_cast<std::int64_t>(own->second.size());
+        if (const NoteTable::FolderNotes* own = notes_.in(*of.folderPath()))
+            return static_cast<std::int64_t>(own->size());
         return 0;
     }
     return 0;
@@ -629,8 +613,8 @@ const std::shared_ptr<const LibraryState::NoteCounts>& LibraryState::noteCounts(
 {
     if (!counts_) {
         auto counts = std::make_shared<NoteCounts>();
-        counts->reserve(notesIn_.size());
-        for (const auto& [folder, paths] : notesIn_)
+        counts->reserve(notes_.folders().size());
+        for (const auto& [folder, paths] : notes_.folders())
             if (!paths.empty() && folders_.contains(folder))
                 counts->emplace(folder, static_cast<std::int64_t>(paths.size()));
         counts_ = std::move(counts);
@@ -641,10 +625,10 @@ const std::shared_ptr<const LibraryState::NoteCounts>& LibraryState::noteCounts(
 std::unordered_set<NotePath> LibraryState::notePaths(const FolderPath& in) const
 {
     std::unordered_set<NotePath> paths;
-    if (auto own = notesIn_.find(in); own != notesIn_.end()) {
-        paths.reserve(own->second.size());
-        for (const QString& name : own->second)
-            paths.emplace(own->first, name);
+    if (const NoteTable::FolderNotes* own = notes_.in(in)) {
+        paths.reserve(own->size());
+        for (const NoteEntry& entry : *own)
+            paths.insert(entry.path);
     }
     return paths;
 }

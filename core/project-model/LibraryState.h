@@ -4,6 +4,7 @@
 #include "core/project-model/LibraryEvent.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/NoteSort.h"
+#include "core/project-model/NoteTable.h"
 #include "core/project-model/Paths.h"
 
 #include <QString>
@@ -69,11 +70,8 @@ public:
 
     template <typename T>
     using FolderIndex = std::unordered_map<FolderPath, std::unordered_set<T>>;
-    // Each folder's notes by their file names: the folder is the key already, and a name
-    // takes half the room of a whole path in sets that name every note of the project.
-    using NoteNames = std::unordered_map<FolderPath, std::unordered_set<QString>>;
-    // Every note of the project by its path.
-    using Notes = std::unordered_map<NotePath, NoteEntry, KeptHash<NotePath>>;
+    // Every note of the project by its path, and each folder's by their file names.
+    using Notes = NoteTable;
 
     // A project that has just been opened. Folder names are ordered for `collationLocale`
     // (an ICU locale name; empty means the system's).
@@ -113,7 +111,7 @@ public:
     const FolderNode::Nodes& sharedTree() const;
 
     // Indexes kept by `apply`: a key is present only while its set is not empty.
-    const NoteNames& notesIn() const { return notesIn_; }
+    const NoteTable::Folders& notesIn() const { return notes_.folders(); }
     const FolderIndex<ImageFile>& imagesIn() const { return imagesIn_; }
     const FolderIndex<FolderPath>& foldersIn() const { return foldersIn_; }
 
@@ -165,11 +163,10 @@ private:
 
     Phase phase_ = Phase::loading();
     std::unordered_set<FolderPath> folders_;
-    Notes notes_;
+    NoteTable notes_;
     std::unordered_set<FolderPath> unreadable_;
     std::unordered_map<FolderPath, QStringList> leftOut_;
     std::unordered_set<ImageFile> images_;
-    NoteNames notesIn_;
     FolderIndex<ImageFile> imagesIn_;
     FolderIndex<FolderPath> foldersIn_;
     std::unordered_map<FolderPath, Shape> shapes_;

@@ -89,13 +89,13 @@ std::vector<NoteEntry> NoteListing::searchResults(const SearchTitleMatches& titl
             if (!open || entry.path != open->path)
                 results.push_back(entry);
         if (open && open->matches && !search.query.matchesTitle(open->path.title()))
-            if (const auto it = library.notes().find(open->path); it != library.notes().end()) {
+            if (const NoteEntry* held = library.notes().find(open->path)) {
                 const auto place = std::lower_bound(
-                    results.begin() + std::ptrdiff_t(textsStart), results.end(), it->second,
+                    results.begin() + std::ptrdiff_t(textsStart), results.end(), *held,
                     [&](const NoteEntry& a, const NoteEntry& b) {
                         return texts->sort.areInIncreasingOrder(a, b, texts->locale);
                     });
-                results.insert(place, it->second);
+                results.insert(place, *held);
             }
         return results;
     }

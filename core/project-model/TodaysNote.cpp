@@ -20,8 +20,8 @@ std::optional<TodayRow> TodayRow::forListing(const std::optional<TodaysNote>& to
         return std::nullopt;
     const DailyNote::Step step = DailyNote::step(today->folder, today->title, {}, library);
     if (const NotePath* p = step.note())
-        if (const auto found = library.notes().find(*p); found != library.notes().end())
-            return TodayRow::note(found->second);
+        if (const NoteEntry* found = library.notes().find(*p))
+            return TodayRow::note(*found);
     return TodayRow::start();
 }
 

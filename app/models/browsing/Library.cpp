@@ -346,8 +346,8 @@ Selection Library::selectionOf(const NotePath& note, const std::optional<NotePat
 
 std::optional<NoteEntry> Library::entry(const NotePath& path) const
 {
-    if (auto it = state_.notes().find(path); it != state_.notes().end())
-        return it->second;
+    if (const NoteEntry* held = state_.notes().find(path))
+        return *held;
     if (auto it = trash_.notes.find(path); it != trash_.notes.end())
         return it->second;
     return std::nullopt;

@@ -241,8 +241,7 @@ const NoteEntry* listed(const FolderSelection& selected, const LibraryState& sta
             return nullptr;
         break;
     }
-    const auto found = state.notes().find(note);
-    return found == state.notes().end() ? nullptr : &found->second;
+    return state.notes().find(note);
 }
 
 }  // namespace

@@ -36,18 +36,20 @@ void LinkIndex::record(const NotePath& note, const EntryFacts& facts, QByteArray
     }
     const std::int64_t readAt = nowNanoseconds();
     const std::vector<LinkWords::Word> words = LinkWords::ofNote(bytes);
+    const std::size_t key = note.hash();
     const std::lock_guard hold(lock_);
     Entry entry{FileStamp::of(facts), {}, readAt - facts.changed.nanoseconds > settlingNanoseconds};
     entry.words.reserve(words.size());
     for (const LinkWords::Word& word : words)
         entry.words.push_back(idOf(word));
-    notes_.insert_or_assign(note, std::move(entry));
+    notes_.insert_or_assign(key, std::move(entry));
 }
 
 void LinkIndex::forget(const NotePath& note)
 {
+    const std::size_t key = note.hash();
     const std::lock_guard hold(lock_);
-    notes_.erase(note);
+    notes_.erase(key);
 }
 
 std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriting& rewriting,
@@ -71,7 +73,7 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
         for (const NotePath& note : rewriting.notes()) {
             if (rewriting.skipping().contains(note) || rewriting.relocation().movedPath(note))
                 continue;
-            const auto entry = notes_.find(note);
+            const auto entry = notes_.find(note.hash());
             if (entry == notes_.end() || !entry->second.settled
                 || std::any_of(entry->second.words.begin(), entry->second.words.end(),
                                [&](std::uint32_t id) { return begins[id] != 0; }))

@@ -54,7 +54,12 @@ private:
     mutable std::mutex lock_;
     std::unordered_map<LinkWords::Word, std::uint32_t> ids_;
     std::vector<LinkWords::Word> words_;
-    std::unordered_map<NotePath, Entry> notes_;
+    // Each note's entry under its path's hash, not its path: a path kept for every note
+    // read whole held the reading thread's copy of its name in memory for as long as the
+    // project was open. Two paths of one hash share an entry, whose stamp then differs
+    // from one of their files' (a file is one device and inode), so that note is named:
+    // the index still errs one way only.
+    std::unordered_map<std::size_t, Entry> notes_;
 };
 
 }  // namespace pennwick

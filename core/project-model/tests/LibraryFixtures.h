@@ -100,9 +100,11 @@ inline void expectIndexesAgree(const LibraryState& s)
     std::size_t indexedNotes = 0;
     for (const auto& [folder, names] : s.notesIn()) {
         EXPECT_FALSE(names.empty()) << folder.description().toStdString();
-        for (const QString& name : names) {
-            const NotePath p(folder, name);
+        for (const NoteEntry& entry : names) {
+            EXPECT_EQ(entry.path.folder, folder) << entry.path.description().toStdString();
+            const NotePath p(folder, entry.path.filename);
             EXPECT_TRUE(s.notes().contains(p)) << p.description().toStdString();
+            EXPECT_EQ(s.notes().find(p), &entry) << p.description().toStdString();
         }
         indexedNotes += names.size();
     }

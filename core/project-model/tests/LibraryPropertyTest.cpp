@@ -286,8 +286,8 @@ void expectTouchedCoverTheChange(const LibraryState& before, const LibraryState&
     for (const auto& [path, entry] : before.notes())
         check(!after.notes().contains(path), touchedNotes.contains(path), path.description());
     for (const auto& [path, entry] : after.notes()) {
-        const auto was = before.notes().find(path);
-        check(was == before.notes().end() || !(was->second == entry), touchedNotes.contains(path), path.description());
+        const NoteEntry* was = before.notes().find(path);
+        check(!was || !(*was == entry), touchedNotes.contains(path), path.description());
     }
     for (const ImageFile& image : before.images())
         check(!after.images().contains(image), touchedImages.contains(image), image.description());

@@ -293,8 +293,8 @@ TEST(LibraryState, NotesOfASelection)
     EXPECT_TRUE(s.notePaths(folder("none")).empty());
 }
 
-// A listing whose notes follow apart gives the tables room for them all: no read among
-// them grows the project's table of notes, nor the folder's of names.
+// A listing whose notes follow apart gives the folder's table room for them all: no read
+// among them grows it.
 TEST(LibraryState, NotesThatFollowApartFindRoomMadeForThem)
 {
     for (const char* where : {"", "a"}) {
@@ -308,8 +308,6 @@ TEST(LibraryState, NotesThatFollowApartFindRoomMadeForThem)
         for (int i = 0; i < 5000; ++i)
             contents.notes.push_back(note(prefix + QStringLiteral("n%1.md").arg(i)));
         s.apply(LibraryEvent::folderReadNotesApart(folder(where), contents));
-        const std::size_t buckets = s.notes().bucket_count();
-        EXPECT_GE(buckets, std::size_t(5001));
         std::size_t ownBuckets = 0;
         for (const NoteEntry& entry : contents.notes) {
             s.apply(LibraryEvent::noteRead(entry));
@@ -317,7 +315,6 @@ TEST(LibraryState, NotesThatFollowApartFindRoomMadeForThem)
             if (ownBuckets == 0)
                 ownBuckets = own;
             ASSERT_EQ(own, ownBuckets) << entry.path.description().toStdString();
-            ASSERT_EQ(s.notes().bucket_count(), buckets) << entry.path.description().toStdString();
         }
         EXPECT_GE(ownBuckets, std::size_t(5000));
         EXPECT_EQ(s.noteCount(FolderSelection::allNotes()), *where ? 5001 : 5000);
