@@ -22,17 +22,11 @@ std::int64_t nowNanoseconds()
         .count();
 }
 
-bool isBelow(const NotePath& note, const std::vector<FolderPath>& folders)
+// Whether the note lies in one of the folders (a set or a map by folder) or below it: a
+// walk up its folders, as a project out of watches may have many folders on the timer.
+template <typename Folders>
+bool isBelow(const NotePath& note, const Folders& folders)
 {
-    return std::any_of(folders.begin(), folders.end(), [&](const FolderPath& f) { return f.contains(note.folder); });
-}
-
-}  // namespace
-
-bool LinkIndex::Told::covers(const NotePath& note) const
-{
-    if (notes.contains(note))
-        return true;
     if (folders.empty())
         return false;
     FolderPath folder = note.folder;
@@ -44,6 +38,10 @@ bool LinkIndex::Told::covers(const NotePath& note) const
         folder.components.removeLast();
     }
 }
+
+}  // namespace
+
+bool LinkIndex::Told::covers(const NotePath& note) const { return notes.contains(note) || isBelow(note, folders); }
 
 std::uint64_t LinkIndex::epoch() const
 {
@@ -106,7 +104,8 @@ void LinkIndex::record(const NotePath& note, const EntryFacts& facts, QByteArray
     const std::int64_t readAt = nowNanoseconds();
     const std::vector<LinkWords::Word> words = LinkWords::ofNote(bytes);
     const std::lock_guard hold(lock_);
-    Entry entry{FileStamp::of(facts), {}, readAt - facts.changed.nanoseconds > settlingNanoseconds, readFrom};
+    Entry entry{FileStamp::of(facts), {}, readAt - facts.changed.nanoseconds > settlingNanoseconds, readFrom,
+                facts.names > 1};
     entry.words.reserve(words.size());
     for (const LinkWords::Word& word : words)
         entry.words.push_back(idOf(word));
@@ -218,7 +217,10 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
         witness = witness_;
     }
     // Asked outside the lock: the witness tells the index of what it catches up on.
-    const std::optional<std::vector<FolderPath>> unwatched = witness ? witness->catchUp() : std::nullopt;
+    const std::optional<std::vector<FolderPath>> polled = witness ? witness->catchUp() : std::nullopt;
+    std::unordered_set<FolderPath> unwatched;
+    if (polled)
+        unwatched.insert(polled->begin(), polled->end());
 
     std::unordered_set<NotePath> found;
     // Notes whose words say no, to be trusted only once their files are found as read.
@@ -229,7 +231,7 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
         const std::lock_guard hold(lock_);
         if (notes_.empty())
             return std::nullopt;
-        const bool vouched = unwatched && witness == witness_;
+        const bool vouched = polled && witness == witness_;
         toldUpTo = told_.last;
         settling = !told_.notes.empty() || !told_.folders.empty();
         std::vector<char> begins(words_.size(), 0);
@@ -245,7 +247,8 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
                 || std::any_of(entry->second.words.begin(), entry->second.words.end(),
                                [&](std::uint32_t id) { return begins[id] != 0; }))
                 found.insert(note);
-            else if (!vouched || entry->second.epoch != epoch_ || told_.covers(note) || isBelow(note, *unwatched))
+            else if (!vouched || entry->second.epoch != epoch_ || entry->second.named || told_.covers(note)
+                     || isBelow(note, unwatched))
                 unchecked.emplace_back(&note, entry->second.stamp);
         }
     }

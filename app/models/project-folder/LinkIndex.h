@@ -41,8 +41,8 @@ public:
 // before it was read that a change could hide in the same tick of the file's clock), and
 // one whose words begin with a moving name's first word, are all named. Whether a note
 // changed since is told by a witness that watches the project: only the notes it told of,
-// those in folders it cannot watch, and those read before it began watching have their
-// files looked at again; without a witness every note's file is.
+// those in folders it cannot watch, those with other names and those read before it
+// began watching have their files looked at again; without a witness every note's file is.
 class LinkIndex {
 public:
     // The watching a reading starts under, to be given to `record`: taken before the
@@ -84,6 +84,7 @@ private:
         std::vector<std::uint32_t> words;  // ids in `words_`
         bool settled = false;  // read long enough after its last change to be trusted
         std::uint64_t epoch = 0;
+        bool named = false;  // the file has other names, maybe outside the project
     };
     // Notes whose files are to be looked at again before their words are trusted.
     struct Told {

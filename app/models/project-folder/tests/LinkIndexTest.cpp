@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 namespace pennwick {
 namespace linkIndexTest {
 
@@ -254,6 +256,7 @@ TEST_F(LinkIndexTest, OnlyTheFilesAWitnessCannotVouchForAreLookedAt)
         bool vouches;
         std::vector<FolderPath> unwatched;
         QStringList lookedAt;
+        bool secondName = false;  // B.md has another name, outside the project
     };
     const FolderSignals lost{.kernelDropped = true};
     const std::vector<Case> cases = {
@@ -263,10 +266,17 @@ TEST_F(LinkIndexTest, OnlyTheFilesAWitnessCannotVouchForAreLookedAt)
         {"a folder on a timer", {}, true, {folder(u"Far"_qs)}, {u"Far/E.md"_qs}},
         {"cannot vouch", {}, false, {}, notes.mid(1)},
         {"lost track", {{QByteArray(), lost}}, true, {}, notes.mid(1)},
+        {"a note with another name", {}, true, {}, {u"B.md"_qs}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         reset();
+        QFile::remove(outside + u"/B.md"_qs);
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(at(u"B.md"_qs)).constData(),
+                             QFile::encodeName(outside + u"/B.md"_qs).constData()),
+                      0);
+        }
         reader = std::make_unique<FolderReader>(rooted);
         auto witness = std::make_shared<Witness>();
         ASSERT_TRUE(reader->linkIndex().offerWitness(witness));
