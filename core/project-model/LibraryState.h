@@ -105,6 +105,8 @@ public:
     const std::unordered_set<FolderPath>& unreadable() const { return unreadable_; }
     // The names the folder's last reading left out (FolderContents::leftOut).
     QStringList leftOut(const FolderPath& folder) const;
+    // Every folder whose last reading left names out, with them.
+    const std::unordered_map<FolderPath, QStringList>& leftOutByFolder() const { return leftOut_; }
     const std::unordered_set<ImageFile>& images() const { return images_; }
     // The shown folder tree below the root.
     const std::vector<FolderNode>& tree() const;

@@ -32,6 +32,15 @@ void FolderWatcher::simulateOverflow()
         WatcherThread::overflow(core_);
 }
 
+std::optional<std::vector<QByteArray>> FolderWatcher::catchUp()
+{
+    if (core_->isStopped() || !WatcherThread::catchUp(core_) || core_->isStopped())
+        return std::nullopt;
+    return core_->polledTops();
+}
+
+bool FolderWatcher::isRunning() const { return !core_->isStopped(); }
+
 int FolderWatcher::runningCount() { return WatcherThread::running(); }
 
 }  // namespace pennwick

@@ -3,11 +3,13 @@
 #include "core/project-model/FolderEvent.h"
 #include "platform/execution/EventStream.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pennwick {
@@ -30,6 +32,11 @@ struct WatcherOptions {
     // Called once, on the thread that set the watch, when the first folder is found that
     // no watch can be set for, and so is looked at every `pollRound` from then on.
     std::function<void()> onPolling = nullptr;
+    // Called on the watcher's own thread with each change as soon as the kernel tells it,
+    // before the change waits out the latency in a batch: its path below the top ("" for
+    // the top) and what happened. After an overflow it comes with kernelDropped once the
+    // watches are all set again.
+    std::function<void(const QByteArray& relative, const FolderSignals& flags)> onChange = nullptr;
 };
 
 class WatchCore;
@@ -74,6 +81,16 @@ public:
     // Stops watching and finishes the stream after the batches already yielded. Any
     // thread; a second call does nothing.
     void stop();
+
+    // Waits until every change the kernel holds for this watcher has been taken, and so
+    // told to onChange: every change made before the call. Gives the folders looked at on a
+    // timer instead (below the top, joined by "/"), whose changes it cannot tell at once;
+    // none when it cannot vouch for the tree: stopped, or its first walk not yet done.
+    // Any thread but the watchers' own.
+    std::optional<std::vector<QByteArray>> catchUp();
+
+    // Whether it still watches: not stopped.
+    bool isRunning() const;
 
     // For tests: behaves as if the kernel's event queue had overflowed.
     void simulateOverflow();

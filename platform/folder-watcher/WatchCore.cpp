@@ -261,6 +261,8 @@ void WatchCore::add(const QByteArray& relative, FolderSignals flags)
     std::optional<QString> path = utf8::decode(absolute(relative));
     if (!path)
         return;  // a name that is not text never reaches the project
+    if (options_.onChange)
+        options_.onChange(relative, flags);
     FolderEvent event{std::move(*path), flags};
     if (!pending_.empty() && pending_.back().flags == flags && pending_.back().path == event.path)
         return;  // one write() after another: the batch needs the change once
@@ -373,7 +375,6 @@ void WatchCore::drain()
 
 void WatchCore::overflow()
 {
-    add({}, FolderSignals{.kernelDropped = true});
     poll_.clear();
     // Watches may have been missed meanwhile: set them all again.
     for (const auto& [wd, path] : folders_)
@@ -389,6 +390,8 @@ void WatchCore::overflow()
         watchParent();
         watchTree({}, true, true);
     }
+    // Told once every watch is set again: a reading after this misses nothing.
+    add({}, FolderSignals{.kernelDropped = true});
 }
 
 void WatchCore::pollIfDue(Clock::time_point now)

@@ -42,6 +42,8 @@ public:
     std::optional<Clock::time_point> pollDue() const { return poll_.due(); }
     void pollIfDue(Clock::time_point now);
     void overflow();
+    // Any thread: the folders looked at on the timer.
+    std::vector<QByteArray> polledTops() const { return poll_.tops(); }
 
     // Any thread.
     void stop();
@@ -102,6 +104,9 @@ void reserve();
 void addReserved(std::shared_ptr<WatchCore> core);
 void remove(std::shared_ptr<WatchCore> core);
 void overflow(std::shared_ptr<WatchCore> core);
+// Whether the watcher runs on the thread and has taken every change the kernel held for
+// it when this was called; false after a while without an answer.
+bool catchUp(const std::shared_ptr<WatchCore>& core);
 int running();
 }  // namespace WatcherThread
 

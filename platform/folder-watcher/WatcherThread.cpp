@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -43,6 +45,23 @@ public:
         }
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+    }
+
+    bool catchUp(const std::shared_ptr<WatchCore>& core)
+    {
+        auto answer = std::make_shared<std::promise<bool>>();
+        std::future<bool> answered = answer->get_future();
+        {
+            const std::lock_guard lock(mutex_);
+            catchUps_.emplace_back(core, std::move(answer));
+        }
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_, &one, sizeof one);
+        // The thread only reads and batches, so it answers at once; a thread held up this
+        // long leaves the caller to look for itself.
+        if (answered.wait_for(std::chrono::seconds(2)) != std::future_status::ready)
+            return false;
+        return answered.get();
     }
 
     int running() const { return running_.load(std::memory_order_acquire); }
@@ -89,9 +108,11 @@ private:
         std::uint64_t ignored = 0;
         [[maybe_unused]] const ssize_t read = ::read(wake_, &ignored, sizeof ignored);
         std::vector<std::pair<Command, std::shared_ptr<WatchCore>>> commands;
+        std::vector<std::pair<std::shared_ptr<WatchCore>, std::shared_ptr<std::promise<bool>>>> catchUps;
         {
             const std::lock_guard lock(mutex_);
             commands.swap(commands_);
+            catchUps.swap(catchUps_);
         }
         for (auto& [command, core] : commands) {
             switch (command) {
@@ -118,12 +139,21 @@ private:
                 break;
             }
         }
+        // After the commands, so a watcher added in the same turn has its queue read too.
+        for (auto& [core, answer] : catchUps) {
+            const auto found = cores_.find(core->fd());
+            const bool running = found != cores_.end() && found->second == core && !core->isStopped();
+            if (running)
+                core->drain();
+            answer->set_value(running);
+        }
     }
 
     int epoll_ = -1;
     int wake_ = -1;
     std::mutex mutex_;
     std::vector<std::pair<Command, std::shared_ptr<WatchCore>>> commands_;
+    std::vector<std::pair<std::shared_ptr<WatchCore>, std::shared_ptr<std::promise<bool>>>> catchUps_;
     std::unordered_map<int, std::shared_ptr<WatchCore>> cores_;  // the thread's own
     std::atomic<int> running_{0};
 };
@@ -144,6 +174,7 @@ void WatcherThread::addReserved(std::shared_ptr<WatchCore> core)
 }
 void WatcherThread::remove(std::shared_ptr<WatchCore> core) { shared().post(Thread::Command::remove, std::move(core)); }
 void WatcherThread::overflow(std::shared_ptr<WatchCore> core) { shared().post(Thread::Command::overflow, std::move(core)); }
+bool WatcherThread::catchUp(const std::shared_ptr<WatchCore>& core) { return shared().catchUp(core); }
 int WatcherThread::running() { return shared().running(); }
 
 }  // namespace pennwick

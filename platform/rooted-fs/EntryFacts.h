@@ -29,6 +29,9 @@ struct EntryFacts {
     int label = 0;  // the label number; 0 for none and for anything but a regular file
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // How many names the file has: a file with names outside the project can change
+    // through one of them without anything below the project showing it.
+    std::uint32_t names = 1;
 };
 
 // A folder's names: those that are text, in listing order, hidden ones included, and

@@ -96,6 +96,7 @@ EntryFacts factsFrom(const struct statx& s, int openFile)
     f.size = static_cast<std::int64_t>(s.stx_size);
     f.device = (static_cast<std::uint64_t>(s.stx_dev_major) << 32) | s.stx_dev_minor;
     f.inode = s.stx_ino;
+    f.names = s.stx_nlink;
     const OurAttributes carried = openFile >= 0 ? ourAttributes(openFile) : OurAttributes{false, false};
     if (carried.created)
         f.created = recordedCreated(openFile);

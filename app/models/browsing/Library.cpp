@@ -266,9 +266,11 @@ void Library::tellLeftOut()
     // The first read comes in batches: the files it leaves out are told together at its end.
     if (state_.phase() != LibraryState::Phase::ready())
         return;
+    // Only the folders that left something out are gone over: every batch of the
+    // project's own writes comes here, and a large project has tens of thousands.
     QStringList found;
-    for (const FolderPath& folder : state_.folders())
-        for (const QString& name : state_.leftOut(folder))
+    for (const auto& [folder, names] : state_.leftOutByFolder())
+        for (const QString& name : names)
             if (const QString file = folder.appending(name).description(); !leftOutTold_.contains(file)) {
                 leftOutTold_.insert(file);
                 found.append(file);

@@ -10,6 +10,10 @@
 
 #include <QPointer>
 
+#include <qcoro/qcorotimer.h>
+
+#include <chrono>
+
 namespace pennwick {
 
 Organizer::Task Organizer::relocate(const Relocation& relocation, bool registerUndo,
@@ -75,9 +79,34 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         std::optional<LinkRewriting> links;
     };
     const DestroyedOnPool<Plan> plan;
-    plan->paths.reserve(library_.state().notes().size());
-    for (const auto& [path, entry] : library_.state().notes())
-        plan->paths.push_back(path);
+    // Taken a slice at a time, so that a project of many notes keeps the window drawing;
+    // a change of the library meanwhile begins the taking again, and after a few changes
+    // the paths are taken at once.
+    constexpr std::size_t pathsPerTurn = 20'000;
+    for (int attempt = 0;; ++attempt) {
+        const std::uint64_t revision = library_.revision();
+        const bool atOnce = attempt >= 3;
+        plan->paths.clear();
+        plan->paths.reserve(library_.state().notes().size());
+        bool changed = false;
+        const LibraryState::Notes& notes = library_.state().notes();
+        for (auto at = notes.begin(); at != notes.end();) {
+            plan->paths.push_back(at->first);
+            ++at;
+            if (atOnce || at == notes.end() || plan->paths.size() % pathsPerTurn != 0)
+                continue;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self || cancel.isCancelled())
+                co_return Outcome();
+            // The iterator holds only while the notes stay as they were.
+            if (library_.revision() != revision) {
+                changed = true;
+                break;
+            }
+        }
+        if (!changed)
+            break;
+    }
     plan->images = library_.state().images();
     co_await runOn(concurrentExecutor(), [&] {
         auto targets = std::make_shared<const WikiTargets>(plan->paths, plan->images);

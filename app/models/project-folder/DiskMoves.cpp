@@ -280,9 +280,7 @@ void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMov
 {
     if (!record_)
         return;
-    RelocationIntent intent {links.relocation(), {}, {}, {}, {}};
-    intent.notes = links.targets().notes();
-    intent.images = links.targets().images();
+    RelocationIntent intent {links.relocation(), {}, {}, {}, {}, true};
     for (const NoteMove& move : candidates)
         intent.candidates.push_back(move.from);
     for (const auto& [from, to] : links.carried())
@@ -307,8 +305,9 @@ void DiskMoves::finish(const RelocationIntent& intent)
             if (!arrived(DiskWriting::at(from), DiskWriting::at(to)))
                 unmoved.insert(ProjectItem::note(from));
     }
-    const LinkRewriting whole = LinkRewriting(intent.relocation,
-                                              WikiTargets(intent.notes, {intent.images.begin(), intent.images.end()}),
+    const WikiTargets targets = intent.fromDisk ? targetsBefore(intent, unmoved)
+                                                : WikiTargets(intent.notes, {intent.images.begin(), intent.images.end()});
+    const LinkRewriting whole = LinkRewriting(intent.relocation, targets,
                                               {intent.candidates.begin(), intent.candidates.end()}, {}, {})
                                     .carrying(intent.carried);
     std::vector<LibraryEvent> events;
@@ -324,6 +323,61 @@ void DiskMoves::finish(const RelocationIntent& intent)
                 AppLog::format(u"links finished after an interruption: %{public}ld candidates, %{public}ld changed, "
                                u"%{public}ld left",
                                {candidates, changed, static_cast<std::int64_t>(left_.size())}));
+}
+
+WikiTargets DiskMoves::targetsBefore(const RelocationIntent& intent,
+                                     const std::unordered_set<ProjectItem>& unmoved) const
+{
+    std::vector<NotePath> notes;
+    std::unordered_set<ImageFile> images;
+    const std::function<void(const LibraryEvent&)> take = [&](const LibraryEvent& event) {
+        if (event.kind() == LibraryEvent::Kind::batch) {
+            for (const LibraryEvent& each : event.events())
+                take(each);
+        } else if (event.kind() == LibraryEvent::Kind::folderRead) {
+            for (const NoteEntry& entry : event.contents().notes)
+                notes.push_back(entry.path);
+            images.insert(event.contents().images.begin(), event.contents().images.end());
+        }
+    };
+    for (const LibraryEvent& event : disk_.reader.readSubtree(FolderPath::root(), disk_.cancel))
+        take(event);
+
+    // What arrived is put back where it was before the move.
+    const Relocation& relocation = intent.relocation;
+    std::unordered_map<NotePath, NotePath> noteBack;
+    std::optional<std::pair<FolderPath, FolderPath>> folderBack;  // where it is, where it was
+    if (relocation.isFolder()) {
+        const auto& move = relocation.folderMove();
+        if (!unmoved.contains(ProjectItem::folder(move.from)))
+            folderBack.emplace(move.to, move.from);
+    } else {
+        for (const auto& [from, to] : relocation.noteMoves())
+            if (!unmoved.contains(ProjectItem::note(from)))
+                noteBack.emplace(to, from);
+    }
+    const auto folderBefore = [&](const FolderPath& folder) {
+        if (!folderBack || !folderBack->first.contains(folder))
+            return folder;
+        QStringList components = folderBack->second.components;
+        components += folder.components.mid(folderBack->first.components.size());
+        return FolderPath(std::move(components));
+    };
+    for (NotePath& note : notes) {
+        if (const auto back = noteBack.find(note); back != noteBack.end())
+            note = back->second;
+        else
+            note.folder = folderBefore(note.folder);
+    }
+    std::unordered_set<ImageFile> imagesBefore;
+    std::unordered_map<ImageFile, ImageFile> carriedBack;
+    for (const ImageTransfer& transfer : intent.carried)
+        carriedBack.emplace(transfer.to, transfer.from);
+    for (const ImageFile& image : images) {
+        const auto back = carriedBack.find(image);
+        imagesBefore.insert(back != carriedBack.end() ? back->second : ImageFile(folderBefore(image.folder), image.filename));
+    }
+    return WikiTargets(notes, imagesBefore);
 }
 
 std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,

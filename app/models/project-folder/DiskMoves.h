@@ -75,6 +75,9 @@ private:
     FileResult<NoteChange> rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter,
                                        const LinkRestoration* restoring);
 
+    // The project's notes and pictures before the relocation, from those on disk now.
+    WikiTargets targetsBefore(const RelocationIntent& intent, const std::unordered_set<ProjectItem>& unmoved) const;
+
     void keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const;
 
     const DiskWriting& disk_;

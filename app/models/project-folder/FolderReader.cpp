@@ -117,6 +117,8 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
     FolderScan listing;
     if (path.isRoot() && !folder.isInPlace())
         return listing;
+    // Before any note's facts are read: a change the watching cannot tell of falls after.
+    const std::uint64_t epoch = links ? links->epoch() : 0;
     auto listed = folder.listFolder(rooted(path));
     if (!listed) {
         const PlatformError& error = listed.error();
@@ -158,7 +160,7 @@ FolderScan FolderReader::list(const RootedFolder& folder, const FolderPath& path
                 const NotePath notePath(path, entry->name);
                 note = noteEntry(notePath, entry->facts, entry->prefix);
                 if (links)
-                    links->record(notePath, entry->facts, entry->prefix.value_or(QByteArrayView()));
+                    links->record(notePath, entry->facts, entry->prefix.value_or(QByteArrayView()), epoch);
             }
             const bool composed = text::isNfc(entry->name);
             read = Read{std::move(entry->name), *kind, composed, std::move(note)};
@@ -256,11 +258,12 @@ NoteEntry FolderReader::noteEntry(const NotePath& path, const EntryFacts& facts,
 
 std::optional<NoteEntry> FolderReader::readNote(const NotePath& note) const
 {
+    const std::uint64_t epoch = links_->epoch();
     const auto facts = folder_->facts(rooted(note));
     if (!facts || ItemKinds::forEntry(note.filename, itemFacts(*facts)) != ItemKind::note)
         return std::nullopt;
     const auto bytes = folder_->readPrefix(rooted(note), NotePrefix::length);
-    links_->record(note, *facts, bytes ? QByteArrayView(*bytes) : QByteArrayView());
+    links_->record(note, *facts, bytes ? QByteArrayView(*bytes) : QByteArrayView(), epoch);
     return noteEntry(note, *facts, bytes ? std::optional<QByteArrayView>(*bytes) : std::nullopt);
 }
 

@@ -53,6 +53,7 @@ public:
                            LinkIndex* links = nullptr);
     // The words of the links of the notes this reader has read.
     LinkIndex& linkIndex() const { return *links_; }
+    const std::shared_ptr<LinkIndex>& sharedLinkIndex() const { return links_; }
     // None when it is not there, or not a note.
     std::optional<NoteEntry> readNote(const NotePath& note) const;
     // Called with each folder before anything lists it.

@@ -141,6 +141,7 @@ void ProjectFolder::broadcast(std::vector<LibraryEvent> events)
     if (events.empty())
         return;
     const LibraryEvent event = events.size() == 1 ? std::move(events.front()) : LibraryEvent::batch(std::move(events));
+    reader_.linkIndex().forgetGone(event);
     std::vector<StreamContinuation<LibraryEvent>> listeners;
     {
         const std::lock_guard lock(lifecycle_);

@@ -5,6 +5,8 @@
 #include "core/project-model/FolderReading.h"
 #include "core/project-model/NoteFile.h"
 #include "core/text/Text.h"
+#include "core/text/Utf8.h"
+#include "platform/rooted-fs/LocalFileSystem.h"
 
 #include <algorithm>
 #include <utility>
@@ -58,6 +60,58 @@ private:
     std::unordered_map<FolderPath, QStringList> names_;
 };
 
+namespace {
+
+// A listener's watcher telling the link index of each change as the kernel tells it. On
+// a file system that another machine or a user-space server changes the kernel does not
+// see every change, and the index looks at every file instead.
+class WatcherWitness final : public LinkWitness {
+public:
+    WatcherWitness(std::weak_ptr<LinkIndex> index, bool seesEverything)
+        : index_(std::move(index)), seesEverything_(seesEverything)
+    {
+    }
+
+    void watch(std::weak_ptr<FolderWatcher> watcher) { watcher_ = std::move(watcher); }
+
+    void tell(const QByteArray& relative, const FolderSignals& flags) const
+    {
+        if (const auto index = index_.lock())
+            index->told(this, relative, flags);
+    }
+
+    std::optional<std::vector<FolderPath>> catchUp() override
+    {
+        const auto watcher = watcher_.lock();
+        if (!watcher || !seesEverything_)
+            return std::nullopt;
+        const auto polled = watcher->catchUp();
+        if (!polled)
+            return std::nullopt;
+        std::vector<FolderPath> folders;
+        for (const QByteArray& relative : *polled) {
+            const std::optional<QString> path = utf8::decode(relative);
+            if (!path)
+                return std::nullopt;
+            folders.emplace_back(path->isEmpty() ? QStringList() : path->split(u'/'));
+        }
+        return folders;
+    }
+
+    bool isTelling() const override
+    {
+        const auto watcher = watcher_.lock();
+        return watcher && watcher->isRunning();
+    }
+
+private:
+    std::weak_ptr<LinkIndex> index_;
+    std::weak_ptr<FolderWatcher> watcher_;
+    const bool seesEverything_;
+};
+
+}  // namespace
+
 void ProjectFolder::readAndWatch(const StreamContinuation<LibraryEvent>& out, const std::shared_ptr<ListenerLink>& listening)
 {
     if (listening->cancel.isCancelled()) {
@@ -73,7 +127,14 @@ void ProjectFolder::readAndWatch(const StreamContinuation<LibraryEvent>& out, co
         if (const auto self = weak.lock())
             self->tellPolling();
     };
+    const auto witness = std::make_shared<WatcherWitness>(reader_.sharedLinkIndex(), isLocalFileSystem(canonicalRoot_));
+    options.onChange = [witness](const QByteArray& relative, const FolderSignals& flags) {
+        witness->tell(relative, flags);
+    };
     auto started = FolderWatcher::start(canonicalRoot_, options);
+    witness->watch(started.watcher);
+    // Before the tree is read, so that every note read from here on is told of.
+    reader_.linkIndex().offerWitness(witness);
     reader_.readTree(out, listening->cancel, [watcher = started.watcher.get()](const FolderPath& folder) {
         watcher->watchBeforeReading(folder.components.join(u'/'));
     });
@@ -118,8 +179,10 @@ void ProjectFolder::performBatch(const std::vector<FolderEvent>& batch, const St
     for (const FolderWork& item : FolderChange::work(batch, canonicalRoot_)) {
         if (cancel.isCancelled())
             return;
-        if (auto event = perform(item, spellings, cancel))
+        if (auto event = perform(item, spellings, cancel)) {
+            reader_.linkIndex().forgetGone(*event);
             out.yield(std::move(*event));
+        }
     }
 }
 

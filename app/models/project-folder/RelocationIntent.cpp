@@ -97,6 +97,8 @@ QByteArray RelocationIntent::encode() const
         transfers.append(QJsonArray {NotePath(transfer.from.folder, transfer.from.filename).toJson(),
                                      NotePath(transfer.to.folder, transfer.to.filename).toJson()});
     object.insert(QStringLiteral("carried"), transfers);
+    if (fromDisk)
+        object.insert(QStringLiteral("fromDisk"), true);
     QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
     bytes += '\n';
     QString paths;
@@ -166,8 +168,8 @@ std::optional<RelocationIntent> RelocationIntent::decode(const QByteArray& bytes
             return std::nullopt;
         carried.push_back(ImageTransfer {(*ends)[0], (*ends)[1]});
     }
-    return RelocationIntent {std::move(*relocation), std::move(*notes), std::move(*images), std::move(*candidates),
-                             std::move(carried)};
+    return RelocationIntent {std::move(*relocation), std::move(*notes),  std::move(*images),
+                             std::move(*candidates), std::move(carried), object.value(QStringLiteral("fromDisk")).toBool()};
 }
 
 }  // namespace pennwick

@@ -21,6 +21,10 @@ struct RelocationIntent {
     std::vector<ImageFile> images;       // and its pictures
     std::vector<NotePath> candidates;    // the notes to rewrite, at their places before the move
     std::vector<ImageTransfer> carried;  // pictures already gone with their notes
+    // The notes and pictures were not kept: at finishing they are those on disk, with
+    // what the relocation moved put back where it came from. Writing every path of a
+    // large project before each move cost more than the move's own writes.
+    bool fromDisk = false;
 
     QByteArray encode() const;
     static std::optional<RelocationIntent> decode(const QByteArray& bytes);

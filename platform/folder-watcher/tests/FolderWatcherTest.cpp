@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -317,6 +318,43 @@ TEST_F(FolderWatcherTest, AChangeInAFolderWithoutAWatchShowsWithinTheBound)
     write(at(u"Work/New.md"_qs), "x");
     ASSERT_TRUE(waitUntil([&] { return w.saw(at(u"Work"_qs)); }, 3 * 10'000));
     EXPECT_LT(took.elapsed(), std::chrono::milliseconds(FolderWatcher::pollingBound).count());
+}
+
+// Every change made before a catch-up has been told when it returns, long before its
+// batch is due; folders on the timer are named, and a stopped watcher vouches for nothing.
+TEST_F(FolderWatcherTest, ACatchUpTellsEveryChangeMadeBeforeIt)
+{
+    ASSERT_TRUE(QDir().mkpath(at(u"Deep/Er"_qs)));
+    std::mutex toldLock;
+    std::vector<std::pair<QByteArray, FolderSignals>> told;
+    WatcherOptions options;
+    options.latency = std::chrono::minutes(10);  // no batch before the catch-up
+    options.pollRound = std::chrono::minutes(10);
+    options.watchLimit = 2;  // the top and one folder below it; the other is on the timer
+    options.onChange = [&](const QByteArray& relative, const FolderSignals& flags) {
+        const std::lock_guard hold(toldLock);
+        told.emplace_back(relative, flags);
+    };
+    Watching w(root, options);
+    write(at(u"a.md"_qs), "one");
+    ASSERT_TRUE(QFile::rename(at(u"a.md"_qs), at(u"b.md"_qs)));
+    const auto polled = w.watcher->catchUp();
+    ASSERT_TRUE(polled);
+    EXPECT_EQ(*polled, std::vector<QByteArray>{"Deep/Er"});
+    {
+        const std::lock_guard hold(toldLock);
+        const auto tells = [&](const QByteArray& path, bool (*test)(const FolderSignals&)) {
+            return std::any_of(told.begin(), told.end(), [&](const auto& t) { return t.first == path && test(t.second); });
+        };
+        EXPECT_TRUE(tells("a.md", [](const FolderSignals& f) { return f.isFile && f.isCreated; }));
+        EXPECT_TRUE(tells("b.md", [](const FolderSignals& f) { return f.isFile && f.isRenamed; }));
+    }
+    EXPECT_TRUE(w.batches.empty());
+    EXPECT_TRUE(w.watcher->isRunning());
+
+    w.watcher->stop();
+    EXPECT_FALSE(w.watcher->isRunning());
+    EXPECT_FALSE(w.watcher->catchUp());
 }
 
 TEST_F(FolderWatcherTest, StoppingEndsTheStreamOnceAndTearsTheWatcherDown)

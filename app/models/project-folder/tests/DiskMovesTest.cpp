@@ -417,6 +417,49 @@ TEST_F(DiskMovesFinish, ARelocationCutShortIsFinishedForWhatMoved)
                      [](const LibraryEvent& e) { return e.entry().path == note(u"Left.md"_qs); }));
 }
 
+// A record that keeps no paths of the project finishes from what lies on disk, with what
+// the relocation moved taken back to where it was before.
+TEST_F(DiskMovesFinish, ARecordWithoutThePathsIsFinishedFromTheDisk)
+{
+    struct Case {
+        const char* what;
+        std::vector<QString> onDisk;  // beside Notes.md and another Lisbon.md
+        Relocation relocation;
+        std::vector<ImageTransfer> carried;
+        const char* rewritten;
+    };
+    const ImageFile tram(folder(u"Trip/Attachments"_qs), u"tram.png"_qs);
+    const std::vector<Case> cases = {
+        {"a folder moved", {u"Archive/Trip/Lisbon.md"_qs, u"Archive/Trip/map.png"_qs, u"Archive/Trip/Attachments/tram.png"_qs},
+         Relocation::folder(folder(u"Trip"_qs), FolderPath({u"Archive"_qs, u"Trip"_qs})), {},
+         "[l](Archive/Trip/Lisbon.md) [[Archive/Trip/Lisbon]] ![m](Archive/Trip/map.png) "
+         "![t](Archive/Trip/Attachments/tram.png)\n"},
+        {"a note moved with its picture", {u"Archive/Lisbon.md"_qs, u"Trip/map.png"_qs, u"Archive/Attachments/tram.png"_qs},
+         Relocation::notes({{note(u"Trip/Lisbon.md"_qs), note(u"Archive/Lisbon.md"_qs)}}),
+         {ImageTransfer {tram, ImageFile(folder(u"Archive/Attachments"_qs), u"tram.png"_qs)}},
+         "[l](Archive/Lisbon.md) [[Archive/Lisbon]] ![m](Trip/map.png) ![t](Archive/Attachments/tram.png)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty();
+        for (const QString& path : c.onDisk)
+            write(path, "x");
+        write(u"Other/Lisbon.md"_qs, "# Another Lisbon\n");
+        write(u"Notes.md"_qs, "[l](Trip/Lisbon.md) [[Trip/Lisbon]] ![m](Trip/map.png) ![t](Trip/Attachments/tram.png)\n");
+        const RelocationIntent intent {c.relocation, {}, {}, {note(u"Notes.md"_qs)}, c.carried, true};
+        const QByteArray bytes = intent.encode();
+        EXPECT_FALSE(bytes.contains("Other"));
+        const auto read = RelocationIntent::decode(bytes);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read->fromDisk);
+
+        DiskMoves moves(*disk, {});
+        moves.finish(*read);
+        EXPECT_EQ(contents(u"Notes.md"_qs).toStdString(), c.rewritten);
+        EXPECT_TRUE(moves.linksLeft().empty());
+    }
+}
+
 // The record reads back as it was written, every path of the project included, and a
 // record of the first form, written as JSON alone, is still finished; a record cut short
 // or holding a path that climbs is none.

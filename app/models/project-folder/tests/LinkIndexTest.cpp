@@ -9,6 +9,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 namespace pennwick {
 namespace linkIndexTest {
 
@@ -218,6 +220,143 @@ TEST_F(LinkIndexTest, NamesWhatTheReadingCouldNotJudge)
         rewriting(renaming({{u"Plan.md"_qs, u"---.md"_qs}}), {u"Plan.md"_qs, u"Other.md"_qs}), {}, factsNow));
     // Neither can a reader that has read nothing.
     EXPECT_FALSE(FolderReader(rooted).linkIndex().mayLink(links, {}, factsNow));
+}
+
+// A witness that vouches for the project as the test says, with the folders it does not
+// watch.
+class Witness final : public LinkWitness {
+public:
+    std::optional<std::vector<FolderPath>> catchUp() override { return vouches ? std::optional(unwatched) : std::nullopt; }
+    bool isTelling() const override { return telling; }
+
+    bool vouches = true;
+    bool telling = true;
+    std::vector<FolderPath> unwatched;
+};
+
+// Which notes' files a rename of Plan.md has looked at, and which it names, while a
+// witness watches: the notes it told of, those below folders it told of or does not
+// watch, and all of them once it cannot vouch or has lost track.
+TEST_F(LinkIndexTest, OnlyTheFilesAWitnessCannotVouchForAreLookedAt)
+{
+    const QStringList notes = {u"Plan.md"_qs, u"A.md"_qs, u"B.md"_qs, u"Deep/C.md"_qs, u"Deep/D.md"_qs, u"Far/E.md"_qs};
+    const auto reset = [&] {
+        empty();
+        write(u"Plan.md"_qs, "# Plan\n");
+        for (const QString& n : notes.mid(1))
+            write(n, "[o](Elsewhere.md)\n");
+    };
+    const auto told = [](const char* path, bool folder) {
+        return std::pair<QByteArray, FolderSignals>(path, folder ? FolderSignals{.isDirectory = true}
+                                                                 : FolderSignals{.isFile = true});
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<QByteArray, FolderSignals>> tells;
+        bool vouches;
+        std::vector<FolderPath> unwatched;
+        QStringList lookedAt;
+        bool secondName = false;  // B.md has another name, outside the project
+    };
+    const FolderSignals lost{.kernelDropped = true};
+    const std::vector<Case> cases = {
+        {"nothing told", {}, true, {}, {}},
+        {"a note told", {told("A.md", false)}, true, {}, {u"A.md"_qs}},
+        {"a folder told", {told("Deep", true)}, true, {}, {u"Deep/C.md"_qs, u"Deep/D.md"_qs}},
+        {"a folder on a timer", {}, true, {folder(u"Far"_qs)}, {u"Far/E.md"_qs}},
+        {"cannot vouch", {}, false, {}, notes.mid(1)},
+        {"lost track", {{QByteArray(), lost}}, true, {}, notes.mid(1)},
+        {"a note with another name", {}, true, {}, {u"B.md"_qs}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        QFile::remove(outside + u"/B.md"_qs);
+        if (c.secondName) {
+            ASSERT_EQ(::link(QFile::encodeName(at(u"B.md"_qs)).constData(),
+                             QFile::encodeName(outside + u"/B.md"_qs).constData()),
+                      0);
+        }
+        reader = std::make_unique<FolderReader>(rooted);
+        auto witness = std::make_shared<Witness>();
+        ASSERT_TRUE(reader->linkIndex().offerWitness(witness));
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        reader->readSubtree(FolderPath::root(), cancel);
+        witness->vouches = c.vouches;
+        witness->unwatched = c.unwatched;
+        for (const auto& [path, flags] : c.tells)
+            reader->linkIndex().told(witness.get(), path, flags);
+        // A change told of is found, whatever the note's words said.
+        const bool changesA = !c.lookedAt.isEmpty() && c.lookedAt.front() == u"A.md"_qs;
+        if (changesA)
+            write(u"A.md"_qs, "[p](Plan.md)\n");
+
+        const LinkRewriting links = rewriting(renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}}), notes);
+        QStringList looked;
+        const auto factsNow = [&](const NotePath& n) {
+            looked << n.description();
+            return rooted->plainFacts(DiskWriting::at(n));
+        };
+        const auto named = reader->linkIndex().mayLink(links, {}, factsNow);
+        ASSERT_TRUE(named);
+        looked.sort();
+        QStringList expected = c.lookedAt;
+        expected.sort();
+        EXPECT_EQ(looked, expected);
+        EXPECT_EQ(named->contains(note(u"A.md"_qs)), changesA);
+
+        // What was looked at and found as read is trusted again; a note that changed is
+        // looked at until it is read again.
+        looked.clear();
+        ASSERT_TRUE(reader->linkIndex().mayLink(links, {}, factsNow));
+        if (c.vouches && c.unwatched.empty() && c.tells.size() == 1 && !c.tells.front().second.kernelDropped) {
+            EXPECT_EQ(looked, changesA ? QStringList{u"A.md"_qs} : QStringList());
+        }
+    }
+
+    // Another witness is not taken while the first still tells, and is once it has stopped;
+    // what was read before it took over is looked at.
+    reset();
+    reader = std::make_unique<FolderReader>(rooted);
+    auto first = std::make_shared<Witness>();
+    auto second = std::make_shared<Witness>();
+    ASSERT_TRUE(reader->linkIndex().offerWitness(first));
+    EXPECT_FALSE(reader->linkIndex().offerWitness(second));
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    reader->readSubtree(FolderPath::root(), cancel);
+    first->telling = false;
+    ASSERT_TRUE(reader->linkIndex().offerWitness(second));
+    reader->linkIndex().told(first.get(), "A.md", FolderSignals{.isFile = true});  // no longer listened to
+    int looked = 0;
+    ASSERT_TRUE(reader->linkIndex().mayLink(rewriting(renaming({{u"Plan.md"_qs, u"Roadmap.md"_qs}}), notes), {},
+                                            [&](const NotePath& n) {
+                                                ++looked;
+                                                return rooted->plainFacts(DiskWriting::at(n));
+                                            }));
+    EXPECT_EQ(looked, notes.size() - 1);
+}
+
+TEST_F(LinkIndexTest, WordsNoNoteHoldsAreForgotten)
+{
+    write(u"A.md"_qs, "[a](Alpha.md) [[Shared]]\n");
+    write(u"B.md"_qs, "[b](Beta.md) [[Shared]]\n");
+    reader->readSubtree(FolderPath::root(), cancel);
+    LinkIndex& index = reader->linkIndex();
+    const std::size_t both = index.wordCount();
+    // "a", "alpha", "md", "shared", "b", "beta"
+    EXPECT_EQ(both, 6u);
+
+    index.forget(note(u"A.md"_qs));
+    EXPECT_EQ(index.wordCount(), 4u);
+    // Read again with other words, a note gives up its old ones.
+    write(u"B.md"_qs, "[g](Gamma.md)\n");
+    reader->readNote(note(u"B.md"_qs));
+    EXPECT_EQ(index.wordCount(), 3u);  // "g", "gamma", "md"
+    index.forgetGone(LibraryEvent::batch({LibraryEvent::folderGone(FolderPath::root())}));
+    EXPECT_EQ(index.wordCount(), 0u);
+    // Words given up are taken again without harm.
+    reader->readSubtree(FolderPath::root(), cancel);
+    EXPECT_EQ(index.wordCount(), 6u);
 }
 
 // Small random projects: notes in a few folders linking to each other and to pictures in
