@@ -91,7 +91,7 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         bool changed = false;
         const LibraryState::Notes& notes = library_.state().notes();
         for (auto at = notes.begin(); at != notes.end();) {
-            plan->paths.push_back(at->first);
+            plan->paths.push_back((*at).first);
             ++at;
             if (atOnce || at == notes.end() || plan->paths.size() % pathsPerTurn != 0)
                 continue;
