@@ -41,7 +41,6 @@ const QString fixture = QStringLiteral(
 struct ShownNote {
     ShownNote(const QString& text, qsizetype caretAt, QSize size, ColorScheme scheme = ColorScheme::light)
     {
-        pennwick::testing::application<QApplication>();
         view.setPalette(kitPalette(scheme));
         view.resize(size);
         note = NoteDocument::fromText(text);
@@ -60,6 +59,8 @@ struct ShownNote {
         QCoreApplication::processEvents();
     }
 
+    // The application is made before the view, however the tests are filtered.
+    bool hasApplication = (pennwick::testing::application<QApplication>(), true);
     QTextEdit view;
     decltype(NoteDocument::fromText(QString())) note;
     editortest::FakeDecoder decoder;
