@@ -30,12 +30,33 @@ inline std::ostream& operator<<(std::ostream& os, const TaskBox& b)
     return os << (b.isDone ? "done " : "open ") << b.range.location << "+" << b.range.length;
 }
 
+// A style's name; a style added without one stops the build rather than reading past a table.
+inline const char* styleName(MarkdownStyle::Case style)
+{
+    using Case = MarkdownStyle::Case;
+    // clang-format off
+    switch (style) {
+    case Case::heading: return "heading";
+    case Case::taskBox: return "taskBox";
+    case Case::strong: return "strong";
+    case Case::emphasis: return "emphasis";
+    case Case::strikethrough: return "strikethrough";
+    case Case::code: return "code";
+    case Case::codeBlock: return "codeBlock";
+    case Case::tableRow: return "tableRow";
+    case Case::linkText: return "linkText";
+    case Case::linkAddress: return "linkAddress";
+    case Case::link: return "link";
+    case Case::wikiLink: return "wikiLink";
+    case Case::mark: return "mark";
+    }
+    // clang-format on
+    return "?";
+}
+
 inline std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s)
 {
-    static const char* const names[] = {"heading",  "taskBox",   "strong",   "emphasis", "strikethrough",
-                                        "code",     "codeBlock", "tableRow", "linkText", "linkAddress",
-                                        "link",     "wikiLink",  "mark"};
-    os << names[int(s.kind.kind())];
+    os << styleName(s.kind.kind());
     if (const auto level = s.kind.headingLevel())
         os << "(h" << HeadingLevels::raw(*level) << ')';
     if (const auto done = s.kind.isDone())

@@ -8,11 +8,14 @@
 
 namespace pennwick {
 
-// The colour a style's text takes; each surface says what the role is among its colours.
-enum class InkRole : std::uint8_t { text, secondary, link };
+// The colour a style's text takes, and the colour behind it; each surface says what a
+// role is among its colours (`StyleColours`). `FillRole::none` keeps the surface's own.
+enum class InkRole : std::uint8_t { text, secondary, link, last = link };
+enum class FillRole : std::uint8_t { none, last = none };
 
 // How a Markdown style sets its text, wherever the note is drawn: the editor, the reading
-// view and the printed note each follow it with their own fonts and colours.
+// view and the printed note each follow it with their own fonts (`StyleFonts`) and colours
+// (`StyleColours`).
 struct StyleLook {
     bool bold = false;
     bool italic = false;
@@ -20,8 +23,9 @@ struct StyleLook {
     bool code = false;         // in the code face, at the size of the text around it
     bool headingSize = false;  // at the size of its heading level
     InkRole ink = InkRole::text;
+    FillRole fill = FillRole::none;
 
-    // Both looks at once; the other's ink, unless it is the plain text's.
+    // Both looks at once; the other's ink and fill, unless they are the plain text's.
     constexpr StyleLook with(const StyleLook& other) const
     {
         return {
@@ -31,6 +35,7 @@ struct StyleLook {
             code || other.code,
             headingSize || other.headingSize,
             other.ink == InkRole::text ? ink : other.ink,
+            other.fill == FillRole::none ? fill : other.fill,
         };
     }
     friend constexpr bool operator==(const StyleLook&, const StyleLook&) = default;

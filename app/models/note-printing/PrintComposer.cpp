@@ -61,8 +61,8 @@ QTextCursor after(QTextTable* table)
 
 }  // namespace
 
-QColor PrintComposer::Colors::text() { return QColor(0, 0, 0); }
-QColor PrintComposer::Colors::secondary() { return QColor::fromRgbF(0.4f, 0.4f, 0.4f); }
+QColor PrintComposer::Colors::text() { return StyleColours::paper().ink(InkRole::text); }
+QColor PrintComposer::Colors::secondary() { return StyleColours::paper().ink(InkRole::secondary); }
 QColor PrintComposer::Colors::rule() { return QColor::fromRgbF(0.7f, 0.7f, 0.7f); }
 QColor PrintComposer::Colors::fill() { return QColor::fromRgbF(0.94f, 0.94f, 0.94f); }
 
@@ -200,20 +200,15 @@ QTextBlockFormat PrintComposer::paragraphStyle(const MarkdownBlock& block, doubl
     return format;
 }
 
-QColor PrintComposer::Colors::of(InkRole ink, const QColor& text)
-{
-    // Paper has no link colour: a link prints underlined instead, in the colour around it.
-    return ink == InkRole::secondary ? secondary() : text;
-}
-
-void PrintComposer::appendInline(const AttributedText& text, const QFont& font, const QColor& color)
+void PrintComposer::appendInline(const AttributedText& text, const QFont& font, const QColor& color,
+                                 const StyleLook& block)
 {
     for (const AttributedText::Run& run : text.runs()) {
         const StyleLook look = StyleLooks::of(run.attributes);
         QTextCharFormat format;
         format.setFont(StyleFonts::of(font, code_, look));
-        format.setForeground(Colors::of(look.ink, color));
-        format.setFontUnderline(look.ink == InkRole::link);
+        format.setForeground(color);
+        colours_.apply(format, block.with(look));
         cursor_.insertText(printedCharacters(text.string().mid(run.start, run.length())), format);
     }
 }
@@ -237,7 +232,7 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
     } else {
         syncQuotes(block.quoteLevel);
     }
-    const QColor color = Colors::of(block.quoteLevel > 0 ? StyleLooks::quote.ink : InkRole::text, Colors::text());
+    const QColor color = colours_.ink(block.quoteLevel > 0 ? StyleLooks::quote.ink : InkRole::text);
     double spacing = 0;
     const QTextBlockFormat style = paragraphStyle(block, &spacing);
     switch (kind) {
@@ -248,7 +243,7 @@ void PrintComposer::appendBlock(const MarkdownBlock& block)
         const QFont text = look.headingSize ? RoleFonts::font(RoleFonts::heading(int(*block.kind.headingLevel()),
                                                                                  printedSize, note_.face))
                                             : body_;
-        appendInline(block.text, StyleFonts::of(text, code_, look), color);
+        appendInline(block.text, StyleFonts::of(text, code_, look), color, look);
         return;
     }
     case MarkdownBlock::Kind::Case::paragraph:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/models/note-printing/PrintedNote.h"
-#include "core/markdown/StyleLooks.h"
+#include "app/models/browsing/StyleColours.h"
 
 #include <QColor>
 #include <QFont>
@@ -23,12 +23,10 @@ public:
     static std::unique_ptr<QTextDocument> compose(const PrintedNote& note, double pageWidth, double pageHeight);
 
     struct Colors {
-        static QColor text();       // black
-        static QColor secondary();  // grey, white 0.4
+        static QColor text();       // paper's text ink
+        static QColor secondary();  // paper's secondary ink
         static QColor rule();       // grey, white 0.7
         static QColor fill();       // grey, white 0.94
-        // A style's ink on paper, beside the text's colour.
-        static QColor of(InkRole ink, const QColor& text);
     };
 
 private:
@@ -42,7 +40,9 @@ private:
     void startParagraph(const QTextBlockFormat& format);
     // Moves the cursor under `box`, where the next block starts.
     void continueAfter(QTextTable* box);
-    void appendInline(const AttributedText& text, const QFont& font, const QColor& color);
+    // The runs in `font` and `color`, each in its style's look over the block's own (a
+    // heading's).
+    void appendInline(const AttributedText& text, const QFont& font, const QColor& color, const StyleLook& block = {});
     void appendMarker(const MarkdownBlock& block);
     void appendCode(const MarkdownBlock& block, double spacingBefore);
     void appendRule(double spacingBefore);
@@ -59,6 +59,7 @@ private:
     QTextCursor cursor_;
     QFont body_;
     QFont code_;
+    StyleColours colours_ = StyleColours::paper();
     bool first_ = true;
     // The box the cursor's block follows, while nothing has been written after it.
     QTextTable* above_ = nullptr;

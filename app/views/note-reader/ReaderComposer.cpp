@@ -72,7 +72,7 @@ public:
         for (const bool quoted : {false, true}) {
             QTextCharFormat& f = textFormats_[quoted ? 1 : 0];
             f.setFont(body_);
-            f.setForeground(colour(quoted ? StyleLooks::quote.ink : InkRole::text));
+            f.setForeground(style.colours.styles.ink(quoted ? StyleLooks::quote.ink : InkRole::text));
         }
     }
 
@@ -205,6 +205,7 @@ private:
                 base.setFontWeight(QFont::Bold);
             if (heading.italic)
                 base.setFontItalic(true);
+            style_.colours.styles.apply(base, heading);
             known = std::move(base);
         }
         return *known;
@@ -236,7 +237,7 @@ private:
     // nor an equal format hashed anew by the document.
     const QTextCharFormat& runFormat(const QTextCharFormat& base, const InlineAttributes& attributes)
     {
-        const std::uint8_t intents = attributes.intents.bits();
+        const InlineIntents intents = attributes.intents;
         const bool link = attributes.link.has_value();
         for (const RunFormat& known : runFormats_)
             if (known.intents == intents && known.link == link && known.base == base)
@@ -244,23 +245,9 @@ private:
         QTextCharFormat f = base;
         // A table's columns are measured in these same fonts.
         f.setFont(Reading::runFont(base.font(), code_, attributes.intents));
-        if (const StyleLook look = StyleLooks::of(attributes); look.ink != InkRole::text)
-            f.setForeground(colour(look.ink));
+        style_.colours.styles.apply(f, StyleLooks::of(attributes));
         runFormats_.push_back({base, intents, link, std::move(f)});
         return runFormats_.back().format;
-    }
-
-    const QColor& colour(InkRole ink) const
-    {
-        switch (ink) {
-        case InkRole::text:
-            break;
-        case InkRole::secondary:
-            return style_.colours.secondary;
-        case InkRole::link:
-            return style_.colours.link;
-        }
-        return style_.colours.text;
     }
 
     // Starts the piece's block: the document's first block or a new one.
@@ -428,7 +415,7 @@ private:
 
     struct RunFormat {
         QTextCharFormat base;
-        std::uint8_t intents = 0;
+        InlineIntents intents;
         bool link = false;
         QTextCharFormat format;
     };

@@ -37,7 +37,7 @@ QString Reading::cellText(QStringView characters)
 
 struct Reading::TableMeasure::Known {
     bool header;
-    std::uint8_t intents;
+    InlineIntents intents;
     QFontMetricsF metrics;
     // Cells often repeat down a column (yes and no, a status, a number), and shaping a
     // text again costs what shaping it cost the first time.
@@ -51,11 +51,11 @@ Reading::TableMeasure::~TableMeasure() = default;
 double Reading::TableMeasure::advance(bool header, InlineIntents intents, const QString& characters)
 {
     auto known = std::find_if(known_.begin(), known_.end(), [&](const Known& k) {
-        return k.header == header && k.intents == intents.bits();
+        return k.header == header && k.intents == intents;
     });
     if (known == known_.end()) {
         const QFont font = runFont(header ? fonts_.header : fonts_.body, fonts_.code, intents);
-        known = known_.insert(known_.end(), Known{header, intents.bits(), QFontMetricsF(font), {}});
+        known = known_.insert(known_.end(), Known{header, intents, QFontMetricsF(font), {}});
     }
     if (const auto measured = known->advances.constFind(characters); measured != known->advances.cend())
         return *measured;

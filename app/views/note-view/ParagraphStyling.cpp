@@ -10,29 +10,16 @@ namespace pennwick {
 
 namespace {
 
-enum class Ink : std::uint8_t { base, secondary, link, clear };
-
 // Everything a unit's format depends on, packed so equal runs compare as one number.
 struct UnitLook {
     std::uint8_t traits = 0;
-    Ink ink = Ink::base;
+    InkRole ink = InkRole::text;
+    FillRole fill = FillRole::none;
+    bool clear = false;  // a task box's characters, which the box is drawn over
     bool strike = false;
     bool hidden = false;
     friend bool operator==(const UnitLook&, const UnitLook&) = default;
 };
-
-Ink inkOf(InkRole role)
-{
-    switch (role) {
-    case InkRole::text:
-        return Ink::base;
-    case InkRole::secondary:
-        return Ink::secondary;
-    case InkRole::link:
-        return Ink::link;
-    }
-    return Ink::base;
-}
 
 void fill(std::vector<UnitLook>& units, UnitRange r, auto&& apply)
 {
@@ -54,19 +41,10 @@ QTextCharFormat formatFor(const UnitLook& u, EditorLetters& letters, const Edito
     }
     if (u.traits != 0)
         f.setFont(letters.letter(u.traits), QTextCharFormat::FontPropertiesAll);
-    switch (u.ink) {
-    case Ink::base:
-        break;
-    case Ink::secondary:
-        f.setForeground(colours.secondary);
-        break;
-    case Ink::link:
-        f.setForeground(colours.link);
-        break;
-    case Ink::clear:
+    if (u.clear)
         f.setForeground(Qt::transparent);
-        break;
-    }
+    else
+        colours.styles.apply(f, {.ink = u.ink, .fill = u.fill});
     if (u.strike)
         f.setFontStrikeOut(true);
     return f;
@@ -103,7 +81,7 @@ StyledParagraph styleParagraph(const ParagraphInput& in, EditorLetters& letters,
     std::vector<UnitLook> units(std::size_t(in.text.size()));
     if (shape.quoteLevel > 0)
         for (UnitLook& u : units)
-            u.ink = inkOf(StyleLooks::quote.ink);
+            u.ink = StyleLooks::quote.ink;
 
     // Markup shows in its own ink over any other style's; it is laid on last.
     std::vector<UnitRange> secondary;
@@ -118,8 +96,10 @@ StyledParagraph styleParagraph(const ParagraphInput& in, EditorLetters& letters,
             u.traits = LetterTraits::with(u.traits, look, level);
             if (look.struck)
                 u.strike = true;
-            if (look.ink == InkRole::link)
-                u.ink = Ink::link;
+            if (look.ink != InkRole::text && look.ink != InkRole::secondary)
+                u.ink = look.ink;
+            if (look.fill != FillRole::none)
+                u.fill = look.fill;
         });
     }
 
@@ -127,9 +107,9 @@ StyledParagraph styleParagraph(const ParagraphInput& in, EditorLetters& letters,
     for (const TaskBoxShown& box : display.boxes)
         fill(units, box.range, [](UnitLook& u) { u.traits |= LetterTraits::code; });
     for (const UnitRange& r : secondary)
-        fill(units, r, [](UnitLook& u) { u.ink = Ink::secondary; });
+        fill(units, r, [](UnitLook& u) { u.ink = InkRole::secondary; });
     for (const TaskBoxShown& box : display.boxes)
-        fill(units, box.range, [](UnitLook& u) { u.ink = Ink::clear; });
+        fill(units, box.range, [](UnitLook& u) { u.clear = true; });
     for (const UnitRange& r : display.hidden)
         fill(units, r, [](UnitLook& u) { u.hidden = true; });
 

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace pennwick;
 using namespace pennwick::testpaths;
 
@@ -237,6 +239,26 @@ TEST(Printing, PicturesFitThePageAndMissingOnesPrintTheirWords)
     EXPECT_DOUBLE_EQ(pictures[0].height(), height - 24) << "scaled to the page height less 24 points";
     EXPECT_NEAR(pictures[0].width(), 200 * (height - 24) / 3000, 0.01);
     EXPECT_EQ(grey, (QStringList {QStringLiteral("Image"), QStringLiteral("Lost")}));
+}
+
+// Paper has no link colour: a link prints underlined in the colour around it, black in a
+// paragraph and grey in a quote; nothing else is underlined.
+TEST(Printing, ALinkPrintsUnderlinedInTheColourAroundIt)
+{
+    pennwick::testing::application<QGuiApplication>();
+    PrintedNote note = printedFixture();
+    note.blocks = MarkdownBlock::blocks(u"Plain and a [link](To.md).\n\n> Quoted and a [linked](Q.md) word.", FolderPath::root());
+    const auto document = PrintComposer::compose(note, 483, 730);
+    std::map<QString, std::pair<QColor, bool>> printed;  // a fragment's colour and underline
+    for (QTextBlock b = document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            printed[it.fragment().text().trimmed()] = {it.fragment().charFormat().foreground().color(),
+                                                       it.fragment().charFormat().fontUnderline()};
+    const QColor black = PrintComposer::Colors::text(), grey = PrintComposer::Colors::secondary();
+    EXPECT_EQ(printed[QStringLiteral("Plain and a")], std::pair(black, false));
+    EXPECT_EQ(printed[QStringLiteral("link")], std::pair(black, true));
+    EXPECT_EQ(printed[QStringLiteral("Quoted and a")], std::pair(grey, false));
+    EXPECT_EQ(printed[QStringLiteral("linked")], std::pair(grey, true));
 }
 
 TEST(Printing, WithoutPreparationTheTextPrintsUnderItsName)

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QThread>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -31,6 +32,36 @@ ComposedReading composed(const QString& text)
     ReaderStyle style;
     style.colours = EditorColours::from(QPalette());
     return ReaderComposer::compose(Reading::make(text, FolderPath{}, nullptr, style.size, style.face), style);
+}
+
+// The format of the first character of the first `word` in the document.
+QTextCharFormat formatOf(QTextDocument& document, const QString& word)
+{
+    const int at = int(document.toPlainText().indexOf(word));
+    EXPECT_GE(at, 0) << word.toStdString();
+    QTextCursor cursor(&document);
+    cursor.setPosition(at + 1);
+    return cursor.charFormat();
+}
+
+// Runs take their style's ink from the colours the reading is given: a link keeps its own
+// inside a quote, whose text is in the secondary ink.
+TEST(ReaderComposer, RunsTakeTheirStylesInksFromTheReadingsColours)
+{
+    pennwick::testing::application<QApplication>();
+    ReaderStyle style;
+    style.colours = EditorColours::from(QPalette());
+    const QColor text(1, 2, 3), secondary(10, 20, 30), link(40, 50, 60);
+    style.colours.styles.inks = {text, secondary, link};
+    const QString note = QStringLiteral("Plain and **strong** and a [link](To.md).\n\n> Quoted and a [linked](Q.md) word.\n");
+    const ComposedReading reading =
+        ReaderComposer::compose(Reading::make(note, FolderPath{}, nullptr, style.size, style.face), style);
+    const struct {
+        const char* word;
+        QColor colour;
+    } cases[] = {{"Plain", text}, {"strong", text}, {"link", link}, {"Quoted", secondary}, {"linked", link}};
+    for (const auto& c : cases)
+        EXPECT_EQ(formatOf(*reading.document, QString::fromLatin1(c.word)).foreground().color(), c.colour) << c.word;
 }
 
 TEST(ReaderComposer, SpaceAboveEachPieceFollowsItsSpacing)

@@ -3,6 +3,7 @@
 
 #include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
+#include "kit/ui/ColorScheme.h"
 #include "testing/EveryMarkdownStyle.h"
 
 #include <QDir>
@@ -87,13 +88,18 @@ TEST(ReaderScreenshot, EveryKindOfBlock)
 
 TEST(ReaderScreenshot, EveryStyle)
 {
-    readertest::Reader r(pennwick::testing::everyMarkdownStyle());
-    r.reader->resize(640, 1100);
-    ASSERT_TRUE(r.settle());
-    const QImage shot = r.reader->grab().toImage();
-    EXPECT_FALSE(shot.isNull());
-    if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
-        shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-styles.png")));
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "reader-styles.png"},
+                                       std::pair{ColorScheme::dark, "reader-styles-dark.png"}}) {
+        SCOPED_TRACE(name);
+        readertest::Reader r(pennwick::testing::everyMarkdownStyle());
+        r.reader->setPalette(kitPalette(scheme));
+        r.reader->resize(640, 1100);
+        ASSERT_TRUE(r.settle());
+        const QImage shot = r.reader->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        if (const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+            shot.save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+    }
 }
 
 TEST(ReaderScreenshot, ATableWiderThanTheColumnScrollsSideways)

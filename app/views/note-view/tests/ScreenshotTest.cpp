@@ -4,6 +4,7 @@
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/views/note-view/tests/EditorTesting.h"
+#include "kit/ui/ColorScheme.h"
 #include "testing/EveryMarkdownStyle.h"
 #include "testing/QtApplication.h"
 
@@ -38,9 +39,9 @@ const QString fixture = QStringLiteral(
 
 // A note in the live editor, shown offscreen with the caret at `caretAt`.
 struct ShownNote {
-    ShownNote(const QString& text, qsizetype caretAt, QSize size)
+    ShownNote(const QString& text, qsizetype caretAt, QSize size, ColorScheme scheme = ColorScheme::light)
     {
-        pennwick::testing::application<QApplication>();
+        view.setPalette(kitPalette(scheme));
         view.resize(size);
         note = NoteDocument::fromText(text);
         note->textDocument()->setDefaultFont(editortest::bodyFont());
@@ -58,6 +59,8 @@ struct ShownNote {
         QCoreApplication::processEvents();
     }
 
+    // The application is made before the view, however the tests are filtered.
+    bool hasApplication = (pennwick::testing::application<QApplication>(), true);
     QTextEdit view;
     decltype(NoteDocument::fromText(QString())) note;
     editortest::FakeDecoder decoder;
@@ -88,11 +91,15 @@ TEST(EditorScreenshot, FixtureNote)
 TEST(EditorScreenshot, EveryStyle)
 {
     const QString note = pennwick::testing::everyMarkdownStyle();
-    ShownNote shown(note, note.indexOf(u"The caret waits"), QSize(640, 900));
-    const QImage shot = shown.view.grab().toImage();
-    EXPECT_FALSE(shot.isNull());
-    if (const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !dir.isEmpty())
-        shot.save(QDir(dir).filePath(u"editor-styles.png"_qs));
+    for (const auto& [scheme, name] : {std::pair{ColorScheme::light, u"editor-styles.png"_qs},
+                                       std::pair{ColorScheme::dark, u"editor-styles-dark.png"_qs}}) {
+        SCOPED_TRACE(name.toStdString());
+        ShownNote shown(note, note.indexOf(u"The caret waits"), QSize(640, 900), scheme);
+        const QImage shot = shown.view.grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        if (const QString dir = qEnvironmentVariable("PENNWICK_SHOT_DIR"); !dir.isEmpty())
+            shot.save(QDir(dir).filePath(name));
+    }
 }
 
 }  // namespace

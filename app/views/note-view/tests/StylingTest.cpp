@@ -19,7 +19,7 @@ EditorColours colours()
     EditorColours c;
     c.text = Qt::black;
     c.secondary = secondary;
-    c.link = link;
+    c.styles.inks = {QColor(Qt::black), secondary, link};
     return c;
 }
 
