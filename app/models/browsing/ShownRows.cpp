@@ -93,13 +93,15 @@ std::optional<int> ShownRows::positionOf(const ListRow& id) const
 {
     if (places_.empty())
         return std::nullopt;
-    numberAll();
     const std::uint32_t hash = hashOf(id);
     const NotePath* note = id.notePath();
     const std::size_t mask = places_.size() - 1;
     for (std::size_t i = hash & mask; places_[i].slot != Place::empty; i = (i + 1) & mask) {
         if (places_[i].hash != hash)
             continue;
+        // Only a row that may be the one asked for needs the positions: asking for a note
+        // not shown, as every note coming in is, numbers nothing.
+        numberAll();
         const int position = slotPositions_[places_[i].slot];
         const ShownItem item = (*this)[std::size_t(position)];
         if (note ? item.entry && item.entry->path == *note : !item.entry)
