@@ -131,7 +131,7 @@ void viewBench(benchmark::State& state, Action action, NotesWorld& world, const 
     std::unique_ptr<QAbstractScrollArea> view;
     if (action != Action::firstShow)
         view = shownView(subject);
-    const Chunked<NoteEntry>& listed = world.shown->listing().notes;
+    const ListedNotes& listed = world.shown->listing().notes;
     measure(state, [&](int round) {
         switch (action) {
         case Action::firstShow:

@@ -171,7 +171,7 @@ bool KeyboardPaths::openFirstHit()
     NoteBoard* cards = board();
     if (!cards || !model_.search().state().query.isActive())
         return false;
-    const Chunked<NoteEntry>& hits = cards->model().shown().listing().notes;
+    const ListedNotes& hits = cards->model().shown().listing().notes;
     if (hits.empty())
         return false;
     const NotePath first = hits.front().path;

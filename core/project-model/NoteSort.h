@@ -18,7 +18,7 @@
 namespace pennwick {
 
 // Entries read by their positions, wherever they are held: in one array, or in chunks
-// of a power of two of them each.
+// of a power of two of them each, in order or at the places `places` gives by position.
 class NoteEntriesView {
 public:
     NoteEntriesView(const std::vector<NoteEntry>& entries) : flat_(entries.data()), size_(entries.size()) {}
@@ -26,12 +26,23 @@ public:
         : chunks_(chunks.data()), size_(size), bits_(chunkBits), mask_((std::size_t(1) << chunkBits) - 1)
     {
     }
+    NoteEntriesView(std::span<const NoteEntry* const> chunks, unsigned chunkBits, const std::uint32_t* places,
+                    std::size_t size)
+        : NoteEntriesView(chunks, chunkBits, size)
+    {
+        places_ = places;
+    }
     std::size_t size() const { return size_; }
-    const NoteEntry& operator[](std::size_t i) const { return chunks_ ? chunks_[i >> bits_][i & mask_] : flat_[i]; }
+    const NoteEntry& operator[](std::size_t i) const
+    {
+        const std::size_t at = places_ ? places_[i] : i;
+        return chunks_ ? chunks_[at >> bits_][at & mask_] : flat_[at];
+    }
 
 private:
     const NoteEntry* flat_ = nullptr;
     const NoteEntry* const* chunks_ = nullptr;
+    const std::uint32_t* places_ = nullptr;
     std::size_t size_ = 0;
     unsigned bits_ = 0;
     std::size_t mask_ = 0;

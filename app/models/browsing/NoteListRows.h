@@ -34,6 +34,9 @@ public:
     // Whether an edit of the rows is under way: selections that change now follow the
     // rows, not the user.
     bool isEditing() const { return pending_ != Pending::none; }
+    // Whether the rows being told are notes that came in among the others (a project's
+    // folders read as it opens), not a note the user moved or made.
+    bool isArriving() const { return pending_ == Pending::runs; }
 
 private:
     void beginEdit(const ListingEdit& edit);

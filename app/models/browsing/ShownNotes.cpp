@@ -254,7 +254,7 @@ void ShownNotes::insertComing(std::vector<NoteEntry> coming)
     const NoteSort sort = preferences_.values().noteSort;
     const QString& locale = library_.state().collationLocale();
     coming = sort.sorted(std::move(coming), locale);
-    const Chunked<NoteEntry>& notes = rows_.listing().notes;
+    const ListedNotes& notes = rows_.listing().notes;
     std::vector<std::size_t> places;
     places.reserve(coming.size());
     auto searched = notes.begin();
@@ -289,7 +289,7 @@ bool ShownNotes::insertFromListing(const NoteSort& sort, const NoteListing& list
     const LibraryState& state = library_.state();
     const std::vector<const NoteEntry*> fresh =
         sort.sorted(state.noteEntries(library_.selection().folder), state.collationLocale());
-    const Chunked<NoteEntry>& notes = shown.notes;
+    const ListedNotes& notes = shown.notes;
     std::vector<NoteEntry> coming;
     std::vector<std::size_t> places;
     const std::size_t comingCount = fresh.size() > notes.size() ? fresh.size() - notes.size() : 0;
@@ -351,7 +351,7 @@ bool ShownNotes::editInPlace(const std::vector<NotePath>& touched)
     for (const NotePath& note : touched)
         if (seen.insert(note).second)
             unique.push_back(note);
-    const Chunked<NoteEntry>& notes = shown.notes;
+    const ListedNotes& notes = shown.notes;
     const std::size_t offset = rows_.offset();
     // Where the note is among the listing's notes, found by its row; past them when it
     // is not among them.

@@ -23,7 +23,7 @@ std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
 
 ShownListing ShownListing::of(NoteListing listing)
 {
-    return {std::move(listing.today), Chunked<NoteEntry>(std::move(listing.notes)), std::move(listing.message),
+    return {std::move(listing.today), ListedNotes(std::move(listing.notes)), std::move(listing.message),
             std::move(listing.leftOut)};
 }
 
@@ -54,6 +54,7 @@ void ShownRows::reset(NoteListing listing)
         itemSlots_[i] = std::uint32_t(i);
         slotPositions_[i] = int(i);
     }
+    numbered_ = count;
 }
 
 ShownItem ShownRows::at(std::size_t position) const
@@ -98,6 +99,9 @@ std::optional<int> ShownRows::positionOf(const ListRow& id) const
     for (std::size_t i = hash & mask; places_[i].slot != Place::empty; i = (i + 1) & mask) {
         if (places_[i].hash != hash)
             continue;
+        // Only a row that may be the one asked for needs the positions: asking for a note
+        // not shown, as every note coming in is, numbers nothing.
+        numberAll();
         const int position = slotPositions_[places_[i].slot];
         const ShownItem item = (*this)[std::size_t(position)];
         if (note ? item.entry && item.entry->path == *note : !item.entry)
@@ -108,8 +112,21 @@ std::optional<int> ShownRows::positionOf(const ListRow& id) const
 
 void ShownRows::renumber(std::size_t first, std::size_t end)
 {
+    // The rows to the end are numbered once a position is asked for: notes coming a slice
+    // at a time then cost no pass over the rows after them while nobody asks.
+    if (end == size()) {
+        numbered_ = std::min(numbered_, first);
+        return;
+    }
     for (std::size_t i = first; i < end; ++i)
         slotPositions_[itemSlots_[i]] = int(i);
+}
+
+void ShownRows::numberAll() const
+{
+    for (std::size_t i = numbered_; i < itemSlots_.size(); ++i)
+        slotPositions_[itemSlots_[i]] = int(i);
+    numbered_ = itemSlots_.size();
 }
 
 std::uint32_t ShownRows::takeSlot(const ListRow& id)
@@ -150,19 +167,17 @@ void ShownRows::freeSlot(std::size_t position)
 void ShownRows::apply(const ListingEdit& edit)
 {
     const std::size_t offset = this->offset();
-    Chunked<NoteEntry>& notes = listing_.notes;
+    ListedNotes& notes = listing_.notes;
     const auto at = [](auto& vector, std::size_t position) { return vector.begin() + std::ptrdiff_t(position); };
     if (edit.from && edit.to) {
         // The same note, so its slot and hash stay; only the rows between move, by one.
         const std::size_t from = *edit.from;
         const std::size_t to = *edit.to;
-        if (from < to) {
-            std::rotate(at(notes, from), at(notes, from + 1), at(notes, to + 1));
+        notes.move(from, to);
+        if (from < to)
             std::rotate(at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1), at(itemSlots_, offset + to + 1));
-        } else if (to < from) {
-            std::rotate(at(notes, to), at(notes, from), at(notes, from + 1));
+        else if (to < from)
             std::rotate(at(itemSlots_, offset + to), at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1));
-        }
         notes[to] = *edit.entry;
         renumber(offset + std::min(from, to), offset + std::max(from, to) + 1);
         return;
@@ -170,7 +185,7 @@ void ShownRows::apply(const ListingEdit& edit)
     if (edit.from) {
         const std::size_t from = *edit.from;
         freeSlot(offset + from);
-        notes.erase(at(notes, from));
+        notes.erase(from);
         itemSlots_.erase(at(itemSlots_, offset + from));
         renumber(offset + from, size());
         return;
@@ -178,7 +193,7 @@ void ShownRows::apply(const ListingEdit& edit)
     if (edit.to) {
         const std::size_t to = *edit.to;
         const std::uint32_t slot = takeSlot(ListRow::note(edit.entry->path));
-        notes.insert(at(notes, to), *edit.entry);
+        notes.insert(to, *edit.entry);
         itemSlots_.insert(at(itemSlots_, offset + to), slot);
         renumber(offset + to, size());
     }
@@ -219,7 +234,7 @@ void ShownRows::reserve(std::size_t count)
 void ShownRows::reorder(const std::vector<std::size_t>& order)
 {
     const std::size_t offset = this->offset();
-    permute(listing_.notes, order);
+    listing_.notes.permute(order);
     permute(itemSlots_, order, offset);
     renumber(offset, size());
 }
@@ -228,10 +243,10 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
                       const NoteSort& sort, const QString& locale)
 {
     const std::size_t offset = this->offset();
-    Chunked<NoteEntry>& notes = listing_.notes;
+    ListedNotes& notes = listing_.notes;
     // Positions below notes.size() are the notes', the others the coming ones'.
     const std::size_t comingFrom = notes.size();
-    const auto entry = [&](std::size_t i) -> NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
+    const auto entry = [&](std::size_t i) -> const NoteEntry& { return i < comingFrom ? notes[i] : coming[i - comingFrom]; };
     std::vector<std::size_t> staying;
     staying.reserve(notes.size());
     for (std::size_t i = 0; i < notes.size(); ++i) {
@@ -246,17 +261,16 @@ void ShownRows::merge(const NoteListing& listing, const std::vector<char>& leavi
     order.reserve(staying.size() + arriving.size());
     std::merge(staying.begin(), staying.end(), arriving.begin(), arriving.end(), std::back_inserter(order),
                [&](std::size_t a, std::size_t b) { return sort.areInIncreasingOrder(entry(a), entry(b), locale); });
-    Chunked<NoteEntry> all;
     std::vector<std::uint32_t> itemSlots;
-    all.reserve(order.size());
     itemSlots.reserve(offset + order.size());
     if (offset > 0)
         itemSlots.push_back(itemSlots_.front());
-    for (const std::size_t i : order) {
-        all.push_back(std::move(entry(i)));
-        itemSlots.push_back(i < comingFrom ? itemSlots_[offset + i] : takeSlot(ListRow::note(all.back().path)));
-    }
-    listing_ = ShownListing{listing.today, std::move(all), listing.message, listing.leftOut};
+    for (const std::size_t i : order)
+        itemSlots.push_back(i < comingFrom ? itemSlots_[offset + i] : takeSlot(ListRow::note(entry(i).path)));
+    notes.arrange(order, coming);
+    listing_.today = listing.today;
+    listing_.message = listing.message;
+    listing_.leftOut = listing.leftOut;
     itemSlots_ = std::move(itemSlots);
     renumber(0, size());
 }
@@ -266,7 +280,7 @@ std::vector<RowRun> ShownRows::insert(std::vector<NoteEntry> coming, const std::
     const std::size_t offset = this->offset();
     const std::size_t count = listing_.notes.size();
     append(std::move(coming));
-    const std::size_t first = interleaveAppended(listing_.notes, 0, count, places);
+    const std::size_t first = listing_.notes.interleave(count, places);
     interleaveAppended(itemSlots_, offset, count, places);
     renumber(offset + first, size());
     std::vector<RowRun> runs;

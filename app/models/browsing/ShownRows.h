@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/project-model/Chunked.h"
+#include "app/models/browsing/Interleave.h"
+#include "app/models/browsing/ListedNotes.h"
 #include "core/project-model/NoteListing.h"
 #include "core/project-model/NoteSort.h"
 #include "core/project-model/TitleKeys.h"
@@ -35,46 +36,20 @@ struct ShownItem {
     }
 };
 
-// The listing the rows show, its notes held in chunks: a listing that grows a part at a
-// time, as a project opens, never moves all of its notes to fresh memory, nor copies
-// them all to give back the room it grew into.
+// The listing the rows show, its notes held in chunks where they stay (ListedNotes): a
+// listing that grows a part at a time, as a project opens, never moves all of its notes
+// to fresh memory, nor copies them all to give back the room it grew into.
 struct ShownListing {
     std::optional<TodayRow> today;
-    Chunked<NoteEntry> notes;
+    ListedNotes notes;
     std::optional<NoteListMessage> message;
     QStringList leftOut = {};
 
     static ShownListing of(NoteListing listing);
     // Its notes read by their positions, as a sort reads them.
-    NoteEntriesView entries() const { return {notes.chunks(), Chunked<NoteEntry>::chunkBits, notes.size()}; }
+    NoteEntriesView entries() const { return notes.view(); }
     friend bool operator==(const ShownListing& a, const NoteListing& b);
 };
-
-// Puts the items appended after the first `count` (counted from `offset`) among those,
-// each group keeping its own order: appended item i comes just before the one at
-// `places[i]` of the first ones (at their end for `count`), `places` not decreasing.
-// Nothing before the first appended place moves, and every item after it moves once,
-// towards the end; only the appended items are held aside meanwhile. Returns that first
-// place, counted from `offset`.
-template <typename Items>
-std::size_t interleaveAppended(Items& items, std::size_t offset, std::size_t count, const std::vector<std::size_t>& places)
-{
-    using T = typename Items::value_type;
-    const auto at = [&](std::size_t i) { return items.begin() + std::ptrdiff_t(offset + i); };
-    std::vector<T> appended(std::make_move_iterator(at(count)), std::make_move_iterator(items.end()));
-    std::size_t next = appended.size();  // the appended items still to place
-    std::size_t kept = count;            // the first items not yet moved
-    while (next > 0) {
-        if (kept > places[next - 1]) {
-            --kept;
-            *at(kept + next) = std::move(*at(kept));
-        } else {
-            --next;
-            *at(kept + next) = std::move(appended[next]);
-        }
-    }
-    return kept;
-}
 
 // Rows that came in one place: `count` of them from row `at`, counted after they came.
 struct RowRun {
@@ -172,6 +147,7 @@ private:
     };
 
     void renumber(std::size_t first, std::size_t end);
+    void numberAll() const;
     std::uint32_t takeSlot(const ListRow& id);
     void freeSlot(std::size_t position);
     // Slots for the rows from `first` on, which have none yet.
@@ -182,7 +158,8 @@ private:
 
     ShownListing listing_;
     std::vector<std::uint32_t> itemSlots_;  // by position
-    std::vector<int> slotPositions_;        // by slot
+    mutable std::vector<int> slotPositions_;  // by slot, for the positions below `numbered_`
+    mutable std::size_t numbered_ = 0;
     std::vector<std::optional<TitleHead>> slotHeads_;  // by slot, or none until asked for
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Place> places_;  // a power of two of them, at most three quarters taken

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -27,8 +28,10 @@ namespace pennwick {
 
 NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     : QListView(parent), shown_(shown), choice_(choice), rows_(new NoteListRows(shown, this)),
-      delegate_(new NoteRowDelegate(*rows_, this))
+      delegate_(new NoteRowDelegate(*rows_, this)), layoutTurn_(new QTimer(this))
 {
+    layoutTurn_->setSingleShot(true);
+    connect(layoutTurn_, &QTimer::timeout, this, &NoteList::doItemsLayout);
     setModel(rows_);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -74,7 +77,7 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
     connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] {
         const QModelIndexList chosen = selectionModel()->selectedRows();
         if (chosen.size() == 1)
-            scrollTo(chosen.front());
+            reveal(chosen.front().row());
     });
     // A note that arrives (renamed, created) may be the one the library has selected;
     // notes coming in among the others are followed once they have all come.
@@ -149,7 +152,7 @@ void NoteList::followLibrary()
     // current row is one of them, never a row left behind.
     if (sorted.size() == 1 || (!sorted.empty() && !positions.contains(currentIndex().row()))) {
         selectionModel()->setCurrentIndex(rows_->index(sorted.front()), QItemSelectionModel::NoUpdate);
-        scrollTo(rows_->index(sorted.front()));
+        reveal(sorted.front());
     }
     following_ = false;
 }
@@ -199,7 +202,7 @@ void NoteList::followRemoval()
     if (row < 0)
         return;
     selectionModel()->setCurrentIndex(rows_->index(row), QItemSelectionModel::NoUpdate);
-    scrollTo(rows_->index(row));
+    reveal(row);
 }
 
 // Rows coming in above what the user looks at push it down: a scrolled list keeps its
@@ -230,10 +233,55 @@ void NoteList::keepSight()
     if (!row)
         return;
     executeDelayedItemsLayout();
-    if (sight->scrolled)
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + visualRect(rows_->index(*row)).top() - sight->top);
-    else
-        scrollTo(rows_->index(*row));
+    if (!sight->scrolled) {
+        reveal(*row);
+        return;
+    }
+    // Rows are all as tall, so the rows placed last tell where the row now stands; only a
+    // place past their end waits for the rows that came to be laid out.
+    if (*row >= laidOut_ - 1)
+        doItemsLayout();
+    int value = verticalScrollBar()->value() + visualRect(rows_->index(*row)).top() - sight->top;
+    if (value > verticalScrollBar()->maximum() && laidOut_ < rows_->rowCount()) {
+        doItemsLayout();
+        value = verticalScrollBar()->value() + visualRect(rows_->index(*row)).top() - sight->top;
+    }
+    verticalScrollBar()->setValue(value);
+}
+
+void NoteList::reveal(int row)
+{
+    if (row >= laidOut_ - 1 && laidOut_ < rows_->rowCount())
+        doItemsLayout();
+    scrollTo(rows_->index(row));
+}
+
+bool NoteList::fillsViewport() const
+{
+    return laidOut_ > 0 && visualRect(rows_->index(laidOut_ - 1)).bottom() >= viewport()->height();
+}
+
+void NoteList::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    // Rows arriving below a viewport the placed rows already fill wait for the next layout;
+    // the first rows, and a note the user made or moved, are laid out at once.
+    if (!rows_->isArriving() || !fillsViewport() || start < 0) {
+        QListView::rowsInserted(parent, start, end);
+        return;
+    }
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (!layoutTurn_->isActive())
+        layoutTurn_->start(int(std::clamp<qint64>(3 * layoutNs_ / 1000000, 16, 100)));
+}
+
+void NoteList::doItemsLayout()
+{
+    layoutTurn_->stop();
+    QElapsedTimer clock;
+    clock.start();
+    QListView::doItemsLayout();
+    layoutNs_ = clock.nsecsElapsed();
+    laidOut_ = rows_->rowCount();
 }
 
 bool NoteList::chooseFirstNote()
@@ -243,7 +291,7 @@ bool NoteList::chooseFirstNote()
             continue;
         setFocus(Qt::TabFocusReason);
         setCurrentIndex(rows_->index(row));
-        scrollTo(rows_->index(row));
+        reveal(row);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include <QListView>
 #include <QMimeData>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void doItemsLayout() override;
 
 private:
     void followLibrary();
@@ -68,6 +71,9 @@ private:
     void followRemoval();
     void holdSight();
     void keepSight();
+    // Scrolls to the row, laid out first if it came after the rows the view has placed.
+    void reveal(int row);
+    bool fillsViewport() const;
 
     ShownNotes& shown_;
     NoteListChoice& choice_;
@@ -88,6 +94,13 @@ private:
         bool scrolled = false;
     };
     std::optional<Sight> sight_;
+    // Rows that came in among the others are laid out at most once a frame, and less often
+    // the longer a layout of them all takes: each layout goes over every row, and a project
+    // opening brings rows many times a frame. Meanwhile the view shows the rows it placed
+    // last, which are all of the same height, so every row it shows is where it belongs.
+    QTimer* layoutTurn_;
+    qint64 layoutNs_ = 0;
+    int laidOut_ = 0;
 };
 
 }  // namespace pennwick

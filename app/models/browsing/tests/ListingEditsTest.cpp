@@ -426,7 +426,7 @@ TEST(OpeningListing, IsHeldInChunksOfItsSizeOnceRead)
         world.library.apply(LibraryEvent::loaded());
 
         ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
-        const Chunked<NoteEntry>& notes = world.shown->listing().notes;
+        const ListedNotes& notes = world.shown->listing().notes;
         EXPECT_EQ(notes.size(), 185u);
         EXPECT_LT(notes.capacity(), notes.size() + Chunked<NoteEntry>::chunkSize);
         // The rows read the listing's own entries rather than copies of them.

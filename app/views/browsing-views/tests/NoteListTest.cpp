@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,12 +107,31 @@ TEST_F(NoteListTest, SelectedNotesStaySelectedAsChangedNotesMoveAroundThem)
 // Notes coming in above what the user looks at (a project's folders read as it opens)
 // leave it where it stood: a scrolled list keeps its top row at its place, and a list
 // at its top keeps its one chosen note in sight.
+// Sixty notes by name in a list 400 high, shown: more rows than it shows.
+struct FullList {
+    NotesWorld world{sixtyNotes()};
+    NoteListChoice choice{*world.shown, world.actions};
+    NoteList list{*world.shown, choice};
+
+    FullList()
+    {
+        world.preferences.setNoteSort(NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending});
+        list.resize(300, 400);
+        list.show();
+        QApplication::processEvents();
+    }
+    static std::vector<NoteEntry> sixtyNotes()
+    {
+        std::vector<NoteEntry> notes;
+        for (int n = 0; n < 60; ++n)
+            notes.push_back(NotesWorld::entry({}, QStringLiteral("Note %1.md").arg(n, 2, 10, QChar(u'0')), n));
+        return notes;
+    }
+};
+
 TEST(NoteListArrivals, KeepWhatTheUserLooksAtInPlace)
 {
     pennwick::testing::application<QApplication>();
-    std::vector<NoteEntry> notes;
-    for (int n = 0; n < 60; ++n)
-        notes.push_back(NotesWorld::entry({}, QStringLiteral("Note %1.md").arg(n, 2, 10, QChar(u'0')), n));
     const auto coming = [](const QString& prefix) {
         std::vector<LibraryEvent> events;
         for (int n = 0; n < 40; ++n)
@@ -121,13 +141,9 @@ TEST(NoteListArrivals, KeepWhatTheUserLooksAtInPlace)
     };
     for (const bool scrolled : {true, false}) {
         SCOPED_TRACE(scrolled ? "scrolled" : "at the top");
-        NotesWorld world{notes};
-        world.preferences.setNoteSort(NoteSort{NoteSort::Key::name, NoteSort::Direction::ascending});
-        NoteListChoice choice{*world.shown, world.actions};
-        NoteList list{*world.shown, choice};
-        list.resize(300, 400);
-        list.show();
-        QApplication::processEvents();
+        FullList full;
+        NotesWorld& world = full.world;
+        NoteList& list = full.list;
         int layouts = 0;
         QObject::connect(&list.rows(), &QAbstractItemModel::layoutChanged, [&] { ++layouts; });
         if (scrolled) {
@@ -158,6 +174,43 @@ TEST(NoteListArrivals, KeepWhatTheUserLooksAtInPlace)
         EXPECT_EQ(layouts, 0);
         EXPECT_EQ(list.rows().rowCount(), 60 + (scrolled ? 80 : 40));
     }
+}
+
+// Rows arriving turn after turn below a full list are laid out once a frame at most: the
+// rows in sight stay the model's meanwhile, and once the rows stop coming the view holds
+// every one of them, the last reached by scrolling to the end.
+TEST(NoteListArrivals, ComingManyTurnsEndWithEveryRowLaidOut)
+{
+    pennwick::testing::application<QApplication>();
+    FullList full;
+    NotesWorld& world = full.world;
+    NoteList& list = full.list;
+    for (int turn = 0; turn < 30; ++turn) {
+        std::vector<LibraryEvent> events;
+        for (int n = 0; n < 40; ++n)
+            events.push_back(LibraryEvent::noteRead(NotesWorld::entry(
+                {}, QStringLiteral("Note %1 %2.md").arg(n + 10).arg(turn, 2, 10, QChar(u'0')), 100 + n)));
+        world.library.apply(LibraryEvent::batch(std::move(events)));
+        QApplication::processEvents();
+        const QModelIndex top = list.indexAt(QPoint(4, 4));
+        ASSERT_TRUE(top.isValid());
+        EXPECT_EQ(list.rows().rowAt(top.row()).id(), list.rows().rowAt(0).id());
+        const QModelIndex below = list.indexAt(QPoint(4, list.viewport()->height() - 4));
+        ASSERT_TRUE(below.isValid());
+        EXPECT_EQ(list.visualRect(below), list.visualRect(list.rows().index(below.row())));
+    }
+    const int rows = list.rows().rowCount();
+    ASSERT_EQ(rows, 60 + 30 * 40);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    list.scrollToBottom();
+    QApplication::processEvents();
+    const QRect last = list.visualRect(list.rows().index(rows - 1));
+    ASSERT_TRUE(last.isValid());
+    EXPECT_TRUE(list.viewport()->rect().contains(last));
+    EXPECT_EQ(list.rows().rowAt(list.indexAt(last.center()).row()).id(), list.rows().rowAt(rows - 1).id());
 }
 
 TEST_F(NoteListTest, ReturnOnTheInvitationOpensTodaysNote)
