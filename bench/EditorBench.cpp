@@ -9,8 +9,9 @@
 // PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
 // longest stall of the window's thread and its time meanwhile, then scrolls through it a
 // page at a time and reports the memory each editor holds afterwards. Both also type, press
-// Return, paste a line and undo at the start, middle and end of the note, with the longest
-// stall at each place; PENNWICK_EDITOR_BENCH=bigopen leaves the scrolling out.
+// Return, Backspace, paste a line and undo at the start, middle and end of the note, with the
+// longest stall at each place, and the longest stalls of PageDown, the wheel, Ctrl+End and
+// Ctrl+Home from the top; PENNWICK_EDITOR_BENCH=bigopen leaves the scrolling out.
 
 #include "app/models/note-document/NoteDocument.h"
 #include "app/views/note-editor/FindBar.h"
@@ -33,6 +34,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <qcoro/qcorotask.h>
 
@@ -192,6 +194,11 @@ struct OwnEditor {
     void open(const QByteArray& bytes)
     {
         writeNote(dir, bytes);
+        openWritten();
+    }
+    // The note's file is there already.
+    void openWritten()
+    {
         auto root = RootedFolder::open(dir.path());
         auto opened = testing::awaitTask(NoteDocument::open(NoteLocation{*root, RootedPath({QStringLiteral("Big.md")})}));
         document = std::move(*opened);
@@ -243,7 +250,12 @@ struct PlainEditor {
 
     void open(const QByteArray& bytes)
     {
-        QFile file(writeNote(dir, bytes));
+        writeNote(dir, bytes);
+        openWritten();
+    }
+    void openWritten()
+    {
+        QFile file(dir.filePath(QStringLiteral("Big.md")));
         file.open(QIODevice::ReadOnly);
         editor = std::make_unique<QPlainTextEdit>();
         editor->setPlainText(QString::fromUtf8(file.readAll()));
@@ -433,7 +445,7 @@ void scenario(benchmark::State& state, qsizetype size)
     }
 }
 
-// Typing, Return, a pasted line and an undo at the start, middle and end of the note, each
+// Typing, Backspace, Return, a pasted line and an undo at the start, middle and end of the note, each
 // key delivered as the window delivers it, with the event loop running between them: the
 // longest stall of the window's thread over each place's keys.
 template <typename Subject>
@@ -459,12 +471,53 @@ void editStalls(benchmark::State& state, Subject& subject, Heartbeat& heartbeat)
         };
         for (const QChar c : u"typed words"_qs)
             step(Qt::Key_A, Qt::NoModifier, QString(c));
+        for (int i = 0; i < 3; ++i)
+            step(Qt::Key_Backspace, Qt::NoModifier, {});
         step(Qt::Key_Return, Qt::NoModifier, u"\r"_qs);
         step(Qt::Key_V, Qt::ControlModifier, {});
         subject.undo();
         step(Qt::Key_unknown, Qt::NoModifier, {});
         state.counters[std::string("edit_") + name + "_stall"] = heartbeat.stop();
     }
+}
+
+// Moving through the note from its top as a reader does, each move delivered as the window
+// delivers it with the event loop running between them: PageDown, the wheel, Ctrl+End and
+// Ctrl+Home, with the longest stall of the window's thread over each.
+template <typename Subject>
+void scrollStalls(benchmark::State& state, Subject& subject, Heartbeat& heartbeat)
+{
+    auto* view = subject.view();
+    QTextCursor top(subject.text());
+    view->setTextCursor(top);
+    view->ensureCursorVisible();
+    heartbeat.idle(300);
+    const auto settle = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 20)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    };
+    const auto keys = [&](const char* name, int key, Qt::KeyboardModifiers modifiers, int times) {
+        heartbeat.start();
+        for (int i = 0; i < times; ++i) {
+            deliver(view, key, modifiers, {});
+            settle();
+        }
+        state.counters[name] = heartbeat.stop();
+    };
+    keys("pagedown_stall", Qt::Key_PageDown, Qt::NoModifier, 10);
+    heartbeat.start();
+    for (int i = 0; i < 20; ++i) {
+        const QPointF at(view->viewport()->width() / 2.0, view->viewport()->height() / 2.0);
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        settle();
+    }
+    state.counters["wheel_stall"] = heartbeat.stop();
+    keys("ctrl_end_stall", Qt::Key_End, Qt::ControlModifier, 1);
+    keys("ctrl_home_stall", Qt::Key_Home, Qt::ControlModifier, 1);
 }
 
 // A very large note as the user meets it: opened until the window shows its first screen,
@@ -483,11 +536,13 @@ void bigScenario(benchmark::State& state, qsizetype size)
         const double heapBefore = bench::heapMegabytes();
         {
             Subject subject;
+            // The file is the user's before the open: writing it is no part of the open.
+            writeNote(subject.dir, bytes);
             QElapsedTimer timer;
             timer.start();
             const double cpuBefore = bench::threadMilliseconds();
             heartbeat.start();
-            subject.open(bytes);
+            subject.openWritten();
             state.counters["open_stall"] = heartbeat.stop();
             state.counters["open_ms"] = msSince(timer);
             state.counters["open_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
@@ -499,6 +554,7 @@ void bigScenario(benchmark::State& state, qsizetype size)
             editStalls(state, subject, heartbeat);
             if (bigOpenOnly())
                 continue;
+            scrollStalls(state, subject, heartbeat);
 
             QScrollBar* bar = subject.view()->verticalScrollBar();
             std::vector<double> steps;

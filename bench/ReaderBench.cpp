@@ -4,7 +4,7 @@
 // laid out, every line of it, with the longest stall of the GUI thread meanwhile (a 1 ms
 // heartbeat timer). The reader gets the project's wiki targets, as the window gives them,
 // so that the note's wiki links are read as links. The default run uses a 1 MB note;
-// PENNWICK_READER_BENCH=large adds the 5 MB and 12 MB ones. Beside them, what the whole costs in parts:
+// PENNWICK_READER_BENCH=large adds the 5, 12 and 20 MB ones. Beside them, what the whole costs in parts:
 // the note read into its pieces, those composed into one document, and that document laid
 // out at the reader's width by Qt's text layout alone, in one go.
 
@@ -202,7 +202,8 @@ void ReaderLaidOut(benchmark::State& state, qsizetype size)
 }
 
 const bool registered = [] {
-    const std::pair<const char*, qsizetype> sizes[] = {{"1MB", 1 << 20}, {"5MB", 5 << 20}, {"12MB", 12 << 20}};
+    const std::pair<const char*, qsizetype> sizes[] = {
+        {"1MB", 1 << 20}, {"5MB", 5 << 20}, {"12MB", 12 << 20}, {"20MB", 20 << 20}};
     for (const auto& [name, size] : sizes) {
         if (size > (1 << 20) && !bench::largeReaderNotes())
             continue;

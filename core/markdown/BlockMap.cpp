@@ -468,9 +468,7 @@ std::optional<text::TextRange> BlockMap::update(QStringView text, text::TextRang
         mayStartAfterFrontMatter = !newEnd || p.location >= *newEnd;
         floor = newEnd.value_or(0);
     } else {
-        FenceMap rebuilt = FenceMap::from(text, newEnd.value_or(0));
-        fenceChanges = FenceMap::changedRange(fences_, rebuilt, text, edited, delta);
-        fences_ = std::move(rebuilt);
+        fenceChanges = fences_.update(text, edited, delta, newEnd.value_or(0));
         floor = std::max(newEnd.value_or(0), mappedOldEnd.value_or(0));
     }
 

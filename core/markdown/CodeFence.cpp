@@ -1,6 +1,7 @@
 #include "core/markdown/CodeFence.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pennwick {
 
@@ -18,6 +19,15 @@ struct Span {
         return start < end ? std::optional(text::TextRange{start, end - start}) : std::nullopt;
     }
 };
+
+// Where a header that ended at `end` before an edit ends after it: an end inside the
+// replaced text moves to the end of the replacement.
+qsizetype mappedHeaderEnd(qsizetype end, text::TextRange edited, qsizetype delta)
+{
+    if (edited.location >= end)
+        return end;
+    return end >= edited.end() - delta ? end + delta : edited.end();
+}
 
 }  // namespace
 
@@ -152,14 +162,59 @@ std::vector<std::optional<CodeFence>> FenceMap::open() const
 
 std::optional<text::TextRange> FenceMap::update(QStringView text, text::TextRange edited, qsizetype delta)
 {
+    return apply(text, edited, delta, std::nullopt);
+}
+
+std::optional<text::TextRange> FenceMap::update(QStringView text, text::TextRange edited, qsizetype delta,
+                                                qsizetype headerEnd)
+{
     const qsizetype length = text.size();
     if (!isConsistentEdit(length, edited, delta)) {
-        *this = from(text, headerEnd_);
+        *this = from(text, headerEnd);
         return length > 0 ? std::optional(text::TextRange{0, length}) : std::nullopt;
     }
-    // An end inside the replaced text moves to the end of the replacement.
-    if (edited.location < headerEnd_)
-        headerEnd_ = headerEnd_ >= edited.end() - delta ? headerEnd_ + delta : edited.end();
+    // Everything from the text's start to past the edit and both ends of the header counts
+    // as replaced, with the same change in length: the fence lines in it are read again.
+    const qsizetype mappedEnd = mappedHeaderEnd(headerEnd_, edited, delta);
+    const qsizetype reach = std::clamp<qsizetype>(std::max({edited.end(), headerEnd, mappedEnd}), 0, length);
+    const text::TextRange widened{0, reach};
+    // The lines of that stretch outside the edited paragraphs, whose fence state is told
+    // apart here: the fences' own update tells only of the text after the stretch.
+    const text::TextRange p = text::paragraphRange(text, edited);
+    const qsizetype stretchEnd = text::paragraphRange(text, {0, std::min(length, reach + 1)}).end();
+    std::vector<std::pair<qsizetype, std::optional<CodeFence>>> lines;
+    for (qsizetype at = 0; at < stretchEnd && at < length;) {
+        if (at == p.location && p.length > 0) {
+            at = p.end();
+            continue;
+        }
+        lines.emplace_back(at, fence(at < edited.location ? at : at - delta));
+        at = text::paragraphEnd(text, at);
+    }
+    std::optional<text::TextRange> changed = apply(text, widened, delta, headerEnd);
+    Span inside{length, 0};
+    for (const auto& [at, was] : lines)
+        if (fence(at) != was) {
+            inside.start = std::min(inside.start, at);
+            inside.end = std::max(inside.end, text::paragraphEnd(text, at));
+        }
+    if (inside.start < inside.end) {
+        if (changed)
+            inside = {std::min(inside.start, changed->location), std::max(inside.end, changed->end())};
+        changed = inside.range();
+    }
+    return changed;
+}
+
+std::optional<text::TextRange> FenceMap::apply(QStringView text, text::TextRange edited, qsizetype delta,
+                                               std::optional<qsizetype> headerEnd)
+{
+    const qsizetype length = text.size();
+    if (!isConsistentEdit(length, edited, delta)) {
+        *this = from(text, headerEnd.value_or(headerEnd_));
+        return length > 0 ? std::optional(text::TextRange{0, length}) : std::nullopt;
+    }
+    headerEnd_ = headerEnd ? std::clamp<qsizetype>(*headerEnd, 0, length) : mappedHeaderEnd(headerEnd_, edited, delta);
 
     const text::TextRange f = text::paragraphRange(
         text, {edited.location, std::min(length - edited.location, edited.length + 1)});

@@ -75,6 +75,12 @@ public:
     // text, `delta` the change in length. Returns the text outside the edit whose fence
     // state changed.
     std::optional<text::TextRange> update(QStringView text, text::TextRange edited, qsizetype delta);
+    // The same for an edit that also moved where the front matter ends, to `headerEnd` in
+    // the new text. The front matter lies at the text's start, so only the stretch from
+    // there to past the edit and both ends is read again; the fences after it keep their
+    // entries, and a long note is not read again for a change at its top.
+    std::optional<text::TextRange> update(QStringView text, text::TextRange edited, qsizetype delta,
+                                          qsizetype headerEnd);
 
     // The text whose fence state differs between a map before an edit and one built
     // afresh after it.
@@ -102,6 +108,9 @@ private:
         friend bool operator==(const Slot&, const Slot&) = default;
     };
 
+    // update() with the header's new end given, or mapped through the edit.
+    std::optional<text::TextRange> apply(QStringView text, text::TextRange edited, qsizetype delta,
+                                         std::optional<qsizetype> headerEnd);
     static std::optional<CodeFence> nextOpen(const std::optional<CodeFence>& open, const CodeFence::Line& line);
     static std::vector<Slot> slotsFor(const std::vector<Entry>& entries, std::optional<CodeFence> open);
 

@@ -101,6 +101,10 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
         return Unexpected(decoded.error());
     Loaded loaded;
     loaded.split = LineEnds::split(std::move(*decoded));
+    // Room for what the user will type, given here: a text with none is moved whole into
+    // a larger block by the first key that outgrows it, which in a long note holds the
+    // window while megabytes are copied. Room never written takes no memory.
+    loaded.split.text.reserve(loaded.split.text.size() + loaded.split.text.size() / 8 + 4096);
     // The roles of the lines are read beside the text document being built, rather than
     // after it or on the window's thread once the note shows.
     std::thread reader([&loaded] { loaded.blocks.emplace(loaded.split.text); });

@@ -22,6 +22,10 @@ void BlockHeights::reset(std::vector<double> heights)
 {
     size_ = qsizetype(heights.size());
     runs_.clear();
+    waiting_.clear();
+    waitingTotals_.clear();
+    waitingRuns_ = 0;
+    fill_ = nullptr;
     // Runs start half full, so that many Returns go by before one is split.
     const std::size_t length = runLength / 2;
     runs_.reserve(heights.size() / length + 1);
@@ -34,14 +38,69 @@ void BlockHeights::reset(std::vector<double> heights)
     build();
 }
 
+void BlockHeights::reset(qsizetype size, std::vector<double> runTotals, Fill fill)
+{
+    const std::size_t length = runLength / 2;
+    const auto n = std::size_t(size);
+    if (!fill || runTotals.size() != (n + length - 1) / length) {
+        // Totals that do not fit the size: every height is asked for now.
+        std::vector<double> heights(n);
+        if (fill && n > 0)
+            fill(0, size, heights.data());
+        reset(std::move(heights));
+        return;
+    }
+    size_ = size;
+    runs_.assign(runTotals.size(), {});
+    waiting_.assign(runTotals.size(), length);
+    if (!waiting_.empty())
+        waiting_.back() = n - (runTotals.size() - 1) * length;
+    waitingRuns_ = waiting_.size();
+    waitingTotals_ = std::move(runTotals);
+    fill_ = std::move(fill);
+    build();
+}
+
+void BlockHeights::fillRun(std::size_t k) const
+{
+    if (waiting_.empty() || waiting_[k] == 0)
+        return;
+    // The run's first block: the blocks of the runs before it.
+    qsizetype first = 0;
+    for (std::size_t i = k; i > 0; i -= lowestBit(i))
+        first += countTree_[i];
+    std::vector<double>& run = runs_[k];
+    run.resize(waiting_[k]);
+    fill_(first, qsizetype(run.size()), run.data());
+    waiting_[k] = 0;
+    // Heights that differ from the total they were summed to keep every sum right.
+    const double diff = sumOf(run.begin(), run.end()) - waitingTotals_[k];
+    if (diff != 0)
+        for (std::size_t i = k + 1; i < heightTree_.size(); i += lowestBit(i))
+            heightTree_[i] += diff;
+    if (--waitingRuns_ == 0) {
+        auto* self = const_cast<BlockHeights*>(this);
+        waiting_.clear();
+        self->waitingTotals_.clear();
+        self->fill_ = nullptr;
+    }
+}
+
+void BlockHeights::fillAll() const
+{
+    for (std::size_t k = 0; !waiting_.empty() && k < runs_.size(); ++k)
+        fillRun(k);
+}
+
 void BlockHeights::build()
 {
     const std::size_t n = runs_.size();
     heightTree_.assign(n + 1, 0);
     countTree_.assign(n + 1, 0);
     for (std::size_t i = 1; i <= n; ++i) {
-        heightTree_[i] += sumOf(runs_[i - 1].begin(), runs_[i - 1].end());
-        countTree_[i] += qsizetype(runs_[i - 1].size());
+        const bool waits = !waiting_.empty() && waiting_[i - 1] > 0;
+        heightTree_[i] += waits ? waitingTotals_[i - 1] : sumOf(runs_[i - 1].begin(), runs_[i - 1].end());
+        countTree_[i] += qsizetype(runSize(i - 1));
         const std::size_t parent = i + lowestBit(i);
         if (parent <= n) {
             heightTree_[parent] += heightTree_[i];
@@ -65,19 +124,21 @@ BlockHeights::Place BlockHeights::locate(qsizetype i) const
         }
     }
     if (run == n)
-        return {n - 1, runs_.back().size() + std::size_t(rest)};
+        return {n - 1, runSize(n - 1) + std::size_t(rest)};
     return {run, std::size_t(rest)};
 }
 
 double BlockHeights::height(qsizetype i) const
 {
     const Place p = locate(i);
+    fillRun(p.run);
     return runs_[p.run][p.offset];
 }
 
 void BlockHeights::set(qsizetype i, double height)
 {
     const Place p = locate(i);
+    fillRun(p.run);
     double& old = runs_[p.run][p.offset];
     const double diff = height - old;
     if (diff == 0)
@@ -91,10 +152,14 @@ double BlockHeights::top(qsizetype i) const
 {
     if (i <= 0 || runs_.empty())
         return 0;
-    const Place p = locate(i);
+    // The whole, as the document's size asks for it: the runs' sums, none of them filled in.
+    const Place p = i >= size_ ? Place {runs_.size(), 0} : locate(i);
     double sum = 0;
     for (std::size_t k = p.run; k > 0; k -= lowestBit(k))
         sum += heightTree_[k];
+    if (p.offset == 0)
+        return sum;
+    fillRun(p.run);
     const std::vector<double>& run = runs_[p.run];
     return sum + sumOf(run.begin(), run.begin() + std::ptrdiff_t(std::min(p.offset, run.size())));
 }
@@ -115,13 +180,15 @@ qsizetype BlockHeights::indexAt(double y) const
             before += countTree_[run];
         }
     }
-    if (run < n)
+    if (run < n) {
+        fillRun(run);
         for (const double h : runs_[run]) {
             if (h > rest)
                 break;
             rest -= h;
             ++before;
         }
+    }
     return std::min(before, size_ - 1);
 }
 
@@ -133,8 +200,11 @@ void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<do
         return;
     }
     const Place p = locate(from);
+    if (!runs_.empty())
+        fillRun(p.run);
     if (runs_.empty() || p.offset + std::size_t(count) > runs_[p.run].size()) {
         // Across runs, as a long paste or deletion is: its cost is the note's anyway.
+        fillAll();
         std::vector<double> all;
         all.reserve(std::size_t(size_ - count) + heights.size());
         for (const std::vector<double>& run : runs_)
@@ -153,6 +223,10 @@ void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<do
     if (run.empty() || run.size() > runLength) {
         if (run.empty()) {
             runs_.erase(runs_.begin() + std::ptrdiff_t(p.run));
+            if (!waiting_.empty()) {
+                waiting_.erase(waiting_.begin() + std::ptrdiff_t(p.run));
+                waitingTotals_.erase(waitingTotals_.begin() + std::ptrdiff_t(p.run));
+            }
         } else {
             // Split into half-full runs, however many a paste made.
             std::vector<double> whole = std::move(run);
@@ -166,6 +240,11 @@ void BlockHeights::replace(qsizetype from, qsizetype count, const std::vector<do
             runs_.erase(runs_.begin() + std::ptrdiff_t(p.run));
             runs_.insert(runs_.begin() + std::ptrdiff_t(p.run), std::make_move_iterator(pieces.begin()),
                          std::make_move_iterator(pieces.end()));
+            if (!waiting_.empty()) {
+                // The pieces have their heights; the runs around them keep waiting.
+                waiting_.insert(waiting_.begin() + std::ptrdiff_t(p.run) + 1, pieces.size() - 1, 0);
+                waitingTotals_.insert(waitingTotals_.begin() + std::ptrdiff_t(p.run) + 1, pieces.size() - 1, 0.0);
+            }
         }
         build();
         return;

@@ -120,11 +120,68 @@ void NoteLayout::measureFont()
     charsPerLine_ = std::max(1.0, std::floor(width_ / std::max(1.0, metrics.averageCharWidth())));
 }
 
+namespace {
+
+double estimated(qsizetype characters, double charsPerLine, double lineSpacing)
+{
+    return std::max(1.0, std::ceil(double(characters) / charsPerLine)) * lineSpacing;
+}
+
+}  // namespace
+
 double NoteLayout::estimate(const QTextBlock& block) const { return estimate(block.length() - 1); }
 
-double NoteLayout::estimate(qsizetype characters) const
+double NoteLayout::estimate(qsizetype characters) const { return estimated(characters, charsPerLine_, lineSpacing_); }
+
+void NoteLayout::estimateHeights()
 {
-    return std::max(1.0, std::ceil(double(characters) / charsPerLine_)) * lineSpacing_;
+    const int count = document()->blockCount();
+    const QStringView text = noteText_ ? noteText_() : styler_ ? styler_->text() : QStringView();
+    if (text.size() != document()->characterCount() - 1) {
+        heights_.reset(estimates());
+        return;
+    }
+    // One pass over the note's text that stores a total a run rather than a height a
+    // block: a long note opens without writing, and the window waiting for, megabytes of
+    // heights it mostly never looks at.
+    const qsizetype length = BlockHeights::runLength / 2;
+    std::vector<double> totals;
+    totals.reserve(std::size_t(count / length + 1));
+    double total = 0;
+    qsizetype blocks = 0;
+    for (qsizetype at = 0;;) {
+        qsizetype end = text.indexOf(QChar::ParagraphSeparator, at);
+        if (end < 0)
+            end = text.size();
+        total += estimate(end - at);
+        if (++blocks % length == 0) {
+            totals.push_back(total);
+            total = 0;
+        }
+        if (end == text.size())
+            break;
+        at = end + 1;
+    }
+    if (blocks % length != 0)
+        totals.push_back(total);
+    if (blocks != count) {
+        heights_.reset(estimates());
+        return;
+    }
+    // A run's heights are asked for later, from its blocks, estimated as they were here
+    // whatever the font or width is by then.
+    auto fill = [this, perLine = charsPerLine_, spacing = lineSpacing_](qsizetype first, qsizetype n, double* out) {
+        QTextBlock b;
+        for (qsizetype i = 0; i < n; ++i) {
+            const qsizetype index = first + i;
+            const qsizetype number = index >= shiftFrom_ ? index + shiftBy_ : index;
+            if (!b.isValid() || b.blockNumber() != number)
+                b = document()->findBlockByNumber(int(number));
+            out[i] = estimated(b.isValid() ? b.length() - 1 : 0, perLine, spacing);
+            b = b.isValid() ? b.next() : b;
+        }
+    };
+    heights_.reset(count, std::move(totals), std::move(fill));
 }
 
 std::vector<double> NoteLayout::estimates() const
@@ -194,7 +251,7 @@ void NoteLayout::ensureReset() const
     self->measureFont();
     const int count = document()->blockCount();
     if (!keepHeights_ || heights_.size() != count)
-        self->heights_.reset(estimates());
+        self->estimateHeights();
     self->keepHeights_ = false;
     // Room to grow, like the heights': see BlockHeights.
     if (self->laid_.capacity() < std::size_t(count) + std::size_t(count) / 2)
@@ -242,7 +299,13 @@ void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
         std::vector<double> estimates;
         for (QTextBlock b = first; estimates.size() < std::size_t(newSpan); b = b.next())
             estimates.push_back(estimate(b));
+        // The heights still count the blocks as they were: those after the change are
+        // found further on in the document, should their run be asked for now.
+        shiftFrom_ = firstNumber + oldSpan;
+        shiftBy_ = newSpan - oldSpan;
         heights_.replace(firstNumber, oldSpan, estimates);
+        shiftFrom_ = 0;
+        shiftBy_ = 0;
         laid_.erase(laid_.begin() + firstNumber, laid_.begin() + firstNumber + oldSpan);
         laid_.insert(laid_.begin() + firstNumber, std::size_t(newSpan), 0);
     } else {

@@ -96,6 +96,9 @@ private:
     double estimate(qsizetype characters) const;
     // Every block's estimated height, in order.
     std::vector<double> estimates() const;
+    // Gives the heights their estimates: from the note's text, summed a run at a time
+    // with each block's own asked for when first needed, else from the blocks.
+    void estimateHeights();
     void measureFont();
     void resetAll();
     void widthChanged();
@@ -127,6 +130,10 @@ private:
     double pictureWidth_ = 0;
     std::function<double()> narrowestPage_;
     std::function<QStringView()> noteText_;
+    // While an edit's change reaches the heights, the blocks from shiftFrom_ on stand
+    // shiftBy_ blocks further on in the document than the heights count them.
+    qsizetype shiftFrom_ = 0;
+    qsizetype shiftBy_ = 0;
     double reportedHeight_ = -1;
     QFont measuredFont_;
     double lineSpacing_ = 16;

@@ -1,4 +1,5 @@
 #include "core/markdown/CodeFence.h"
+#include "core/markdown/FrontMatter.h"
 #include "core/markdown/tests/RandomNotes.h"
 #include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
@@ -184,6 +185,49 @@ TEST(FenceMapUpdate, MatchesAFreshMapAndCoversEveryChangedLine)
     notes::checkRandomEdits(
         20240611, 3000, 6, [](const QString& text) { return FenceMap(text, std::nullopt); },
         [](const FenceMap& map, qsizetype location) { return map.fence(location); });
+}
+
+// A fence map kept up to date as the block map keeps it when an edit moves the end of
+// the front matter: told the header's new end rather than left to map the old one.
+struct HeaderFences {
+    FenceMap map;
+    explicit HeaderFences(QStringView text) : map(text, FrontMatter::range(text)) {}
+    std::optional<TextRange> update(QStringView text, TextRange edited, qsizetype delta)
+    {
+        const std::optional<TextRange> header = FrontMatter::range(text);
+        return map.update(text, edited, delta, header ? header->end() : 0);
+    }
+    std::optional<CodeFence> fence(qsizetype location) const { return map.fence(location); }
+    friend bool operator==(const HeaderFences&, const HeaderFences&) = default;
+    friend void PrintTo(const HeaderFences& h, std::ostream* os) { PrintTo(h.map, os); }
+};
+
+TEST(FenceMapUpdate, FollowsAFrontMatterThatComesGoesOrGrows)
+{
+    using notes::Edit;
+    const QString note = u"---\ntitle: x\n---\n```\na\n```\nb\n"_qs;
+    const notes::UpdateCase cases[] = {
+        // Typing before the opening line ends the front matter: its lines hold no fence, and
+        // the fence after it stays as it was.
+        {"typing before the opening line", note, Edit{{0, 0}, u"x"_qs}, std::nullopt},
+        {"making front matter", u"--\ntitle: x\n---\n```\na\n"_qs, Edit{{0, 0}, u"-"_qs}, std::nullopt},
+        // A fence line that was front matter now opens a fence over the rest of the note.
+        {"unmaking front matter that holds a fence line", u"---\n```\n---\na\n"_qs, Edit{{0, 1}, u""_qs},
+         TextRange{7, 6}},
+        // The closing line typed: the front matter takes the line that opened a fence, so
+        // the next fence line opens one rather than closing it.
+        {"the front matter swallowing the line that opened a fence", u"---\n```\n--\na\n```\nb"_qs,
+         Edit{{8, 0}, u"-"_qs}, TextRange{12, 7}},
+        {"deleting the closing line", note, Edit{{13, 4}, u""_qs}, std::nullopt},
+    };
+    notes::expectUpdates(cases, [](const QString& text) { return HeaderFences(text); });
+}
+
+TEST(FenceMapUpdate, MatchesAFreshMapAndCoversEveryChangedLineAsTheFrontMatterMoves)
+{
+    notes::checkRandomEdits(
+        20261218, 3000, 6, [](const QString& text) { return HeaderFences(text); },
+        [](const HeaderFences& fences, qsizetype location) { return fences.fence(location); });
 }
 
 TEST(FenceMapUpdate, RefusesNothingAndRebuildsOnAReportThatDoesNotFit)

@@ -374,3 +374,81 @@ TEST(EditorLayout, ScrolledThroughTheFarEndLetsGoOfItsLinesAndShowsThemAgainAsBe
 }
 
 }  // namespace
+
+namespace {
+
+// A long note in an editor never shown, so that nothing is laid out but what is asked for.
+struct Unshown {
+    bool started = (pennwick::testing::application<QApplication>(), true);
+    QTextEdit view;
+    std::unique_ptr<NoteDocument> note;
+    std::unique_ptr<LiveEditor> editor;
+
+    Unshown(const QString& text, bool fromBlocks) : note(NoteDocument::fromText(text))
+    {
+        view.resize(640, 600);
+        note->textDocument()->setDefaultFont(editortest::bodyFont());
+        editor = std::make_unique<LiveEditor>(&view, note.get(), editortest::bodyFont());
+        if (fromBlocks)
+            editor->layout().setNoteText([] { return QStringView(); });
+    }
+    QTextDocument& document() { return *note->textDocument(); }
+    NoteLayout& layout() { return editor->layout(); }
+    double top(int n) { return layout().blockBoundingRect(document().findBlockByNumber(n)).top(); }
+    void insert(int block, int offset, const QString& text, int removed = 0)
+    {
+        QTextCursor c(document().findBlockByNumber(block));
+        c.setPosition(c.position() + offset);
+        c.setPosition(c.position() + removed, QTextCursor::KeepAnchor);
+        c.insertText(text);
+    }
+};
+
+TEST(EditorLayout, ALongNoteGetsTheSameHeightsWhetherEstimatedARunAtATimeOrAllAtOnce)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += (i % 7 == 0 ? u"A line long enough to wrap on the pane, and then some more words so that it does, "
+                              u"number "_qs
+                            : u"Line "_qs) +
+                QString::number(i) + u"\n"_qs;
+    Unshown lazy(text, false), walked(text, true);
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(lazy.document().blockCount(), walked.document().blockCount());
+        EXPECT_EQ(lazy.layout().documentSize(), walked.layout().documentSize());
+        for (int n : {0, 1, 255, 256, 700, 1500, 2222, lazy.document().blockCount() - 1})
+            EXPECT_EQ(lazy.top(n), walked.top(n)) << "block " << n;
+    };
+    same("opened");
+    const auto both = [&](auto edit) {
+        edit(lazy);
+        edit(walked);
+    };
+    // Return far down, typing, a paste of many lines across runs, a line joined to the one
+    // before, and the undo of the paste.
+    both([](Unshown& u) { u.insert(1800, 2, u"\n"_qs); });
+    same("return");
+    both([](Unshown& u) { u.insert(2900, 0, u"typed"_qs); });
+    same("typing");
+    QString pasted;
+    for (int i = 0; i < 700; ++i)
+        pasted += u"pasted "_qs + QString::number(i) + u"\n"_qs;
+    both([&](Unshown& u) { u.insert(400, 0, pasted); });
+    same("paste");
+    both([](Unshown& u) { u.insert(2600, -1, QString(), 1); });
+    same("backspace");
+    ASSERT_TRUE(lazy.note->undo());
+    ASSERT_TRUE(walked.note->undo());
+    same("undo");
+
+    // The caret taken far down is shown at the same scroll place.
+    for (Unshown* u : {&lazy, &walked}) {
+        u->view.setTextCursor(QTextCursor(u->document().findBlockByNumber(2500)));
+        u->view.ensureCursorVisible();
+    }
+    EXPECT_EQ(lazy.view.verticalScrollBar()->value(), walked.view.verticalScrollBar()->value());
+    EXPECT_GT(lazy.view.verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
