@@ -2,6 +2,7 @@
 // chosen last, or the greeting; with "--snapshot-…" arguments, the screenshot mode.
 
 #include "app/models/application/AppModel.h"
+#include "app/models/note-document/NoteReadAhead.h"
 #include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
@@ -112,6 +113,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
+    // A note named on the command line is read and built while the window is made and the
+    // folder opens, rather than after: a long one takes longer than both.
+    if (!snapshot)
+        if (const auto named = pathArgument(arguments); named && named->isFile())
+            NoteReadAhead::start(named->absoluteFilePath());
     const QIcon appIcon = DeferredIcons::fromFile(QStringLiteral(":/pennwick/pennwick.svg"));
     if (snapshot)
         fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
