@@ -4,6 +4,7 @@
 #include "app/models/application/AppModel.h"
 #include "app/models/note-document/NoteReadAhead.h"
 #include "app/views/preferences-view/PreferencesView.h"
+#include "app/shell/AfterNamedNote.h"
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
 #include "app/shell/PennwickWindow.h"
@@ -172,13 +173,16 @@ int main(int argc, char** argv)
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
     std::shared_ptr<AsyncTask> showingNote;
+    std::unique_ptr<AfterNamedNote> afterNamedNote;
     if (folder) {
         std::shared_ptr<AsyncTask> opening = model.chooseFolder(*folder);
         window.mainView()->awaitOpening(opening);
-        if (const auto note = noteArgument(arguments); note && opening)
+        if (const auto note = noteArgument(arguments); note && opening) {
+            afterNamedNote = std::make_unique<AfterNamedNote>(model.openNote(), &window, std::chrono::seconds(10));
             opening->whenEnded([&model, &showingNote, note = *note] {
                 showingNote = AsyncTask::start([&model, note](CancelToken) { return showNamedNote(model, note); });
             });
+        }
     }
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
@@ -204,22 +208,29 @@ int main(int argc, char** argv)
     const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
     // The update check asks at launch and whenever the application becomes active; the
     // screenshot mode makes none. The network it needs waits until the window shows its
-    // content: a folder opening at launch is drawn first, not kept behind its empty space.
+    // content: a folder opening at launch is drawn first, not kept behind its empty space,
+    // and a note named on the command line is shown first.
     if (renders) {
         QApplication::setWindowIcon(appIcon);
         assembled.updates().start();
     } else {
         const auto content = [view = window.mainView()] { return view->showsContent(); };
+        const auto later = [&](std::function<void()> job) {
+            if (afterNamedNote)
+                afterNamedNote->add(std::move(job));
+            else
+                FirstPaint::afterShowing(&window, content, std::move(job));
+        };
         // Where windows show an icon (X), it is read as the window is made: the icon plugin
         // and the scalable picture's library loaded, the picture drawn at four sizes, all
         // before the first paint. A window that opens on a folder shows no icon of its own
         // in it, so it gets its icon once it shows the folder; the greeting shows it, and
         // has it from the start.
         if (!snapshot && (folder || rememberedFolder(defaults)))
-            FirstPaint::afterShowing(&window, content, [appIcon] { QApplication::setWindowIcon(appIcon); });
+            later([appIcon] { QApplication::setWindowIcon(appIcon); });
         else
             QApplication::setWindowIcon(appIcon);
-        FirstPaint::afterShowing(&window, content, [&assembled] { assembled.updates().start(); });
+        later([&assembled] { assembled.updates().start(); });
         // How startup is timed from outside: the process ends at the first picture of the
         // window's content, without the work of closing. Asked last, it is seen first (the
         // application's event filters run newest first): the update check never begins.
