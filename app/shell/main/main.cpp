@@ -163,8 +163,6 @@ int main(int argc, char** argv)
                                                              : PreferencesReach::shared,
                                                     nullptr, nullptr, nullptr},
                               std::move(updateOptions));
-    // The window's first measured text is the next to need them.
-    fonts.wait();
     AppModel& model = assembled.model();
     PennwickWindow& window = assembled.window();
     const NotebookPanes& panes = assembled.panes();
@@ -184,6 +182,10 @@ int main(int argc, char** argv)
             });
         }
     }
+    // The window's first measured text is the next to need them. The folder above opens
+    // on its own threads meanwhile: its hops between them and this one, slow when the
+    // cores are busy, are taken while this thread would only wait.
+    fonts.wait();
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.
