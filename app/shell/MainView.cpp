@@ -139,8 +139,24 @@ void MainView::showState()
         break;
     case ProjectScreen::Kind::waiting:
         screens_->setCurrentWidget(waiting_);
+        makeNotebookAhead();
         break;
     }
+}
+
+// A folder on its way is nearly always shown in the notebook, and opening it waits on
+// other threads, each wake taking long on busy cores: the notebook is made in those
+// waits, once the window is on screen, rather than after them. A folder that fails to
+// open leaves it made and unseen.
+void MainView::makeNotebookAhead()
+{
+    if (notebook_ || madeAhead_ || !folderOnItsWay())
+        return;
+    madeAhead_ = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (screens_->currentWidget() == waiting_ && folderOnItsWay())
+            notebook();
+    }, Qt::QueuedConnection);
 }
 
 void MainView::showFailure()

@@ -67,12 +67,14 @@ private:
     // Whether a folder is on its way at launch: the remembered one about to reopen, or
     // the one named on the command line.
     bool folderOnItsWay() const;
+    void makeNotebookAhead();
 
     AppModel& model_;
     NotebookPanes panes_;
     QStackedWidget* screens_;
     NoProjectView* noProject_ = nullptr;
     ProjectFailureView* failure_ = nullptr;
+    bool madeAhead_ = false;
     QWidget* waiting_;
     Notebook* notebook_ = nullptr;
     QPointer<QMessageBox> alert_;

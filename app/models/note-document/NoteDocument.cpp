@@ -1,6 +1,7 @@
 #include "app/models/note-document/NoteDocument.h"
 
 #include "app/models/note-document/LineEnds.h"
+#include "app/models/note-document/NoteReadAhead.h"
 
 #include "platform/app-log/AppLog.h"
 #include "platform/execution/RunOn.h"
@@ -119,7 +120,11 @@ Expected<NoteDocument::Loaded, PlatformError> NoteDocument::load(const NoteLocat
 QCoro::Task<Expected<std::unique_ptr<NoteDocument>, PlatformError>> NoteDocument::open(NoteLocation location)
 {
     QThread* const here = QThread::currentThread();
-    auto loaded = co_await runOn(writer(), [&] { return load(location, here); });
+    auto loaded = co_await runOn(writer(), [&]() -> Expected<Loaded, PlatformError> {
+        if (auto ahead = NoteReadAhead::take(location))
+            return std::move(*ahead);
+        return load(location, here);
+    });
     if (!loaded)
         co_return Unexpected(loaded.error());
     std::unique_ptr<NoteDocument> document(new NoteDocument());

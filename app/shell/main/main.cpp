@@ -2,7 +2,9 @@
 // chosen last, or the greeting; with "--snapshot-…" arguments, the screenshot mode.
 
 #include "app/models/application/AppModel.h"
+#include "app/models/note-document/NoteReadAhead.h"
 #include "app/views/preferences-view/PreferencesView.h"
+#include "app/shell/AfterNamedNote.h"
 #include "app/shell/AssembledWindow.h"
 #include "app/shell/MainView.h"
 #include "app/shell/PennwickWindow.h"
@@ -112,6 +114,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
+    // A note named on the command line is read and built while the window is made and the
+    // folder opens, rather than after: a long one takes longer than both.
+    if (!snapshot)
+        if (const auto named = pathArgument(arguments); named && named->isFile())
+            NoteReadAhead::start(named->absoluteFilePath());
     const QIcon appIcon = DeferredIcons::fromFile(QStringLiteral(":/pennwick/pennwick.svg"));
     if (snapshot)
         fixLooks(CorvaloSnapshot::value(arguments, u"--snapshot-appearance") == QStringLiteral("dark"));
@@ -156,8 +163,6 @@ int main(int argc, char** argv)
                                                              : PreferencesReach::shared,
                                                     nullptr, nullptr, nullptr},
                               std::move(updateOptions));
-    // The window's first measured text is the next to need them.
-    fonts.wait();
     AppModel& model = assembled.model();
     PennwickWindow& window = assembled.window();
     const NotebookPanes& panes = assembled.panes();
@@ -166,14 +171,21 @@ int main(int argc, char** argv)
     if (folder || snapshot)
         window.mainView()->setRestoring(false);
     std::shared_ptr<AsyncTask> showingNote;
+    std::unique_ptr<AfterNamedNote> afterNamedNote;
     if (folder) {
         std::shared_ptr<AsyncTask> opening = model.chooseFolder(*folder);
         window.mainView()->awaitOpening(opening);
-        if (const auto note = noteArgument(arguments); note && opening)
+        if (const auto note = noteArgument(arguments); note && opening) {
+            afterNamedNote = std::make_unique<AfterNamedNote>(model.openNote(), &window, std::chrono::seconds(10));
             opening->whenEnded([&model, &showingNote, note = *note] {
                 showingNote = AsyncTask::start([&model, note](CancelToken) { return showNamedNote(model, note); });
             });
+        }
     }
+    // The window's first measured text is the next to need them. The folder above opens
+    // on its own threads meanwhile: its hops between them and this one, slow when the
+    // cores are busy, are taken while this thread would only wait.
+    fonts.wait();
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.
@@ -198,22 +210,29 @@ int main(int argc, char** argv)
     const bool renders = snapshot && CorvaloSnapshot::value(arguments, u"--snapshot-file");
     // The update check asks at launch and whenever the application becomes active; the
     // screenshot mode makes none. The network it needs waits until the window shows its
-    // content: a folder opening at launch is drawn first, not kept behind its empty space.
+    // content: a folder opening at launch is drawn first, not kept behind its empty space,
+    // and a note named on the command line is shown first.
     if (renders) {
         QApplication::setWindowIcon(appIcon);
         assembled.updates().start();
     } else {
         const auto content = [view = window.mainView()] { return view->showsContent(); };
+        const auto later = [&](std::function<void()> job) {
+            if (afterNamedNote)
+                afterNamedNote->add(std::move(job));
+            else
+                FirstPaint::afterShowing(&window, content, std::move(job));
+        };
         // Where windows show an icon (X), it is read as the window is made: the icon plugin
         // and the scalable picture's library loaded, the picture drawn at four sizes, all
         // before the first paint. A window that opens on a folder shows no icon of its own
         // in it, so it gets its icon once it shows the folder; the greeting shows it, and
         // has it from the start.
         if (!snapshot && (folder || rememberedFolder(defaults)))
-            FirstPaint::afterShowing(&window, content, [appIcon] { QApplication::setWindowIcon(appIcon); });
+            later([appIcon] { QApplication::setWindowIcon(appIcon); });
         else
             QApplication::setWindowIcon(appIcon);
-        FirstPaint::afterShowing(&window, content, [&assembled] { assembled.updates().start(); });
+        later([&assembled] { assembled.updates().start(); });
         // How startup is timed from outside: the process ends at the first picture of the
         // window's content, without the work of closing. Asked last, it is seen first (the
         // application's event filters run newest first): the update check never begins.

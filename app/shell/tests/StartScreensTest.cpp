@@ -230,7 +230,30 @@ TEST(MainView, AFolderThatFailsToOpenAtLaunchShowsItsFailureNotTheGreeting)
     ASSERT_TRUE(waitUntil([&] { return shown.made<ProjectFailureView>(); }));
     EXPECT_EQ(shown.view.currentScreen(), shown.view.failure());
     EXPECT_FALSE(shown.made<NoProjectView>());
-    EXPECT_FALSE(shown.made<Notebook>());
+    // The notebook may have been made while the folder was on its way; it is not shown.
+    const QList<Notebook*> notebooks = shown.view.findChildren<Notebook*>();
+    EXPECT_TRUE(std::none_of(notebooks.begin(), notebooks.end(), [](Notebook* n) { return n->isVisible(); }));
+}
+
+TEST(MainView, TheNotebookIsMadeWhileTheFolderOfTheLaunchIsOnItsWayAndShownOnceItOpens)
+{
+    WindowFixture f;
+    ShownView shown(*f.model);
+    Gate opened;
+    shown.view.awaitOpening(AsyncTask::start([&](CancelToken) -> QCoro::Task<void> {
+        co_await opened.wait();
+        co_await f.model->chooseFolder(shown.folder.path())->ended();
+    }));
+    shown.view.show();
+    ASSERT_TRUE(waitUntil([&] { return shown.made<Notebook>(); }));
+    EXPECT_EQ(shown.view.currentScreen(), shown.view.waiting());
+    EXPECT_FALSE(shown.view.showsContent());
+
+    opened.open();
+    ASSERT_TRUE(waitUntil([&] { return shown.view.currentScreen() == shown.view.notebook(); }));
+    EXPECT_TRUE(shown.view.notebook()->toolbar()->isVisible());
+    EXPECT_EQ(shown.view.notebook()->geometry(), shown.view.waiting()->geometry());
+    EXPECT_FALSE(shown.made<NoProjectView>());
 }
 
 // Tests run as root, whom no mode stops: the listing's refusal is made by a fault, the
