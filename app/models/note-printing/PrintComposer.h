@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/models/note-printing/PrintedNote.h"
+#include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/StyleLooks.h"
 
 #include <QColor>
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace pennwick {
+
+struct MarkdownImage;
+struct PrintedNote;
 
 // Lays a printed note out as a text document one page wide, in points: the title over a
 // thin rule, headings and paragraphs, lists with their markers, quotes in continuous
