@@ -4,6 +4,7 @@
 #include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/ReadingPiece.h"
+#include "core/project-model/Paths.h"
 #include "core/text/Utf8.h"
 
 #include <cmark-gfm-core-extensions.h>

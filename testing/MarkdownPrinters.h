@@ -4,6 +4,7 @@
 // GoogleTest prints for a failed expectation.
 
 #include "core/markdown/AttributedText.h"
+#include "core/markdown/ImageReference.h"
 #include "core/markdown/InlineStyles.h"
 #include "core/markdown/LineDisplay.h"
 #include "core/markdown/LineShape.h"

@@ -1,5 +1,6 @@
 #include "app/shell/DialogPrinter.h"
 
+#include "app/models/note-printing/PrintedNote.h"
 #include "app/views/detail-pane/PrintCommands.h"
 
 namespace pennwick {

@@ -1,6 +1,7 @@
 #include "core/markdown/MarkdownBlock.h"
 
 #include "core/markdown/BlockBuilder.h"
+#include "core/markdown/ImageReference.h"
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/ReadingText.h"
 #include "core/text/Text.h"
@@ -47,10 +48,21 @@ std::shared_ptr<const MarkdownTable> MarkdownBlock::Kind::sharedTable() const
     return table ? *table : nullptr;
 }
 
+MarkdownBlock::Kind MarkdownBlock::Kind::image(MarkdownImage image)
+{
+    return Kind(Case::image, std::make_shared<const MarkdownImage>(std::move(image)));
+}
+
 const MarkdownImage* MarkdownBlock::Kind::image() const
 {
     const auto* image = std::get_if<std::shared_ptr<const MarkdownImage>>(&payload_);
     return image ? image->get() : nullptr;
+}
+
+std::shared_ptr<const MarkdownImage> MarkdownBlock::Kind::sharedImage() const
+{
+    const auto* image = std::get_if<std::shared_ptr<const MarkdownImage>>(&payload_);
+    return image ? *image : nullptr;
 }
 
 const std::vector<NoteProperty>* MarkdownBlock::Kind::properties() const

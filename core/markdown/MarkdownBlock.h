@@ -3,8 +3,6 @@
 #include "core/markdown/AttributedText.h"
 #include "core/markdown/BlockMap.h"
 #include "core/markdown/FrontMatter.h"
-#include "core/markdown/ImageReference.h"
-#include "core/project-model/Paths.h"
 
 #include <QString>
 #include <QStringView>
@@ -17,6 +15,8 @@
 
 namespace pennwick {
 
+struct FolderPath;
+struct MarkdownImage;
 struct WikiTargets;
 
 // The gap the views lay above a block or piece: 0, 4, 12, 24 and 8 points.
@@ -90,10 +90,7 @@ struct MarkdownBlock {
         {
             return Kind(Case::table, std::make_shared<const MarkdownTable>(std::move(table)));
         }
-        static Kind image(MarkdownImage image)
-        {
-            return Kind(Case::image, std::make_shared<const MarkdownImage>(std::move(image)));
-        }
+        static Kind image(MarkdownImage image);
         static Kind properties(std::vector<NoteProperty> properties) { return Kind(Case::properties, std::move(properties)); }
         static Kind paragraph() { return Kind(Case::paragraph, std::monostate{}); }
         static Kind rule() { return Kind(Case::rule, std::monostate{}); }
@@ -107,6 +104,7 @@ struct MarkdownBlock {
         const MarkdownTable* table() const;
         std::shared_ptr<const MarkdownTable> sharedTable() const;
         const MarkdownImage* image() const;
+        std::shared_ptr<const MarkdownImage> sharedImage() const;
         const std::vector<NoteProperty>* properties() const;
 
         friend bool operator==(const Kind& a, const Kind& b);

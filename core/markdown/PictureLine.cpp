@@ -1,5 +1,6 @@
 #include "core/markdown/PictureLine.h"
 
+#include "core/markdown/ImageReference.h"
 #include "core/markdown/MarkdownBlock.h"
 #include "core/project-model/Paths.h"
 #include "core/text/ParagraphRange.h"

@@ -1,4 +1,5 @@
 #include "core/project-model/FolderEvent.h"
+#include "core/project-model/FolderWork.h"
 
 #include "core/project-model/LibraryState.h"
 #include "core/project-model/NoteFile.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/project-model/NoteColor.h"
+#include "core/project-model/NoteListMessage.h"
 #include "core/project-model/Paths.h"
 #include "core/text/Instant.h"
 #include "core/text/Json.h"
@@ -16,19 +18,6 @@
 namespace pennwick {
 
 struct NoteEntry;
-
-// The file's Finder-style label number, 0 to 7 in this order.
-enum class NoteColor : std::uint8_t { none = 0, gray, green, purple, blue, yellow, red, orange };
-
-namespace NoteColors {
-const std::array<NoteColor, 8>& allCases();
-std::optional<NoteColor> fromRaw(std::int64_t raw);  // none outside 0 to 7
-NoteColor fromLabel(std::int64_t label);             // any other number reads as none
-inline std::int64_t raw(NoteColor c) { return static_cast<std::int64_t>(c); }
-// Stored and transferred as the bare label number.
-inline QJsonValue toJson(NoteColor c) { return QJsonValue(static_cast<qint64>(raw(c))); }
-Decoded<NoteColor> fromJson(const QJsonValue& v);
-}  // namespace NoteColors
 
 // What rows and cards show under a note's title.
 class NotePreview {
@@ -81,15 +70,6 @@ struct NoteEntry {
     std::size_t hash() const;
     friend bool operator==(const NoteEntry& a, const NoteEntry& b);
 };
-
-// What the note list or the board shows in place of notes.
-enum class NoteListMessage { loading, unreadable, empty, emptyTrash, searching, noResults };
-
-namespace NoteListMessages {
-inline constexpr std::array<NoteListMessage, 6> allCases{
-    NoteListMessage::loading,   NoteListMessage::unreadable, NoteListMessage::empty,
-    NoteListMessage::emptyTrash, NoteListMessage::searching, NoteListMessage::noResults};
-}  // namespace NoteListMessages
 
 }  // namespace pennwick
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/markdown/ImageReference.h"
+#include "core/file-error/PlatformError.h"
+#include "core/markdown/ImageDecoding.h"
 #include "core/text/Expected.h"
 
 #include <QByteArray>

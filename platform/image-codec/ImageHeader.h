@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/markdown/ImageReference.h"
+#include "core/markdown/ImageDecoding.h"
 
 #include <QByteArrayView>
 

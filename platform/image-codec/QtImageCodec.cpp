@@ -1,5 +1,6 @@
 #include "platform/image-codec/QtImageCodec.h"
 
+#include "core/file-error/FileError.h"
 #include "platform/image-codec/ImageCodec.h"
 #include "platform/image-codec/ImageHeader.h"
 

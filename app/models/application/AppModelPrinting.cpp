@@ -1,5 +1,7 @@
 #include "app/models/application/AppModel.h"
 
+#include "app/models/note-printing/PrintedNote.h"
+#include "core/markdown/ImageReference.h"
 #include "platform/execution/RunOn.h"
 
 namespace pennwick {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/models/note-printing/PrintedNote.h"
-
 namespace pennwick {
+
+struct PrintedNote;
 
 class NoteDocument;
 

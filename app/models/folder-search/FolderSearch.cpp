@@ -1,7 +1,7 @@
 #include "app/models/folder-search/FolderSearch.h"
 
 #include "app/models/folder-search/ReadingSearch.h"
-#include "core/project-model/FolderEvent.h"
+#include "core/project-model/FolderWork.h"
 #include "platform/app-log/AppLog.h"
 
 namespace pennwick {

@@ -2,6 +2,7 @@
 
 #include "app/models/note-printing/PageDevice.h"
 #include "app/models/note-printing/PrintComposer.h"
+#include "app/models/note-printing/PrintedNote.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/models/note-printing/PrintedNote.h"
 #include "core/text/Expected.h"
 
 #include <QPageLayout>
@@ -10,6 +9,8 @@ class QPagedPaintDevice;
 class QTextDocument;
 
 namespace pennwick {
+
+struct PrintedNote;
 
 namespace NotePrinting {
 

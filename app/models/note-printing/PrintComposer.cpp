@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "app/models/browsing/StyleFonts.h"
+#include "app/models/note-printing/PrintedNote.h"
 #include "core/markdown/ImageReference.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "core/markdown/StyleLooks.h"

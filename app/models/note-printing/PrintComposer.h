@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/models/note-printing/PrintedNote.h"
 #include "app/models/browsing/StyleColours.h"
+#include "core/markdown/MarkdownBlock.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,6 +13,9 @@
 #include <vector>
 
 namespace pennwick {
+
+struct MarkdownImage;
+struct PrintedNote;
 
 // Lays a printed note out as a text document one page wide, in points: the title over a
 // thin rule, headings and paragraphs, lists with their markers, quotes in continuous

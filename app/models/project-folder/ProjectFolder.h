@@ -3,7 +3,7 @@
 #include "app/models/project-folder/FolderPort.h"
 #include "app/models/project-folder/FolderReader.h"
 #include "app/models/project-folder/RelocationRecord.h"
-#include "core/project-model/FolderEvent.h"
+#include "core/project-model/FolderWork.h"
 #include "core/project-model/ProjectState.h"
 #include "platform/execution/SerialExecutor.h"
 #include "platform/folder-watcher/FolderWatcher.h"

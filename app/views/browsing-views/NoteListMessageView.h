@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/project-model/NoteEntry.h"
+#include "core/project-model/NoteListMessage.h"
 
 #include <QWidget>
 

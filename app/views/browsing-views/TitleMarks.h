@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/preferences/PreferenceValues.h"
-#include "core/project-model/NoteEntry.h"
+#include "core/project-model/NoteColor.h"
 
 #include <QColor>
 #include <QRectF>

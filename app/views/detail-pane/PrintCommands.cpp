@@ -1,6 +1,7 @@
 #include "app/views/detail-pane/PrintCommands.h"
 
 #include "app/models/note-printing/NotePrinting.h"
+#include "app/models/note-printing/PrintedNote.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/models/note-printing/PrintedNote.h"
-
 #include <QString>
 
 class QWidget;
 
 namespace pennwick {
+
+struct PrintedNote;
 
 // "Print…" and "Export as PDF…" of the open note: the print dialog, or a save dialog for
 // the PDF file. A failed export is told to the user; nothing is written half.

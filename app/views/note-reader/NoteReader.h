@@ -2,6 +2,7 @@
 
 #include "app/views/note-reader/Reading.h"
 #include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/ReadingVersion.h"
 #include "core/note-session/LinkOpening.h"
 #include "core/preferences/NoteTextLooks.h"
 #include "core/project-model/ProjectState.h"

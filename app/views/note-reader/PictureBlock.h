@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/views/note-reader/PictureLook.h"
 #include "core/markdown/ImageReference.h"
 
 #include <QImage>
@@ -18,14 +19,6 @@ struct Request {
     ImageFile file;
     int pixels = 0;
     friend bool operator==(const Request&, const Request&) = default;
-};
-
-// What the block shows.
-enum class Look {
-    pending,      // clear space until the decoding answers
-    placeholder,  // the "photo" row: no project picture, or one that does not decode
-    cloudOnly,    // the sync-folder row: the picture is not on this computer yet
-    picture,
 };
 
 // The alternative text, or "Image" when it has none.

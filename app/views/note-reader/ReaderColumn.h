@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/views/note-reader/ColumnKeysAhead.h"
-#include "app/views/note-reader/PictureBlock.h"
+#include "app/views/note-reader/PictureLook.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReaderMarks.h"
 #include "core/markdown/TableScrolls.h"

@@ -1,5 +1,8 @@
 #include "app/views/note-reader/ReaderComposer.h"
 
+#include "app/views/note-reader/Reading.h"
+#include "core/markdown/ImageReference.h"
+
 #include "core/markdown/MarkdownParser.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "core/markdown/StyleLooks.h"
@@ -153,7 +156,7 @@ public:
             cursor_.insertBlock(spacer(0), textFormat(0));
             mark.lastBlock = cursor_.block().blockNumber();
             mark.kind = ReaderMark::Kind::picture;
-            mark.image = *block.kind.image();
+            mark.image = block.kind.sharedImage();
             marks.push_back(std::move(mark));
             return;
         }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/views/note-reader/Reading.h"
 #include "app/models/browsing/FontRoles.h"
 #include "app/views/note-view/EditorColours.h"
 #include "app/views/note-view/NoteInsets.h"
+#include "core/markdown/ReadingPiece.h"
 #include "core/markdown/ReadingSpacing.h"
+#include "core/preferences/PreferenceValues.h"
 
 #include <QFont>
 #include <QString>
@@ -19,6 +20,9 @@ class QTextDocument;
 class QTextTable;
 
 namespace pennwick {
+
+struct MarkdownImage;
+struct Reading;
 
 // The reader's measures, in points; one point is one device-independent pixel here.
 namespace ReaderMetrics {
@@ -58,7 +62,7 @@ struct ReaderMark {
     std::optional<ListPlace> list;
     std::optional<QString> language;  // a code block's
     QString plain;                    // a code block's characters, a task's label
-    std::optional<MarkdownImage> image;
+    std::shared_ptr<const MarkdownImage> image;  // a picture piece's, shared with its block
 };
 
 struct ComposedReading {

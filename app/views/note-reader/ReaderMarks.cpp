@@ -1,5 +1,6 @@
 #include "app/views/note-reader/ReaderMarks.h"
 
+#include "app/views/note-reader/PictureBlock.h"
 #include "core/markdown/ReadingSpacing.h"
 #include "kit/ui/symbols/Symbols.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/note-reader/PictureBlock.h"
+#include "app/views/note-reader/PictureLook.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "core/markdown/TableScrolls.h"
 

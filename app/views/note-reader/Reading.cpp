@@ -1,10 +1,12 @@
 #include "app/views/note-reader/Reading.h"
+#include "app/views/note-reader/ReadingVersion.h"
 
 #include "app/models/browsing/FontRoles.h"
 #include "app/models/browsing/StyleFonts.h"
 #include "core/markdown/CodeFence.h"
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/StyleLooks.h"
+#include "core/markdown/WikiTargets.h"
 
 #include <QFontMetricsF>
 #include <QHash>

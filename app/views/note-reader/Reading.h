@@ -1,9 +1,7 @@
 #pragma once
 
 #include "core/markdown/ReadingPiece.h"
-#include "core/markdown/WikiTargets.h"
 #include "core/preferences/PreferenceValues.h"
-#include "core/project-model/Paths.h"
 
 #include <QFont>
 #include <QStringView>
@@ -14,6 +12,9 @@
 #include <vector>
 
 namespace pennwick {
+
+struct FolderPath;
+struct WikiTargets;
 
 // What the reading view shows of a note: its pieces, the measured column widths of every
 // table long enough to be cut into runs, and how many task boxes it holds. Made off the GUI
@@ -74,17 +75,6 @@ struct Reading {
     static QFont runFont(const QFont& text, const QFont& code, InlineIntents intents);
     // A cell's characters as drawn on its one line.
     static QString cellText(QStringView characters);
-};
-
-// What a reading depends on besides the text itself; a new version means a new reading.
-struct ReadingVersion {
-    int reloads = 0;
-    FolderPath folder;
-    std::shared_ptr<const WikiTargets> targets;
-    TextSize size = TextSize::medium;
-    NoteFont font = NoteFont::system;
-
-    friend bool operator==(const ReadingVersion& a, const ReadingVersion& b);
 };
 
 }  // namespace pennwick

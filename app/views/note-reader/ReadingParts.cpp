@@ -3,6 +3,7 @@
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingDisposal.h"
+#include "app/views/note-reader/ReadingVersion.h"
 #include "platform/execution/WorkerPool.h"
 
 #include <QCoreApplication>

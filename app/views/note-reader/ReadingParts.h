@@ -18,6 +18,8 @@ class QThreadPool;
 
 namespace pennwick {
 
+struct ReadingVersion;
+
 class ReaderColumn;
 
 // Shows notes in a reading column, read in parts on a pool's threads. The note's text is

@@ -1,4 +1,5 @@
 #include "core/project-model/FolderEvent.h"
+#include "core/project-model/FolderWork.h"
 #include "testing/QtPrinters.h"
 
 #include "LibraryFixtures.h"

@@ -1,4 +1,5 @@
 #include "platform/image-codec/ImageCodec.h"
+#include "core/file-error/FileError.h"
 #include "platform/image-codec/QtImageCodec.h"
 #include "platform/image-codec/ImageHeader.h"
 #include "platform/image-codec/tests/PictureFixtures.h"

@@ -1,4 +1,5 @@
 #include "app/models/application/tests/AppModelHarness.h"
+#include "app/models/note-printing/PrintedNote.h"
 #include "testing/ProjectPrinters.h"
 #include "testing/QtPrinters.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/models/note-printing/NotePrinting.h"
 #include "app/models/note-printing/PrintComposer.h"
+#include "app/models/note-printing/PrintedNote.h"
 #include "testing/EveryMarkdownStyle.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtApplication.h"

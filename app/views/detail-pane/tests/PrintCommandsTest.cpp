@@ -1,4 +1,5 @@
 #include "app/views/detail-pane/PrintCommands.h"
+#include "app/models/note-printing/PrintedNote.h"
 
 #include "testing/QtApplication.h"
 

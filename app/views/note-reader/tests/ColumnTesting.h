@@ -7,6 +7,8 @@
 #include "app/views/note-reader/LaidOutAway.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
+#include "app/views/note-reader/Reading.h"
+#include "core/project-model/Paths.h"
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
 

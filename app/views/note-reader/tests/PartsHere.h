@@ -6,6 +6,7 @@
 #include "app/views/note-reader/tests/ColumnStyle.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingParts.h"
+#include "app/views/note-reader/ReadingVersion.h"
 
 #include <QThread>
 

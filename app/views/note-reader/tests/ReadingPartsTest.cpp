@@ -4,6 +4,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReadingParts.h"
+#include "app/views/note-reader/ReadingVersion.h"
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
 

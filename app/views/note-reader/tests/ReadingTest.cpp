@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/FontRoles.h"
 #include "app/views/note-reader/Reading.h"
+#include "app/views/note-reader/ReadingVersion.h"
 #include "app/views/note-reader/tests/ReaderTesting.h"
 #include "testing/QtApplication.h"
 
