@@ -108,4 +108,18 @@ void NoteReadAhead::wait()
     reading->done.wait(lock, [&] { return reading->ended; });
 }
 
+void NoteReadAhead::discard()
+{
+    std::shared_ptr<Reading> reading;
+    {
+        std::lock_guard lock(pendingMutex);
+        reading = std::exchange(pending, nullptr);
+    }
+    if (!reading)
+        return;
+    std::unique_lock lock(reading->mutex);
+    reading->done.wait(lock, [&] { return reading->ended; });
+    reading->loaded.reset();
+}
+
 }  // namespace pennwick

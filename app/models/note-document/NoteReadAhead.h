@@ -30,5 +30,10 @@ std::optional<NoteDocument::Loaded> take(const NoteLocation& location);
 // Waits until the note being read ahead, if any, is built (for tests).
 void wait();
 
+// Waits for a note still read ahead and lets it go, on the thread its text document
+// belongs to: the program ends before anyone took it, and its thread must not outlive the
+// application it builds for.
+void discard();
+
 }  // namespace NoteReadAhead
 }  // namespace pennwick

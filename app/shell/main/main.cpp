@@ -249,5 +249,6 @@ int main(int argc, char** argv)
         });
     });
     const int loop = app.exec();
+    NoteReadAhead::discard();
     return renders ? status : loop;
 }

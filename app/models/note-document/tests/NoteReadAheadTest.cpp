@@ -96,3 +96,15 @@ TEST_F(NoteReadAheadFile, ANoteThatCannotBeReadAheadFailsAsAnyOpenFails)
 }
 
 }  // namespace
+
+TEST_F(NoteReadAheadFile, ANoteReadAheadAndDiscardedAtTheEndIsNotGivenToALaterOpen)
+{
+    write(inProject("Long.md"), "# Title\n\nline one");
+    NoteReadAhead::start(QFile::decodeName(inProject("Long.md")));
+    NoteReadAhead::discard();
+    countReads();
+    auto document = open("Long.md");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(document->text(), QStringLiteral("# Title\n\nline one"));
+}
