@@ -79,20 +79,15 @@ std::optional<NoteDocument::Loaded> NoteReadAhead::take(const NoteLocation& loca
     }
     if (!reading)
         return std::nullopt;
-    std::optional<NoteDocument::Loaded> loaded;
-    bool same = false;
-    {
-        std::unique_lock lock(reading->mutex);
-        reading->done.wait(lock, [&] { return reading->ended; });
-        loaded = std::move(reading->loaded);
-        same = reading->location && reading->location->absolutePath() == location.absolutePath();
-    }
+    std::unique_lock lock(reading->mutex);
+    reading->done.wait(lock, [&] { return reading->ended; });
     // The file may have changed since it was read: only the version still there is given.
-    if (!loaded || !same || !NoteDisk::look(location, loaded->version).isKnownVersion) {
-        letGo(loaded);
+    const bool same = reading->location && reading->location->absolutePath() == location.absolutePath();
+    if (!reading->loaded || !same || !NoteDisk::look(location, reading->loaded->version).isKnownVersion) {
+        letGo(reading->loaded);
         return std::nullopt;
     }
-    return loaded;
+    return std::move(reading->loaded);
 }
 
 void NoteReadAhead::wait()

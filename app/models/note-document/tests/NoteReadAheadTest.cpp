@@ -95,8 +95,6 @@ TEST_F(NoteReadAheadFile, ANoteThatCannotBeReadAheadFailsAsAnyOpenFails)
     EXPECT_EQ(later->text(), QStringLiteral("later"));
 }
 
-}  // namespace
-
 TEST_F(NoteReadAheadFile, ANoteReadAheadAndDiscardedAtTheEndIsNotGivenToALaterOpen)
 {
     write(inProject("Long.md"), "# Title\n\nline one");
@@ -108,3 +106,5 @@ TEST_F(NoteReadAheadFile, ANoteReadAheadAndDiscardedAtTheEndIsNotGivenToALaterOp
     EXPECT_EQ(reads(), 1);
     EXPECT_EQ(document->text(), QStringLiteral("# Title\n\nline one"));
 }
+
+}  // namespace
