@@ -4,6 +4,8 @@
 #include "platform/app-log/RecordingSink.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <thread>
@@ -93,6 +95,62 @@ TEST_F(LinkIndexWatchingTest, ALinkAddedOutsideJustBeforeARenameIsRewritten)
             opened.clear();
             ASSERT_TRUE(waitUntil([] { return FolderWatcher::runningCount() == 0; }));
         }
+    }
+}
+
+// A sync tool lays down a burst of changed and new notes just before the rename, as rsync
+// does (each written to a temporary name, then renamed over the note): every link in the
+// burst is rewritten, none trusted from what the index read before.
+TEST_F(LinkIndexWatchingTest, ABurstOfNotesSyncedInJustBeforeARenameIsRewrittenWhole)
+{
+    constexpr int changed = 150;
+    constexpr int added = 50;
+    for (const bool watched : {true, false}) {
+        SCOPED_TRACE(watched ? "watched" : "on a timer");
+        QDir(root).removeRecursively();
+        QDir().mkpath(root);
+        write(QStringLiteral("Projects/Plan.md"), "# Plan\n");
+        for (int k = 0; k < changed; ++k)
+            write(QStringLiteral("Deep/Other %1.md").arg(k), "No link yet.\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        QTemporaryDir staging;
+        ASSERT_TRUE(staging.isValid());
+        const auto stage = [&](const QString& relative, const QByteArray& bytes) {
+            QDir().mkpath(QFileInfo(staging.filePath(relative)).path());
+            QFile file(staging.filePath(relative));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        for (int k = 0; k < changed; ++k)
+            stage(QStringLiteral("Deep/Other %1.md").arg(k), "See [the plan](../Projects/Plan.md), changed.\n");
+        for (int k = 0; k < added; ++k)
+            stage(QStringLiteral("Synced/Note %1.md").arg(k), "See [[Plan]].\n");
+
+        WatcherOptions watching;
+        watching.pollRound = std::chrono::minutes(10);
+        if (!watched)
+            watching.watchLimit = 1;
+        auto project = open(watching);
+        FolderListener listener(*project);
+        ASSERT_TRUE(listener.waitForLoaded());
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+        ASSERT_EQ(QProcess::execute(QStringLiteral("rsync"), {QStringLiteral("-r"), staging.path() + u'/', root + u'/'}), 0);
+        const NotePath plan = testpaths::note(QStringLiteral("Projects/Plan.md"));
+        const NotePath roadmap = testpaths::note(QStringLiteral("Projects/Roadmap.md"));
+        const Relocation relocation = Relocation::notes({{plan, roadmap}});
+        ASSERT_TRUE(await(project->relocate({{ProjectItem::note(plan), ProjectItem::note(roadmap)}}, {{plan, roadmap}},
+                                            rewriting(relocation), {})));
+
+        for (int k = 0; k < changed; ++k)
+            EXPECT_EQ(read(QStringLiteral("Deep/Other %1.md").arg(k)),
+                      QByteArray("See [the plan](../Projects/Roadmap.md), changed.\n"))
+                << k;
+        for (int k = 0; k < added; ++k)
+            EXPECT_EQ(read(QStringLiteral("Synced/Note %1.md").arg(k)), QByteArray("See [[Roadmap]].\n")) << k;
+        project->close();
+        opened.clear();
+        ASSERT_TRUE(waitUntil([] { return FolderWatcher::runningCount() == 0; }));
     }
 }
 
