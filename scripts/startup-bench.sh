@@ -81,9 +81,13 @@ for platform in $platforms; do
     echo "== $platform"
     if [ "$platform" = xcb ]; then
         command -v Xvfb >/dev/null || { echo "no Xvfb (apt-get install xvfb): the X run is left out"; continue; }
-        # A display of its own, whose number the server picks and tells.
+        # A display of its own, whose number the server picks and tells. It keeps running
+        # between the programs, as a desktop's display does while applications come and go:
+        # left to itself, Xvfb starts itself over whenever its last client leaves, compiling
+        # its keymap in a process of its own and clearing its screen again (some 200 ms of
+        # its CPU), while the next program is starting and waits on it.
         exec 3>"$scratch/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
         xvfb=$!
         exec 3>&-
         for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
