@@ -189,9 +189,9 @@ int main(int argc, char** argv)
             });
         }
     }
-    // The window's first measured text is the next to need them. The folder above opens
-    // on its own threads meanwhile: its hops between them and this one, slow when the
-    // cores are busy, are taken while this thread would only wait.
+    // The window's first measured text is the next to need them. The folder above starts
+    // opening once the event loop runs: started before the window is shown, it drew the
+    // notebook first but made the first picture no sooner, with more work before it.
     fonts.wait();
 
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
