@@ -8,7 +8,8 @@
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
 // PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
 // longest stall of the window's thread and its time meanwhile, then scrolls through it a
-// page at a time and reports the memory each editor holds afterwards. Both also type, press
+// page at a time and reports the memory each editor holds afterwards and the time it
+// takes to close. Both also type, press
 // Return, Backspace, paste a line and undo at the start, middle and end of the note, with the
 // longest stall at each place, and the longest stalls of PageDown, the wheel, Ctrl+End and
 // Ctrl+Home from the top; PENNWICK_EDITOR_BENCH=bigopen leaves the scrolling out.
@@ -222,6 +223,12 @@ struct OwnEditor {
         editor->live()->layout().finishLayout();
         QCoreApplication::processEvents();
     }
+    // Another note opened in its place: the editor goes, and the note with it.
+    void close()
+    {
+        editor.reset();
+        document.reset();
+    }
     // The window's Undo runs the note's own history through the view's command (Ctrl+Z
     // reaches it as a shortcut, which a key sent to the view never is).
     void undo() { editor->textView()->undoStep(); }
@@ -267,6 +274,7 @@ struct PlainEditor {
     QPlainTextEdit* view() const { return editor.get(); }
     QTextDocument* text() const { return editor->document(); }
     void settle() { QCoreApplication::processEvents(); }
+    void close() { editor.reset(); }
     void undo() { editor->undo(); }
     // The floor of a find bar: a field shown over the text and the next match selected.
     void find(const QString& word)
@@ -520,9 +528,22 @@ void scrollStalls(benchmark::State& state, Subject& subject, Heartbeat& heartbea
     keys("ctrl_home_stall", Qt::Key_Home, Qt::ControlModifier, 1);
 }
 
+// The window's thread's time letting go of the note when another one takes its place, and
+// its wall time: what the user waits for before the next note can show.
+template <typename Subject>
+void closing(benchmark::State& state, Subject& subject)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double cpuBefore = bench::threadMilliseconds();
+    subject.close();
+    state.counters["close_ms"] = msSince(timer);
+    state.counters["close_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+}
+
 // A very large note as the user meets it: opened until the window shows its first screen,
 // the window's thread never to stall long meanwhile, then read from top to bottom a page at
-// a time. The memory is what the process holds afterwards beyond what it held before the
+// a time, then closed. The memory is what the process holds afterwards beyond what it held before the
 // open, with the heap's free pages given back: an editor that keeps every laid-out line of
 // the note holds more than one that forgets what is far from the screen.
 template <typename Subject>
@@ -552,8 +573,10 @@ void bigScenario(benchmark::State& state, qsizetype size)
             }
             state.counters["after_open_stall"] = heartbeat.idle(2000);
             editStalls(state, subject, heartbeat);
-            if (bigOpenOnly())
+            if (bigOpenOnly()) {
+                closing(state, subject);
                 continue;
+            }
             scrollStalls(state, subject, heartbeat);
 
             QScrollBar* bar = subject.view()->verticalScrollBar();
@@ -581,6 +604,7 @@ void bigScenario(benchmark::State& state, qsizetype size)
                 state.SkipWithError("the note was not all there");
                 return;
             }
+            closing(state, subject);
         }
     }
 }

@@ -62,6 +62,7 @@ void MarkdownStyler::attach(NoteDocument* note, const QFont& body)
     note_ = note;
     document_ = note ? note->textDocument() : nullptr;
     letters_ = EditorLetters(body);
+    styled_.clear();
     if (!note)
         return;
     // A long note's roles were read on the writer's thread as it opened, or kept by the
@@ -90,22 +91,37 @@ void MarkdownStyler::detach()
     // The map followed every edit: the next styler of this text takes it as it is.
     if (follows())
         note_->keepBlocks(std::exchange(blocks_, BlockMap()));
-    if (document_) {
-        // Leave the document as it would be without us: no formats, no looks. A block never
-        // styled has none, and asking for its layout would make one for each line of the note.
-        for (QTextBlock b = document_->begin(); b.isValid(); b = b.next()) {
+    if (document_ && !styled_.empty()) {
+        // Leave the document as it would be without us: no formats, no looks. Only the
+        // blocks ever styled have any, and asking any other for its layout would make one
+        // for each line of the note.
+        forEachStyled([](QTextBlock& b) {
             if (b.userState() == unstyled)
-                continue;
+                return;
             if (b.layout() && !b.layout()->formats().isEmpty())
                 b.layout()->clearFormats();
             b.setUserData(nullptr);
             b.setUserState(unstyled);
-        }
-        document_->markContentsDirty(0, document_->characterCount());
+        });
+        const qsizetype length = document_->characterCount();
+        const qsizetype from = std::clamp<qsizetype>(styled_.spans().front().from, 0, length);
+        const qsizetype to = std::clamp<qsizetype>(styled_.spans().back().to, from, length);
+        document_->markContentsDirty(int(from), int(to - from));
     }
+    styled_.clear();
     document_ = nullptr;
     note_ = nullptr;
     editing_ = false;
+}
+
+template <typename F>
+void MarkdownStyler::forEachStyled(F f)
+{
+    const qsizetype last = document_->characterCount() - 1;
+    for (const StyledSpans::Span& span : styled_.spans())
+        for (QTextBlock b = document_->findBlock(int(std::clamp<qsizetype>(span.from, 0, last)));
+             b.isValid() && b.position() < span.to; b = b.next())
+            f(b);
 }
 
 bool MarkdownStyler::follows() const { return note_ && document_ && note_->textDocument() == document_; }
@@ -225,6 +241,7 @@ void MarkdownStyler::edited(qsizetype position, qsizetype removed, qsizetype add
 {
     if (!follows())
         return;
+    styled_.edited(position, removed, added);
     editing_ = true;
     const QStringView note = text();
     if (position == 0 && added == note.size()) {
@@ -280,8 +297,8 @@ void MarkdownStyler::restyleAll()
 {
     if (!document_)
         return;
-    for (QTextBlock b = document_->begin(); b.isValid(); b = b.next())
-        markForStyling(b);
+    // A block never styled, or let go of, is styled afresh anyway.
+    forEachStyled([](QTextBlock& b) { markForStyling(b); });
     document_->markContentsDirty(0, document_->characterCount());
 }
 
@@ -305,6 +322,7 @@ const LineLook& MarkdownStyler::look(const QTextBlock& block)
     const qsizetype contentsEnd = std::min<qsizetype>(start + block.length() - 1, note.size());
     QTextBlock b = block;
     b.setUserState(current);
+    styled_.add(start, start + block.length());
     // The empty block after a final line break is no paragraph of the note.
     if (start > note.size() || (start == note.size() && start > 0)) {
         if (b.layout() && !b.layout()->formats().isEmpty())
@@ -347,7 +365,10 @@ bool MarkdownStyler::forget(const QTextBlock& block)
         return false;
     QTextBlock b = block;
     b.setUserData(nullptr);
-    b.setUserState(stale);
+    // With its formats gone the block is as one never styled, which nothing has to take
+    // off again.
+    b.setUserState(unstyled);
+    styled_.remove(b.position(), b.position() + b.length());
     QTextLayout* layout = b.layout();
     if (!layout || layout->formats().isEmpty())
         return false;

@@ -4,6 +4,7 @@
 #include "app/views/note-view/EditorLetters.h"
 #include "app/views/note-view/LineLook.h"
 #include "app/views/note-view/ParagraphStyling.h"
+#include "app/views/note-view/StyledSpans.h"
 #include "core/markdown/BlockMap.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/text/ParagraphRange.h"
@@ -110,6 +111,9 @@ private:
     void edited(qsizetype position, qsizetype removed, qsizetype added);
     void rebuild();
     void markStale(qsizetype from, qsizetype to);
+    // Calls `f` with every block that may hold a look.
+    template <typename F>
+    void forEachStyled(F f);
     LineContext contextAt(qsizetype start) const;
     LineShape shapeAt(text::TextRange paragraph, bool isFirst, bool isLast) const;
     std::vector<text::TextRange> edgeParagraphs(text::TextRange p, qsizetype delta) const;
@@ -119,6 +123,8 @@ private:
     QMetaObject::Connection changeConnection_;
     QMetaObject::Connection changedConnection_;
     BlockMap blocks_;
+    // Where the blocks given a look and not let go of since are.
+    StyledSpans styled_;
     EditorLetters letters_;
     EditorColours colours_;
     std::vector<text::TextRange> selection_;

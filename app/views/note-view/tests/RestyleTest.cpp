@@ -174,4 +174,63 @@ TEST(Restyle, DetachingLeavesNoFormatsBehind)
     EXPECT_EQ(s.document.availableUndoSteps(), 0);
 }
 
+// Some lines styled, then edited around and inside, as a user scrolls and types: whatever
+// Qt made of the blocks, detaching takes every look and format off again.
+struct DetachCase {
+    const char* name;
+    int from;
+    int to;
+    const char16_t* with;
+};
+
+void PrintTo(const DetachCase& edit, std::ostream* out) { *out << edit.name; }
+
+class DetachAfterEdits : public ::testing::TestWithParam<DetachCase> {};
+
+TEST_P(DetachAfterEdits, LeavesNoLookBehind)
+{
+    // Twelve lines of marked text, every one of which gets formats when styled.
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += u"**line %1** with [a link](n.md)\n"_qs.arg(i, 2, 10, QChar(u'0'));
+    pennwick::testing::application<QApplication>();
+    auto note = NoteDocument::fromText(text);
+    QTextDocument& document = *note->textDocument();
+    MarkdownStyler styler;
+    styler.attach(note.get(), editortest::bodyFont());
+    // Lines 3 to 8 styled, line 5 let go of again, as the layout does far from the screen.
+    for (int i = 3; i <= 8; ++i)
+        styler.look(document.findBlockByNumber(i));
+    styler.forget(document.findBlockByNumber(5));
+    ASSERT_FALSE(document.findBlockByNumber(4).layout()->formats().isEmpty());
+
+    const DetachCase& edit = GetParam();
+    QTextCursor c(&document);
+    c.setPosition(edit.from);
+    c.setPosition(edit.to, QTextCursor::KeepAnchor);
+    c.insertText(QString::fromUtf16(edit.with));
+    // Styled again after the edit, where the layout would.
+    styler.look(document.findBlock(edit.from));
+
+    styler.detach();
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        SCOPED_TRACE(b.text().toStdString());
+        EXPECT_TRUE(!b.layout() || b.layout()->formats().isEmpty());
+        EXPECT_EQ(b.userData(), nullptr);
+        EXPECT_EQ(b.userState(), -1);
+    }
+}
+
+// Each line is 32 units long with its break; line n starts at 32 * n.
+INSTANTIATE_TEST_SUITE_P(Restyle, DetachAfterEdits,
+                         ::testing::Values(DetachCase{"LinesAddedAbove", 10, 10, u"new\nlines added above all the styled ones\n"},
+                                           DetachCase{"LinesRemovedAbove", 0, 64, u""},
+                                           DetachCase{"AStyledLineSplit", 3 * 32 + 5, 3 * 32 + 5, u"\n\n"},
+                                           DetachCase{"LinesTypedAtAStyledLinesStart", 4 * 32, 4 * 32, u"a\nb\n"},
+                                           DetachCase{"AStyledLineJoinedToTheOneAbove", 3 * 32 - 1, 3 * 32, u""},
+                                           DetachCase{"AStyledLineJoinedToTheOneBelow", 9 * 32 - 1, 9 * 32, u" "},
+                                           DetachCase{"StyledLinesReplaced", 2 * 32 + 4, 7 * 32 + 4, u"x\ny"},
+                                           DetachCase{"TheLastStyledLineTypedInto", 8 * 32 + 2, 8 * 32 + 2, u"**"}),
+                         [](const ::testing::TestParamInfo<DetachCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
