@@ -69,33 +69,45 @@ Stall longestStall(const std::function<bool()>& done)
     return longest;
 }
 
-double millisecondsOf(const std::function<void()>& work)
+// What `work` holds the window for, and how much of it the thread itself ran.
+Stall stallOf(const std::function<void()>& work)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = bench::threadMilliseconds();
     work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    return {double(timer.nsecsElapsed()) / 1e6, bench::threadMilliseconds() - cpu};
+}
+
+double millisecondsOf(const std::function<void()>& work)
+{
+    return stallOf(work).wall;
+}
+
+Stall longer(Stall a, Stall b)
+{
+    return a.wall >= b.wall ? a : b;
 }
 
 // The longest a page down with the keys and a notch of the wheel hold the window, each with
 // the repaint that shows it and whatever it leaves for the loop, at places all down `view`.
-std::pair<double, double> scrollStalls(QAbstractScrollArea& view)
+std::pair<Stall, Stall> scrollStalls(QAbstractScrollArea& view)
 {
     QScrollBar* bar = view.verticalScrollBar();
     QWidget* viewport = view.viewport();
-    double page = 0;
-    double wheel = 0;
+    Stall page;
+    Stall wheel;
     for (int k = 0; k < scrollPlaces; ++k) {
         bar->setValue(int(qint64(bar->maximum()) * k / scrollPlaces));
         viewport->repaint();
         QCoreApplication::processEvents();
-        page = std::max(page, millisecondsOf([&] {
+        page = longer(page, stallOf([&] {
             QKeyEvent down(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
             QCoreApplication::sendEvent(&view, &down);
             viewport->repaint();
             QCoreApplication::processEvents();
         }));
-        wheel = std::max(wheel, millisecondsOf([&] {
+        wheel = longer(wheel, stallOf([&] {
             const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
             QWheelEvent notch(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -120,6 +132,14 @@ void scrollThrough(QAbstractScrollArea& view)
     QCoreApplication::processEvents();
 }
 
+void report(benchmark::State& state, std::pair<Stall, Stall> scrolled)
+{
+    state.counters["page_stall_ms"] = scrolled.first.wall;
+    state.counters["page_stall_cpu_ms"] = scrolled.first.cpu;
+    state.counters["wheel_stall_ms"] = scrolled.second.wall;
+    state.counters["wheel_stall_cpu_ms"] = scrolled.second.cpu;
+}
+
 void ReaderStalls(benchmark::State& state, qsizetype size)
 {
     readerApplication();
@@ -138,18 +158,15 @@ void ReaderStalls(benchmark::State& state, qsizetype size)
         reader.view()->viewport()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
 
-        const double resizeScreen = millisecondsOf([&] {
+        const Stall resizeScreen = stallOf([&] {
             reader.resize(560, 900);
             reader.view()->viewport()->repaint();
         });
-        const Stall resize = longestStall([&] { return reader.isWhole(); });
-        state.counters["resize_stall_ms"] = std::max(resizeScreen, resize.wall);
+        const Stall resize = longer(resizeScreen, longestStall([&] { return reader.isWhole(); }));
+        state.counters["resize_stall_ms"] = resize.wall;
         state.counters["resize_stall_cpu_ms"] = resize.cpu;
-        state.counters["resize_screen_ms"] = resizeScreen;
 
-        const auto [page, wheel] = scrollStalls(*reader.view());
-        state.counters["page_stall_ms"] = page;
-        state.counters["wheel_stall_ms"] = wheel;
+        report(state, scrollStalls(*reader.view()));
 
         // Changed on disk and read back into the document: what the view does after that.
         document->setText(QString(text).append(u"\nOne more line.\n"));
@@ -185,9 +202,7 @@ void PlainTextEditStalls(benchmark::State& state, qsizetype size)
             edit.viewport()->repaint();
             QCoreApplication::processEvents();
         });
-        const auto [page, wheel] = scrollStalls(edit);
-        state.counters["page_stall_ms"] = page;
-        state.counters["wheel_stall_ms"] = wheel;
+        report(state, scrollStalls(edit));
         state.counters["changed_stall_ms"] = millisecondsOf([&] {
             edit.setPlainText(QString(text).append(u"\nOne more line.\n"));
             edit.viewport()->repaint();
