@@ -38,10 +38,13 @@ namespace {
 constexpr int scrollPlaces = 60;
 
 // The longest the loop could not run a 1 ms timer until `done`, and how much of it the
-// window's thread itself ran: the rest it waited for a processor on a busy machine.
+// window's thread itself ran: the rest it waited for a processor on a busy machine, or for
+// Qt's own painting threads. `busiest` is the most the thread ran between two turns of
+// the loop, however long these took: what a machine with a processor free would stall for.
 struct Stall {
     double wall = 0;
     double cpu = 0;
+    double busiest = 0;
 };
 
 Stall longestStall(const std::function<bool()>& done)
@@ -55,7 +58,8 @@ Stall longestStall(const std::function<bool()>& done)
         const qint64 now = clock.nsecsElapsed();
         const double cpu = bench::threadMilliseconds();
         if (double(now - last) / 1e6 > longest.wall)
-            longest = {double(now - last) / 1e6, cpu - lastCpu};
+            longest = {double(now - last) / 1e6, cpu - lastCpu, longest.busiest};
+        longest.busiest = std::max(longest.busiest, cpu - lastCpu);
         last = now;
         lastCpu = cpu;
     };
@@ -76,7 +80,8 @@ Stall stallOf(const std::function<void()>& work)
     timer.start();
     const double cpu = bench::threadMilliseconds();
     work();
-    return {double(timer.nsecsElapsed()) / 1e6, bench::threadMilliseconds() - cpu};
+    const double ran = bench::threadMilliseconds() - cpu;
+    return {double(timer.nsecsElapsed()) / 1e6, ran, ran};
 }
 
 double millisecondsOf(const std::function<void()>& work)
@@ -86,7 +91,9 @@ double millisecondsOf(const std::function<void()>& work)
 
 Stall longer(Stall a, Stall b)
 {
-    return a.wall >= b.wall ? a : b;
+    Stall out = a.wall >= b.wall ? a : b;
+    out.busiest = std::max(a.busiest, b.busiest);
+    return out;
 }
 
 // The longest a page down with the keys and a notch of the wheel hold the window, each with
@@ -138,6 +145,7 @@ void report(benchmark::State& state, std::pair<Stall, Stall> scrolled)
     state.counters["page_stall_cpu_ms"] = scrolled.first.cpu;
     state.counters["wheel_stall_ms"] = scrolled.second.wall;
     state.counters["wheel_stall_cpu_ms"] = scrolled.second.cpu;
+    state.counters["scroll_busiest_ms"] = std::max(scrolled.first.busiest, scrolled.second.busiest);
 }
 
 void ReaderStalls(benchmark::State& state, qsizetype size)
@@ -155,6 +163,7 @@ void ReaderStalls(benchmark::State& state, qsizetype size)
         const Stall open = longestStall([&] { return reader.isWhole(); });
         state.counters["open_stall_ms"] = open.wall;
         state.counters["open_stall_cpu_ms"] = open.cpu;
+        state.counters["open_busiest_ms"] = open.busiest;
         reader.view()->viewport()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
 
@@ -165,6 +174,7 @@ void ReaderStalls(benchmark::State& state, qsizetype size)
         const Stall resize = longer(resizeScreen, longestStall([&] { return reader.isWhole(); }));
         state.counters["resize_stall_ms"] = resize.wall;
         state.counters["resize_stall_cpu_ms"] = resize.cpu;
+        state.counters["resize_busiest_ms"] = resize.busiest;
 
         report(state, scrollStalls(*reader.view()));
 
@@ -173,6 +183,7 @@ void ReaderStalls(benchmark::State& state, qsizetype size)
         const Stall changed = longestStall([&] { return reader.isWhole(); });
         state.counters["changed_stall_ms"] = changed.wall;
         state.counters["changed_stall_cpu_ms"] = changed.cpu;
+        state.counters["changed_busiest_ms"] = changed.busiest;
 
         scrollThrough(*reader.view());
         state.counters["scrolled_held_mb"] = bench::settledMegabytes() - residentBefore;
