@@ -10,18 +10,24 @@ void TableScrolls::lay(std::vector<Band> bands, double right)
     right_ = right;
     wide_.clear();
     overflows_.clear();
+    append(bands);
+    std::erase_if(offsets_, [this](const auto& entry) { return !overflows_.contains(entry.first); });
+}
+
+void TableScrolls::append(const std::vector<Band>& bands)
+{
     for (const Band& band : bands) {
-        const double over = band.left + band.width - right;
         // Less than a pixel past the edge is rounding, not a table to scroll.
-        if (over < 0.5)
+        if (!isWide(band, right_))
             continue;
         wide_.push_back(band);
         double& known = overflows_[band.table];
-        known = std::max(known, over);
+        known = std::max(known, overflowPast(band, right_));
     }
-    std::erase_if(offsets_, [this](const auto& entry) { return !overflows_.contains(entry.first); });
-    for (auto& [table, offset] : offsets_)
-        offset = std::clamp(offset, 0.0, overflows_.at(table));
+    // A table kept from before stays within reach of its widest run, once all its runs are in.
+    for (const Band& band : bands)
+        if (const auto kept = offsets_.find(band.table); kept != offsets_.end())
+            kept->second = std::clamp(kept->second, 0.0, overflow(band.table));
 }
 
 double TableScrolls::overflow(std::int64_t table) const

@@ -35,6 +35,13 @@ public:
     // at `right`. A table still
     // there keeps its offset, as far as its new overflow allows.
     void lay(std::vector<Band> bands, double right);
+    // More tables below every one laid, the column's right where it was: those laid keep
+    // their places and offsets.
+    void append(const std::vector<Band>& bands);
+    // How far a band reaches past the column's text ending at `right`: more than rounding
+    // only for a table with a bar of its own.
+    static double overflowPast(const Band& band, double right) { return band.left + band.width - right; }
+    static bool isWide(const Band& band, double right) { return overflowPast(band, right) >= 0.5; }
     // Forgets every offset: another note.
     void reset() { offsets_.clear(); }
 

@@ -248,11 +248,13 @@ void ReaderColumn::place()
     if (tops_.size() == 1)
         fitOnePart();
     // A part's height is its laid-out document's, which its own layout knows already.
+    const std::size_t placed = placedParts();
     while (placedParts() < parts_.size() && parts_[placedParts()].document) {
         const QTextDocument& document = *parts_[placedParts()].document;
         tops_.push_back(tops_.back() + document.documentLayout()->documentSize().height());
     }
-    layTables();
+    if (placed == 0 || placedParts() > placed)
+        layTables(placed);
     const QSize shown = viewport()->size();
     verticalScrollBar()->setPageStep(shown.height());
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(tops_.back())) - shown.height()));
@@ -363,32 +365,49 @@ QRectF ReaderColumn::barRect(const TableScrolls::Band& band) const
 std::vector<TableScrolls::Band> ReaderColumn::bandsOf(std::size_t index) const
 {
     std::vector<TableScrolls::Band> bands;
-    const ReaderMarks marks = partMarks(index);
+    // The margins on both sides are inside the width the part is laid out at.
+    const double right = parts_[index].document->textWidth() - ReaderMetrics::margin;
+    std::optional<ReaderMarks> marks;
     for (const ReaderMark& mark : parts_[index].marks) {
         if (mark.kind != ReaderMark::Kind::table)
             continue;
-        const QRectF rows = marks.blockRect(mark.firstBlock).united(marks.blockRect(mark.lastBlock));
-        bands.push_back({mark.id.block, rows.top() - tops_[index], rows.bottom() - tops_[index],
-                         ReaderMetrics::margin + mark.indent, mark.tableWidth});
+        // A table's width is known from its mark; only a wide one needs its rows found in
+        // the layout, and a long note has thousands of narrow ones.
+        TableScrolls::Band band{mark.id.block, 0, 0, ReaderMetrics::margin + mark.indent, mark.tableWidth};
+        if (!TableScrolls::isWide(band, right))
+            continue;
+        if (!marks)
+            marks.emplace(partMarks(index));
+        const QRectF rows = marks->blockRect(mark.firstBlock).united(marks->blockRect(mark.lastBlock));
+        band.top = rows.top() - tops_[index];
+        band.bottom = rows.bottom() - tops_[index];
+        bands.push_back(band);
     }
     return bands;
 }
 
-void ReaderColumn::layTables()
+void ReaderColumn::layTables(std::size_t from)
 {
     while (partBands_.size() < placedParts())
         partBands_.push_back(bandsOf(partBands_.size()));
-    std::vector<TableScrolls::Band> bands;
-    for (std::size_t i = 0; i < placedParts(); ++i) {
-        for (TableScrolls::Band band : partBands_[i]) {
-            band.top += tops_[i];
-            band.bottom += tops_[i];
-            bands.push_back(band);
+    const auto bandsBelow = [this](std::size_t first) {
+        std::vector<TableScrolls::Band> bands;
+        for (std::size_t i = first; i < placedParts(); ++i) {
+            for (TableScrolls::Band band : partBands_[i]) {
+                band.top += tops_[i];
+                band.bottom += tops_[i];
+                bands.push_back(band);
+            }
         }
+        return bands;
+    };
+    // Parts placed below the others leave the tables above them where they stand.
+    if (from > 0) {
+        tables_.append(bandsBelow(from));
+        return;
     }
-    // The margins on both sides are inside the width the parts are laid out at.
     const double right = placedParts() > 0 ? parts_[0].document->textWidth() - ReaderMetrics::margin : 0;
-    tables_.lay(std::move(bands), right);
+    tables_.lay(bandsBelow(0), right);
 }
 
 QPointF ReaderColumn::toViewport(QPointF inColumn) const
@@ -583,6 +602,8 @@ void ReaderColumn::changePart(std::size_t index, const std::function<void(QTextD
     for (std::size_t i = index + 1; i < tops_.size(); ++i)
         tops_[i] += grown;
     place();
+    // The tables below the part moved with it.
+    layTables(0);
     if (shownPart == index)
         bar->setValue(int(std::lround(tops_[index] + layout.blockBoundingRect(shown.block()).top() + intoShown)));
     else if (shownPart > index)

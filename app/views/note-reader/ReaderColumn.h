@@ -182,10 +182,11 @@ private:
     // The number among the whole note's of the task box at `point` in the viewport, of a
     // placed part whose own boxes count from its first.
     std::optional<std::int64_t> taskAt(QPointF point) const;
-    // The bands of placed part `index`'s tables, down its own document.
+    // The bands of placed part `index`'s wide tables, down its own document.
     std::vector<TableScrolls::Band> bandsOf(std::size_t index) const;
-    // Lays the tables of the placed parts out anew, from the bands each part has.
-    void layTables();
+    // Lays the tables of the placed parts from `from` on below those laid already, or all
+    // of them anew from 0, from the bands each part has.
+    void layTables(std::size_t from);
     // A press on a wide table's bar takes hold of its thumb; true when it was on one.
     bool pressBar(QPointF point);
     void paintBars(QPainter& painter, QRectF shown) const;
@@ -209,7 +210,7 @@ private:
     std::uint64_t started_ = 0;
     std::function<PictureBlock::Look(const ReadingPiece::ID&)> pictureLooks_;
     TableScrolls tables_;
-    // Each placed part's table bands, down its own document.
+    // Each placed part's wide tables' bands, down its own document.
     std::vector<std::vector<TableScrolls::Band>> partBands_;
     // The bar being dragged, and where along its thumb it was taken hold of.
     std::optional<std::pair<TableScrolls::Band, double>> barHeld_;

@@ -5,6 +5,7 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 #include "app/views/note-reader/ReadingVersion.h"
 #include "platform/execution/WorkerPool.h"
+#include "platform/execution/WorkerPriority.h"
 
 #include <QCoreApplication>
 #include <QTextDocument>
@@ -86,6 +87,8 @@ void ReadingParts::read(QString text, const ReadingVersion& version, const Reade
     pool_->start([self, latest = latest_, asked, text = std::move(text), version, style, rest]() mutable {
         if (latest->load() != asked)
             return;
+        // A long note keeps every core busy reading it: the window scrolls and paints first.
+        yieldToTheWindow();
         text.replace(QChar::ParagraphSeparator, u'\n');
         auto shared = std::make_shared<const QString>(std::move(text));
         auto cut = std::make_shared<const std::vector<qsizetype>>(ReadingParts::starts(*shared, rest));
@@ -118,6 +121,7 @@ void ReadingParts::begin(std::uint64_t asked, std::shared_ptr<const QString> tex
         pool_->start([column, latest = latest_, asked, started, text, starts, k, version, style, width, home] {
             if (latest->load() != asked)
                 return;
+            yieldToTheWindow();
             auto part = std::make_shared<ComposedReading>(
                 laidOut(*text, *starts, k, version, style, width, home));
             QMetaObject::invokeMethod(

@@ -68,6 +68,30 @@ TEST(TableScrolls, ATableKeepsItsOffsetAsFarAsItStillReaches)
     EXPECT_EQ(scrolls.offset(2), 0);
 }
 
+TEST(TableScrolls, TablesAppendedBelowStandAsTheyWouldLaidAllAtOnce)
+{
+    const std::vector<TableScrolls::Band> above{{1, 0, 40, 24, 200}, {2, 60, 100, 24, 700}};
+    // Table 2 goes on in a run below, wider than its first.
+    const std::vector<TableScrolls::Band> below{{2, 100, 140, 24, 876}, {3, 200, 260, 48, 652}};
+    TableScrolls whole;
+    std::vector<TableScrolls::Band> all = above;
+    all.insert(all.end(), below.begin(), below.end());
+    whole.lay(all, 600);
+    TableScrolls appended;
+    appended.lay(above, 600);
+    // Scrolled before the run below came: as far as the first run reaches, then further.
+    appended.scrollTo(2, 250);
+    EXPECT_EQ(appended.offset(2), 124);
+    appended.append(below);
+    EXPECT_EQ(appended.wide(), whole.wide());
+    for (std::int64_t table : {1, 2, 3})
+        EXPECT_EQ(appended.overflow(table), whole.overflow(table)) << table;
+    EXPECT_EQ(appended.offset(2), 124);
+    EXPECT_TRUE(appended.scrollTo(2, 300));
+    EXPECT_EQ(appended.offset(2), 300);
+    EXPECT_EQ(appended.offsetAt(120), 300);
+}
+
 TEST(TableScrolls, ACellOutOfViewIsScrolledTheLeastToShow)
 {
     struct Case {

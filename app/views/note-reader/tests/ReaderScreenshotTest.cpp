@@ -160,4 +160,60 @@ TEST(ReaderScreenshot, DeepInALongNote)
         r.reader->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("reader-long.png")));
 }
 
+// A long note of every kind of block, read in parts, drawn at two widths, light and dark: at
+// its top, at a wide table in a later part scrolled to its side, and in the runs of a long
+// table further down.
+TEST(ReaderScreenshot, EveryKindOfBlockInALongNoteAtTwoWidths)
+{
+    readertest::PictureProject pictures(QStringLiteral("Garden"));
+    QImage picture(480, 240, QImage::Format_ARGB32);
+    picture.fill(QColor(120, 170, 220));
+    pictures.cache(picture, QStringLiteral("bed.png"));
+    QString note = fixture;
+    for (int i = 0; i < 60; ++i) {
+        const QString n = QString::number(i);
+        note += u"\n## Bed "_qs + n + u"\n\nThe bed gets *compost* and **seedlings**; see [the seed list](Seeds.md), "
+                "number "_qs + n + u".\n\n- [ ] Water bed "_qs + n + u"\n- [x] Weed it\n\n> Warm soil first.\n\n"
+                "```python\nwater("_qs + n + u")\n```\n\n"
+                "| Bed | Crop | Rows | Watered on the morning of | Fed with | Notes about the crop |\n"
+                "|---|---|---|---|---|---|\n| North "_qs + n + u" | Beans | 4 | the first of May | compost | "
+                "none at all this year |\n\n![The south bed](Attachments/bed.png)\n"_qs;
+    }
+    note += u"\n| Row | Crop |\n|---|---|\n"_qs;
+    for (int row = 0; row < 450; ++row)
+        note += u"| "_qs + QString::number(row) + u" | beans |\n"_qs;
+    note += u"\nLast words.\n"_qs;
+    const QByteArray dir = qgetenv("PENNWICK_SHOT_DIR");
+    for (const int width : {520, 760}) {
+        for (const auto& [scheme, name] : {std::pair{ColorScheme::light, "light"}, std::pair{ColorScheme::dark, "dark"}}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(width).arg(QLatin1String(name)).toStdString());
+            readertest::Reader r(note, &pictures.project, pictures.images);
+            r.reader->setPalette(kitPalette(scheme));
+            r.reader->setEditing(NoteEditing::editable);
+            r.reader->resize(width, 700);
+            ASSERT_TRUE(r.settle());
+            ReaderColumn* view = r.reader->view();
+            ASSERT_GT(view->partCount(), 2u);
+            const ColumnMarks::Found wide = r.partMark(ReaderMark::Kind::table, 40);
+            ASSERT_NE(wide.mark, nullptr);
+            ASSERT_GT(wide.part, 0u);
+            const auto save = [&](const QString& place) {
+                const QImage shot = r.reader->grab().toImage();
+                EXPECT_FALSE(shot.isNull());
+                if (!dir.isEmpty())
+                    shot.save(QDir(QString::fromLocal8Bit(dir))
+                                  .filePath(QStringLiteral("reader-parts-%1-%2-%3.png").arg(width).arg(QLatin1String(name), place)));
+            };
+            save(QStringLiteral("top"));
+            const QRectF rows = view->partMarks(wide.part).markRect(*wide.mark);
+            view->verticalScrollBar()->setValue(int(rows.top()) - 100);
+            ASSERT_EQ(view->tables().overflow(wide.mark->id.block) > 0, width == 520);
+            view->scrollTable(wide.mark->id.block, 120);
+            save(QStringLiteral("wide-table"));
+            view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum() - 300);
+            save(QStringLiteral("long-table"));
+        }
+    }
+}
+
 }  // namespace
