@@ -6,8 +6,9 @@
 #include "core/project-model/NoteFile.h"
 #include "core/text/Text.h"
 #include "platform/app-log/AppLog.h"
+#include "platform/execution/Executor.h"
+#include "platform/execution/ThreadTime.h"
 
-#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QPointer>
 
@@ -176,8 +177,10 @@ void Library::applySlice()
 {
     if (waiting_.empty())
         return;
-    QElapsedTimer clock;
-    clock.start();
+    // Sized from the time the slice cost this thread: on a busy machine the thread is set
+    // aside now and then, and a slice that waited meanwhile would make the next one too
+    // small, as a quick one between waits would make it too large.
+    const std::int64_t started = threadCpuNanoseconds();
     const std::size_t sized = std::max(sliceSize_, smallestSlice_);
     // A slice of the first notes alone teaches nothing of the size of the next ones.
     const bool first = state_.noteCount(FolderSelection::allNotes()) == 0;
@@ -191,8 +194,13 @@ void Library::applySlice()
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
     waitingWork_ -= std::min(waitingWork_, work);
-    applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
-    const double took = std::max(1.0, double(clock.nsecsElapsed()));
+    auto applied = std::make_shared<LibraryEvent>(count == 1 ? std::move(slice.front()) : LibraryEvent::batch(std::move(slice)));
+    applyNow(*applied);
+    const double took = std::max(1.0, double(threadCpuNanoseconds() - started));
+    // The state keeps copies of its own: the slice's names and excerpts were made on the
+    // reading threads, and freeing them here waits on those threads' heaps, which they
+    // hold while they read on. They are let go on the pool instead.
+    concurrentExecutor().post([applied = std::move(applied)]() mutable { applied.reset(); });
     // Only a slice near the size asked for tells what that size costs: a rest or the first
     // notes may be much smaller.
     if (2 * work >= sized && !first)
