@@ -109,9 +109,10 @@ void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows&
     // Each row of a note the library holds shares the library's own entry, never a copy;
     // the Trash's notes are the trash's.
     const ListedNotes& listed = world.shown->listing().notes;
-    if (world.selection().folder.kind() != FolderSelection::Kind::trash)
+    if (world.selection().folder.kind() != FolderSelection::Kind::trash) {
         for (std::size_t i = 0; i < listed.size(); ++i)
             ASSERT_TRUE(listed.shares(i)) << listed[i].path.description().toStdString();
+    }
 
     const std::vector<ShownItem> items = ShownItem::of(made);
     ASSERT_EQ(rows.rowCount(), int(items.size()));
