@@ -3,6 +3,7 @@
 // glibc's own setup, as a plain Qt program has it: a reference run that way and the
 // subject run the program's way are each measured as they would run on their own.
 
+#include "platform/heap-ahead/HeapArenas.h"
 #include "platform/heap-ahead/HeapThresholds.h"
 
 #include <cstdlib>
@@ -15,6 +16,7 @@ const bool raised = [] {
     if (heap && std::strcmp(heap, "glibc") == 0)
         return false;
     pennwick::raiseHeapThresholds();
+    pennwick::shareHeapArenas();
     return true;
 }();
 

@@ -35,6 +35,9 @@ Decoded<NoteColor> NoteColors::fromJson(const QJsonValue& v)
 
 NoteColor NoteColors::fromLabel(std::int64_t label) { return fromRaw(label).value_or(NoteColor::none); }
 
+static_assert(sizeof(NoteEntry) == sizeof(NotePath) + 2 * sizeof(Instant) + sizeof(NotePreview),
+              "a note's colour takes no room of its own");
+
 NotePreview::NotePreview(Kind k, const QString& t) : kind_(k)
 {
     if (t.isEmpty())

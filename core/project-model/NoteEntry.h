@@ -22,7 +22,7 @@ struct NoteEntry;
 // What rows and cards show under a note's title.
 class NotePreview {
 public:
-    enum class Kind { text, cloudOnly, unreadable };
+    enum class Kind : std::uint8_t { text, cloudOnly, unreadable };
 
     static NotePreview text(QString excerpt) { return NotePreview(Kind::text, std::move(excerpt)); }
     static NotePreview cloudOnly() { return NotePreview(Kind::cloudOnly, {}); }
@@ -42,12 +42,13 @@ public:
 
 private:
     NotePreview(Kind k, const QString& t);
-    Kind kind_;
     // Every note of an open project keeps its excerpt for as long as it is open: as
     // UTF-8, most text takes about half the bytes of UTF-16, held in an array of its own
     // length. Text that UTF-8 cannot carry exactly (a lone surrogate) keeps its UTF-16.
-    bool utf16_ = false;
     QByteArray bytes_;
+    // Last, so that the bytes after them are free for the entry's colour.
+    Kind kind_;
+    bool utf16_ = false;
 };
 
 // What every list knows of one note without opening it. Its identity is the path.
@@ -55,7 +56,10 @@ struct NoteEntry {
     NotePath path;
     Instant modified;
     Instant created;
-    NotePreview preview = NotePreview::text({});
+    // The colour lies in the preview's last bytes, which would otherwise be padding: the
+    // library keeps an entry for every note, and a colour of its own would add eight
+    // bytes to each.
+    [[no_unique_address]] NotePreview preview = NotePreview::text({});
     NoteColor color = NoteColor::none;
 
     NoteEntry() = default;

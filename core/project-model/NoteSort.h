@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/project-model/NoteEntry.h"
+#include "core/project-model/SharedEntry.h"
 #include "core/project-model/TitleKeys.h"
 #include "core/text/Hashing.h"
 #include "core/text/Json.h"
@@ -18,7 +19,8 @@
 namespace pennwick {
 
 // Entries read by their positions, wherever they are held: in one array, or in chunks
-// of a power of two of them each, in order or at the places `places` gives by position.
+// of a power of two of them each, in order or at the places `places` gives by position,
+// or shared (SharedEntry) in such chunks.
 class NoteEntriesView {
 public:
     NoteEntriesView(const std::vector<NoteEntry>& entries) : flat_(entries.data()), size_(entries.size()) {}
@@ -32,16 +34,25 @@ public:
     {
         places_ = places;
     }
+    NoteEntriesView(std::span<const SharedEntry* const> chunks, unsigned chunkBits, const std::uint32_t* places,
+                    std::size_t size)
+        : shared_(chunks.data()), places_(places), size_(size), bits_(chunkBits),
+          mask_((std::size_t(1) << chunkBits) - 1)
+    {
+    }
     std::size_t size() const { return size_; }
     const NoteEntry& operator[](std::size_t i) const
     {
         const std::size_t at = places_ ? places_[i] : i;
+        if (shared_)
+            return *shared_[at >> bits_][at & mask_];
         return chunks_ ? chunks_[at >> bits_][at & mask_] : flat_[at];
     }
 
 private:
     const NoteEntry* flat_ = nullptr;
     const NoteEntry* const* chunks_ = nullptr;
+    const SharedEntry* const* shared_ = nullptr;
     const std::uint32_t* places_ = nullptr;
     std::size_t size_ = 0;
     unsigned bits_ = 0;

@@ -30,7 +30,16 @@ const NoteEntry* NoteTable::find(const NotePath& path) const
     if (!own)
         return nullptr;
     const auto found = own->find(QStringView(path.filename));
-    return found == own->end() ? nullptr : &*found;
+    return found == own->end() ? nullptr : &**found;
+}
+
+SharedEntry NoteTable::shared(const NoteEntry& entry) const
+{
+    const FolderNotes* own = in(entry.path.folder);
+    if (!own)
+        return {};
+    const auto found = own->find(QStringView(entry.path.filename));
+    return found != own->end() && **found == entry ? *found : SharedEntry();
 }
 
 const NoteEntry& NoteTable::at(const NotePath& path) const
@@ -54,16 +63,18 @@ NoteTable::Put NoteTable::put(const NoteEntry& entry, std::size_t room)
         if (room > 0)
             own->second.reserve(room);
     }
-    auto [at, added] = own->second.insert(entry);
-    if (added) {
+    const auto at = own->second.find(QStringView(entry.path.filename));
+    if (at == own->second.end()) {
+        own->second.insert(SharedEntry(entry));
         ++size_;
         return Put::added;
     }
-    if (*at == entry)
+    if (**at == entry)
         return Put::same;
-    // The name, all the set looks at, stays the name it was, so the entry is changed in
-    // place: a set's elements are read-only only to keep their keys.
-    const_cast<NoteEntry&>(*at) = entry;
+    // The name, all the set looks at, stays the name it was, so the entry is replaced in
+    // place: a set's elements are read-only only to keep their keys. Rows that share the
+    // old entry keep it until they take the change.
+    const_cast<SharedEntry&>(*at) = SharedEntry(entry);
     return Put::changed;
 }
 
@@ -98,7 +109,7 @@ bool operator==(const NoteTable& a, const NoteTable& b)
             return false;
         for (const NoteEntry& entry : notes) {
             const auto found = other->find(QStringView(entry.path.filename));
-            if (found == other->end() || !(*found == entry))
+            if (found == other->end() || !(**found == entry))
                 return false;
         }
     }

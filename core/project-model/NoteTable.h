@@ -2,6 +2,7 @@
 
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/Paths.h"
+#include "core/project-model/SharedEntry.h"
 #include "core/text/Hashing.h"
 
 #include <QStringView>
@@ -17,24 +18,28 @@ namespace pennwick {
 // Every note of a project, each entry kept once, in a table of its folder's notes keyed
 // by the entry's own file name. An open project keeps one of these records per note: a
 // table of paths to entries besides a set of names per folder held each note's path
-// twice and its name a third time, some hundred bytes a note more.
+// twice and its name a third time, some hundred bytes a note more. The entries are
+// shared (SharedEntry), so that the rows showing them hold no copies.
 class NoteTable {
 public:
     // File names as paths compare and hash them: canonically equivalent names are one name.
     struct ByName {
         using is_transparent = void;
         std::size_t operator()(QStringView name) const;
-        std::size_t operator()(const NoteEntry& entry) const { return (*this)(QStringView(entry.path.filename)); }
+        std::size_t operator()(const SharedEntry& entry) const { return (*this)(QStringView(entry->path.filename)); }
     };
     struct SameName {
         using is_transparent = void;
         bool operator()(QStringView a, QStringView b) const;
-        bool operator()(const NoteEntry& a, const NoteEntry& b) const { return (*this)(a.path.filename, b.path.filename); }
-        bool operator()(QStringView a, const NoteEntry& b) const { return (*this)(a, b.path.filename); }
-        bool operator()(const NoteEntry& a, QStringView b) const { return (*this)(a.path.filename, b); }
+        bool operator()(const SharedEntry& a, const SharedEntry& b) const
+        {
+            return (*this)(a->path.filename, b->path.filename);
+        }
+        bool operator()(QStringView a, const SharedEntry& b) const { return (*this)(a, b->path.filename); }
+        bool operator()(const SharedEntry& a, QStringView b) const { return (*this)(a->path.filename, b); }
     };
     // One folder's notes; never empty while the table holds it.
-    using FolderNotes = std::unordered_set<NoteEntry, ByName, SameName>;
+    using FolderNotes = std::unordered_set<SharedEntry, ByName, SameName>;
     using Folders = std::unordered_map<FolderPath, FolderNotes, KeptHash<FolderPath>>;
 
     // A note as a table of paths to entries would give it.
@@ -49,7 +54,7 @@ public:
         using reference = Item;
 
         const_iterator() = default;
-        Item operator*() const { return {note_->path, *note_}; }
+        Item operator*() const { return {(*note_)->path, **note_}; }
         const_iterator& operator++();
         const_iterator operator++(int)
         {
@@ -78,6 +83,8 @@ public:
     // The note's entry, or none.
     const NoteEntry* find(const NotePath& path) const;
     bool contains(const NotePath& path) const { return find(path) != nullptr; }
+    // The table's own entry when it is the same as `entry`, to share; else none.
+    SharedEntry shared(const NoteEntry& entry) const;
     // Throws std::out_of_range when the note is not there.
     const NoteEntry& at(const NotePath& path) const;
 

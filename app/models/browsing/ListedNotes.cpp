@@ -9,7 +9,7 @@
 
 namespace pennwick {
 
-ListedNotes::ListedNotes(std::vector<NoteEntry>&& notes)
+ListedNotes::ListedNotes(std::vector<NoteEntry>&& notes, const NoteTable* source) : source_(source)
 {
     reserve(notes.size());
     append(std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()));
@@ -17,22 +17,39 @@ ListedNotes::ListedNotes(std::vector<NoteEntry>&& notes)
 
 std::uint32_t ListedNotes::place(NoteEntry&& entry)
 {
+    SharedEntry shared = held(std::move(entry));
     if (empty_.empty()) {
-        store_.push_back(std::move(entry));
+        store_.push_back(std::move(shared));
         return std::uint32_t(store_.size() - 1);
     }
     const std::uint32_t place = empty_.back();
     empty_.pop_back();
-    store_[place] = std::move(entry);
+    store_[place] = std::move(shared);
     return place;
+}
+
+SharedEntry ListedNotes::held(NoteEntry&& entry) const
+{
+    if (source_)
+        if (SharedEntry shared = source_->shared(entry))
+            return shared;
+    return SharedEntry(std::move(entry));
+}
+
+bool ListedNotes::shares(std::size_t position) const
+{
+    const SharedEntry& entry = store_[order_[position]];
+    return source_ && source_->shared(*entry).sameAs(entry);
 }
 
 void ListedNotes::release(std::uint32_t place)
 {
-    // What the entry holds is let go now, not when its place is taken again.
-    store_[place] = NoteEntry{};
+    // The entry is let go now, not when its place is taken again.
+    store_[place] = SharedEntry();
     empty_.push_back(place);
 }
+
+void ListedNotes::replace(std::size_t position, NoteEntry entry) { store_[order_[position]] = held(std::move(entry)); }
 
 void ListedNotes::insert(std::size_t position, NoteEntry entry)
 {
@@ -90,7 +107,7 @@ void ListedNotes::shrink_to_fit()
     // A few empty places wait for the next notes; gathering every entry would cost a
     // move of each, in the one turn that finishes the read.
     if (4 * empty_.size() > size()) {
-        Chunked<NoteEntry> gathered;
+        Chunked<SharedEntry> gathered;
         gathered.reserve(size());
         for (const std::uint32_t at : order_)
             gathered.push_back(std::move(store_[at]));

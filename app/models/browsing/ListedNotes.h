@@ -3,6 +3,7 @@
 #include "core/project-model/Chunked.h"
 #include "core/project-model/NoteEntry.h"
 #include "core/project-model/NoteSort.h"
+#include "core/project-model/NoteTable.h"
 #include "core/project-model/PositionIterator.h"
 
 #include <cstddef>
@@ -17,34 +18,38 @@ namespace pennwick {
 // order move places, never entries: a project of many notes coming in a slice at a time
 // costs each slice a pass over the places, where moving the entries after the first
 // arrival cost it a pass over every note the list held. A note taken out leaves its
-// place empty for the next one to come.
+// place empty for the next one to come. An entry is held shared: with the library's own
+// entry when it is the same, so that a row costs a few bytes, not a copy of its note.
 class ListedNotes {
 public:
     using value_type = NoteEntry;
     using size_type = std::size_t;
-    using iterator = PositionIterator<ListedNotes, NoteEntry&>;
-    using const_iterator = PositionIterator<const ListedNotes, const NoteEntry&>;
+    using iterator = PositionIterator<const ListedNotes, const NoteEntry&>;
+    using const_iterator = iterator;
 
     ListedNotes() = default;
-    explicit ListedNotes(std::vector<NoteEntry>&& notes);
+    // `source`, when given, is the table whose entries the notes put here share when
+    // they are the same; it must outlive these notes.
+    explicit ListedNotes(std::vector<NoteEntry>&& notes, const NoteTable* source = nullptr);
 
     std::size_t size() const { return order_.size(); }
     bool empty() const { return order_.empty(); }
     // The entries there is room for without taking another chunk, empty places counted.
     std::size_t capacity() const { return store_.capacity(); }
-    NoteEntry& operator[](std::size_t position) { return store_[order_[position]]; }
-    const NoteEntry& operator[](std::size_t position) const { return store_[order_[position]]; }
+    const NoteEntry& operator[](std::size_t position) const { return *store_[order_[position]]; }
     const NoteEntry& front() const { return (*this)[0]; }
     const NoteEntry& back() const { return (*this)[size() - 1]; }
-    iterator begin() { return {this, 0}; }
-    iterator end() { return {this, size()}; }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
     // Read by positions, as a sort reads them.
     NoteEntriesView view() const
     {
-        return {store_.chunks(), Chunked<NoteEntry>::chunkBits, order_.data(), order_.size()};
+        return {store_.chunks(), Chunked<SharedEntry>::chunkBits, order_.data(), order_.size()};
     }
+    // The table whose entries the notes put from now on share when they are the same.
+    void shareFrom(const NoteTable* source) { source_ = source; }
+    // Whether the note at `position` shares its entry with the table it was put from.
+    bool shares(std::size_t position) const;
 
     void push_back(NoteEntry entry) { order_.push_back(place(std::move(entry))); }
     template <typename Iterator>
@@ -54,6 +59,8 @@ public:
             push_back(*first);
     }
     void insert(std::size_t position, NoteEntry entry);
+    // The note at `position` given a new entry.
+    void replace(std::size_t position, NoteEntry entry);
     void erase(std::size_t position);
     // The note at `from` taken out and put back at `to` (of the notes without it).
     void move(std::size_t from, std::size_t to);
@@ -82,8 +89,10 @@ public:
 private:
     std::uint32_t place(NoteEntry&& entry);
     void release(std::uint32_t place);
+    SharedEntry held(NoteEntry&& entry) const;
 
-    Chunked<NoteEntry> store_;
+    Chunked<SharedEntry> store_;
+    const NoteTable* source_ = nullptr;
     std::vector<std::uint32_t> order_;  // by position, the place of its entry
     std::vector<std::uint32_t> empty_;  // places whose entry left
 };

@@ -18,6 +18,7 @@ ShownNotes::ShownNotes(Library& library, Search& search, Preferences& preference
     : QObject(parent), library_(library), search_(search), preferences_(preferences), clock_(clock),
       projectName_(std::move(projectName)), folder_(library.selection().folder)
 {
+    rows_.shareFrom(&library_.state().notes());
     connect(&library_, &Library::stateChanged, this, &ShownNotes::takeStateChange);
     // Only the Trash's listing and a search's show what the trash holds: a folder's
     // listing is not made and sorted anew when the trash is read as the project opens.

@@ -21,9 +21,9 @@ std::vector<ShownItem> ShownItem::of(const NoteListing& listing)
     return items;
 }
 
-ShownListing ShownListing::of(NoteListing listing)
+ShownListing ShownListing::of(NoteListing listing, const NoteTable* source)
 {
-    return {std::move(listing.today), ListedNotes(std::move(listing.notes)), std::move(listing.message),
+    return {std::move(listing.today), ListedNotes(std::move(listing.notes), source), std::move(listing.message),
             std::move(listing.leftOut)};
 }
 
@@ -40,7 +40,7 @@ std::uint32_t hashOf(const ListRow& id) { return std::uint32_t(std::hash<ListRow
 
 void ShownRows::reset(NoteListing listing)
 {
-    listing_ = ShownListing::of(std::move(listing));
+    listing_ = ShownListing::of(std::move(listing), source_);
     const std::size_t count = size();
     places_.clear();
     taken_ = 0;
@@ -178,7 +178,7 @@ void ShownRows::apply(const ListingEdit& edit)
             std::rotate(at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1), at(itemSlots_, offset + to + 1));
         else if (to < from)
             std::rotate(at(itemSlots_, offset + to), at(itemSlots_, offset + from), at(itemSlots_, offset + from + 1));
-        notes[to] = *edit.entry;
+        notes.replace(to, *edit.entry);
         renumber(offset + std::min(from, to), offset + std::max(from, to) + 1);
         return;
     }

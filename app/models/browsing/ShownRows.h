@@ -45,7 +45,8 @@ struct ShownListing {
     std::optional<NoteListMessage> message;
     QStringList leftOut = {};
 
-    static ShownListing of(NoteListing listing);
+    // Its notes share the entries of `source` that are the same (ListedNotes).
+    static ShownListing of(NoteListing listing, const NoteTable* source = nullptr);
     // Its notes read by their positions, as a sort reads them.
     NoteEntriesView entries() const { return notes.view(); }
     friend bool operator==(const ShownListing& a, const NoteListing& b);
@@ -82,6 +83,13 @@ public:
     using Iterator = PositionIterator<const ShownRows, ShownItem>;
 
     void reset(NoteListing listing);
+    // The table whose entries the rows share when they show the same: the library's,
+    // which outlives the rows.
+    void shareFrom(const NoteTable* source)
+    {
+        source_ = source;
+        listing_.notes.shareFrom(source);
+    }
 
     const ShownListing& listing() const { return listing_; }
     std::size_t size() const { return offset() + listing_.notes.size(); }
@@ -157,6 +165,7 @@ private:
     void place(std::uint32_t hash, std::uint32_t slot);
 
     ShownListing listing_;
+    const NoteTable* source_ = nullptr;
     std::vector<std::uint32_t> itemSlots_;  // by position
     mutable std::vector<int> slotPositions_;  // by slot, for the positions below `numbered_`
     mutable std::size_t numbered_ = 0;

@@ -22,6 +22,7 @@
 #include "platform/defaults/MemoryDefaultsStore.h"
 #include "platform/defaults/SettingsDefaultsStore.h"
 #include "platform/heap-ahead/HeapAhead.h"
+#include "platform/heap-ahead/HeapArenas.h"
 #include "platform/heap-ahead/HeapThresholds.h"
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoAccount.h"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
 {
     // First, so that every block the program takes is held to them.
     raiseHeapThresholds();
+    shareHeapArenas();
     // Read while Qt starts and the window is made, which measure no text yet.
     FontsReadAhead fonts;
     // Faulted in while Qt starts: what the window's thread allocates until the window is

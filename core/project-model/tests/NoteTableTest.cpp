@@ -168,3 +168,56 @@ TEST(NoteTable, AFolderGivenRoomKeepsItWhileItsNotesCome)
     EXPECT_EQ(table.in(folder(QStringLiteral("f")))->bucket_count(), buckets);
     EXPECT_EQ(table.size(), 3000u);
 }
+
+// Whoever shares an entry of the table holds the table's own, and keeps it as it was when
+// the table's note changes or goes: a row showing it is told of the change after the
+// table took it.
+TEST(NoteTable, SharesOnlyTheSameEntryAndKeepsItForItsHoldersThroughChanges)
+{
+    struct Case {
+        const char* path;
+        const char* excerpt;
+    };
+    const Case cases[] = {
+        {"Caf\u00e9.md", "cr\u00e8me br\u00fbl\u00e9e"},
+        {"\u65e5\u8a18/\u30ce\u30fc\u30c8.md", "\u65e5\u8a18\n\u041c\u043e\u0441\u043a\u0432\u0430 \U0001F600"},
+        {"Stra\u00dfe/plain.md", "plain words"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QString::fromUtf8(c.path);
+        const NoteEntry first = note(path, 1, QString::fromUtf8(c.excerpt));
+        NoteTable table;
+        EXPECT_FALSE(table.shared(first));
+        table.put(first);
+        const SharedEntry held = table.shared(first);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(&*held, table.find(first.path));
+        EXPECT_TRUE(held.sameAs(table.shared(first)));
+        // An entry that differs in any way is not the table's to share.
+        EXPECT_FALSE(table.shared(note(path, 2, QString::fromUtf8(c.excerpt))));
+        EXPECT_FALSE(table.shared(note(path, 1, QStringLiteral("other"))));
+
+        const NoteEntry second = note(path, 2, QStringLiteral("changed on disk \u00e9"));
+        EXPECT_EQ(table.put(second), NoteTable::Put::changed);
+        EXPECT_EQ(*held, first);
+        EXPECT_EQ(table.at(first.path), second);
+        EXPECT_FALSE(table.shared(first));
+        EXPECT_TRUE(table.erase(first.path));
+        EXPECT_EQ(*held, first);
+        expectConsistent(table);
+    }
+}
+
+// A table copied, as a reading thread copies the library, shares its entries with the
+// original, and a change to either leaves the other as it was.
+TEST(NoteTable, CopiesShareEntriesUntilEitherChanges)
+{
+    NoteTable table;
+    table.put(note(QStringLiteral("a/\u00c9cole.md"), 1, QStringLiteral("na\u00efve")));
+    NoteTable copy = table;
+    EXPECT_EQ(copy.find(notePath(QStringLiteral("a/\u00c9cole.md"))), table.find(notePath(QStringLiteral("a/\u00c9cole.md"))));
+    copy.put(note(QStringLiteral("a/\u00c9cole.md"), 3, QStringLiteral("other")));
+    EXPECT_EQ(table.at(notePath(QStringLiteral("a/\u00c9cole.md"))).preview, NotePreview::text(QStringLiteral("na\u00efve")));
+    EXPECT_FALSE(copy == table);
+}

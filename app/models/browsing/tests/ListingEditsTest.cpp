@@ -106,6 +106,13 @@ void expectMadeAnew(NotesWorld& world, const NoteSort& sort, const NoteListRows&
                           DailyNote::title(day.year(), day.month(), day.day()), world.library.trash().notes,
                           world.library.state());
     ASSERT_EQ(world.shown->listing(), made);
+    // Each row of a note the library holds shares the library's own entry, never a copy;
+    // the Trash's notes are the trash's.
+    const ListedNotes& listed = world.shown->listing().notes;
+    if (world.selection().folder.kind() != FolderSelection::Kind::trash) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            ASSERT_TRUE(listed.shares(i)) << listed[i].path.description().toStdString();
+    }
 
     const std::vector<ShownItem> items = ShownItem::of(made);
     ASSERT_EQ(rows.rowCount(), int(items.size()));
@@ -428,7 +435,7 @@ TEST(OpeningListing, IsHeldInChunksOfItsSizeOnceRead)
         ASSERT_NO_FATAL_FAILURE(expectMadeAnew(world, sort, rows, board));
         const ListedNotes& notes = world.shown->listing().notes;
         EXPECT_EQ(notes.size(), 185u);
-        EXPECT_LT(notes.capacity(), notes.size() + Chunked<NoteEntry>::chunkSize);
+        EXPECT_LT(notes.capacity(), notes.size() + Chunked<SharedEntry>::chunkSize);
         // The rows read the listing's own entries rather than copies of them.
         const ShownRows& shownRows = world.shown->rows();
         EXPECT_EQ(shownRows[shownRows.offset()].entry, &notes.front());
