@@ -216,15 +216,20 @@ void expectTargetsOfState(const Library& library, const std::string& after)
     const WikiTargets made(notes, library.state().images());
     const WikiTargets& kept = library.wikiTargets();
     EXPECT_EQ(kept, made) << after;
-    const auto sortedNames = [](auto byName) {
-        for (auto& [name, paths] : byName)
-            std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
-                return a.description() < b.description();
-            });
-        return std::map(byName.begin(), byName.end());
+    // Each path found again under its own folded name, in both.
+    const auto byName = [](const auto& byName) {
+        std::map<QString, std::vector<QString>> names;
+        byName.forEach([&](const auto& path) {
+            const auto* named = byName.named(WikiTargets::fold(byName.nameOf(path)));
+            const bool found = named && std::find(named->begin(), named->end(), path) != named->end();
+            names[WikiTargets::fold(byName.nameOf(path))].push_back((found ? QString() : QStringLiteral("unfound ")) + path.description());
+        });
+        for (auto& [name, paths] : names)
+            std::sort(paths.begin(), paths.end());
+        return names;
     };
-    EXPECT_EQ(sortedNames(kept.notesByName), sortedNames(made.notesByName)) << after;
-    EXPECT_EQ(sortedNames(kept.imagesByName), sortedNames(made.imagesByName)) << after;
+    EXPECT_EQ(byName(kept.notesByName), byName(made.notesByName)) << after;
+    EXPECT_EQ(byName(kept.imagesByName), byName(made.imagesByName)) << after;
 }
 
 TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
