@@ -251,11 +251,23 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
         {"the root read again", listing(FolderPath::root(), {"Work"}, {note({}, "Today.md", 46)})},
         {"a failure", LibraryEvent::failed(LibraryFailure::accessLost)},
     };
+    // A copy kept elsewhere follows what the library touched since it last looked.
+    EXPECT_TRUE(library.takeTouched().whole);
+    WikiTargets copy = library.wikiTargets();
     for (const auto& [what, event] : events) {
         port->send(event);
         settle();
         expectTargetsOfState(library, what);
+        const TouchedSince::Taken touched = library.takeTouched();
+        ASSERT_FALSE(touched.whole) << what;
+        for (const auto& [path, held] : touched.notes)
+            held ? copy.addNote(path) : copy.removeNote(path);
+        for (const auto& [image, held] : touched.images)
+            held ? copy.addImage(image) : copy.removeImage(image);
+        EXPECT_EQ(copy, library.wikiTargets()) << what;
     }
+    library.begin(nullptr);
+    EXPECT_TRUE(library.takeTouched().whole);
 }
 
 TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
