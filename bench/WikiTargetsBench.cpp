@@ -2,8 +2,12 @@
 // styled line and reading view resolves links against them.
 #include "core/markdown/WikiTargets.h"
 
+#include "core/text/Hashing.h"
+#include "core/text/Text.h"
+
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <random>
 
 using namespace pennwick;
@@ -65,5 +69,58 @@ void BM_WikiTargetsResolve10kLinks(benchmark::State& state)
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WikiTargetsResolve10kLinks)->Unit(benchmark::kMillisecond);
+
+// The heap the targets of 200,000 notes hold beside the paths they share with the library,
+// against the same paths held under a copy of each folded name.
+double heapMegabytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+const std::vector<NotePath>& libraryPaths()
+{
+    static const std::vector<NotePath> paths = [] {
+        std::vector<NotePath> made;
+        for (int i = 0; i < 200'000; i += 10) {
+            const FolderPath folder({QStringLiteral("Bereich %1").arg(i / 500), QStringLiteral("Thema %1").arg((i / 10) % 50)});
+            for (int k = i; k < i + 10; ++k)
+                made.emplace_back(folder, QStringLiteral("Notiz %1 – ノート.md").arg(k));
+        }
+        return made;
+    }();
+    return paths;
+}
+
+template <typename Held>
+void heldBeside(benchmark::State& state, const Held& make)
+{
+    const std::vector<NotePath>& paths = libraryPaths();
+    double megabytes = 0;
+    for (auto _ : state) {
+        const double before = heapMegabytes();
+        const auto held = make(paths);
+        megabytes = heapMegabytes() - before;
+        benchmark::DoNotOptimize(held);
+    }
+    state.counters["MB"] = megabytes;
+}
+
+void BM_WikiTargetsHeld200kNotes(benchmark::State& state)
+{
+    heldBeside(state, [](const std::vector<NotePath>& paths) { return WikiTargets(paths, {}); });
+}
+BENCHMARK(BM_WikiTargetsHeld200kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WikiTargetsHeld200kNotesReferenceFoldedNameCopies(benchmark::State& state)
+{
+    heldBeside(state, [](const std::vector<NotePath>& paths) {
+        std::unordered_map<QString, NamedPaths<NotePath>, KeptHash<QString>> byName;
+        for (const NotePath& path : paths)
+            byName[text::foldCaseDiacriticsWidth(path.title())].push_back(path);
+        return byName;
+    });
+}
+BENCHMARK(BM_WikiTargetsHeld200kNotesReferenceFoldedNameCopies)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -11,63 +11,12 @@
 namespace pennwick {
 namespace {
 
-QString nameOf(const NotePath& note) { return note.title(); }
-QString nameOf(const ImageFile& image) { return image.filename; }
-
 template <typename Path>
-bool addTo(WikiTargets::ByName<Path>& byName, const Path& path)
-{
-    if (path.folder.isInTrash())
-        return false;
-    NamedPaths<Path>& named = byName[WikiTargets::fold(nameOf(path))];
-    if (std::find(named.begin(), named.end(), path) != named.end())
-        return false;
-    named.push_back(path);
-    return true;
-}
-
-template <typename Path>
-bool removeFrom(WikiTargets::ByName<Path>& byName, const Path& path)
-{
-    const auto it = byName.find(WikiTargets::fold(nameOf(path)));
-    if (it == byName.end() || it->second.erase(path) == 0)
-        return false;
-    if (it->second.empty())
-        byName.erase(it);
-    return true;
-}
-
-template <typename Path>
-bool isIn(const WikiTargets::ByName<Path>& byName, const Path& path)
-{
-    const auto it = byName.find(WikiTargets::fold(nameOf(path)));
-    return it != byName.end() && std::find(it->second.begin(), it->second.end(), path) != it->second.end();
-}
-
-template <typename Path>
-std::vector<Path> every(const WikiTargets::ByName<Path>& byName)
+std::vector<Path> every(const TargetsByName<Path>& byName)
 {
     std::vector<Path> all;
-    for (const auto& [name, paths] : byName)
-        all.insert(all.end(), paths.begin(), paths.end());
+    byName.forEach([&](const Path& path) { all.push_back(path); });
     return all;
-}
-
-template <typename Path>
-bool sameTargets(const WikiTargets::ByName<Path>& a, const WikiTargets::ByName<Path>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (const auto& [name, paths] : a) {
-        const auto other = b.find(name);
-        if (other == b.end() || other->second.size() != paths.size())
-            return false;
-        // A name's paths are distinct, so holding each of the other's is holding the same.
-        for (const Path& path : paths)
-            if (std::find(other->second.begin(), other->second.end(), path) == other->second.end())
-                return false;
-    }
-    return true;
 }
 
 QString trimSpaces(QStringView piece) { return text::trimmedWhitespace(piece).toString(); }
@@ -104,7 +53,7 @@ std::optional<Path> pick(std::span<const Path> candidates, const std::optional<Q
         std::vector<int> closeness;
         closeness.reserve(filtered.size());
         for (const Path* c : filtered)
-            closeness.push_back(nameCloseness(nameOf(*c), written));
+            closeness.push_back(nameCloseness(targetName(*c), written));
         const int closest = *std::min_element(closeness.begin(), closeness.end());
         std::vector<const Path*> named;
         for (std::size_t k = 0; k < filtered.size(); ++k)
@@ -147,18 +96,18 @@ const WikiTargets& WikiTargets::empty()
 
 QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
 
-bool WikiTargets::addNote(const NotePath& note) { return addTo(notesByName, note); }
-bool WikiTargets::addImage(const ImageFile& image) { return addTo(imagesByName, image); }
-bool WikiTargets::removeNote(const NotePath& note) { return removeFrom(notesByName, note); }
-bool WikiTargets::removeImage(const ImageFile& image) { return removeFrom(imagesByName, image); }
-bool WikiTargets::contains(const NotePath& note) const { return isIn(notesByName, note); }
-bool WikiTargets::contains(const ImageFile& image) const { return isIn(imagesByName, image); }
+bool WikiTargets::addNote(const NotePath& note) { return notesByName.add(note); }
+bool WikiTargets::addImage(const ImageFile& image) { return imagesByName.add(image); }
+bool WikiTargets::removeNote(const NotePath& note) { return notesByName.remove(note); }
+bool WikiTargets::removeImage(const ImageFile& image) { return imagesByName.remove(image); }
+bool WikiTargets::contains(const NotePath& note) const { return notesByName.contains(note); }
+bool WikiTargets::contains(const ImageFile& image) const { return imagesByName.contains(image); }
 std::vector<NotePath> WikiTargets::notes() const { return every(notesByName); }
 std::vector<ImageFile> WikiTargets::images() const { return every(imagesByName); }
 
 bool operator==(const WikiTargets& a, const WikiTargets& b)
 {
-    return sameTargets(a.notesByName, b.notesByName) && sameTargets(a.imagesByName, b.imagesByName);
+    return a.notesByName == b.notesByName && a.imagesByName == b.imagesByName;
 }
 
 WikiTargets WikiTargets::applying(const Relocation& relocation) const
@@ -180,16 +129,16 @@ WikiTargets WikiTargets::applying(const Relocation& relocation) const
     };
     // Sorted so the re-added order does not depend on hashing.
     std::vector<NotePath> movedNotes;
-    for (const auto& [name, paths] : notesByName)
-        for (const NotePath& n : paths)
-            if (from.contains(n.folder))
-                movedNotes.push_back(n);
+    notesByName.forEach([&](const NotePath& n) {
+        if (from.contains(n.folder))
+            movedNotes.push_back(n);
+    });
     std::sort(movedNotes.begin(), movedNotes.end());
     std::vector<ImageFile> movedImages;
-    for (const auto& [name, paths] : imagesByName)
-        for (const ImageFile& i : paths)
-            if (from.contains(i.folder))
-                movedImages.push_back(i);
+    imagesByName.forEach([&](const ImageFile& i) {
+        if (from.contains(i.folder))
+            movedImages.push_back(i);
+    });
     std::sort(movedImages.begin(), movedImages.end(),
               [](const ImageFile& a, const ImageFile& b) { return text::less(a.description(), b.description()); });
     for (const NotePath& n : movedNotes)
@@ -323,14 +272,12 @@ std::optional<QUrl> WikiLinks::url(qsizetype location, QStringView line, const s
 
 const NamedPaths<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const
 {
-    const auto it = notesByName.find(foldedName);
-    return it == notesByName.end() ? nullptr : &it->second;
+    return notesByName.named(foldedName);
 }
 
 const NamedPaths<ImageFile>* WikiTargets::imagesNamed(const QString& foldedName) const
 {
-    const auto it = imagesByName.find(foldedName);
-    return it == imagesByName.end() ? nullptr : &it->second;
+    return imagesByName.named(foldedName);
 }
 
 }  // namespace pennwick

@@ -2,10 +2,10 @@
 
 #include "core/markdown/CodeFence.h"
 #include "core/markdown/NamedPaths.h"
+#include "core/markdown/TargetsByName.h"
 #include "core/markdown/WikiLink.h"
 #include "core/project-model/Paths.h"
 #include "core/project-model/Relocation.h"
-#include "core/text/Hashing.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,10 +23,8 @@ namespace pennwick {
 // wiki link's name resolves with one lookup. The names are the only index: a path is
 // found among the few of its name, so an open project keeps each path once here.
 struct WikiTargets {
-    template <typename Path>
-    using ByName = std::unordered_map<QString, NamedPaths<Path>, KeptHash<QString>>;
-    ByName<NotePath> notesByName;
-    ByName<ImageFile> imagesByName;
+    TargetsByName<NotePath> notesByName;
+    TargetsByName<ImageFile> imagesByName;
 
     WikiTargets() = default;
     WikiTargets(const std::vector<NotePath>& notes, const std::unordered_set<ImageFile>& images);

@@ -100,14 +100,14 @@ LinkScan::MovingNames LinkScan::movingNames(const LinkRewriting& rewriting, cons
         if (name.isEmpty())
             names.everything = true;
         names.pathNames.push_back(name);
-        for (const auto& [name, notes] : targets.notesByName)
-            for (const NotePath& note : notes)
-                if (from.contains(note.folder))
-                    names.wikiNames.push_back(note.title());
-        for (const auto& [name, images] : targets.imagesByName)
-            for (const ImageFile& image : images)
-                if (from.contains(image.folder))
-                    names.wikiNames.push_back(image.filename);
+        targets.notesByName.forEach([&](const NotePath& note) {
+            if (from.contains(note.folder))
+                names.wikiNames.push_back(note.title());
+        });
+        targets.imagesByName.forEach([&](const ImageFile& image) {
+            if (from.contains(image.folder))
+                names.wikiNames.push_back(image.filename);
+        });
     } else {
         for (const auto& [from, to] : relocation.noteMoves()) {
             names.pathNames.push_back(from.filename);

@@ -1,5 +1,7 @@
 #include "app/models/organizer/Organizer.h"
 
+#include "app/models/organizer/PlanTargets.h"
+
 #include "core/organizing/LinkRewriting.h"
 #include "core/organizing/Organizing.h"
 
@@ -68,60 +70,48 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     if (restoring)
         for (const auto& [place, bytes] : restoring->notes())
             unindexed.insert(place);
-    // The plan's sets of the project's notes and names are made off the GUI thread, and
-    // freed there however this ends: with tens of thousands of notes either takes several
-    // frames. The targets are made again from the same notes and pictures the library's
-    // are made from, and the notes the rewriting looks at are theirs; the port's copy of
-    // the plan shares both.
+    // The plan's targets and notes are a copy of the project's kept from the last move and
+    // brought up to date, off the GUI thread, from what the library touched since; they are
+    // made anew from the library's notes only when there is no copy or too much changed.
+    // Whatever the plan drops is freed off the GUI thread too: with tens of thousands of
+    // notes it takes several frames. The port's copy of the plan shares the targets.
     struct Plan {
+        TouchedSince::Taken touched;
+        std::shared_ptr<PlanTargets> kept;
         std::vector<NotePath> paths;
         std::unordered_set<ImageFile> images;
         std::optional<LinkRewriting> links;
     };
     const DestroyedOnPool<Plan> plan;
-    // Taken a slice at a time, so that a project of many notes keeps the window drawing;
-    // a change of the library meanwhile begins the taking again, and after a few changes
-    // the paths are taken at once.
-    constexpr std::size_t pathsPerTurn = 20'000;
-    for (int attempt = 0;; ++attempt) {
-        const std::uint64_t revision = library_.revision();
-        const bool atOnce = attempt >= 3;
-        plan->paths.clear();
-        plan->paths.reserve(library_.state().notes().size());
-        bool changed = false;
-        const LibraryState::Notes& notes = library_.state().notes();
-        for (auto at = notes.begin(); at != notes.end();) {
-            plan->paths.push_back((*at).first);
-            ++at;
-            if (atOnce || at == notes.end() || plan->paths.size() % pathsPerTurn != 0)
-                continue;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (!self || cancel.isCancelled())
-                co_return Outcome();
-            // The iterator holds only while the notes stay as they were.
-            if (library_.revision() != revision) {
-                changed = true;
-                break;
-            }
-        }
-        if (!changed)
-            break;
+    plan->touched = library_.takeTouched();
+    plan->kept = std::exchange(planTargets_, nullptr);
+    const bool anew = plan->touched.whole || !plan->kept;
+    if (anew) {
+        if (!co_await takePaths(plan->paths, cancel) || !self)
+            co_return Outcome();
+        plan->images = library_.state().images();
     }
-    plan->images = library_.state().images();
     co_await runOn(concurrentExecutor(), [&] {
-        auto targets = std::make_shared<const WikiTargets>(plan->paths, plan->images);
-        auto notes = std::make_shared<LinkRewriting::NoteSet>();
-        notes->reserve(plan->paths.size());
-        for (const NotePath& path : plan->paths)
-            if (!path.folder.isInTrash())
-                notes->insert(path);
-        plan->links.emplace(relocation, std::move(targets), std::move(notes), std::move(skipping),
-                            std::move(unindexed));
+        if (anew) {
+            plan->kept = std::make_shared<PlanTargets>(plan->paths, plan->images);
+        } else {
+            // A copy still shared with an earlier plan is left to it.
+            if (plan->kept.use_count() > 1)
+                plan->kept = std::make_shared<PlanTargets>(*plan->kept);
+            plan->kept->follow(plan->touched);
+        }
+        plan->links.emplace(relocation, PlanTargets::targetsOf(plan->kept), PlanTargets::notesOf(plan->kept),
+                            std::move(skipping), std::move(unindexed));
         plan->links->restore(restoring);
+        plan->touched = {};
         plan->paths = {};
         plan->images = {};
     });
-    if (!self || cancel.isCancelled())
+    if (!self)
+        co_return Outcome();
+    // Up to date with the library as it was taken; what it touches later is kept for the next.
+    planTargets_ = plan->kept;
+    if (cancel.isCancelled())
         co_return Outcome();
     const LinkRewriting& links = *plan->links;
 
@@ -187,6 +177,39 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         writes_.setFailure(std::move(*left));
     }
     co_return Outcome();
+}
+
+QCoro::Task<bool> Organizer::takePaths(std::vector<NotePath>& paths, CancelToken cancel)
+{
+    QPointer<Organizer> self(this);
+    // Taken a slice at a time, so that a project of many notes keeps the window drawing;
+    // a change of the library meanwhile begins the taking again, and after a few changes
+    // the paths are taken at once.
+    constexpr std::size_t pathsPerTurn = 20'000;
+    for (int attempt = 0;; ++attempt) {
+        const std::uint64_t revision = library_.revision();
+        const bool atOnce = attempt >= 3;
+        paths.clear();
+        paths.reserve(library_.state().notes().size());
+        bool changed = false;
+        const LibraryState::Notes& notes = library_.state().notes();
+        for (auto at = notes.begin(); at != notes.end();) {
+            paths.push_back((*at).first);
+            ++at;
+            if (atOnce || at == notes.end() || paths.size() % pathsPerTurn != 0)
+                continue;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            if (!self || cancel.isCancelled())
+                co_return false;
+            // The iterator holds only while the notes stay as they were.
+            if (library_.revision() != revision) {
+                changed = true;
+                break;
+            }
+        }
+        if (!changed)
+            co_return true;
+    }
 }
 
 QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)

@@ -41,8 +41,6 @@ bool isBelow(const NotePath& note, const Folders& folders)
 
 }  // namespace
 
-bool LinkIndex::Told::covers(const NotePath& note) const { return notes.contains(note) || isBelow(note, folders); }
-
 std::uint64_t LinkIndex::epoch() const
 {
     const std::lock_guard hold(lock_);
@@ -239,17 +237,30 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
             begins[id] = holders_[id] > 0 && std::any_of(terms->begin(), terms->end(), [&](const LinkWords::Word& term) {
                              return words_[id].startsWith(term);
                          });
+        // Whether a note is skipped or moves is asked only of the few named: asked of every
+        // note of a large project, it hashed each path once more.
+        // The entries of the notes told of, found once rather than each note looked for
+        // among them.
+        std::unordered_set<const Entry*> toldEntries;
+        for (const auto& [note, when] : told_.notes)
+            if (const auto at = notes_.find(note); at != notes_.end())
+                toldEntries.insert(&at->second);
+        const auto mayBeNamed = [&](const NotePath& note) {
+            return !rewriting.skipping().contains(note) && !rewriting.relocation().movedPath(note);
+        };
         for (const NotePath& note : rewriting.notes()) {
-            if (rewriting.skipping().contains(note) || rewriting.relocation().movedPath(note))
-                continue;
             const auto entry = notes_.find(note);
             if (entry == notes_.end() || !entry->second.settled
                 || std::any_of(entry->second.words.begin(), entry->second.words.end(),
-                               [&](std::uint32_t id) { return begins[id] != 0; }))
-                found.insert(note);
-            else if (!vouched || entry->second.epoch != epoch_ || entry->second.named || told_.covers(note)
-                     || isBelow(note, unwatched))
+                               [&](std::uint32_t id) { return begins[id] != 0; })) {
+                if (mayBeNamed(note))
+                    found.insert(note);
+            } else if ((!vouched || entry->second.epoch != epoch_ || entry->second.named
+                        || toldEntries.contains(&entry->second) || isBelow(note, told_.folders)
+                        || isBelow(note, unwatched))
+                       && mayBeNamed(note)) {
                 unchecked.emplace_back(&note, entry->second.stamp);
+            }
         }
     }
     std::unordered_set<NotePath> unchanged;

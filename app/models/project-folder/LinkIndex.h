@@ -91,7 +91,6 @@ private:
         std::unordered_map<NotePath, std::uint64_t> notes;    // with when they were told
         std::unordered_map<FolderPath, std::uint64_t> folders;  // everything below
         std::uint64_t last = 0;
-        bool covers(const NotePath& note) const;
     };
 
     std::uint32_t idOf(const LinkWords::Word& word);

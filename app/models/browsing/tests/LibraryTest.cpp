@@ -216,15 +216,20 @@ void expectTargetsOfState(const Library& library, const std::string& after)
     const WikiTargets made(notes, library.state().images());
     const WikiTargets& kept = library.wikiTargets();
     EXPECT_EQ(kept, made) << after;
-    const auto sortedNames = [](auto byName) {
-        for (auto& [name, paths] : byName)
-            std::sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
-                return a.description() < b.description();
-            });
-        return std::map(byName.begin(), byName.end());
+    // Each path found again under its own folded name, in both.
+    const auto byName = [](const auto& byName) {
+        std::map<QString, std::vector<QString>> names;
+        byName.forEach([&](const auto& path) {
+            const auto* named = byName.named(WikiTargets::fold(byName.nameOf(path)));
+            const bool found = named && std::find(named->begin(), named->end(), path) != named->end();
+            names[WikiTargets::fold(byName.nameOf(path))].push_back((found ? QString() : QStringLiteral("unfound ")) + path.description());
+        });
+        for (auto& [name, paths] : names)
+            std::sort(paths.begin(), paths.end());
+        return names;
     };
-    EXPECT_EQ(sortedNames(kept.notesByName), sortedNames(made.notesByName)) << after;
-    EXPECT_EQ(sortedNames(kept.imagesByName), sortedNames(made.imagesByName)) << after;
+    EXPECT_EQ(byName(kept.notesByName), byName(made.notesByName)) << after;
+    EXPECT_EQ(byName(kept.imagesByName), byName(made.imagesByName)) << after;
 }
 
 TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
@@ -246,11 +251,23 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
         {"the root read again", listing(FolderPath::root(), {"Work"}, {note({}, "Today.md", 46)})},
         {"a failure", LibraryEvent::failed(LibraryFailure::accessLost)},
     };
+    // A copy kept elsewhere follows what the library touched since it last looked.
+    EXPECT_TRUE(library.takeTouched().whole);
+    WikiTargets copy = library.wikiTargets();
     for (const auto& [what, event] : events) {
         port->send(event);
         settle();
         expectTargetsOfState(library, what);
+        const TouchedSince::Taken touched = library.takeTouched();
+        ASSERT_FALSE(touched.whole) << what;
+        for (const auto& [path, held] : touched.notes)
+            held ? copy.addNote(path) : copy.removeNote(path);
+        for (const auto& [image, held] : touched.images)
+            held ? copy.addImage(image) : copy.removeImage(image);
+        EXPECT_EQ(copy, library.wikiTargets()) << what;
     }
+    library.begin(nullptr);
+    EXPECT_TRUE(library.takeTouched().whole);
 }
 
 TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
