@@ -1,6 +1,7 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
 #include "app/views/note-reader/ReaderColumn.h"
+#include "app/views/note-reader/Reading.h"
 
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
