@@ -89,19 +89,57 @@ option(PENNWICK_PRECOMPILED_HEADERS "Precompile the standard, Qt and GoogleTest 
 # be unique within a module.
 option(PENNWICK_UNITY_BUILD "Compile each module's sources in batches" ON)
 set(PENNWICK_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per batch of a unity build")
+# A batch is rebuilt whenever any of its sources is. The `dev` preset therefore batches the
+# sources that include the project's path vocabulary (a third of them name it, and half
+# reach it) apart from those that do not: a touch of it then rebuilds their batches alone,
+# not every batch that holds one of them. A build from scratch makes some more batches, so
+# the other presets keep the plain ones. The batches are sorted at configure time; an
+# include added later costs rebuild time until the next configure, never correctness.
+set(PENNWICK_UNITY_APART "" CACHE STRING
+    "Headers whose includers a unity build batches apart from the other sources of their module")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(_pennwick_apart_sources "")
+if(PENNWICK_UNITY_BUILD AND PENNWICK_UNITY_APART)
+  set(_pennwick_apart_arguments "")
+  foreach(header ${PENNWICK_UNITY_APART})
+    list(APPEND _pennwick_apart_arguments --header ${header})
+  endforeach()
+  execute_process(
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/unity_groups.py --root ${PROJECT_SOURCE_DIR}
+            ${_pennwick_apart_arguments}
+    OUTPUT_VARIABLE _pennwick_apart_sources COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${CMAKE_CURRENT_LIST_DIR}/unity_groups.py ${CMAKE_CURRENT_LIST_DIR}/include_graph.py)
+  string(REPLACE "\n" ";" _pennwick_apart_sources "${_pennwick_apart_sources}")
+endif()
 
 function(_pennwick_unity target)
   if(PENNWICK_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENNWICK_UNITY_BATCH_SIZE})
-    # GCC 12 takes the frame of a coroutine that awaits a lambda, in a file it sees as
-    # included, for a header type without linkage (-Wsubobject-linkage): such sources
-    # compile on their own.
+    if(_pennwick_apart_sources)
+      # In this mode a source without a group compiles on its own.
+      set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
+    endif()
+    set(apart 0)
+    set(rest 0)
     get_target_property(sources ${target} SOURCES)
     foreach(source ${sources})
       if(source MATCHES "\\.cpp$")
+        # GCC 12 takes the frame of a coroutine that awaits a lambda, in a file it sees as
+        # included, for a header type without linkage (-Wsubobject-linkage): such sources
+        # compile on their own.
         file(STRINGS ${source} awaits REGEX "co_await" LIMIT_COUNT 1)
         if(awaits)
           set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        elseif(_pennwick_apart_sources)
+          if(source IN_LIST _pennwick_apart_sources)
+            set(kind apart)
+          else()
+            set(kind rest)
+          endif()
+          math(EXPR batch "${${kind}} / ${PENNWICK_UNITY_BATCH_SIZE}")
+          math(EXPR ${kind} "${${kind}} + 1")
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${kind}_${batch})
         endif()
       endif()
     endforeach()

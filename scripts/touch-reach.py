@@ -7,12 +7,12 @@ which exist only after a build, are left out.
     scripts/touch-reach.py HEADER [BUILD_DIR] [--list]    (default build/dev)
 
 For example `scripts/touch-reach.py core/project-model/Paths.h` prints the objects that
-include it, directly or not, out of all the tree compiles, and which headers carry it to most
-of them: the places where a forward declaration would cut the most."""
+include it, directly or not, out of all the tree compiles, the sources those objects compile,
+and which headers carry it to most of them: the places where a forward declaration would cut
+the most."""
 import collections
 import json
 import os
-import re
 import sys
 
 arguments = [a for a in sys.argv[1:] if not a.startswith('--')]
@@ -21,22 +21,10 @@ if not arguments:
 source = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 header = os.path.normpath(os.path.join(source, arguments[0]))
 build = arguments[1] if len(arguments) > 1 else os.path.join(source, 'build', 'dev')
-included = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
-found = {}
+sys.path.insert(0, os.path.join(source, 'cmake'))
+from include_graph import IncludeGraph  # noqa: E402
 
-
-def includes(path):
-    if path not in found:
-        try:
-            with open(path, errors='ignore') as file:
-                text = file.read()
-        except OSError:
-            text = ''
-        found[path] = []
-        for name in included.findall(text):
-            candidates = [os.path.normpath(os.path.join(base, name)) for base in (source, os.path.dirname(path))]
-            found[path] += [p for p in candidates if os.path.exists(p)][:1]
-    return found[path]
+includes = IncludeGraph(source).includes
 
 
 def path_to(path):
@@ -63,8 +51,17 @@ with open(os.path.join(build, 'compile_commands.json')) as file:
 objects = [c['file'] for c in commands if '/cmake/pch/' not in c['file']]
 chains = {o: path_to(o) for o in objects}
 reached = [o for o, chain in chains.items() if chain]
+
+
+def sources(o):
+    """How many sources the object compiles: a unity batch's, or its own."""
+    return sum(1 for p in includes(o) if p.endswith('.cpp')) if '/Unity/' in o else 1
+
+
+# Batches differ in size, so the sources they hold tell the work better than their number.
 print(f'{os.path.relpath(header, source)}: {len(reached)} of {len(objects)} objects '
-      f'({100 * len(reached) / max(len(objects), 1):.0f} %) in {build}')
+      f'({100 * len(reached) / max(len(objects), 1):.0f} %), compiling '
+      f'{sum(map(sources, reached))} of {sum(map(sources, objects))} sources in {build}')
 carriers = collections.Counter()
 for chain in chains.values():
     if chain and len(chain) > 2:

@@ -49,7 +49,7 @@ inline const char* styleName(MarkdownStyle::Case style)
     case Case::linkAddress: return "linkAddress";
     case Case::link: return "link";
     case Case::wikiLink: return "wikiLink";
-    case Case::mark: return "mark";
+    case Case::markup: return "markup";
     }
     // clang-format on
     return "?";
@@ -57,7 +57,7 @@ inline const char* styleName(MarkdownStyle::Case style)
 
 inline std::ostream& operator<<(std::ostream& os, const MarkdownStyle& s)
 {
-    os << styleName(s.kind.kind());
+    os << styleName(s.kind.styleCase());
     if (const auto level = s.kind.headingLevel())
         os << "(h" << HeadingLevels::raw(*level) << ')';
     if (const auto done = s.kind.isDone())

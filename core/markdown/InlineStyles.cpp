@@ -122,7 +122,7 @@ LinePrefix InlineScanner::scanPrefix(qsizetype end)
             ++q;
         if (q >= end || at(q) != u'>')
             break;
-        add(Kind::mark(), q, q + 1);
+        add(Kind::markup(), q, q + 1);
         ++prefix.quoteLevel;
         p = q + 1;
         if (p < end && isSpaceOrTab(at(p)))
@@ -135,7 +135,7 @@ LinePrefix InlineScanner::scanPrefix(qsizetype end)
         qsizetype first = p;
         while (at(first) == u' ')
             ++first;
-        add(Kind::mark(), first, end);
+        add(Kind::markup(), first, end);
         prefix.contentStart = end;
         return prefix;
     }
@@ -149,13 +149,13 @@ LinePrefix InlineScanner::scanPrefix(qsizetype end)
         ++run;
     if (const qsizetype level = run - h; level >= 1 && level <= 6 && (run == end || isSpaceOrTab(at(run)))) {
         add(Kind::heading(HeadingLevels::clamped(level)), h, units_.size());
-        add(Kind::mark(), h, run);
+        add(Kind::markup(), h, run);
         const qsizetype trimmed = trimmedEnd(units_, run, end);
         qsizetype closing = trimmed;
         while (closing > run && at(closing - 1) == u'#')
             --closing;
         if (closing < trimmed && (closing == run || isSpaceOrTab(at(closing - 1)))) {
-            add(Kind::mark(), closing, trimmed);
+            add(Kind::markup(), closing, trimmed);
             prefix.contentEnd = closing;
         }
         prefix.isHeading = true;
@@ -180,7 +180,7 @@ LinePrefix InlineScanner::scanPrefix(qsizetype end)
     }
     if (markerEnd < 0 || (markerEnd < end && !isSpaceOrTab(at(markerEnd))))
         return prefix;
-    add(Kind::mark(), m, markerEnd);
+    add(Kind::markup(), m, markerEnd);
     qsizetype box = markerEnd;
     while (box < end && box - markerEnd < 4 && isSpaceOrTab(at(box)))
         ++box;
@@ -221,7 +221,7 @@ void InlineScanner::scanTableRow(qsizetype end)
     }
     scanSpan(from, end);
     for (const qsizetype pipe : pipes)
-        add(Kind::mark(), pipe, pipe + 1);
+        add(Kind::markup(), pipe, pipe + 1);
 }
 
 void InlineScanner::scanSpan(qsizetype start, qsizetype end)
@@ -262,7 +262,7 @@ void InlineScanner::scanEscapesAndCode(qsizetype start, qsizetype end)
     while (i < end) {
         const char16_t c = at(i);
         if (c == u'\\' && i + 1 < end && MarkdownLine::isAsciiPunctuation(at(i + 1))) {
-            add(Kind::mark(), i, i + 1);
+            add(Kind::markup(), i, i + 1);
             taken_[i] = taken_[i + 1] = 1;
             i += 2;
             continue;
@@ -299,9 +299,9 @@ void InlineScanner::scanEscapesAndCode(qsizetype start, qsizetype end)
             i = runEnd;
             continue;
         }
-        add(Kind::mark(), i, runEnd);
+        add(Kind::markup(), i, runEnd);
         add(Kind::code(), runEnd, closer);
-        add(Kind::mark(), closer, closer + n);
+        add(Kind::markup(), closer, closer + n);
         std::fill(taken_.begin() + i, taken_.begin() + closer + n, 1);
         i = closer + n;
     }
@@ -345,10 +345,10 @@ bool InlineScanner::scanWikiLink(qsizetype& s, qsizetype end)
         return false;
     const UnitRange& target = link->target;
     add(Kind::wikiLink(), link->range.lower, link->range.upper);
-    add(Kind::mark(), link->range.lower, target.lower);
+    add(Kind::markup(), link->range.lower, target.lower);
     if (link->text && !link->text->isEmpty()) {
-        add(Kind::mark(), target.lower, link->heading ? link->heading->upper : target.upper);
-        add(Kind::mark(), link->text->lower - 1, link->text->lower);
+        add(Kind::markup(), target.lower, link->heading ? link->heading->upper : target.upper);
+        add(Kind::markup(), link->text->lower - 1, link->text->lower);
         add(Kind::linkText(), link->text->lower, link->text->upper);
     } else {
         const qsizetype trimmed = trimmedEnd(units_, target.lower, target.upper);
@@ -363,16 +363,16 @@ bool InlineScanner::scanWikiLink(qsizetype& s, qsizetype end)
             && (at(trimmed - 2) | 0x20) == u'm' && (at(trimmed - 1) | 0x20) == u'd' && hasWords(trimmed - 3);
         if (hidesExtension) {
             add(Kind::linkText(), target.lower, trimmed - 3);
-            add(Kind::mark(), trimmed - 3, trimmed);
+            add(Kind::markup(), trimmed - 3, trimmed);
         } else {
             add(Kind::linkText(), target.lower, target.upper);
         }
         if (link->heading)
-            add(Kind::mark(), link->heading->lower - 1, link->heading->upper);
+            add(Kind::markup(), link->heading->lower - 1, link->heading->upper);
         if (const auto after = link->text ? link->text : link->size)
-            add(Kind::mark(), after->lower - 1, link->range.upper - 2);
+            add(Kind::markup(), after->lower - 1, link->range.upper - 2);
     }
-    add(Kind::mark(), link->range.upper - 2, link->range.upper);
+    add(Kind::markup(), link->range.upper - 2, link->range.upper);
     s = link->range.upper;
     return true;
 }
@@ -391,11 +391,11 @@ bool InlineScanner::scanLink(qsizetype& s, qsizetype end)
         return false;
     if (!isImage)
         add(Kind::link(), s, paren + 1);
-    add(Kind::mark(), s, open + 1);
+    add(Kind::markup(), s, open + 1);
     add(Kind::linkText(), open + 1, close);
-    add(Kind::mark(), close, close + 2);
+    add(Kind::markup(), close, close + 2);
     add(Kind::linkAddress(), close + 2, paren);
-    add(Kind::mark(), paren, paren + 1);
+    add(Kind::markup(), paren, paren + 1);
     std::vector<Delimiter> inner;
     collectDelimiters(open + 1, close, inner);
     resolve(inner);
@@ -504,8 +504,8 @@ void InlineScanner::resolve(std::vector<Delimiter>& delimiters)
                                                    : Kind::emphasis();
         const qsizetype openerEnd = opener.start + opener.count;
         add(kind, openerEnd, closer.start);
-        add(Kind::mark(), openerEnd - used, openerEnd);
-        add(Kind::mark(), closer.start, closer.start + used);
+        add(Kind::markup(), openerEnd - used, openerEnd);
+        add(Kind::markup(), closer.start, closer.start + used);
         opener.count -= used;
         closer.start += used;
         closer.count -= used;
@@ -529,12 +529,12 @@ std::vector<MarkdownStyle> MarkdownStyle::styles(QStringView line, const std::op
     const auto fenceStyles = [&](qsizetype runStart) {
         std::vector<MarkdownStyle> styles{{Kind::codeBlock(), {0, length}}};
         if (const qsizetype upper = trimmedEnd(line, runStart, end); runStart < upper)
-            styles.push_back({Kind::mark(), {runStart, upper}});
+            styles.push_back({Kind::markup(), {runStart, upper}});
         return styles;
     };
 
     if (role.kind() == LineRole::Kind::frontMatter)
-        return {{Kind::mark(), {0, length}}};
+        return {{Kind::markup(), {0, length}}};
     if (fence) {
         if (const auto closing = MarkdownLine::closingFence(line.first(end), *fence))
             return fenceStyles(closing->start);
@@ -547,11 +547,11 @@ std::vector<MarkdownStyle> MarkdownStyle::styles(QStringView line, const std::op
         break;
     case LineRole::Kind::table:
         if (role.tablePart() == LineRole::TablePart::delimiter)
-            return {{Kind::tableRow(), {0, length}}, {Kind::mark(), {0, length}}};
+            return {{Kind::tableRow(), {0, length}}, {Kind::markup(), {0, length}}};
         scanner.scanTableRow(end);
         break;
     case LineRole::Kind::setextUnderline:
-        return {{Kind::mark(), {0, length}}};
+        return {{Kind::markup(), {0, length}}};
     case LineRole::Kind::frontMatter:
     case LineRole::Kind::plain: {
         if (fenceLine)

@@ -32,9 +32,9 @@ struct MarkdownStyle {
             linkAddress,
             link,
             wikiLink,
-            mark,
+            markup,  // the markup characters themselves, dimmed or hidden
             // The last style, for checks that every style is declared.
-            last = mark,
+            last = markup,
         };
 
         static constexpr Kind heading(HeadingLevel level) { return {Case::heading, std::uint8_t(level)}; }
@@ -49,9 +49,9 @@ struct MarkdownStyle {
         static constexpr Kind linkAddress() { return {Case::linkAddress, 0}; }
         static constexpr Kind link() { return {Case::link, 0}; }
         static constexpr Kind wikiLink() { return {Case::wikiLink, 0}; }
-        static constexpr Kind mark() { return {Case::mark, 0}; }
+        static constexpr Kind markup() { return {Case::markup, 0}; }
 
-        constexpr Case kind() const { return case_; }
+        constexpr Case styleCase() const { return case_; }
         std::optional<HeadingLevel> headingLevel() const
         {
             return case_ == Case::heading ? std::optional(HeadingLevel(payload_)) : std::nullopt;

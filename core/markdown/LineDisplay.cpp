@@ -15,7 +15,7 @@ bool touches(const UnitRange& selection, const UnitRange& box)
 const MarkdownStyle* firstText(const std::vector<MarkdownStyle>& styles, auto&& matches)
 {
     const auto it = std::find_if(styles.begin(), styles.end(), [&](const MarkdownStyle& s) {
-        return s.kind.kind() == Case::linkText && matches(s.range.lower);
+        return s.kind.styleCase() == Case::linkText && matches(s.range.lower);
     });
     return it == styles.end() ? nullptr : &*it;
 }
@@ -37,7 +37,7 @@ LineDisplay::LineDisplay(QStringView line, const std::vector<MarkdownStyle>& sty
                          const std::vector<UnitRange>& selection)
 {
     for (const MarkdownStyle& style : styles) {
-        if (style.kind.kind() != Case::taskBox)
+        if (style.kind.styleCase() != Case::taskBox)
             continue;
         if (std::none_of(selection.begin(), selection.end(),
                          [&](const UnitRange& s) { return touches(s, style.range); }))
@@ -45,14 +45,14 @@ LineDisplay::LineDisplay(QStringView line, const std::vector<MarkdownStyle>& sty
     }
 
     if (!selection.empty()
-        || std::any_of(styles.begin(), styles.end(), [](const MarkdownStyle& s) { return s.kind.kind() == Case::tableRow; }))
+        || std::any_of(styles.begin(), styles.end(), [](const MarkdownStyle& s) { return s.kind.styleCase() == Case::tableRow; }))
         return;
     for (const MarkdownStyle& style : styles) {
         const UnitRange link = style.range;
         const MarkdownStyle* text = nullptr;
-        if (style.kind.kind() == Case::link)
+        if (style.kind.styleCase() == Case::link)
             text = firstText(styles, [&](qsizetype lower) { return lower == link.lower + 1; });
-        else if (style.kind.kind() == Case::wikiLink && line[link.lower] != u'!')
+        else if (style.kind.styleCase() == Case::wikiLink && line[link.lower] != u'!')
             text = firstText(styles, [&](qsizetype lower) { return link.contains(lower); });
         if (!text || showsSyntax(line, text->range))
             continue;

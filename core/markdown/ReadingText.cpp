@@ -77,7 +77,7 @@ QString markdownLine(QStringView line, const std::optional<CodeFence>& fence, co
         return line.toString();
     std::vector<UnitRange> linkTexts;
     for (const MarkdownStyle& style : MarkdownStyle::styles(line, fence, LineRole::plain())) {
-        if (style.kind.kind() == MarkdownStyle::Case::linkText)
+        if (style.kind.styleCase() == MarkdownStyle::Case::linkText)
             linkTexts.push_back(style.range);
     }
     // From the last link to the first, so each replacement leaves the ranges before it.

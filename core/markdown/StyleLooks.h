@@ -70,7 +70,7 @@ inline constexpr std::array declarations{
     // The markup the editor shows beside the text: delimiters, addresses, task boxes.
     StyleDeclaration{Case::taskBox,       {},                               {.ink = InkRole::secondary}},
     StyleDeclaration{Case::linkAddress,   {},                               {.ink = InkRole::secondary}},
-    StyleDeclaration{Case::mark,          {},                               {.ink = InkRole::secondary}},
+    StyleDeclaration{Case::markup,        {},                               {.ink = InkRole::secondary}},
 };
 // clang-format on
 

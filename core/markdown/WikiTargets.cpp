@@ -253,7 +253,7 @@ std::vector<WikiLink> WikiLinks::links(QStringView line, const std::optional<Cod
 {
     std::vector<WikiLink> result;
     for (const MarkdownStyle& style : MarkdownStyle::styles(line, fence, LineRole::plain())) {
-        if (style.kind.kind() != MarkdownStyle::Case::wikiLink)
+        if (style.kind.styleCase() != MarkdownStyle::Case::wikiLink)
             continue;
         if (auto link = WikiLink::parse(line, style.range.lower, style.range.upper))
             result.push_back(*link);

@@ -499,7 +499,7 @@ void LinkRewriting::collectReplacements(const Rewrite& rewrite, QStringView para
         const auto shifted = [&](UnitRange r) { return UnitRange{r.lower + span.offset, r.upper + span.offset}; };
         for (const MarkdownStyle& style : MarkdownStyle::styles(span.units, span.fence)) {
             const UnitRange& range = style.range;
-            switch (style.kind.kind()) {
+            switch (style.kind.styleCase()) {
             case MarkdownStyle::Case::linkAddress:
                 if (addresses)
                     addresses->push_back(shifted(range));
@@ -589,11 +589,11 @@ void LinkRewriting::collectWrapped(const Rewrite& rewrite, QStringView text, Lin
     const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(joined, std::nullopt);
     qsizetype textStart = -1;
     for (const MarkdownStyle& style : styles) {
-        if (style.kind.kind() == MarkdownStyle::Case::linkText) {
+        if (style.kind.styleCase() == MarkdownStyle::Case::linkText) {
             textStart = style.range.lower;
             continue;
         }
-        if (style.kind.kind() != MarkdownStyle::Case::linkAddress || style.range.lower < offset
+        if (style.kind.styleCase() != MarkdownStyle::Case::linkAddress || style.range.lower < offset
             || textStart < 0 || textStart >= offset)
             continue;
         const UnitRange range{style.range.lower - offset, style.range.upper - offset};

@@ -57,12 +57,12 @@ std::optional<QUrl> NoteLinks::urlAt(qsizetype offset, QStringView line, const s
     const std::vector<MarkdownStyle> styles = MarkdownStyle::styles(line, fence);
     std::vector<UnitRange> texts;
     for (const MarkdownStyle& style : styles)
-        if (style.kind.kind() == MarkdownStyle::Case::linkText)
+        if (style.kind.styleCase() == MarkdownStyle::Case::linkText)
             texts.push_back(style.range);
     if (texts.empty())
         return std::nullopt;
     for (const MarkdownStyle& style : styles) {
-        if (style.kind.kind() != MarkdownStyle::Case::linkAddress)
+        if (style.kind.styleCase() != MarkdownStyle::Case::linkAddress)
             continue;
         const UnitRange address = style.range;
         // The text whose "](" leads into this address.

@@ -1,5 +1,6 @@
 #include "core/project-model/Paths.h"
 
+#include "core/text/Json.h"
 #include "core/text/PathExtension.h"
 #include "core/text/Text.h"
 

@@ -1,17 +1,20 @@
 #pragma once
 
 #include "core/project-model/WriteFailure.h"
+#include "core/text/Decoded.h"
 #include "core/text/Expected.h"
 #include "core/text/Hashing.h"
-#include "core/text/Json.h"
 
-#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
+
+// The encoded form is declared here and read or written only where a path is stored or
+// dragged, which include Json.h for it.
+class QJsonObject;
+class QJsonValue;
 
 namespace pennwick {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text/Decoded.h"
 #include "core/text/Expected.h"
 
 #include <QJsonArray>
@@ -19,9 +20,6 @@ struct DecodingError {
     QString description;
     friend bool operator==(const DecodingError&, const DecodingError&) = default;
 };
-
-template <typename T>
-using Decoded = Expected<T, DecodingError>;
 
 namespace json {
 

@@ -1,5 +1,7 @@
 #include "app/models/project-folder/RelocationIntent.h"
 
+#include "core/text/Json.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,5 +1,6 @@
 #include "app/views/note-reader/ReadingDisposal.h"
 
+#include "app/views/note-reader/Reading.h"
 #include "platform/execution/WorkerPool.h"
 
 #include <QTextDocument>

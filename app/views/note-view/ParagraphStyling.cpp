@@ -88,7 +88,7 @@ StyledParagraph styleParagraph(const ParagraphInput& in, EditorLetters& letters,
     for (const MarkdownStyle& s : styles) {
         if (s.range.isEmpty())
             continue;
-        const StyleLook look = StyleLooks::of(s.kind.kind());
+        const StyleLook look = StyleLooks::of(s.kind.styleCase());
         if (look.ink == InkRole::secondary)
             secondary.push_back(s.range);
         const int level = s.kind.headingLevel() ? int(HeadingLevels::raw(*s.kind.headingLevel())) : 0;

@@ -39,25 +39,25 @@ TEST(InlineStyles, EmphasisPairsByTheDelimiterRules)
 {
     expectStyles(
         {
-            {u"**bold** and *em*", "strong 2..<6, mark 0..<2, mark 6..<8, emphasis 14..<16, mark 13..<14, mark 16..<17"},
-            {u"***a***", "strong 3..<4, mark 1..<3, mark 4..<6, emphasis 1..<6, mark 0..<1, mark 6..<7"},
+            {u"**bold** and *em*", "strong 2..<6, markup 0..<2, markup 6..<8, emphasis 14..<16, markup 13..<14, markup 16..<17"},
+            {u"***a***", "strong 3..<4, markup 1..<3, markup 4..<6, emphasis 1..<6, markup 0..<1, markup 6..<7"},
             {u"snake_case_name", ""},
-            {u"*a*b", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*a*b", "emphasis 1..<2, markup 0..<1, markup 2..<3"},
             {u"_a_b", ""},
-            {u"__a__", "strong 2..<3, mark 0..<2, mark 3..<5"},
+            {u"__a__", "strong 2..<3, markup 0..<2, markup 3..<5"},
             {u"~a~", ""},
-            {u"~~~a~~~", "codeBlock 0..<7, mark 0..<7"},  // a tilde fence takes any info
+            {u"~~~a~~~", "codeBlock 0..<7, markup 0..<7"},  // a tilde fence takes any info
             {u"b ~~~a~~~", ""},
-            {u"~~a~~", "strikethrough 2..<3, mark 0..<2, mark 3..<5"},
+            {u"~~a~~", "strikethrough 2..<3, markup 0..<2, markup 3..<5"},
             {u"a * b *", ""},
             // the rule of 3: a run that can open and close pairs only when the lengths allow it
-            {u"*foo**bar*", "emphasis 1..<9, mark 0..<1, mark 9..<10"},
-            {u"*foo**bar**baz*", "strong 6..<9, mark 4..<6, mark 9..<11, emphasis 1..<14, mark 0..<1, mark 14..<15"},
-            {u"**foo*", "emphasis 2..<5, mark 1..<2, mark 5..<6"},
+            {u"*foo**bar*", "emphasis 1..<9, markup 0..<1, markup 9..<10"},
+            {u"*foo**bar**baz*", "strong 6..<9, markup 4..<6, markup 9..<11, emphasis 1..<14, markup 0..<1, markup 14..<15"},
+            {u"**foo*", "emphasis 2..<5, markup 1..<2, markup 5..<6"},
             // punctuation that Unicode calls a symbol does not help a run flank
-            {u"*\u00a9*a", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*\u00a9*a", "emphasis 1..<2, markup 0..<1, markup 2..<3"},
             {u"*\u00a7*a", ""},
-            {u"\u00ab*a*\u00bb", "emphasis 2..<3, mark 1..<2, mark 3..<4"},
+            {u"\u00ab*a*\u00bb", "emphasis 2..<3, markup 1..<2, markup 3..<4"},
         },
         std::nullopt, plainRole);
 }
@@ -66,15 +66,15 @@ TEST(InlineStyles, CodeSpansAndEscapesHideTheirUnits)
 {
     expectStyles(
         {
-            {u"`code` `", "mark 0..<1, code 1..<5, mark 5..<6"},
-            {u"``a`b``", "mark 0..<2, code 2..<5, mark 5..<7"},
-            {u"`` ``", "mark 0..<2, code 2..<3, mark 3..<5"},
+            {u"`code` `", "markup 0..<1, code 1..<5, markup 5..<6"},
+            {u"``a`b``", "markup 0..<2, code 2..<5, markup 5..<7"},
+            {u"`` ``", "markup 0..<2, code 2..<3, markup 3..<5"},
             {u"``", ""},
-            {u"`*a*` *b*", "mark 0..<1, code 1..<4, mark 4..<5, emphasis 7..<8, mark 6..<7, mark 8..<9"},
-            {u"\\*not em\\*", "mark 0..<1, mark 8..<9"},
-            {u"\\\\*a*", "mark 0..<1, emphasis 3..<4, mark 2..<3, mark 4..<5"},
+            {u"`*a*` *b*", "markup 0..<1, code 1..<4, markup 4..<5, emphasis 7..<8, markup 6..<7, markup 8..<9"},
+            {u"\\*not em\\*", "markup 0..<1, markup 8..<9"},
+            {u"\\\\*a*", "markup 0..<1, emphasis 3..<4, markup 2..<3, markup 4..<5"},
             {u"\\a \\", ""},
-            {u"\\`a`", "mark 0..<1"},
+            {u"\\`a`", "markup 0..<1"},
         },
         std::nullopt, plainRole);
 }
@@ -83,31 +83,31 @@ TEST(InlineStyles, LinksImagesAndWikiLinks)
 {
     expectStyles(
         {
-            {u"[text](addr)", "link 0..<12, mark 0..<1, linkText 1..<5, mark 5..<7, linkAddress 7..<11, mark 11..<12"},
-            {u"![alt](pic.png)", "mark 0..<2, linkText 2..<5, mark 5..<7, linkAddress 7..<14, mark 14..<15"},
-            {u"[](x)", "link 0..<5, mark 0..<1, mark 1..<3, linkAddress 3..<4, mark 4..<5"},
+            {u"[text](addr)", "link 0..<12, markup 0..<1, linkText 1..<5, markup 5..<7, linkAddress 7..<11, markup 11..<12"},
+            {u"![alt](pic.png)", "markup 0..<2, linkText 2..<5, markup 5..<7, linkAddress 7..<14, markup 14..<15"},
+            {u"[](x)", "link 0..<5, markup 0..<1, markup 1..<3, linkAddress 3..<4, markup 4..<5"},
             {u"[a](b", ""},
             {u"[a] (b)", ""},
-            {u"[*a*](b)", "link 0..<8, mark 0..<1, linkText 1..<4, mark 4..<6, linkAddress 6..<7, mark 7..<8, "
-                          "emphasis 2..<3, mark 1..<2, mark 3..<4"},
-            {u"*[a*](b)", "link 1..<8, mark 1..<2, linkText 2..<4, mark 4..<6, linkAddress 6..<7, mark 7..<8"},
-            {u"[`]`](x)", "mark 1..<2, code 2..<3, mark 3..<4, link 0..<8, mark 0..<1, linkText 1..<4, mark 4..<6, "
-                          "linkAddress 6..<7, mark 7..<8"},
-            {u"[[Note.md]]", "wikiLink 0..<11, mark 0..<2, linkText 2..<6, mark 6..<9, mark 9..<11"},
-            {u"[[Note.MD  ]]", "wikiLink 0..<13, mark 0..<2, linkText 2..<6, mark 6..<9, mark 11..<13"},
-            {u"[[ .md]]", "wikiLink 0..<8, mark 0..<2, linkText 2..<6, mark 6..<8"},
-            {u"[[Note|Shown]]", "wikiLink 0..<14, mark 0..<2, mark 2..<6, mark 6..<7, linkText 7..<12, mark 12..<14"},
-            {u"[[Note#Part|x]]", "wikiLink 0..<15, mark 0..<2, mark 2..<11, mark 11..<12, linkText 12..<13, mark 13..<15"},
-            {u"[[Note#Part]]", "wikiLink 0..<13, mark 0..<2, linkText 2..<6, mark 6..<11, mark 11..<13"},
-            {u"[[a|]]", "wikiLink 0..<6, mark 0..<2, linkText 2..<3, mark 3..<4, mark 4..<6"},
-            {u"![[pic.png|300]]", "wikiLink 0..<16, mark 0..<3, linkText 3..<10, mark 10..<14, mark 14..<16"},
-            {u"[[a\\|b]]", "mark 3..<4, wikiLink 0..<8, mark 0..<2, mark 2..<3, mark 4..<5, linkText 5..<6, mark 6..<8"},
-            {u"`[[a]]`", "mark 0..<1, code 1..<6, mark 6..<7"},
-            {u"[[a]] *b* [c](d)", "wikiLink 0..<5, mark 0..<2, linkText 2..<3, mark 3..<5, link 10..<16, mark 10..<11, "
-                                  "linkText 11..<12, mark 12..<14, linkAddress 14..<15, mark 15..<16, "
-                                  "emphasis 7..<8, mark 6..<7, mark 8..<9"},
+            {u"[*a*](b)", "link 0..<8, markup 0..<1, linkText 1..<4, markup 4..<6, linkAddress 6..<7, markup 7..<8, "
+                          "emphasis 2..<3, markup 1..<2, markup 3..<4"},
+            {u"*[a*](b)", "link 1..<8, markup 1..<2, linkText 2..<4, markup 4..<6, linkAddress 6..<7, markup 7..<8"},
+            {u"[`]`](x)", "markup 1..<2, code 2..<3, markup 3..<4, link 0..<8, markup 0..<1, linkText 1..<4, markup 4..<6, "
+                          "linkAddress 6..<7, markup 7..<8"},
+            {u"[[Note.md]]", "wikiLink 0..<11, markup 0..<2, linkText 2..<6, markup 6..<9, markup 9..<11"},
+            {u"[[Note.MD  ]]", "wikiLink 0..<13, markup 0..<2, linkText 2..<6, markup 6..<9, markup 11..<13"},
+            {u"[[ .md]]", "wikiLink 0..<8, markup 0..<2, linkText 2..<6, markup 6..<8"},
+            {u"[[Note|Shown]]", "wikiLink 0..<14, markup 0..<2, markup 2..<6, markup 6..<7, linkText 7..<12, markup 12..<14"},
+            {u"[[Note#Part|x]]", "wikiLink 0..<15, markup 0..<2, markup 2..<11, markup 11..<12, linkText 12..<13, markup 13..<15"},
+            {u"[[Note#Part]]", "wikiLink 0..<13, markup 0..<2, linkText 2..<6, markup 6..<11, markup 11..<13"},
+            {u"[[a|]]", "wikiLink 0..<6, markup 0..<2, linkText 2..<3, markup 3..<4, markup 4..<6"},
+            {u"![[pic.png|300]]", "wikiLink 0..<16, markup 0..<3, linkText 3..<10, markup 10..<14, markup 14..<16"},
+            {u"[[a\\|b]]", "markup 3..<4, wikiLink 0..<8, markup 0..<2, markup 2..<3, markup 4..<5, linkText 5..<6, markup 6..<8"},
+            {u"`[[a]]`", "markup 0..<1, code 1..<6, markup 6..<7"},
+            {u"[[a]] *b* [c](d)", "wikiLink 0..<5, markup 0..<2, linkText 2..<3, markup 3..<5, link 10..<16, markup 10..<11, "
+                                  "linkText 11..<12, markup 12..<14, linkAddress 14..<15, markup 15..<16, "
+                                  "emphasis 7..<8, markup 6..<7, markup 8..<9"},
             // flanking sees the bracket and parenthesis outside the link text, which forbid this pair
-            {u"[__(x_](y)", "link 0..<10, mark 0..<1, linkText 1..<6, mark 6..<8, linkAddress 8..<9, mark 9..<10"},
+            {u"[__(x_](y)", "link 0..<10, markup 0..<1, linkText 1..<6, markup 6..<8, linkAddress 8..<9, markup 9..<10"},
         },
         std::nullopt, plainRole);
 }
@@ -116,27 +116,27 @@ TEST(InlineStyles, LinePrefixes)
 {
     expectStyles(
         {
-            {u"# Title #", "heading(h1) 0..<9, mark 0..<1, mark 8..<9"},
-            {u"## *a*\n", "heading(h2) 0..<7, mark 0..<2, emphasis 4..<5, mark 3..<4, mark 5..<6"},
-            {u"   ###### a ##  ", "heading(h6) 3..<16, mark 3..<9, mark 12..<14"},
-            {u"# Note#", "heading(h1) 0..<7, mark 0..<1"},
-            {u"#", "heading(h1) 0..<1, mark 0..<1"},
+            {u"# Title #", "heading(h1) 0..<9, markup 0..<1, markup 8..<9"},
+            {u"## *a*\n", "heading(h2) 0..<7, markup 0..<2, emphasis 4..<5, markup 3..<4, markup 5..<6"},
+            {u"   ###### a ##  ", "heading(h6) 3..<16, markup 3..<9, markup 12..<14"},
+            {u"# Note#", "heading(h1) 0..<7, markup 0..<1"},
+            {u"#", "heading(h1) 0..<1, markup 0..<1"},
             {u"####### x", ""},
             {u"#tag", ""},
             {u"    # a", ""},
-            {u"- [ ] task", "mark 0..<1, taskBox(open) 2..<5"},
-            {u"- [x]", "mark 0..<1, taskBox(done) 2..<5"},
-            {u"  * [X]\t*a*", "mark 2..<3, taskBox(done) 4..<7, emphasis 9..<10, mark 8..<9, mark 10..<11"},
+            {u"- [ ] task", "markup 0..<1, taskBox(open) 2..<5"},
+            {u"- [x]", "markup 0..<1, taskBox(done) 2..<5"},
+            {u"  * [X]\t*a*", "markup 2..<3, taskBox(done) 4..<7, emphasis 9..<10, markup 8..<9, markup 10..<11"},
             {u"-[ ] x", ""},
-            {u"-     [ ] x", "mark 0..<1"},
-            {u"- [ ]x", "mark 0..<1"},
+            {u"-     [ ] x", "markup 0..<1"},
+            {u"- [ ]x", "markup 0..<1"},
             {u"1234567890. x", ""},
-            {u"123456789) x", "mark 0..<10"},
-            {u"- - -", "mark 0..<5"},
-            {u"  * * *\n", "mark 2..<7"},
-            {u">> x", "mark 0..<1, mark 1..<2"},
-            {u"> - [ ] *a*", "mark 0..<1, mark 2..<3, taskBox(open) 4..<7, emphasis 9..<10, mark 8..<9, mark 10..<11"},
-            {u"> # a", "mark 0..<1, heading(h1) 2..<5, mark 2..<3"},
+            {u"123456789) x", "markup 0..<10"},
+            {u"- - -", "markup 0..<5"},
+            {u"  * * *\n", "markup 2..<7"},
+            {u">> x", "markup 0..<1, markup 1..<2"},
+            {u"> - [ ] *a*", "markup 0..<1, markup 2..<3, taskBox(open) 4..<7, emphasis 9..<10, markup 8..<9, markup 10..<11"},
+            {u"> # a", "markup 0..<1, heading(h1) 2..<5, markup 2..<3"},
             {u"    > x", ""},
         },
         std::nullopt, plainRole);
@@ -154,22 +154,22 @@ TEST(InlineStyles, LineRolesAndFences)
     const CodeFence backticks{u'`', 3};
     const RoleCase cases[] = {
         {u"| a | *b* |", std::nullopt, table(LineRole::TablePart::row),
-         "tableRow 0..<11, emphasis 7..<8, mark 6..<7, mark 8..<9, mark 0..<1, mark 4..<5, mark 10..<11"},
-        {u"a \\| b", std::nullopt, table(LineRole::TablePart::header), "tableRow 0..<6, mark 2..<3"},
-        {u"`a|b`", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<5, mark 2..<3"},
-        {u"|__(x_|", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<7, mark 0..<1, mark 6..<7"},
-        {u"|---|---|\n", std::nullopt, table(LineRole::TablePart::delimiter), "tableRow 0..<10, mark 0..<10"},
+         "tableRow 0..<11, emphasis 7..<8, markup 6..<7, markup 8..<9, markup 0..<1, markup 4..<5, markup 10..<11"},
+        {u"a \\| b", std::nullopt, table(LineRole::TablePart::header), "tableRow 0..<6, markup 2..<3"},
+        {u"`a|b`", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<5, markup 2..<3"},
+        {u"|__(x_|", std::nullopt, table(LineRole::TablePart::row), "tableRow 0..<7, markup 0..<1, markup 6..<7"},
+        {u"|---|---|\n", std::nullopt, table(LineRole::TablePart::delimiter), "tableRow 0..<10, markup 0..<10"},
         {u"  Title *a*\n", std::nullopt, LineRole::setextHeading(HeadingLevel::h1),
-         "heading(h1) 0..<12, emphasis 9..<10, mark 8..<9, mark 10..<11"},
-        {u"---\n", std::nullopt, LineRole::setextUnderline(), "mark 0..<4"},
-        {u"---\n", std::nullopt, LineRole::frontMatter(LineRole::FrontMatterPart::opening), "mark 0..<4"},
-        {u"- [ ] a\r\n", backticks, LineRole::frontMatter(LineRole::FrontMatterPart::property), "mark 0..<9"},
+         "heading(h1) 0..<12, emphasis 9..<10, markup 8..<9, markup 10..<11"},
+        {u"---\n", std::nullopt, LineRole::setextUnderline(), "markup 0..<4"},
+        {u"---\n", std::nullopt, LineRole::frontMatter(LineRole::FrontMatterPart::opening), "markup 0..<4"},
+        {u"- [ ] a\r\n", backticks, LineRole::frontMatter(LineRole::FrontMatterPart::property), "markup 0..<9"},
         {u"- [ ] *a*\n", backticks, plainRole, "codeBlock 0..<10"},
-        {u"```  \n", backticks, plainRole, "codeBlock 0..<6, mark 0..<3"},
-        {u" ````\n", backticks, plainRole, "codeBlock 0..<6, mark 1..<5"},
+        {u"```  \n", backticks, plainRole, "codeBlock 0..<6, markup 0..<3"},
+        {u" ````\n", backticks, plainRole, "codeBlock 0..<6, markup 1..<5"},
         {u"``` x\n", backticks, plainRole, "codeBlock 0..<6"},
         {u"~~~\n", backticks, plainRole, "codeBlock 0..<4"},
-        {u"```swift \n", std::nullopt, plainRole, "codeBlock 0..<10, mark 0..<8"},
+        {u"```swift \n", std::nullopt, plainRole, "codeBlock 0..<10, markup 0..<8"},
         {u"\n\n", std::nullopt, plainRole, ""},
         {u"", std::nullopt, plainRole, ""},
     };
@@ -229,28 +229,28 @@ TEST(InlineStyles, WholeStyleListsOfMixedLines)
     expectStyles(
         {
             // inner pairs resolve first, so their styles come before the outer ones
-            {u"*a **b** c*", "strong 5..<6, mark 3..<5, mark 6..<8, emphasis 1..<10, mark 0..<1, mark 10..<11"},
-            {u"*a**", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
-            {u"*a**b*", "emphasis 1..<5, mark 0..<1, mark 5..<6"},
+            {u"*a **b** c*", "strong 5..<6, markup 3..<5, markup 6..<8, emphasis 1..<10, markup 0..<1, markup 10..<11"},
+            {u"*a**", "emphasis 1..<2, markup 0..<1, markup 2..<3"},
+            {u"*a**b*", "emphasis 1..<5, markup 0..<1, markup 5..<6"},
             // a pair that crosses another kind of delimiter cancels what lies between
-            {u"_a *b_ c*", "emphasis 1..<5, mark 0..<1, mark 5..<6"},
+            {u"_a *b_ c*", "emphasis 1..<5, markup 0..<1, markup 5..<6"},
             // the line break and Unicode spaces are whitespace for flanking
-            {u"*a*\n", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
-            {u"*a*\u00a0b", "emphasis 1..<2, mark 0..<1, mark 2..<3"},
+            {u"*a*\n", "emphasis 1..<2, markup 0..<1, markup 2..<3"},
+            {u"*a*\u00a0b", "emphasis 1..<2, markup 0..<1, markup 2..<3"},
             {u"*\u3000a*", ""},
             // a backslash inside a code span escapes nothing
-            {u"`a\\`b`", "mark 0..<1, code 1..<3, mark 3..<4"},
-            {u"\\``a`", "mark 0..<1, mark 2..<3, code 3..<4, mark 4..<5"},
-            {u"## a ##  \n", "heading(h2) 0..<10, mark 0..<2, mark 5..<7"},
-            {u"# #", "heading(h1) 0..<3, mark 0..<1, mark 2..<3"},
-            {u"[[a#b]]", "wikiLink 0..<7, mark 0..<2, linkText 2..<3, mark 3..<5, mark 5..<7"},
+            {u"`a\\`b`", "markup 0..<1, code 1..<3, markup 3..<4"},
+            {u"\\``a`", "markup 0..<1, markup 2..<3, code 3..<4, markup 4..<5"},
+            {u"## a ##  \n", "heading(h2) 0..<10, markup 0..<2, markup 5..<7"},
+            {u"# #", "heading(h1) 0..<3, markup 0..<1, markup 2..<3"},
+            {u"[[a#b]]", "wikiLink 0..<7, markup 0..<2, linkText 2..<3, markup 3..<5, markup 5..<7"},
             // a code span inside the brackets spoils the wiki link; a third bracket stays text
-            {u"[[a`]]`]]", "mark 3..<4, code 4..<6, mark 6..<7"},
-            {u"[[a]]]", "wikiLink 0..<5, mark 0..<2, linkText 2..<3, mark 3..<5"},
-            {u"![[p.png|300]] x", "wikiLink 0..<14, mark 0..<3, linkText 3..<8, mark 8..<12, mark 12..<14"},
+            {u"[[a`]]`]]", "markup 3..<4, code 4..<6, markup 6..<7"},
+            {u"[[a]]]", "wikiLink 0..<5, markup 0..<2, linkText 2..<3, markup 3..<5"},
+            {u"![[p.png|300]] x", "wikiLink 0..<14, markup 0..<3, linkText 3..<8, markup 8..<12, markup 12..<14"},
             {u"1. [ ] **a** ~~b~~",
-             "mark 0..<2, taskBox(open) 3..<6, strong 9..<10, mark 7..<9, mark 10..<12, strikethrough 15..<16, "
-             "mark 13..<15, mark 16..<18"},
+             "markup 0..<2, taskBox(open) 3..<6, strong 9..<10, markup 7..<9, markup 10..<12, strikethrough 15..<16, "
+             "markup 13..<15, markup 16..<18"},
         },
         std::nullopt, plainRole);
 }

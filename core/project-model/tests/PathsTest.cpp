@@ -1,5 +1,6 @@
 #include "core/project-model/NoteFile.h"
 #include "core/project-model/Paths.h"
+#include "core/text/Json.h"
 #include "testing/QtPrinters.h"
 
 #include <QJsonDocument>
