@@ -14,4 +14,10 @@ inline FolderPath F(QStringList components)
     return FolderPath(std::move(components));
 }
 
+// A note path from its folder's components and its file name.
+inline NotePath N(QStringList folder, QString name)
+{
+    return NotePath(F(std::move(folder)), std::move(name));
+}
+
 }  // namespace pennwick::markdowntest

@@ -12,7 +12,7 @@ using namespace pennwick;
 namespace {
 
 using markdowntest::F;
-NotePath N(QStringList folder, QString name) { return NotePath(F(std::move(folder)), std::move(name)); }
+using markdowntest::N;
 
 // Every name under one hash, so each name after the first is told apart by its text.
 std::uint64_t oneHash(const QString&) { return 7; }

@@ -12,7 +12,7 @@ using namespace pennwick;
 namespace {
 
 using markdowntest::F;
-NotePath N(QStringList folder, QString name) { return NotePath(F(std::move(folder)), std::move(name)); }
+using markdowntest::N;
 
 std::optional<NotePath> resolveNote(const WikiTargets& t, const QString& target, const FolderPath& from)
 {
