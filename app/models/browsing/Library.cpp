@@ -6,7 +6,6 @@
 #include "core/project-model/NoteFile.h"
 #include "core/text/Text.h"
 #include "platform/app-log/AppLog.h"
-#include "platform/execution/Executor.h"
 #include "platform/execution/ThreadTime.h"
 
 #include <QMetaObject>
@@ -195,13 +194,8 @@ void Library::applySlice()
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
     waitingWork_ -= std::min(waitingWork_, work);
-    auto applied = std::make_shared<LibraryEvent>(count == 1 ? std::move(slice.front()) : LibraryEvent::batch(std::move(slice)));
-    applyNow(*applied);
+    applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
     const double took = std::max(1.0, double(threadCpuNanoseconds() - started));
-    // The state keeps copies of its own: the slice's names and excerpts were made on the
-    // reading threads, and freeing them here waits on those threads' heaps, which they
-    // hold while they read on. They are let go on the pool instead.
-    concurrentExecutor().post([applied = std::move(applied)]() mutable { applied.reset(); });
     // Only a slice near the size asked for tells what that size costs: a rest or the first
     // notes may be much smaller.
     if (2 * work >= sized && !first)
