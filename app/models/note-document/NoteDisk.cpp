@@ -122,7 +122,9 @@ NoteSaved NoteDisk::save(const NoteLocation& location, const QByteArray& bytes, 
 FileResult<void> NoteDisk::saveCopy(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Written out before the commit: a commit does not see the error of bytes it still had
+    // to write itself, and on a full disk would put an empty file in the copy's place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         return Unexpected(FileError::make(FileError::fileWriteUnknown, file.errorString()));
     return {};
 }

@@ -1,7 +1,10 @@
 #include "app/models/note-document/tests/NoteTestSupport.h"
 
 #include "platform/note-label/NoteLabel.h"
+#include "testing/SmallDisk.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <functional>
@@ -287,6 +290,37 @@ TEST_F(NoteDocumentFile, AFailingSaveKeepsTheTextAndSaysSo)
     EXPECT_EQ(contents(inProject("n.md")), "safe and sound");
     EXPECT_EQ(document->saveProblem(), NoteDocument::SaveProblem::none);
     EXPECT_EQ(problems, 2);
+}
+
+// A copy where the user chose, onto a disk with room and onto a full one: the full one
+// says so, and leaves no empty file where the copy was to be.
+TEST_F(NoteDocumentFile, ACopyIsWholeOrFailsWithNothingLeft)
+{
+    QTemporaryDir place;
+    SmallDisk disk(place.filePath(QStringLiteral("disk")));
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a full disk needs a tmpfs, which only root may mount: " << disk.why();
+    write(inProject("n.md"), "safe");
+    auto document = open("n.md");
+    ASSERT_TRUE(document);
+    type(*document, 4, " and sound");
+    for (const bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full" : "with room");
+        const QString copy = disk.path(full ? QStringLiteral("full.md") : QStringLiteral("room.md"));
+        if (full) {
+            ASSERT_TRUE(disk.fill());
+        }
+        const auto saved = awaitTask(document->saveCopy(copy));
+        if (!full) {
+            ASSERT_TRUE(saved.hasValue());
+            EXPECT_EQ(contents(QFile::encodeName(copy)), "safe and sound");
+            continue;
+        }
+        EXPECT_FALSE(saved.hasValue());
+        EXPECT_FALSE(QFileInfo::exists(copy));
+        EXPECT_EQ(QDir(disk.path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("room.md")});
+    }
+    EXPECT_EQ(contents(inProject("n.md")), "safe");
 }
 
 // Whatever took the note's name, it stays: the save fails and says why.
