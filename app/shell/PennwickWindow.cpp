@@ -7,14 +7,17 @@
 #include "app/shell/MainView.h"
 #include "app/shell/MenuCommands.h"
 #include "app/shell/Notebook.h"
+#include "app/shell/QueuedInput.h"
 #include "app/shell/SettingsEntries.h"
 #include "app/shell/WindowPlace.h"
 #include "kit/ui/Brand.h"
 #include "kit/ui/KitWindows.h"
+#include "platform/quit-signals/QuitSignals.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
@@ -120,6 +123,23 @@ void PennwickWindow::closeEvent(QCloseEvent* event)
         WelcomeStepsWindow::close();
         WelcomeWindow::close();
     }
+}
+
+void PennwickWindow::followQuitSignals(const QuitSignals& quitSignals)
+{
+    connect(&quitSignals, &QuitSignals::received, this,
+            [this] { afterQueuedInput(this, [this] { endAskedFromOutside(); }); });
+}
+
+void PennwickWindow::endAskedFromOutside()
+{
+    if (unsavedQuestion_) {
+        disconnect(unsavedQuestion_, &QDialog::finished, this, nullptr);
+        unsavedQuestion_->hide();
+        unsavedQuestion_->deleteLater();
+    }
+    quitting_->endUnanswered(QDir::homePath());
+    close();
 }
 
 void PennwickWindow::askAboutUnsaved()

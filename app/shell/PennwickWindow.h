@@ -14,6 +14,7 @@ class MenuCommands;
 class OrganizeQuestions;
 class WindowPlace;
 class Quitting;
+class QuitSignals;
 
 // The one notebook window over its model: the menus above the main view. The organizer's
 // questions and printing ask over it.
@@ -37,6 +38,14 @@ public:
     Quitting& quitting() const { return *quitting_; }
     // The question shown when notes could not be saved on closing; none when not shown.
     QMessageBox* unsavedQuestion() const { return unsavedQuestion_; }
+
+    // Told to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
+    // window first takes in the keys and clicks already sent to it, then closes as
+    // quitting does, without a question no one may be there to answer.
+    void followQuitSignals(const QuitSignals& quitSignals);
+    // The end asked from outside: the edits that cannot be saved are kept as copies in the
+    // home folder, where Save a Copy suggests, and an open question about them is taken back.
+    void endAskedFromOutside();
 
 protected:
     // The window closes only once every note's edits are on disk, or the user let them go.

@@ -383,7 +383,7 @@ TEST(EditingJourney, TextTypedJustBeforeQuittingIsOnDisk)
             case Way::programEnd: {
                 // As main() does: the signal closes the window, which saves first.
                 pennwick::QuitSignals quitSignals;
-                QObject::connect(&quitSignals, &pennwick::QuitSignals::received, &j.window(), &QWidget::close);
+                j.window().followQuitSignals(quitSignals);
                 ::raise(SIGTERM);
                 EXPECT_TRUE(j.waitUntilTheWindowCloses());
                 j.endProgram();

@@ -4,8 +4,8 @@
 
 namespace pennwick {
 
-// The folders of this computer's file system.
-class DiskFolderOpener final : public FolderOpener {
+// The folders of this computer's file system. Tests open another folder than the one named.
+class DiskFolderOpener : public FolderOpener {
 public:
     // How the folders it opens by path are watched (tests give fewer watches).
     explicit DiskFolderOpener(WatcherOptions watching = {}) : watching_(std::move(watching)) {}

@@ -1,5 +1,6 @@
 #include "app/models/application/Quitting.h"
 
+#include "app/models/application/UnsavedCopies.h"
 #include "app/models/browsing/Library.h"
 #include "app/models/note-document/OpenNote.h"
 #include "app/models/project-models/FolderWrites.h"
@@ -33,8 +34,10 @@ bool Quitting::mayQuit()
         return true;
     if (!saving_ && failed_.empty() && !unfinishedWrite(writes_) && !openNote_.hasUnsavedEdits())
         return true;
-    if (saving_ || !failed_.empty())
+    if (saving_ || (!failed_.empty() && !copiesFolder_))
         return false;  // the wait and saves run, or their question waits for its answer
+    // A question no one answers is taken back: the saves are tried once more, then copied.
+    failed_.clear();
     saving_ = AsyncTask::start([self = QPointer<Quitting>(this), &openNote = openNote_,
                                 &writes = writes_](CancelToken) -> QCoro::Task<void> {
         // A move or rename stopped halfway would leave links pointing nowhere, and a
@@ -48,6 +51,13 @@ bool Quitting::mayQuit()
         } while (unfinishedWrite(writes));
         if (!self)
             co_return;
+        if (!failed.empty() && self->copiesFolder_) {
+            failed = co_await keepUnsavedCopies(openNote.failedSaves(), *self->copiesFolder_);
+            if (!self)
+                co_return;
+            // Every edit is in a copy: the saves that failed have nothing more to keep.
+            self->letGo_ = self->letGo_ || failed.empty();
+        }
         self->saving_.reset();
         self->failed_ = std::move(failed);
         if (self->failed_.empty() || self->letGo_)
@@ -68,6 +78,8 @@ void Quitting::goBack()
     if (!openNote_.state().isOpen(first))
         library_.selectNote(first);
 }
+
+void Quitting::endUnanswered(QString copiesFolder) { copiesFolder_ = std::move(copiesFolder); }
 
 void Quitting::quitWithoutSaving()
 {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pennwick {
@@ -38,6 +39,13 @@ public:
     void goBack();
     void quitWithoutSaving();
 
+    // The program is told to end from outside (the session ends, a kill) and no one may be
+    // there to answer the question: edits that cannot reach their notes are written as
+    // copies into `copiesFolder` and the window may close once they are. Only a note whose
+    // copy fails too is still asked about.
+    void endUnanswered(QString copiesFolder);
+    bool isUnanswered() const { return copiesFolder_.has_value(); }
+
     // The question when saves failed.
     static QString questionTitle(const std::vector<NotePath>& failed);
     static QString questionText(const std::vector<NotePath>& failed);
@@ -56,6 +64,7 @@ private:
     std::shared_ptr<AsyncTask> saving_;
     std::vector<NotePath> failed_;
     bool letGo_ = false;
+    std::optional<QString> copiesFolder_;
 };
 
 }  // namespace pennwick

@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     // Asked to end from outside (the session ends, a kill, Ctrl+C in a terminal), the
     // window closes as quitting does: every note saved first.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::received, &window, &QWidget::close);
+    window.followQuitSignals(quitSignals);
 
     int status = 0;
     Snapshot::Surfaces surfaces;

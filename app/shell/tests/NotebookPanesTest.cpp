@@ -621,7 +621,7 @@ TEST(NotebookPanes, EveryWayOfClosingSavesWhatWasJustTyped)
         Window w(project.dir.path());
         // As the program does it.
         QuitSignals quitSignals;
-        QObject::connect(&quitSignals, &QuitSignals::received, w.window.get(), &QWidget::close);
+        w.window->followQuitSignals(quitSignals);
         typeIntoTrip(w, QStringLiteral("Bring a map."));
         ASSERT_EQ(project.read(), DiskProject::trip) << "the note saves itself only after a pause";
 

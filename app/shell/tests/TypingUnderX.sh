@@ -2,8 +2,10 @@
 # Starts the real program on a display of its own over a fresh project, makes a note with
 # the keyboard, names it, types into it, waits for the save, shows a picture in it, reads it
 # (Ctrl+E) and edits it again, types on and at once quits (Ctrl+Q); then makes another note,
-# types into it and at once tells the program to end (SIGTERM). The notes on disk must hold
-# what was typed. Usage: TypingUnderX.sh <program>
+# types into it and at once tells the program to end (SIGTERM); then a third, typed into
+# while the program is stopped, so that the keys still wait in its connection to the X
+# server when it reads the signal. The notes on disk must hold what was typed.
+# Usage: TypingUnderX.sh <program>
 set -euo pipefail
 program=$1
 
@@ -48,6 +50,8 @@ xdotool type --delay 15 "$name"
 xdotool key Return                   # renames it and moves on to the text
 until_true '[ -f "$project/$name.md" ]'
 sleep 0.5
+# Stopped, the program reads none of the keys typed next until the signal is there too.
+[ "$ending" = queued ] && kill -STOP "$app"
 xdotool type --delay 15 "$text"
 if [ "$ending" = quit ]; then
   # The text is saved after a pause in typing.
@@ -69,6 +73,7 @@ fi
 case "$ending" in
   quit) xdotool key ctrl+q ;;
   TERM) kill -TERM "$app" ;;
+  queued) kill -TERM "$app"; sleep 0.5; kill -CONT "$app" ;;
 esac
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || break
@@ -107,3 +112,4 @@ session() { # name, text, how the program ends, the last text typed
 }
 session Groceries 'Typed under X' quit 'after reading'
 session Errands 'Told to end' TERM 'Told to end'
+session Chores 'Typed while stopped' queued 'Typed while stopped'

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/models/note-document/OpenNote.h"
+#include "core/project-model/Paths.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace pennwick {
+
+// Where the edits of notes that could not be saved go when the program has to end with
+// no one to ask: each note's whole text written as a copy into `folder` (the home folder,
+// where Save a Copy suggests it), under the note's file name or the first free one after
+// it, so nothing there is written over. Each copy is logged with its path, so the user
+// learns where it is. Gives back the notes whose copy could not be written either.
+QCoro::Task<std::vector<NotePath>> keepUnsavedCopies(std::vector<OpenNote::NotSaved> notes, QString folder);
+
+}  // namespace pennwick
