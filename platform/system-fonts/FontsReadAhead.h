@@ -1,6 +1,10 @@
 #pragma once
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace pennwick {
 
@@ -18,10 +22,23 @@ public:
     FontsReadAhead(const FontsReadAhead&) = delete;
     FontsReadAhead& operator=(const FontsReadAhead&) = delete;
 
-    // Returns once the fonts have been read; at once after the first time.
+    // Gives the reading thread more work, done there in the order given once the fonts are
+    // read: what the window's thread would otherwise do with them first. `wait` waits for
+    // it too. The thread takes the work given by the end of the reading, once, and ends
+    // with it; given later, or once the reading was waited for, work is done at once, on
+    // the calling thread.
+    void then(std::function<void()> next);
+
+    // Returns once the fonts have been read, and what was given to `then` is done; at once
+    // after the first time.
     void wait();
 
 private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::function<void()>> next_;
+    bool closing_ = false;
+    bool taken_ = false;
     std::thread reading_;
 };
 

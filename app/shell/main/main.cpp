@@ -36,7 +36,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QIcon>
+#include <QScopeGuard>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
@@ -116,6 +118,15 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("app.corvalo.pennwick"));
+    // Qt fills its font database from the configuration read ahead, and picks the families
+    // that stand in for the window's font where it lacks a character, the first time a
+    // text is measured: on the reading thread, while the window is made, rather than on
+    // this one as the window is first laid out. The screenshot mode sets its own font.
+    if (!snapshot)
+        fonts.then([] { (void)QFontMetrics(QGuiApplication::font()).height(); });
+    // That thread measures with the application, and its font cache must go before the
+    // application does: whatever way this function is left, it ends here first.
+    const auto fontsEnded = qScopeGuard([&fonts] { fonts.wait(); });
     // A note named on the command line is read and built while the window is made and the
     // folder opens, rather than after: a long one takes longer than both.
     if (!snapshot)
