@@ -135,7 +135,9 @@ QCoro::Task<bool> render(QWidget* content, std::optional<QSize> size, QString pa
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         co_return false;
-    if (file.write(png) != png.size()) {
+    // Flushed before the commit, which does not see the error of bytes it still had to
+    // write itself.
+    if (file.write(png) != png.size() || !file.flush()) {
         file.cancelWriting();
         co_return false;
     }

@@ -34,7 +34,8 @@ bool renderToPng(QWidget* widget, const QString& path)
         return false;
     if (!pixmap.save(&file, "PNG"))
         return false;
-    return file.commit();
+    // Flushed first: the commit does not see the error of bytes it still had to write.
+    return file.flush() && file.commit();
 }
 
 int renderAll(const QString& directory)

@@ -129,8 +129,10 @@ std::optional<QString> XdgAutostartService::registerItem()
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    file.write(entryContent());
-    if (!file.commit())
+    const QByteArray content = entryContent();
+    // Flushed before the commit, which does not see the error of bytes it still had to
+    // write itself: on a full disk it would leave an empty entry and report success.
+    if (file.write(content) != content.size() || !file.flush() || !file.commit())
         return file.errorString();
     return std::nullopt;
 }

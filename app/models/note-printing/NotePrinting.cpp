@@ -62,7 +62,9 @@ Expected<void, QString> exportPdf(const PrintedNote& note, const QString& path, 
         writer.setPageLayout(pageLayout(paper));
         print(note, writer);
     }
-    if (!file.commit())
+    // Flushed before the commit, which does not see the error of bytes it still had to
+    // write itself: on a full disk it would leave an empty PDF and report success.
+    if (!file.flush() || !file.commit())
         return Unexpected(file.errorString());
     return {};
 }

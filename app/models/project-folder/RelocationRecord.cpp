@@ -34,8 +34,9 @@ bool RelocationRecord::saveBytes(const QByteArray& bytes) const
     QSaveFile out(file_);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(bytes);
-    return out.commit();
+    // Flushed before the commit, which does not see the error of bytes it still had to
+    // write itself: on a full disk it would put an empty record in the last one's place.
+    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
 }
 
 std::optional<QByteArray> RelocationRecord::loadBytes() const

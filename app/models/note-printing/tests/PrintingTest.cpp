@@ -6,6 +6,7 @@
 #include "testing/EveryMarkdownStyle.h"
 #include "testing/ProjectPaths.h"
 #include "testing/QtApplication.h"
+#include "testing/SmallDisk.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -279,6 +280,22 @@ TEST(Printing, AFailedExportLeavesNoFileAndSaysWhy)
     ASSERT_FALSE(failed);
     EXPECT_FALSE(failed.error().isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("missing/x.pdf"))));
+}
+
+// On a full disk the export says so and leaves nothing where the PDF was to be.
+TEST(Printing, AnExportOntoAFullDiskFailsAndLeavesNoFile)
+{
+    pennwick::testing::application<QGuiApplication>();
+    QTemporaryDir place;
+    const pennwick::testing::SmallDisk disk(place.filePath(QStringLiteral("disk")));
+    if (!disk.isMounted())
+        GTEST_SKIP() << "a full disk needs a tmpfs, which only root may mount: " << disk.why();
+    ASSERT_TRUE(disk.fill());
+    const QString path = disk.path(QStringLiteral("note.pdf"));
+    const auto failed = NotePrinting::exportPdf(printedFixture(), path);
+    ASSERT_FALSE(failed);
+    EXPECT_FALSE(failed.error().isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 }  // namespace printingTest
