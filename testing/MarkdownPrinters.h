@@ -123,7 +123,7 @@ inline std::ostream& operator<<(std::ostream& os, const ListPlace& place)
 inline std::ostream& operator<<(std::ostream& os, const MarkdownBlock::Kind& kind)
 {
     using Case = MarkdownBlock::Kind::Case;
-    switch (kind.kind()) {
+    switch (kind.blockCase()) {
     case Case::heading:
         return os << "heading h" << HeadingLevels::raw(*kind.headingLevel());
     case Case::code:

@@ -226,7 +226,7 @@ void PrintComposer::appendMarker(const MarkdownBlock& block)
 
 void PrintComposer::appendBlock(const MarkdownBlock& block)
 {
-    const MarkdownBlock::Kind::Case kind = block.kind.kind();
+    const MarkdownBlock::Kind::Case kind = block.kind.blockCase();
     if (kind == MarkdownBlock::Kind::Case::table || kind == MarkdownBlock::Kind::Case::properties) {
         // Quote boxes never enclose tables; a quote after one starts a new box.
         closeQuotes();

@@ -164,7 +164,7 @@ void Reading::fitPart(Reading& part, std::size_t index)
     const std::int64_t base = std::int64_t(index) * partIdBase;
     if (index > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
         ReadingPiece& first = part.pieces.front();
-        const bool heading = first.block.kind.kind() == MarkdownBlock::Kind::Case::heading;
+        const bool heading = first.block.kind.blockCase() == MarkdownBlock::Kind::Case::heading;
         first.spacing = first.block.spacing = heading ? BlockSpacing::section : BlockSpacing::paragraph;
     }
     // The properties block, 0, comes only in the first part.
