@@ -9,7 +9,7 @@
 #include "core/markdown/ReadingPiece.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/text/ParagraphRange.h"
-#include "testing/MarkdownPrinters.h"
+#include "testing/ReadingPrinters.h"
 
 #include <QString>
 #include <QStringView>
