@@ -7,6 +7,7 @@
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/StyleLooks.h"
 #include "core/markdown/WikiTargets.h"
+#include "core/project-model/Paths.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -179,13 +180,19 @@ void Reading::fitPart(Reading& part, std::size_t index)
     part.widths = std::move(widths);
 }
 
+std::shared_ptr<const FolderPath> ReadingVersion::projectFolder()
+{
+    static const auto root = std::make_shared<const FolderPath>();
+    return root;
+}
+
 bool operator==(const ReadingVersion& a, const ReadingVersion& b)
 {
     const bool sameTargets = a.targets == b.targets
         || (a.targets && b.targets && *a.targets == *b.targets)
         || (!a.targets && b.targets && *b.targets == WikiTargets::empty())
         || (a.targets && !b.targets && *a.targets == WikiTargets::empty());
-    return a.reloads == b.reloads && a.folder == b.folder && sameTargets && a.size == b.size && a.font == b.font;
+    return a.reloads == b.reloads && *a.folder == *b.folder && sameTargets && a.size == b.size && a.font == b.font;
 }
 
 }  // namespace pennwick
