@@ -268,7 +268,7 @@ private:
     {
         if (blocks.empty())
             return BlockSpacing::none;
-        if (block.kind.kind() == MarkdownBlock::Kind::Case::heading)
+        if (block.kind.blockCase() == MarkdownBlock::Kind::Case::heading)
             return BlockSpacing::section;
         if (block.list && outermostList == lastList_)
             return BlockSpacing::item;
@@ -286,7 +286,7 @@ private:
     {
         std::optional<ReadingTask> task;
         qsizetype from = 0;
-        if (kind.kind() == MarkdownBlock::Kind::Case::paragraph && place.list && place.list->marker) {
+        if (kind.blockCase() == MarkdownBlock::Kind::Case::paragraph && place.list && place.list->marker) {
             if (const std::optional<TaskBox> box = taskBox(text)) {
                 task = ReadingTask{box->isDone, taskCount_++};
                 from = box->textStart;
@@ -296,7 +296,7 @@ private:
         std::vector<Piece>& pieces = pieces_;
         split(text, from, kind, pieces);
         const bool startsWithText =
-            !pieces.empty() && pieces.front().kind.kind() != MarkdownBlock::Kind::Case::image;
+            !pieces.empty() && pieces.front().kind.blockCase() != MarkdownBlock::Kind::Case::image;
         if (task && !startsWithText)
             pieces.insert(pieces.begin(), Piece{kind, {}});
 

@@ -95,7 +95,7 @@ struct MarkdownBlock {
         static Kind paragraph() { return Kind(Case::paragraph, std::monostate{}); }
         static Kind rule() { return Kind(Case::rule, std::monostate{}); }
 
-        Case kind() const { return case_; }
+        Case blockCase() const { return case_; }
         std::optional<HeadingLevel> headingLevel() const;
         // A code block's language hint; none for a block without one and for other kinds.
         std::optional<QString> language() const;

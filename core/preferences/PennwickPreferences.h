@@ -1,21 +1,15 @@
 #pragma once
 
-#include "core/preferences/PreferenceList.h"
+#include "core/preferences/PreferenceKeys.h"
 #include "core/preferences/PreferenceValues.h"
+#include "core/preferences/StoredPreferences.h"
+#include "core/project-model/NoteSort.h"
+#include "core/project-model/NotesLayout.h"
+#include "core/project-model/Paths.h"
 
-#include <QSet>
-
-#include <array>
 #include <optional>
 
 namespace pennwick {
-
-// The settings by name, in the order they are read, observed and listed.
-enum class PreferenceKey {
-#define PENNWICK_PREFERENCE_KEY(key, ...) key,
-    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_KEY)
-#undef PENNWICK_PREFERENCE_KEY
-};
 
 // Each setting's record as read, absent when missing or unreadable.
 struct StoredPreferenceRecords {
@@ -55,20 +49,5 @@ struct Preference;
     };
 PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_TRAITS)
 #undef PENNWICK_PREFERENCE_TRAITS
-
-namespace PreferenceKeys {
-inline constexpr std::array allCases {
-#define PENNWICK_PREFERENCE_CASE(key, ...) PreferenceKey::key,
-    PENNWICK_PREFERENCES(PENNWICK_PREFERENCE_CASE)
-#undef PENNWICK_PREFERENCE_CASE
-};
-// "pennWick." and the setting, such as "pennWick.noteSort".
-QString name(PreferenceKey key);
-// The text size key of an area.
-PreferenceKey textSizeKey(TextArea area);
-PreferenceKey fontKey(NoteMode mode);
-// Every name, made once.
-const QSet<QString>& syncedKeys();
-}  // namespace PreferenceKeys
 
 }  // namespace pennwick

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "core/preferences/StoredPreferences.h"
-#include "core/project-model/NoteSort.h"
-#include "core/project-model/NotesLayout.h"
-#include "core/project-model/Paths.h"
-
-#include <optional>
-
 // Every setting, declared once: what the settings, their records, the model's signals and
 // the synced keys are made of. A line reads
 //
@@ -24,6 +17,10 @@
 // The daily folder is none until chosen; its root is the project folder itself. The order
 // is the order of the keys. The Preferences window's rows are declared beside it
 // (`PreferenceRows.h`).
+//
+// The list names its types without declaring them: what reads only the keys
+// (`PreferenceKeys.h`) needs none of them, what holds the values includes
+// `PennwickPreferences.h`, which declares them all.
 // clang-format off
 #define PENNWICK_PREFERENCES(X)                                                                   \
     X(openingLayout,    openingLayout, NotesLayout,               NotesLayout::list,      StoredNotesLayout)  \

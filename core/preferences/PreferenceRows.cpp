@@ -1,5 +1,7 @@
 #include "core/preferences/PreferenceRows.h"
 
+#include "core/preferences/PennwickPreferences.h"
+
 #include <type_traits>
 
 namespace pennwick {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/preferences/PennwickPreferences.h"
+#include "core/preferences/PreferenceKeys.h"
+#include "core/preferences/PreferenceValues.h"
+#include "core/project-model/NotesLayout.h"
 
 #include <QtGlobal>
 
@@ -8,6 +10,8 @@
 #include <span>
 
 namespace pennwick {
+
+struct PennwickPreferences;
 
 // How the Preferences window shows the settings, declared once beside the setting list:
 // its cards in order, each card's rows in order, and each row's label, help line, control

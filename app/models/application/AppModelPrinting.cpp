@@ -49,7 +49,7 @@ QCoro::Task<std::optional<PrintedNote>> AppModel::makePrintedNote(CancelToken ca
             const ImageFile& file = *image->file;
             if (pictures) {
                 if (auto cached = pictures->image(file, NotePrinting::imagePixels())) {
-                    printed.images.emplace(file, std::move(*cached));
+                    printed.images.add(file, std::move(*cached));
                     continue;
                 }
             }
@@ -58,7 +58,7 @@ QCoro::Task<std::optional<PrintedNote>> AppModel::makePrintedNote(CancelToken ca
                 continue;  // printed as a block without its picture
             if (pictures)
                 pictures->store(thumbnail.picture(), file, NotePrinting::imagePixels());
-            printed.images.emplace(file, thumbnail.picture());
+            printed.images.add(file, thumbnail.picture());
         }
     }
 

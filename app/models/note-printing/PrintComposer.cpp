@@ -226,7 +226,7 @@ void PrintComposer::appendMarker(const MarkdownBlock& block)
 
 void PrintComposer::appendBlock(const MarkdownBlock& block)
 {
-    const MarkdownBlock::Kind::Case kind = block.kind.kind();
+    const MarkdownBlock::Kind::Case kind = block.kind.blockCase();
     if (kind == MarkdownBlock::Kind::Case::table || kind == MarkdownBlock::Kind::Case::properties) {
         // Quote boxes never enclose tables; a quote after one starts a new box.
         closeQuotes();
@@ -374,8 +374,7 @@ void PrintComposer::appendPicture(const MarkdownBlock& block, const MarkdownImag
 {
     const double indent = block.list ? ReadingSpacing::listTextIndent(block.list->depth) : 0;
     if (image.file) {
-        if (const auto found = note_.images.find(*image.file); found != note_.images.end() && !found->second.isNull()) {
-            const QImage& picture = found->second;
+        if (const QImage picture = note_.images.picture(*image.file); !picture.isNull()) {
             const auto shown = ImageDecoding::shownSize(picture.width(), picture.height(), pageWidth_ - indent,
                                                         pageHeight_ - 2 * NoteMeasures::pictureGap);
             const QUrl name(QStringLiteral("pennwick-print:picture/%1").arg(pictures_++));

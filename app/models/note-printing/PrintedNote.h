@@ -1,13 +1,11 @@
 #pragma once
 
+#include "app/models/note-printing/PrintedPictures.h"
 #include "core/markdown/MarkdownBlock.h"
 #include "core/preferences/PreferenceValues.h"
-#include "core/project-model/Paths.h"
 
-#include <QImage>
 #include <QString>
 
-#include <unordered_map>
 #include <vector>
 
 namespace pennwick {
@@ -17,7 +15,7 @@ namespace pennwick {
 struct PrintedNote {
     QString title;
     std::vector<MarkdownBlock> blocks;
-    std::unordered_map<ImageFile, QImage> images;
+    PrintedPictures images;
     NoteFont face = NoteFont::system;
 
     // A note printed straight from its text: no pictures, the system face.

@@ -1,7 +1,7 @@
 #include "app/models/preferences/PreferencesReach.h"
 
 #include "app/models/preferences/PreferencesOnThisComputer.h"
-#include "core/preferences/PennwickPreferences.h"
+#include "core/preferences/PreferenceKeys.h"
 #include "kit/preferences/sync/DefaultsPreferenceStorage.h"
 
 namespace pennwick {

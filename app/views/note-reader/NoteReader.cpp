@@ -5,6 +5,7 @@
 #include "app/views/note-reader/ColumnPictures.h"
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReadingParts.h"
+#include "core/project-model/Paths.h"
 #include "kit/ui/symbols/Symbols.h"
 
 #include <QApplication>
@@ -126,9 +127,9 @@ NoteReader::~NoteReader()
 
 void NoteReader::setFolder(const FolderPath& folder)
 {
-    if (version_.folder == folder)
+    if (*version_.folder == folder)
         return;
-    version_.folder = folder;
+    version_.folder = std::make_shared<const FolderPath>(folder);
     versionMayHaveChanged();
 }
 

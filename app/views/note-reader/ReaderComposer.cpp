@@ -93,7 +93,7 @@ public:
         if (block.list)
             mark.indent += ReadingSpacing::listTextIndent(block.list->depth);
 
-        switch (block.kind.kind()) {
+        switch (block.kind.blockCase()) {
         case MarkdownBlock::Kind::Case::heading: {
             QTextBlockFormat format = blockFormat(mark.spaceAbove, mark.indent);
             format.setHeadingLevel(int(*block.kind.headingLevel()));

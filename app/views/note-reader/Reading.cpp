@@ -7,6 +7,7 @@
 #include "core/markdown/FrontMatter.h"
 #include "core/markdown/StyleLooks.h"
 #include "core/markdown/WikiTargets.h"
+#include "core/project-model/Paths.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -164,7 +165,7 @@ void Reading::fitPart(Reading& part, std::size_t index)
     const std::int64_t base = std::int64_t(index) * partIdBase;
     if (index > 0 && !part.pieces.empty() && part.pieces.front().spacing == BlockSpacing::none) {
         ReadingPiece& first = part.pieces.front();
-        const bool heading = first.block.kind.kind() == MarkdownBlock::Kind::Case::heading;
+        const bool heading = first.block.kind.blockCase() == MarkdownBlock::Kind::Case::heading;
         first.spacing = first.block.spacing = heading ? BlockSpacing::section : BlockSpacing::paragraph;
     }
     // The properties block, 0, comes only in the first part.
@@ -179,13 +180,19 @@ void Reading::fitPart(Reading& part, std::size_t index)
     part.widths = std::move(widths);
 }
 
+std::shared_ptr<const FolderPath> ReadingVersion::projectFolder()
+{
+    static const auto root = std::make_shared<const FolderPath>();
+    return root;
+}
+
 bool operator==(const ReadingVersion& a, const ReadingVersion& b)
 {
     const bool sameTargets = a.targets == b.targets
         || (a.targets && b.targets && *a.targets == *b.targets)
         || (!a.targets && b.targets && *b.targets == WikiTargets::empty())
         || (a.targets && !b.targets && *a.targets == WikiTargets::empty());
-    return a.reloads == b.reloads && a.folder == b.folder && sameTargets && a.size == b.size && a.font == b.font;
+    return a.reloads == b.reloads && *a.folder == *b.folder && sameTargets && a.size == b.size && a.font == b.font;
 }
 
 }  // namespace pennwick

@@ -54,7 +54,7 @@ ComposedReading ReadingParts::laidOut(QStringView text, const std::vector<qsizet
                                       QThread* home)
 {
     const qsizetype end = index + 1 < starts.size() ? starts[index + 1] : text.size();
-    Reading reading = Reading::make(text.sliced(starts[index], end - starts[index]), version.folder,
+    Reading reading = Reading::make(text.sliced(starts[index], end - starts[index]), *version.folder,
                                     version.targets.get(), version.size, version.font);
     // Its ids and spacing are made the whole's; its task boxes count from its own first.
     Reading::fitPart(reading, index);

@@ -1,7 +1,7 @@
 #include "core/markdown/BlockBuilder.h"
 #include "core/markdown/MarkdownBlock.h"
-#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/ReadingPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/markdown/PictureLine.h"
-#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/ReadingPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/markdown/ReadingPiece.h"
 #include "core/markdown/WikiTargets.h"
 #include "core/text/ParagraphRange.h"
-#include "testing/MarkdownPrinters.h"
+#include "testing/ReadingPrinters.h"
 
 #include <QString>
 #include <QStringView>
@@ -92,7 +92,7 @@ inline std::string blockFaults(const std::vector<MarkdownBlock>& blocks)
         const MarkdownBlock& b = blocks[i];
         if (!ids.insert(b.id).second)
             fail("an id repeats");
-        if (b.id == 0 && (i != 0 || b.kind.kind() != MarkdownBlock::Kind::Case::properties))
+        if (b.id == 0 && (i != 0 || b.kind.blockCase() != MarkdownBlock::Kind::Case::properties))
             fail("id 0 is not the properties block");
         if (b.id > 0 && b.id <= lastPositive)
             fail("parser identities are out of order");
@@ -110,7 +110,7 @@ inline std::string blockFaults(const std::vector<MarkdownBlock>& blocks)
             fail("a task without a marker");
         if (b.list && b.list->task && b.list->task->number != nextTask++)
             fail("task numbers are not 0, 1, ... in order");
-        if (b.list && b.list->task && b.kind.kind() != MarkdownBlock::Kind::Case::paragraph)
+        if (b.list && b.list->task && b.kind.blockCase() != MarkdownBlock::Kind::Case::paragraph)
             fail("a task on a block that is no paragraph");
         for (const AttributedText::Run& r : b.text.runs()) {
             if (r.attributes.intents.contains(InlineIntent::softBreak))
@@ -118,10 +118,10 @@ inline std::string blockFaults(const std::vector<MarkdownBlock>& blocks)
             if (r.start >= r.end || r.end > b.text.length())
                 fail("a run outside its text");
         }
-        const bool textless = b.kind.kind() == MarkdownBlock::Kind::Case::table ||
-                              b.kind.kind() == MarkdownBlock::Kind::Case::image ||
-                              b.kind.kind() == MarkdownBlock::Kind::Case::rule ||
-                              b.kind.kind() == MarkdownBlock::Kind::Case::properties;
+        const bool textless = b.kind.blockCase() == MarkdownBlock::Kind::Case::table ||
+                              b.kind.blockCase() == MarkdownBlock::Kind::Case::image ||
+                              b.kind.blockCase() == MarkdownBlock::Kind::Case::rule ||
+                              b.kind.blockCase() == MarkdownBlock::Kind::Case::properties;
         if (textless && !b.text.isEmpty())
             fail("text on a block that has none");
     }

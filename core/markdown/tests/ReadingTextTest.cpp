@@ -1,8 +1,8 @@
 #include "core/markdown/MarkdownBlock.h"
 #include "core/markdown/PictureLine.h"
 #include "core/markdown/ReadingText.h"
-#include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
+#include "testing/ReadingPrinters.h"
 
 #include <gtest/gtest.h>
 

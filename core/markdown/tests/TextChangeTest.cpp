@@ -1,4 +1,5 @@
 #include "core/markdown/TextChange.h"
+#include "core/project-model/Paths.h"
 #include "testing/MarkdownPrinters.h"
 #include "testing/QtPrinters.h"
 

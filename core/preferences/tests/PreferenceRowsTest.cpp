@@ -1,4 +1,5 @@
 #include "core/preferences/PreferenceRows.h"
+#include "core/preferences/PennwickPreferences.h"
 #include "testing/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -54,7 +54,7 @@ PrintedNote printedFixture()
         QStringLiteral("Packing list"), MarkdownBlock::blocks(fixture, FolderPath::root()), {}, NoteFont::system};
     QImage tall(200, 3000, QImage::Format_RGB32);
     tall.fill(Qt::darkGreen);
-    note.images.emplace(image("Tall.png"), tall);
+    note.images.add(image("Tall.png"), tall);
     return note;
 }
 

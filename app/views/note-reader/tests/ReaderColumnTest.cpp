@@ -5,6 +5,7 @@
 #include "app/views/note-reader/ReaderColumn.h"
 #include "app/views/note-reader/ReaderComposer.h"
 #include "app/views/note-reader/ReadingParts.h"
+#include "core/project-model/Paths.h"
 #include "testing/QtApplication.h"
 #include "testing/QtEvents.h"
 

@@ -105,14 +105,28 @@ TEST(ReadingVersion, TargetsCompareByTheirNotesAndPictures)
     auto a = std::make_shared<WikiTargets>(std::vector<NotePath>{NotePath{FolderPath{}, QStringLiteral("A.md")}},
                                            std::unordered_set<ImageFile>{});
     auto b = std::make_shared<WikiTargets>(*a);
-    ReadingVersion one{1, FolderPath{}, a, TextSize::medium, NoteFont::system};
-    ReadingVersion two{1, FolderPath{}, b, TextSize::medium, NoteFont::system};
+    ReadingVersion one{1, ReadingVersion::projectFolder(), a, TextSize::medium, NoteFont::system};
+    ReadingVersion two{1, ReadingVersion::projectFolder(), b, TextSize::medium, NoteFont::system};
     EXPECT_EQ(one, two);
     two.targets = nullptr;
     EXPECT_NE(one, two);
     two = one;
     two.reloads = 2;
     EXPECT_NE(one, two);
+}
+
+TEST(ReadingVersion, FoldersCompareByTheirComponents)
+{
+    const FolderPath trips(QStringList{QStringLiteral("Trips")});
+    ReadingVersion one;
+    ReadingVersion two;
+    one.folder = std::make_shared<const FolderPath>(trips);
+    two.folder = std::make_shared<const FolderPath>(trips);
+    EXPECT_EQ(one, two) << "the same folder made twice is no new reading";
+    two.folder = std::make_shared<const FolderPath>(trips.appending(QStringLiteral("Rome")));
+    EXPECT_NE(one, two);
+    two.folder = std::make_shared<const FolderPath>();
+    EXPECT_EQ(ReadingVersion(), two) << "a new version reads at the project folder";
 }
 
 }  // namespace

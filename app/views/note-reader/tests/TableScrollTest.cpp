@@ -20,7 +20,7 @@ using namespace pennwick;
 
 namespace {
 
-const QString note = QStringLiteral(
+const QString wideTablesNote = QStringLiteral(
     "A short paragraph before the tables.\n"
     "\n"
     "| Name | Notes | Where |\n"
@@ -37,7 +37,7 @@ const QString note = QStringLiteral(
 
 // The reader of that note, 600 wide.
 struct WideTables : readertest::Reader {
-    WideTables() : Reader(note)
+    WideTables() : Reader(wideTablesNote)
     {
         reader->resize(600, 700);
         settled = settle();
@@ -220,7 +220,7 @@ TEST(TableScroll, ALongUnbrokenCodeLineWrapsInTheColumn)
 TEST(TableScroll, LooksInLightAndDark)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        readertest::Reader r(note);
+        readertest::Reader r(wideTablesNote);
         r.reader->setPalette(kitPalette(scheme));
         setColorScheme(r.reader.get(), scheme);
         r.reader->resize(600, 520);
