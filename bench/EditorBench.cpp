@@ -545,12 +545,20 @@ void closing(benchmark::State& state, Subject& subject, Heartbeat& heartbeat)
     state.counters["close_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
     timer.restart();
     const double releaseCpuBefore = bench::threadMilliseconds();
+    // Each turn's thread time, which a busy machine does not lengthen as it does the stall.
+    std::vector<double> turnsCpu;
     heartbeat.start();
-    while (TextRelease::pending() > 0)
+    while (TextRelease::pending() > 0) {
+        const double turnCpu = bench::threadMilliseconds();
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        turnsCpu.push_back(bench::threadMilliseconds() - turnCpu);
+    }
     state.counters["release_stall"] = heartbeat.stop();
     state.counters["release_ms"] = msSince(timer);
     state.counters["release_cpu_ms"] = bench::threadMilliseconds() - releaseCpuBefore;
+    state.counters["release_turn_cpu_max"] = quantile(turnsCpu, 1);
+    state.counters["release_turns_over_12ms_cpu"] =
+        double(std::count_if(turnsCpu.begin(), turnsCpu.end(), [](double ms) { return ms > 12; }));
 }
 
 // A very large note as the user meets it: opened until the window shows its first screen,
