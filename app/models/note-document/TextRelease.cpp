@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <malloc.h>
 #include <utility>
 
 namespace pennwick {
@@ -33,6 +34,18 @@ QAbstractTextDocumentLayout* layoutOf(const QTextDocument& text)
         if (auto* layout = qobject_cast<QAbstractTextDocumentLayout*>(child))
             found = layout;
     return found;
+}
+
+// glibc keeps small freed blocks apart, unmerged, until something frees a large block, and
+// then merges all of them in one go: after a long note's lines, over 100 ms at whatever
+// free comes next, often the document's own last one. Any mallopt() call merges them
+// first; this one sets nothing (a test count of 0 is ignored), so what a turn freed is
+// merged at its end, a turn's worth at a time.
+void mergeFreedBlocks()
+{
+#ifdef __GLIBC__
+    ::mallopt(M_ARENA_TEST, 0);
+#endif
 }
 
 // Takes the last blocks off `text`; false once what is left is small enough to delete.
@@ -88,6 +101,7 @@ private:
             if (clock.nsecsElapsed() >= std::chrono::nanoseconds(turnBudget).count())
                 break;
         }
+        mergeFreedBlocks();
         if (!waiting_.empty())
             turn_.start();
     }
