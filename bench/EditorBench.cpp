@@ -8,13 +8,14 @@
 // one, PENNWICK_EDITOR_BENCH=full presses each key 600 times instead of 200.
 // PENNWICK_EDITOR_BENCH=big opens a 5 MB and a 20 MB note instead, until the first screen, with the
 // longest stall of the window's thread and its time meanwhile, then scrolls through it a
-// page at a time and reports the memory each editor holds afterwards and the time it
-// takes to close. Both also type, press
+// page at a time and reports the memory each editor holds afterwards, the time it takes to
+// close, to let go of what it held after that, and the memory still held then. Both also type, press
 // Return, Backspace, paste a line and undo at the start, middle and end of the note, with the
 // longest stall at each place, and the longest stalls of PageDown, the wheel, Ctrl+End and
 // Ctrl+Home from the top; PENNWICK_EDITOR_BENCH=bigopen leaves the scrolling out.
 
 #include "app/models/note-document/NoteDocument.h"
+#include "app/models/note-document/TextRelease.h"
 #include "app/views/note-editor/FindBar.h"
 #include "app/views/note-editor/NoteEditor.h"
 #include "app/views/note-view/LiveEditor.h"
@@ -530,8 +531,11 @@ void scrollStalls(benchmark::State& state, Subject& subject, Heartbeat& heartbea
 
 // The window's thread's time letting go of the note when another one takes its place, and
 // its wall time: what the user waits for before the next note can show.
+// What the editor lets go of on later turns of the event loop is reported beside it: the
+// time until all of it went, the window's thread's time on it, and the longest stall
+// meanwhile.
 template <typename Subject>
-void closing(benchmark::State& state, Subject& subject)
+void closing(benchmark::State& state, Subject& subject, Heartbeat& heartbeat)
 {
     QElapsedTimer timer;
     timer.start();
@@ -539,6 +543,22 @@ void closing(benchmark::State& state, Subject& subject)
     subject.close();
     state.counters["close_ms"] = msSince(timer);
     state.counters["close_cpu_ms"] = bench::threadMilliseconds() - cpuBefore;
+    timer.restart();
+    const double releaseCpuBefore = bench::threadMilliseconds();
+    // Each turn's thread time, which a busy machine does not lengthen as it does the stall.
+    std::vector<double> turnsCpu;
+    heartbeat.start();
+    while (TextRelease::pending() > 0) {
+        const double turnCpu = bench::threadMilliseconds();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        turnsCpu.push_back(bench::threadMilliseconds() - turnCpu);
+    }
+    state.counters["release_stall"] = heartbeat.stop();
+    state.counters["release_ms"] = msSince(timer);
+    state.counters["release_cpu_ms"] = bench::threadMilliseconds() - releaseCpuBefore;
+    state.counters["release_turn_cpu_max"] = quantile(turnsCpu, 1);
+    state.counters["release_turns_over_12ms_cpu"] =
+        double(std::count_if(turnsCpu.begin(), turnsCpu.end(), [](double ms) { return ms > 12; }));
 }
 
 // A very large note as the user meets it: opened until the window shows its first screen,
@@ -574,21 +594,26 @@ void bigScenario(benchmark::State& state, qsizetype size)
             state.counters["after_open_stall"] = heartbeat.idle(2000);
             editStalls(state, subject, heartbeat);
             if (bigOpenOnly()) {
-                closing(state, subject);
+                closing(state, subject, heartbeat);
                 continue;
             }
             scrollStalls(state, subject, heartbeat);
 
             QScrollBar* bar = subject.view()->verticalScrollBar();
             std::vector<double> steps;
+            // The window's thread's own time a page, which other programs on a busy machine
+            // do not lengthen as they do the wall time.
+            std::vector<double> stepsCpu;
             heartbeat.start();
             timer.restart();
             for (;;) {
                 QElapsedTimer step;
                 step.start();
+                const double stepCpu = bench::threadMilliseconds();
                 subject.view()->viewport()->repaint();
                 QCoreApplication::processEvents();
                 steps.push_back(msSince(step));
+                stepsCpu.push_back(bench::threadMilliseconds() - stepCpu);
                 if (bar->value() >= bar->maximum())
                     break;
                 bar->setValue(bar->value() + bar->pageStep());
@@ -597,6 +622,9 @@ void bigScenario(benchmark::State& state, qsizetype size)
             state.counters["scroll_through_ms"] = msSince(timer);
             state.counters["scroll_page_p95"] = quantile(steps, 0.95);
             state.counters["pages"] = double(steps.size());
+            state.counters["scroll_page_cpu_max"] = quantile(stepsCpu, 1);
+            state.counters["pages_over_12ms_cpu"] =
+                double(std::count_if(stepsCpu.begin(), stepsCpu.end(), [](double ms) { return ms > 12; }));
             state.counters["held_mb"] = bench::settledMegabytes() - residentBefore;
             state.counters["heap_mb"] = bench::heapMegabytes() - heapBefore;
             // The text has to be all there: an editor that showed less would only look light.
@@ -604,7 +632,8 @@ void bigScenario(benchmark::State& state, qsizetype size)
                 state.SkipWithError("the note was not all there");
                 return;
             }
-            closing(state, subject);
+            closing(state, subject, heartbeat);
+            state.counters["after_close_mb"] = bench::settledMegabytes() - residentBefore;
         }
     }
 }

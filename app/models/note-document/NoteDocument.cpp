@@ -2,6 +2,7 @@
 
 #include "app/models/note-document/LineEnds.h"
 #include "app/models/note-document/NoteReadAhead.h"
+#include "app/models/note-document/TextRelease.h"
 
 #include "platform/app-log/AppLog.h"
 #include "platform/execution/RunOn.h"
@@ -57,7 +58,12 @@ const QString& documentDomain()
 
 }  // namespace
 
-void NoteDocument::giveQuietLayout(QTextDocument* text) { text->setDocumentLayout(new TextOnlyLayout(text)); }
+void NoteDocument::giveQuietLayout(QTextDocument* text)
+{
+    auto* layout = new TextOnlyLayout(text);
+    TextRelease::markQuiet(layout);
+    text->setDocumentLayout(layout);
+}
 
 void NoteDocument::follow() const
 {
@@ -151,8 +157,10 @@ NoteDocument::NoteDocument()
 
 NoteDocument::~NoteDocument()
 {
-    if (text_)
-        text_->disconnect(this);
+    if (!text_)
+        return;
+    text_->disconnect(this);
+    TextRelease::release(std::move(text_));
 }
 
 void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split split, TextSplice splice,
@@ -162,7 +170,7 @@ void NoteDocument::adopt(std::unique_ptr<QTextDocument> text, LineEnds::Split sp
     if (replacing) {
         text_->disconnect(this);
         // The editor may still be drawing the old one; it goes once the events are handled.
-        text_.release()->deleteLater();
+        TextRelease::release(std::move(text_));
     }
     text_ = std::move(text);
     raw_ = std::move(split.text);

@@ -106,14 +106,13 @@ LiveEditor::~LiveEditor()
         QObject::disconnect(c);
     delete paletteWatch_;
     styler_.setEditEnded(nullptr);
-    if (layout_) {
-        layout_->setPictures(nullptr);
-        layout_->setStyler(nullptr);
-    }
+    // The layout stays on the document, laying nothing out: put in its place, a quiet one
+    // would free every block's lines at once, which freezes the window for a second once
+    // a long note was read through. They go with the document, a slice at a time.
+    if (layout_)
+        layout_->retire();
     pictures_.reset();
     styler_.detach();
-    if (document_ && layout_ && document_->documentLayout() == layout_)
-        NoteDocument::giveQuietLayout(document_);
 }
 
 void LiveEditor::setLetters(const QFont& body)

@@ -1,5 +1,6 @@
 #include "app/views/note-view/NoteLayout.h"
 
+#include "app/models/note-document/TextRelease.h"
 #include "app/views/note-view/EditorGeometry.h"
 #include "app/views/note-view/MarkdownStyler.h"
 #include "app/views/note-view/PictureSource.h"
@@ -72,6 +73,17 @@ NoteLayout::NoteLayout(QTextDocument* document, MarkdownStyler* styler)
 }
 
 NoteLayout::~NoteLayout() = default;
+
+void NoteLayout::retire()
+{
+    retired_ = true;
+    idle_.stop();
+    styler_ = nullptr;
+    pictures_ = nullptr;
+    narrowestPage_ = nullptr;
+    noteText_ = nullptr;
+    TextRelease::markQuiet(this);
+}
 
 void NoteLayout::setStyler(MarkdownStyler* styler)
 {
@@ -266,6 +278,8 @@ void NoteLayout::ensureReset() const
 
 void NoteLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
+    if (retired_)
+        return;
     Q_UNUSED(charsRemoved);
     if (styling_ || resetPending_)
         return;
@@ -390,6 +404,8 @@ void NoteLayout::ensureLaidOut(const QTextBlock& block)
 
 void NoteLayout::sizeMayHaveChanged()
 {
+    if (retired_)
+        return;
     const double height = heights_.total() + top_ + inset_;
     if (height == reportedHeight_)
         return;
@@ -432,6 +448,8 @@ std::pair<qsizetype, qsizetype> NoteLayout::nearBlocks() const
 
 void NoteLayout::layoutChunk()
 {
+    if (retired_)
+        return;
     // Nothing is laid out ahead of the first screen: the first paint starts the slices.
     if (!drawn_)
         return;
@@ -550,6 +568,8 @@ NoteLayout::Placed NoteLayout::placeAt(double y) const
 
 QRectF NoteLayout::blockBoundingRect(const QTextBlock& block) const
 {
+    if (retired_)
+        return {};
     if (!block.isValid() || block.document() != document())
         return {};
     const Placed p = place(block);
@@ -558,6 +578,8 @@ QRectF NoteLayout::blockBoundingRect(const QTextBlock& block) const
 
 QSizeF NoteLayout::documentSize() const
 {
+    if (retired_)
+        return {};
     ensureReset();
     return {width_ + 2 * inset_, heights_.total() + top_ + inset_};
 }
@@ -568,6 +590,8 @@ int NoteLayout::pageCount() const { return 1; }
 
 int NoteLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const
 {
+    if (retired_)
+        return -1;
     ensureReset();
     if (heights_.size() == 0)
         return -1;
@@ -664,6 +688,8 @@ std::optional<qsizetype> NoteLayout::pictureLineEndAt(const QPointF& point) cons
 
 void NoteLayout::setViewport(const QRectF& rect)
 {
+    if (retired_)
+        return;
     viewport_ = rect;
     ensureReset();
     // The slices lay out what came near and let go of what is now far.
@@ -684,6 +710,8 @@ void NoteLayout::setViewport(const QRectF& rect)
 
 void NoteLayout::draw(QPainter* painter, const PaintContext& context)
 {
+    if (retired_)
+        return;
     drawing_ = true;
     ensureReset();
     if (heights_.size() == 0) {

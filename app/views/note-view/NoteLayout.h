@@ -31,6 +31,12 @@ public:
     NoteLayout(QTextDocument* document, MarkdownStyler* styler);
     ~NoteLayout() override;
 
+    // No view shows the document any more: from now on the layout lays nothing out and
+    // follows no change, as a quiet one would, without the pass over every block that
+    // putting in another layout makes (it frees each block's lines, which for a long note
+    // that was read through takes a second). The text layouts go with the document.
+    void retire();
+
     void setStyler(MarkdownStyler* styler);
     void setPictures(PictureSource* pictures) { pictures_ = pictures; }
     // Draws one check box; the default draws a plain rounded box.
@@ -146,6 +152,7 @@ private:
     bool sizeLater_ = false;
     bool drawing_ = false;
     bool drawn_ = false;
+    bool retired_ = false;
     QTimer idle_;
     QRectF viewport_;
 };

@@ -1,3 +1,4 @@
+#include "app/models/note-document/TextRelease.h"
 #include "app/views/note-view/EditorGeometry.h"
 #include "app/views/note-view/EditorPictures.h"
 #include "app/views/note-view/NoteLayout.h"
@@ -199,7 +200,9 @@ TEST(EditorLayout, TakingTheEditorOffLeavesTheDocumentToTheNext)
         LiveEditor first(&view, note.get(), editortest::bodyFont());
         view.viewport()->repaint();
     }
-    EXPECT_EQ(dynamic_cast<NoteLayout*>(document.documentLayout()), nullptr);
+    // What stays on the document lays nothing out, and lets the document go a slice at a time.
+    EXPECT_EQ(document.documentLayout()->documentSize(), QSizeF());
+    EXPECT_TRUE(TextRelease::isQuiet(document.documentLayout()));
     // The note still hears of changes made while no editor shows it.
     QTextCursor(&document).insertText(u"x"_qs);
     EXPECT_EQ(document.toPlainText(), u"x# Title\n[a](b.md)\n- [ ] task"_qs);
