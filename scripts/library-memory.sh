@@ -15,5 +15,5 @@ PENNWICK_BENCH_LARGE=1 PENNWICK_BENCH_EXIT_SETTLED=1 QT_QPA_PLATFORM=offscreen \
     heaptrack -o "$out/heap" build/dev/bench/pennwick_bench \
     --benchmark_filter="ProjectOpen/OnScreen/$shape/" 2>&1 | grep '^settled' || true
 heaptrack_print -f "$out"/heap.*zst --print-leaks 1 --print-peaks 0 --print-allocators 0 \
-    --print-temporary 0 --print-histogram 0 -s 16 -n 400 >"$out/leaks.txt" 2>/dev/null
+    --print-temporary 0 -s 16 -n 400 >"$out/leaks.txt" 2>/dev/null
 python3 scripts/library-memory.py "$out/leaks.txt"
