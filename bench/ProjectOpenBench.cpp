@@ -8,6 +8,9 @@
 // the longest stall of the GUI thread, the notes listed, the resident memory settled after
 // the open and at its peak, and the heap in use once settled.
 // The "Empty" run opens an empty project: the memory every open starts from.
+// With PENNWICK_BENCH_EXIT_SETTLED set, the process ends right after its first settled
+// figures, nothing torn down: a heap profiler then reports all that the open project holds
+// as never freed, by where it was made (scripts/library-memory.sh).
 #include "bench/BenchProject.h"
 
 #include "app/models/commands/CommandRegistry.h"
@@ -21,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace pennwick;
@@ -112,6 +116,10 @@ void BM_ProjectOpenOnScreen(benchmark::State& state, Shape shape)
         state.PauseTiming();
         settled = settledMegabytes();
         heap = heapMegabytes();
+        if (std::getenv("PENNWICK_BENCH_EXIT_SETTLED")) {
+            std::fprintf(stderr, "settled: rss %.1f MB, heap %.1f MB\n", settled, heap);
+            std::_Exit(0);
+        }
         window.library.begin(nullptr);
         (*folder)->close();
         QCoreApplication::processEvents();
