@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace pennwick {
 
@@ -70,14 +71,17 @@ void queueInParts(std::deque<LibraryEvent>& queue, LibraryEvent event)
 // Queues the event, a batch opened up to the events inside it at every depth: the notes
 // of a folder still being read come as one batch inside the batch of a send, and applied
 // whole they would hold the window for as long as thousands of notes take.
-void queueOpened(std::deque<LibraryEvent>& queue, LibraryEvent event)
+void queueOpened(std::deque<LibraryEvent>& queue, LibraryEvent event, Disposer& disposer)
 {
     if (event.kind() != LibraryEvent::Kind::batch) {
         queueInParts(queue, std::move(event));
         return;
     }
-    for (LibraryEvent& each : std::move(event).takeEvents())
-        queueOpened(queue, std::move(each));
+    std::vector<LibraryEvent> events = std::move(event).takeEvents();
+    for (LibraryEvent& each : events)
+        queueOpened(queue, std::move(each), disposer);
+    // Emptied, the list is still memory of the reading thread's.
+    disposer.dispose(std::move(events));
 }
 
 bool isWorthSlicing(const LibraryEvent& event)
@@ -105,20 +109,24 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     events_.cancel();
     events_ = {};
     port_.reset();
-    waiting_.clear();
+    disposer_.dispose(std::exchange(waiting_, {}));
     waitingWork_ = 0;
     slicing_.stop();
     targetsUntold_ = false;
     const auto subscription = ++subscription_;
 
+    // A large project's state and targets take long to free.
     if (!(state_ == LibraryState::initial())) {
-        state_ = LibraryState::initial();
+        disposer_.dispose(std::exchange(state_, LibraryState::initial()));
         ++revision_;
         emit stateChanged(LibraryChange::whole());
     }
     storeTrash(TrashState{});
     storeOverview(FolderOverview::empty());
-    storeWikiTargets(WikiTargets{});
+    if (!(wikiTargets_ == WikiTargets{})) {
+        disposer_.dispose(std::exchange(wikiTargets_, WikiTargets{}));
+        emit wikiTargetsChanged();
+    }
     touchedSince_.restart();
     storeSelection(Selection(FolderSelection::folder(FolderPath::root())));
     setAwaiting(std::nullopt);
@@ -152,14 +160,16 @@ void Library::take(LibraryEvent event)
 {
     const bool sliced = state_.phase() == LibraryState::Phase::loading() && isWorthSlicing(event);
     if (!sliced) {
-        if (waiting_.empty())
-            applyNow(event);
-        else
+        if (!waiting_.empty()) {
             waiting_.push_back(std::move(event));
+            return;
+        }
+        applyNow(event);
+        disposer_.dispose(std::move(event));
         return;
     }
     const std::size_t before = waiting_.size();
-    queueOpened(waiting_, std::move(event));
+    queueOpened(waiting_, std::move(event), disposer_);
     std::size_t work = 0;
     for (auto queued = waiting_.begin() + std::ptrdiff_t(before); queued != waiting_.end(); ++queued)
         work += sliceWork(*queued);
@@ -194,7 +204,11 @@ void Library::applySlice()
     }
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::ptrdiff_t(count));
     waitingWork_ -= std::min(waitingWork_, work);
-    applyNow(count == 1 ? slice.front() : LibraryEvent::batch(std::move(slice)));
+    LibraryEvent applied = count == 1 ? std::move(slice.front()) : LibraryEvent::batch(std::move(slice));
+    applyNow(applied);
+    // Freeing the slice's names and excerpts here would wait on the heaps of the reading
+    // threads, which they hold while they read on.
+    disposer_.dispose(std::move(applied));
     const double took = std::max(1.0, double(threadCpuNanoseconds() - started));
     // Only a slice near the size asked for tells what that size costs: a rest or the first
     // notes may be much smaller.
@@ -373,14 +387,6 @@ void Library::storeOverview(FolderOverview overview)
         return;
     overview_ = std::move(overview);
     emit overviewChanged();
-}
-
-void Library::storeWikiTargets(WikiTargets targets)
-{
-    if (targets == wikiTargets_)
-        return;
-    wikiTargets_ = std::move(targets);
-    emit wikiTargetsChanged();
 }
 
 void Library::storeSelection(Selection selection)

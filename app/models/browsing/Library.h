@@ -13,6 +13,7 @@
 #include "core/project-model/Paths.h"
 #include "core/project-model/Selection.h"
 #include "core/project-model/Trash.h"
+#include "platform/execution/Disposer.h"
 #include "platform/execution/EventStream.h"
 
 #include <QObject>
@@ -112,7 +113,6 @@ private:
     void listen(std::shared_ptr<FolderPort> port, std::uint64_t subscription);
     void storeTrash(TrashState trash);
     void storeOverview(FolderOverview overview);
-    void storeWikiTargets(WikiTargets targets);
     void storeSelection(Selection selection);
     void storeLeftOutFound(QStringList found);
     void tellLeftOut();
@@ -149,6 +149,9 @@ private:
     QTimer slicing_;
     // The wiki targets changed in a slice of a read still coming in.
     bool targetsUntold_ = false;
+    // The events of a read, once applied or dropped: the state keeps copies of its own,
+    // and what the reading threads made is freed away from the window's thread.
+    Disposer disposer_;
 };
 
 }  // namespace pennwick

@@ -11,6 +11,7 @@
 #include "app/models/organizer/ProjectItemDrag.h"
 #include "app/models/project-models/Search.h"
 #include "kit/ui/ColorScheme.h"
+#include "kit/ui/SteadyScrollBar.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -51,6 +52,7 @@ NoteBoard::NoteBoard(NoteBoardModel& model, QWidget* parent)
     : QAbstractScrollArea((BoardAccessible::install(), parent)), model_(model)
 {
     setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(tr("Notes"));

@@ -9,6 +9,7 @@
 #include "app/models/organizer/ProjectItemDrag.h"
 #include "app/models/preferences/Preferences.h"
 #include "app/models/project-models/Search.h"
+#include "kit/ui/SteadyScrollBar.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>
@@ -32,6 +33,8 @@ NoteList::NoteList(ShownNotes& shown, NoteListChoice& choice, QWidget* parent)
 {
     layoutTurn_->setSingleShot(true);
     connect(layoutTurn_, &QTimer::timeout, this, &NoteList::doItemsLayout);
+    // A list filling in would repaint its whole scroll bar at every turn.
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setModel(rows_);
     setItemDelegate(delegate_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -7,7 +7,7 @@
 #include "app/models/note-document/NoteDocument.h"
 #include "app/models/note-document/NoteUndo.h"
 #include "app/views/note-editor/PastedData.h"
-#include "app/views/note-editor/SteadyScrollBar.h"
+#include "kit/ui/SteadyScrollBar.h"
 #include "app/views/note-view/MarkdownStyler.h"
 #include "app/views/note-view/NoteLayout.h"
 #include "app/models/organizer/ProjectItemDrag.h"

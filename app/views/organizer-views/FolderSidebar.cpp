@@ -1,5 +1,7 @@
 #include "app/views/organizer-views/FolderSidebar.h"
 
+#include "kit/ui/SteadyScrollBar.h"
+
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -57,6 +59,7 @@ FolderSidebar::FolderSidebar(const OrganizeContext& context, Search& search, Ope
     // The selection moving with its row as rows are inserted is no choice of the user's:
     // told before the view and its selection are.
     connect(&model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this] { syncing_ = true; });
+    setVerticalScrollBar(new SteadyScrollBar(Qt::Vertical, this));
     setModel(&model_);
     setItemDelegate(&delegate_);
     setHeaderHidden(true);

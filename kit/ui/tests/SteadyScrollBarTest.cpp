@@ -1,7 +1,7 @@
-// The editor's scroll bar skips drawing only what would look the same: what the screen
+// A scroll bar skips drawing only what would look the same: what the screen
 // holds is compared with the bar drawn anew.
 
-#include "app/views/note-editor/SteadyScrollBar.h"
+#include "kit/ui/SteadyScrollBar.h"
 #include "testing/QtApplication.h"
 
 #include <QApplication>
@@ -71,6 +71,7 @@ TEST(SteadyScrollBar, ADrawingIsSkippedOnlyWhenItWouldLookTheSame)
         {"a line more, the handle a pixel up", 17'000'000, 5'000'000, 17'000'020, 5'000'000, true},
         {"half the note further down", 17'000'000, 5'100'000, 17'000'000, 8'500'000, true},
         {"a line more in a short note", 1'000, 0, 1'020, 0, true},
+        {"rows come in below a long list at its top", 600'000, 0, 660'000, 0, false},
         {"to the very end", 17'000'000, 16'999'990, 17'000'000, 17'000'000, true},
         {"from the very start", 17'000'000, 0, 17'000'000, 10, true},
     };

@@ -1,4 +1,4 @@
-#include "app/views/note-editor/SteadyScrollBar.h"
+#include "kit/ui/SteadyScrollBar.h"
 
 #include <QStyle>
 #include <QStyleOptionSlider>
