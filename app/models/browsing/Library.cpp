@@ -119,7 +119,6 @@ void Library::begin(std::shared_ptr<FolderPort> port)
     storeTrash(TrashState{});
     storeOverview(FolderOverview::empty());
     storeWikiTargets(WikiTargets{});
-    touchedSince_.restart();
     storeSelection(Selection(FolderSelection::folder(FolderPath::root())));
     setAwaiting(std::nullopt);
     leftOutTold_.clear();
@@ -237,7 +236,6 @@ void Library::applyNow(const LibraryEvent& event)
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
         // The targets follow every slice of a read, but are told once, when the read is in:
         // whoever follows them would otherwise go over them all at every slice.
-        touchedSince_.follow(state_);
         if (followTouched(wikiTargets_, state_)) {
             targetsUntold_ = true;
             if (waiting_.empty())
