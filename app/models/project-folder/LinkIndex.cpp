@@ -82,7 +82,7 @@ void LinkIndex::release(const Entry& entry)
     }
 }
 
-void LinkIndex::eraseEntry(std::unordered_map<NotePath, Entry>::iterator at)
+void LinkIndex::eraseEntry(Entries::iterator at)
 {
     release(at->second);
     notes_.erase(at);
