@@ -3,7 +3,9 @@
 // until the library holds the result. Generated projects of 2,000 and 20,000 notes (and
 // 200,000 with PENNWICK_BENCH_LARGE=1), one folder per ten notes, text in several scripts.
 //
-// Rename: a note that 1,000 notes link to (a Markdown link and a wiki link each).
+// Rename: a note that 1,000 notes link to (a Markdown link and a wiki link each). The
+// first rename after the project opens and the later ones are reported apart: whatever a
+// rename makes for the next ones is paid by the first, which the user waits for as much.
 // Folder move: a folder of 700 notes, each linking out twice, into another folder and
 // back; 600 notes outside link into it: about 2,000 links rewritten in 1,300 notes.
 //
@@ -42,6 +44,17 @@
 #include <map>
 #include <unistd.h>
 
+// Run under callgrind with --instr-atstart=no, only the renames themselves are measured,
+// not the making and opening of the project.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define PENNWICK_MEASURED_BEGIN() CALLGRIND_START_INSTRUMENTATION
+#define PENNWICK_MEASURED_END() CALLGRIND_STOP_INSTRUMENTATION
+#else
+#define PENNWICK_MEASURED_BEGIN() ((void)0)
+#define PENNWICK_MEASURED_END() ((void)0)
+#endif
+
 using namespace pennwick;
 
 namespace {
@@ -75,6 +88,7 @@ struct Generated {
     std::vector<QString> renameAffected;  // relative paths the rename rewrites
     std::vector<QString> moveAffected;    // relative paths (outside the folder) the move rewrites
     std::vector<QString> insideAffected;  // relative paths inside the moved folder
+    int renames = 0;  // even: the plan has its first name
 };
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -143,9 +157,9 @@ struct Window {
     WriteCheck check{project, library, writes};
     Organizer organizer{project, library, openNote, writes, pane.preferences, pane.search, check};
     std::shared_ptr<ProjectFolder> disk;
-    int round = 0;  // even: the plan has its first name and the collection lies at the top
+    int renamesSinceOpen = 0;
 
-    explicit Window(int notes) : generated(generate(notes))
+    explicit Window(Generated made) : generated(std::move(made))
     {
         auto opened = ProjectFolder::openNow(generated.root);
         if (!opened)
@@ -202,12 +216,22 @@ Window& window(int notes)
     bench::widgetApplication();
     auto& slot = windows()[notes];
     if (!slot) {
-        slot = std::make_unique<Window>(notes);
+        slot = std::make_unique<Window>(generate(notes));
         // The windows' widgets close before Qt's own statics that closing uses, which the
         // first window made: handlers registered later run earlier at exit.
         static const bool closing = (std::atexit([] { windows().clear(); }), true);
         (void)closing;
     }
+    return *slot;
+}
+
+// The same project opened anew in a new window, as after the program started again.
+Window& reopened(int notes)
+{
+    auto& slot = windows()[notes];
+    Generated generated = std::move(window(notes).generated);
+    slot.reset();
+    slot = std::make_unique<Window>(std::move(generated));
     return *slot;
 }
 
@@ -282,50 +306,108 @@ void report(benchmark::State& state, std::size_t files, double stall)
 void BM_RenameReference(benchmark::State& state)
 {
     Window& w = window(int(state.range(0)));
-    const Generated& g = w.generated;
-    int round = 0;
+    Generated& g = w.generated;
     for (auto _ : state) {
         for (const QString& file : g.renameAffected)
             readAndReplace(g.root, file);
         // Renamed and renamed back: the project stays as the organizer expects it.
-        renameOnDisk(g.root, planFolder + u'/' + planNames[round % 2], planFolder + u'/' + planNames[(round + 1) % 2]);
-        ++round;
+        const QString& now = planNames[g.renames % 2];
+        const QString& other = planNames[(g.renames + 1) % 2];
+        renameOnDisk(g.root, planFolder + u'/' + now, planFolder + u'/' + other);
         state.PauseTiming();
-        renameOnDisk(g.root, planFolder + u'/' + planNames[round % 2], planFolder + u'/' + planNames[(round + 1) % 2]);
-        ++round;
+        renameOnDisk(g.root, planFolder + u'/' + other, planFolder + u'/' + now);
         w.settle();
         state.ResumeTiming();
     }
     report(state, g.renameAffected.size() + 1, 0);
 }
 
-void BM_RenameInTheWindow(benchmark::State& state)
+// One rename of the note the 1,000 notes link to, from the command until the library
+// shows the note under its new name; false when it failed. Timed only when `timed`.
+bool renameOnce(benchmark::State& state, Window& w, double& stall, bool timed = true)
+{
+    const auto pause = [&] {
+        if (timed)
+            state.PauseTiming();
+    };
+    const auto resume = [&] {
+        if (timed)
+            state.ResumeTiming();
+    };
+    Generated& g = w.generated;
+    const NotePath from(FolderPath({planFolder}), planNames[g.renames % 2]);
+    const QString to = planNames[(g.renames + 1) % 2].chopped(3);
+    pause();
+    w.showFolder(from.folder);
+    resume();
+    Heartbeat heartbeat;
+    if (timed)
+        PENNWICK_MEASURED_BEGIN();
+    const Organizer::Task task = w.organizer.rename(ProjectItem::note(from), to);
+    if (!task) {
+        if (timed)
+            PENNWICK_MEASURED_END();
+        state.SkipWithError("the rename did not start");
+        return false;
+    }
+    const NotePath renamed(from.folder, to + QStringLiteral(".md"));
+    w.waitUntil([&] { return task->isFinished() && w.library.state().notes().contains(renamed); });
+    if (timed)
+        PENNWICK_MEASURED_END();
+    pause();
+    w.settle();
+    stall = std::max(stall, heartbeat.longestMs());
+    ++g.renames;
+    ++w.renamesSinceOpen;
+    const bool failed = w.writes.failure().has_value();
+    if (failed)
+        state.SkipWithError("the rename failed");
+    resume();
+    return !failed;
+}
+
+void reportRename(benchmark::State& state, const Window& w, double stall)
+{
+    report(state, w.generated.renameAffected.size() + 1, stall);
+    // What the program holds once the rename is over, the plan's leftovers with it.
+    state.counters["rss_mb"] = bench::settledMegabytes();
+    state.counters["heap_mb"] = bench::heapMegabytes();
+}
+
+// The first rename after the project opens: each one in a window opened anew.
+void BM_RenameFirstInTheWindow(benchmark::State& state)
+{
+    double stall = 0;
+    Window* w = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w = &reopened(int(state.range(0)));
+        state.ResumeTiming();
+        if (!renameOnce(state, *w, stall))
+            break;
+    }
+    if (w)
+        reportRename(state, *w, stall);
+}
+
+// A rename in a window that has renamed before.
+void BM_RenameLaterInTheWindow(benchmark::State& state)
 {
     Window& w = window(int(state.range(0)));
     double stall = 0;
     for (auto _ : state) {
-        const NotePath from(FolderPath({planFolder}), planNames[w.round % 2]);
-        const QString to = planNames[(w.round + 1) % 2].chopped(3);
-        state.PauseTiming();
-        w.showFolder(from.folder);
-        state.ResumeTiming();
-        Heartbeat heartbeat;
-        const Organizer::Task task = w.organizer.rename(ProjectItem::note(from), to);
-        if (!task) {
-            state.SkipWithError("the rename did not start");
-            break;
+        if (w.renamesSinceOpen == 0) {
+            state.PauseTiming();
+            double untimed = 0;
+            const bool done = renameOnce(state, w, untimed, false);
+            state.ResumeTiming();
+            if (!done)
+                break;
         }
-        const NotePath renamed(from.folder, to + QStringLiteral(".md"));
-        w.waitUntil([&] { return task->isFinished() && w.library.state().notes().contains(renamed); });
-        state.PauseTiming();
-        w.settle();
-        stall = std::max(stall, heartbeat.longestMs());
-        ++w.round;
-        if (w.writes.failure())
-            state.SkipWithError("the rename failed");
-        state.ResumeTiming();
+        if (!renameOnce(state, w, stall))
+            break;
     }
-    report(state, w.generated.renameAffected.size() + 1, stall);
+    reportRename(state, w, stall);
 }
 
 void BM_FolderMoveReference(benchmark::State& state)
@@ -388,7 +470,8 @@ void sizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_RenameReference)->Apply(sizes);
-BENCHMARK(BM_RenameInTheWindow)->Apply(sizes);
+BENCHMARK(BM_RenameFirstInTheWindow)->Apply(sizes);
+BENCHMARK(BM_RenameLaterInTheWindow)->Apply(sizes);
 BENCHMARK(BM_FolderMoveReference)->Apply(sizes);
 BENCHMARK(BM_FolderMoveInTheWindow)->Apply(sizes);
 

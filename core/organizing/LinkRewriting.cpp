@@ -216,20 +216,50 @@ std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& f
 
 // The rewriting.
 
+LinkRewriting::Notes::Notes(std::shared_ptr<const NoteSet> set) : set_(std::move(set)) {}
+
+LinkRewriting::Notes::Notes(std::shared_ptr<const WikiTargets> targets) : targets_(std::move(targets)) {}
+
+bool LinkRewriting::Notes::contains(const NotePath& note) const
+{
+    return targets_ ? targets_->contains(note) : set_->contains(note);
+}
+
+std::size_t LinkRewriting::Notes::size() const
+{
+    return targets_ ? targets_->notesByName.pathCount() : set_->size();
+}
+
+bool operator==(const LinkRewriting::Notes& a, const LinkRewriting::Notes& b)
+{
+    if (a.size() != b.size())
+        return false;
+    bool same = true;
+    a.forEach([&](const NotePath& note) { same = same && b.contains(note); });
+    return same;
+}
+
 LinkRewriting::LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping,
                              NoteSet unindexed)
     : LinkRewriting(std::move(relocation), std::make_shared<const WikiTargets>(std::move(targets)),
-                    std::make_shared<const NoteSet>(std::move(notes)), std::move(skipping), std::move(unindexed))
+                    Notes(std::make_shared<const NoteSet>(std::move(notes))), std::move(skipping),
+                    std::move(unindexed))
 {
 }
 
-LinkRewriting::LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets,
-                             std::shared_ptr<const NoteSet> notes, NoteSet skipping, NoteSet unindexed)
+LinkRewriting::LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets, Notes notes,
+                             NoteSet skipping, NoteSet unindexed)
     : relocation_(std::move(relocation)),
       targets_(std::move(targets)),
       notes_(std::move(notes)),
       skipping_(std::move(skipping)),
       unindexed_(std::move(unindexed))
+{
+}
+
+LinkRewriting::LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets, NoteSet skipping,
+                             NoteSet unindexed)
+    : LinkRewriting(std::move(relocation), targets, Notes(targets), std::move(skipping), std::move(unindexed))
 {
 }
 
@@ -327,9 +357,10 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
     std::vector<std::pair<QString, NotePath>> keyed;
     const auto take = [&](const NotePath& n) { keyed.emplace_back(text::nfc(n.description()), n); };
     if (!found) {
-        for (const NotePath& n : rewriting.notes())
+        rewriting.notes().forEach([&](const NotePath& n) {
             if (isCandidate(n, found, rewriting))
                 take(n);
+        });
     } else {
         // The notes the search named, those it may not know and those that move, rather
         // than every note of the project asked about: the same notes, for far fewer
@@ -345,9 +376,10 @@ std::vector<NoteMove> LinkRewriting::candidates(const std::optional<NoteSet>& fo
             consider(n);
         if (rewriting.relocation().isFolder()) {
             const FolderPath& from = rewriting.relocation().folderMove().from;
-            for (const NotePath& n : rewriting.notes())
+            rewriting.notes().forEach([&](const NotePath& n) {
                 if (from.contains(n.folder))
                     consider(n);
+            });
         } else {
             for (const auto& [from, to] : rewriting.relocation().noteMoves())
                 consider(from);

@@ -112,18 +112,52 @@ public:
         mutable std::shared_ptr<const TargetsAfter::Arrivals> arrivals_;
     };
 
+    // The notes whose links may be rewritten: a set of them, or every note that targets
+    // hold (targets leave out the trash, as the rewriting does), read through the targets
+    // rather than copied from them. Shared, never changed, by every copy.
+    class Notes {
+    public:
+        explicit Notes(std::shared_ptr<const NoteSet> set);
+        explicit Notes(std::shared_ptr<const WikiTargets> targets);
+
+        bool contains(const NotePath& note) const;
+        std::size_t size() const;
+        bool empty() const { return size() == 0; }
+        // Every note, in no particular order.
+        template <typename Each>
+        void forEach(const Each& each) const
+        {
+            if (targets_) {
+                targets_->notesByName.forEach(each);
+                return;
+            }
+            for (const NotePath& note : *set_)
+                each(note);
+        }
+
+        // The same notes, however they are held.
+        friend bool operator==(const Notes& a, const Notes& b);
+
+    private:
+        std::shared_ptr<const NoteSet> set_;
+        std::shared_ptr<const WikiTargets> targets_;
+    };
+
     LinkRewriting(Relocation relocation, WikiTargets targets, NoteSet notes, NoteSet skipping, NoteSet unindexed);
     // The targets and the notes shared, never changed: a project's weigh what the project
     // does, and every copy of the rewriting (for the port, for what moved, with the
     // pictures carried) shares them.
-    LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets,
-                  std::shared_ptr<const NoteSet> notes, NoteSet skipping, NoteSet unindexed);
+    LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets, Notes notes, NoteSet skipping,
+                  NoteSet unindexed);
+    // Over every note of the targets: a project's own, taken as a copy that shares them.
+    LinkRewriting(Relocation relocation, std::shared_ptr<const WikiTargets> targets, NoteSet skipping,
+                  NoteSet unindexed);
 
     const Relocation& relocation() const { return relocation_; }
     // The project's notes and pictures before the move.
     const WikiTargets& targets() const { return *targets_; }
     // The notes that may be rewritten.
-    const NoteSet& notes() const { return *notes_; }
+    const Notes& notes() const { return notes_; }
     // Notes never rewritten here: their documents hold text of their own (the open note,
     // whose links its document takes, and notes whose saves have not gone through).
     const NoteSet& skipping() const { return skipping_; }
@@ -213,7 +247,7 @@ public:
 private:
     Relocation relocation_;
     std::shared_ptr<const WikiTargets> targets_;
-    std::shared_ptr<const NoteSet> notes_;
+    Notes notes_;
     NoteSet skipping_;
     NoteSet unindexed_;
     PictureMoves carried_;

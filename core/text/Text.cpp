@@ -67,6 +67,12 @@ bool isNfc(QStringView s)
         return true;
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString src(false, icu(s), static_cast<int32_t>(s.size()));
+    // The quick check answers for nearly every text without composing it; only a text with
+    // a character that may combine with the one before it is composed to tell.
+    const UNormalizationCheckResult quick = nfcNormalizer().quickCheck(src, status);
+    if (U_SUCCESS(status) && quick != UNORM_MAYBE)
+        return quick == UNORM_YES;
+    status = U_ZERO_ERROR;
     return nfcNormalizer().isNormalized(src, status) && U_SUCCESS(status);
 }
 

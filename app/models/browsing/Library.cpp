@@ -127,7 +127,6 @@ void Library::begin(std::shared_ptr<FolderPort> port)
         disposer_.dispose(std::exchange(wikiTargets_, WikiTargets{}));
         emit wikiTargetsChanged();
     }
-    touchedSince_.restart();
     storeSelection(Selection(FolderSelection::folder(FolderPath::root())));
     setAwaiting(std::nullopt);
     leftOutTold_.clear();
@@ -251,7 +250,6 @@ void Library::applyNow(const LibraryEvent& event)
         emit this->stateChanged(LibraryChange::touching(state_.touchedNotes()));
         // The targets follow every slice of a read, but are told once, when the read is in:
         // whoever follows them would otherwise go over them all at every slice.
-        touchedSince_.follow(state_);
         if (followTouched(wikiTargets_, state_)) {
             targetsUntold_ = true;
             if (waiting_.empty())

@@ -88,10 +88,6 @@ public:
     // The note's entry in the project, else in the trash.
     std::optional<NoteEntry> entry(const NotePath& path) const;
 
-    // The notes and images that changed since the last call, for a copy of the project's
-    // targets kept elsewhere; kept only for whoever has called this once.
-    TouchedSince::Taken takeTouched() { return touchedSince_.take(); }
-
 signals:
     void stateChanged(const pennwick::LibraryChange& change);
     void trashChanged();
@@ -124,7 +120,6 @@ private:
     TrashState trash_;
     FolderOverview overview_ = FolderOverview::empty();
     WikiTargets wikiTargets_;
-    TouchedSince touchedSince_;
     Selection selection_{FolderSelection::folder(FolderPath::root())};
     NotesLayout layout_ = NotesLayout::list;
     std::optional<AwaitedWrite> awaiting_;

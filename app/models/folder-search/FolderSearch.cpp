@@ -21,13 +21,22 @@ FolderSearch::FolderSearch(std::shared_ptr<const RootedFolder> root, QString giv
 {
 }
 
+namespace {
+
+FolderSearch::Among holding(const std::unordered_set<NotePath>& notes)
+{
+    return [&notes](const NotePath& note) { return notes.contains(note); };
+}
+
+}  // namespace
+
 SearchHits FolderSearch::search(const SearchQuery& query, const std::unordered_set<NotePath>& notes,
                                 const CancelToken& cancel)
 {
     if (!query.isActive() || notes.empty())
         return {query, {}};
 
-    if (auto hits = indexHits(query.words(), IndexMatch::allWords, notes, cancel)) {
+    if (auto hits = indexHits(query.words(), IndexMatch::allWords, holding(notes), cancel)) {
         if (!cancel.isCancelled())
             logFound(u"search: index, %{public}ld found", hits->size());
         return {query, std::move(*hits)};
@@ -45,21 +54,28 @@ std::optional<std::unordered_set<NotePath>> FolderSearch::notesNamingAny(const Q
                                                                          const std::unordered_set<NotePath>& notes,
                                                                          const CancelToken& cancel)
 {
-    if (terms.isEmpty() || notes.empty())
+    if (notes.empty())
         return std::nullopt;
-    return indexHits(std::vector<QString>(terms.begin(), terms.end()), IndexMatch::anyWord, notes, cancel);
+    return notesNamingAny(terms, holding(notes), cancel);
+}
+
+std::optional<std::unordered_set<NotePath>> FolderSearch::notesNamingAny(const QStringList& terms, const Among& among,
+                                                                         const CancelToken& cancel)
+{
+    if (terms.isEmpty())
+        return std::nullopt;
+    return indexHits(std::vector<QString>(terms.begin(), terms.end()), IndexMatch::anyWord, among, cancel);
 }
 
 std::optional<std::unordered_set<NotePath>> FolderSearch::indexHits(const std::vector<QString>& words, IndexMatch match,
-                                                                    const std::unordered_set<NotePath>& notes,
-                                                                    const CancelToken& cancel)
+                                                                    const Among& among, const CancelToken& cancel)
 {
     if (!index_)
         return std::nullopt;
     const IndexAnswer answer = runIndexQuery(*index_, words, match, root_->canonicalPath(), cancel);
     if (answer.kind != IndexAnswer::Kind::paths)
         return std::nullopt;
-    auto hits = notesOf(answer.paths, notes);
+    auto hits = notesOf(answer.paths, among);
     // Nothing found may only mean the index does not cover the folder: a probe tells.
     if (hits.empty() && !indexReaches_) {
         probe(cancel);
@@ -78,8 +94,7 @@ void FolderSearch::probe(const CancelToken& cancel)
         indexReaches_ = !answer.paths.isEmpty();
 }
 
-std::unordered_set<NotePath> FolderSearch::notesOf(const QStringList& paths,
-                                                   const std::unordered_set<NotePath>& among) const
+std::unordered_set<NotePath> FolderSearch::notesOf(const QStringList& paths, const Among& among) const
 {
     std::unordered_set<NotePath> hits;
     for (const QString& path : paths) {
@@ -90,7 +105,7 @@ std::unordered_set<NotePath> FolderSearch::notesOf(const QStringList& paths,
             continue;
         const QString filename = components->takeLast();
         NotePath note(FolderPath(*components), filename);
-        if (among.contains(note))
+        if (among(note))
             hits.insert(std::move(note));
     }
     return hits;

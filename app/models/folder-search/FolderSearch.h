@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -40,6 +41,10 @@ public:
     std::optional<std::unordered_set<NotePath>> notesNamingAny(const QStringList& terms,
                                                                const std::unordered_set<NotePath>& notes,
                                                                const CancelToken& cancel);
+    // The same among the notes `among` holds, which are some.
+    using Among = std::function<bool(const NotePath&)>;
+    std::optional<std::unordered_set<NotePath>> notesNamingAny(const QStringList& terms, const Among& among,
+                                                               const CancelToken& cancel);
 
     // Whether a probe has found note files in the index for this folder.
     bool indexReaches() const { return indexReaches_.load(); }
@@ -51,9 +56,8 @@ private:
     // The index's hits among `notes`; none when there is no index or it does not answer for
     // this folder: no answer, cancelled, or nothing found in a folder no probe has seen it reach.
     std::optional<std::unordered_set<NotePath>> indexHits(const std::vector<QString>& words, IndexMatch match,
-                                                          const std::unordered_set<NotePath>& notes,
-                                                          const CancelToken& cancel);
-    std::unordered_set<NotePath> notesOf(const QStringList& paths, const std::unordered_set<NotePath>& among) const;
+                                                          const Among& among, const CancelToken& cancel);
+    std::unordered_set<NotePath> notesOf(const QStringList& paths, const Among& among) const;
 
     std::shared_ptr<const RootedFolder> root_;
     QString givenPath_;

@@ -28,7 +28,6 @@
 
 namespace pennwick {
 
-struct PlanTargets;
 
 // Every change the user makes to the project's notes and folders: renames, moves, the
 // Trash, colours, new notes and folders, today's note and pasted pictures. Each operation checks
@@ -130,8 +129,6 @@ private:
                                     std::shared_ptr<const LinkRestoration> restoring, std::shared_ptr<FolderPort> port,
                                     CancelToken cancel);
     // The open note's text with its links rewritten, put into its document and saved.
-    // The library's note paths, taken a slice at a time; false when cancelled.
-    QCoro::Task<bool> takePaths(std::vector<NotePath>& paths, CancelToken cancel);
     QCoro::Task<void> rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten);
     using TrashOperation = std::function<QCoro::Task<Outcome>()>;
     QCoro::Task<Outcome> trashing(std::vector<ProjectItem> items, std::shared_ptr<FolderPort> port, CancelToken cancel);
@@ -162,8 +159,6 @@ private:
     const WriteCheck& check_;
     std::optional<OrganizeQuestion> question_;
     QPointer<WindowUndo> undo_;
-    // The project's notes and targets as the last move's plan left them.
-    std::shared_ptr<PlanTargets> planTargets_;
     QTimeZone zone_ = QTimeZone::systemTimeZone();
 };
 

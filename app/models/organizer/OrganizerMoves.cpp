@@ -1,20 +1,11 @@
 #include "app/models/organizer/Organizer.h"
 
-#include "app/models/organizer/PlanTargets.h"
-
 #include "core/organizing/LinkRewriting.h"
 #include "core/organizing/Organizing.h"
 
 #include "platform/app-log/AppLog.h"
-#include "platform/execution/DestroyedOnPool.h"
-#include "platform/execution/Executor.h"
-#include "platform/execution/RunOn.h"
 
 #include <QPointer>
-
-#include <qcoro/qcorotimer.h>
-
-#include <chrono>
 
 namespace pennwick {
 
@@ -70,50 +61,14 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     if (restoring)
         for (const auto& [place, bytes] : restoring->notes())
             unindexed.insert(place);
-    // The plan's targets and notes are a copy of the project's kept from the last move and
-    // brought up to date, off the GUI thread, from what the library touched since; they are
-    // made anew from the library's notes only when there is no copy or too much changed.
-    // Whatever the plan drops is freed off the GUI thread too: with tens of thousands of
-    // notes it takes several frames. The port's copy of the plan shares the targets.
-    struct Plan {
-        TouchedSince::Taken touched;
-        std::shared_ptr<PlanTargets> kept;
-        std::vector<NotePath> paths;
-        std::unordered_set<ImageFile> images;
-        std::optional<LinkRewriting> links;
-    };
-    const DestroyedOnPool<Plan> plan;
-    plan->touched = library_.takeTouched();
-    plan->kept = std::exchange(planTargets_, nullptr);
-    const bool anew = plan->touched.whole || !plan->kept;
-    if (anew) {
-        if (!co_await takePaths(plan->paths, cancel) || !self)
-            co_return Outcome();
-        plan->images = library_.state().images();
-    }
-    co_await runOn(concurrentExecutor(), [&] {
-        if (anew) {
-            plan->kept = std::make_shared<PlanTargets>(plan->paths, plan->images);
-        } else {
-            // A copy still shared with an earlier plan is left to it.
-            if (plan->kept.use_count() > 1)
-                plan->kept = std::make_shared<PlanTargets>(*plan->kept);
-            plan->kept->follow(plan->touched);
-        }
-        plan->links.emplace(relocation, PlanTargets::targetsOf(plan->kept), PlanTargets::notesOf(plan->kept),
-                            std::move(skipping), std::move(unindexed));
-        plan->links->restore(restoring);
-        plan->touched = {};
-        plan->paths = {};
-        plan->images = {};
-    });
-    if (!self)
-        co_return Outcome();
-    // Up to date with the library as it was taken; what it touches later is kept for the next.
-    planTargets_ = plan->kept;
-    if (cancel.isCancelled())
-        co_return Outcome();
-    const LinkRewriting& links = *plan->links;
+    // The links are rewritten against the library's own targets, and the notes they hold,
+    // through a copy that shares them: it costs a few hundred pointers, stays as the
+    // library is now while the window goes on changing it (on this thread, as the port
+    // reads the copy on its own), and keeps nothing once the move is over.
+    LinkRewriting planned(relocation, std::make_shared<const WikiTargets>(library_.wikiTargets()), std::move(skipping),
+                          std::move(unindexed));
+    planned.restore(restoring);
+    const LinkRewriting& links = planned;
 
     const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
     library_.expect(awaited);
@@ -177,39 +132,6 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
         writes_.setFailure(std::move(*left));
     }
     co_return Outcome();
-}
-
-QCoro::Task<bool> Organizer::takePaths(std::vector<NotePath>& paths, CancelToken cancel)
-{
-    QPointer<Organizer> self(this);
-    // Taken a slice at a time, so that a project of many notes keeps the window drawing;
-    // a change of the library meanwhile begins the taking again, and after a few changes
-    // the paths are taken at once.
-    constexpr std::size_t pathsPerTurn = 20'000;
-    for (int attempt = 0;; ++attempt) {
-        const std::uint64_t revision = library_.revision();
-        const bool atOnce = attempt >= 3;
-        paths.clear();
-        paths.reserve(library_.state().notes().size());
-        bool changed = false;
-        const LibraryState::Notes& notes = library_.state().notes();
-        for (auto at = notes.begin(); at != notes.end();) {
-            paths.push_back((*at).first);
-            ++at;
-            if (atOnce || at == notes.end() || paths.size() % pathsPerTurn != 0)
-                continue;
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-            if (!self || cancel.isCancelled())
-                co_return false;
-            // The iterator holds only while the notes stay as they were.
-            if (library_.revision() != revision) {
-                changed = true;
-                break;
-            }
-        }
-        if (!changed)
-            co_return true;
-    }
 }
 
 QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)

@@ -244,9 +244,10 @@ std::unordered_set<NotePath> DiskMoves::scanForLinks(const LinkRewriting& links,
     // Notes that move are candidates whatever they hold, and skipped ones never are.
     std::vector<NotePath> notes;
     notes.reserve(links.notes().size());
-    for (const NotePath& note : links.notes())
+    links.notes().forEach([&](const NotePath& note) {
         if (!links.skipping().contains(note) && !links.relocation().movedPath(note))
             notes.push_back(note);
+    });
     const LinkScan scan(links, transfersOf(carriage));
     return notesPassing(disk_.folder, std::move(notes), disk_.cancel,
                         [&](const NotePath&, const QByteArray& bytes) { return scan.mayChange(bytes); });

@@ -82,7 +82,7 @@ void LinkIndex::release(const Entry& entry)
     }
 }
 
-void LinkIndex::eraseEntry(std::unordered_map<NotePath, Entry>::iterator at)
+void LinkIndex::eraseEntry(Entries::iterator at)
 {
     release(at->second);
     notes_.erase(at);
@@ -248,7 +248,7 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
         const auto mayBeNamed = [&](const NotePath& note) {
             return !rewriting.skipping().contains(note) && !rewriting.relocation().movedPath(note);
         };
-        for (const NotePath& note : rewriting.notes()) {
+        rewriting.notes().forEach([&](const NotePath& note) {
             const auto entry = notes_.find(note);
             if (entry == notes_.end() || !entry->second.settled
                 || std::any_of(entry->second.words.begin(), entry->second.words.end(),
@@ -261,7 +261,7 @@ std::optional<std::unordered_set<NotePath>> LinkIndex::mayLink(const LinkRewriti
                        && mayBeNamed(note)) {
                 unchecked.emplace_back(&note, entry->second.stamp);
             }
-        }
+        });
     }
     std::unordered_set<NotePath> unchanged;
     for (const auto& [note, stamp] : unchecked) {

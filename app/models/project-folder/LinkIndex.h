@@ -6,6 +6,7 @@
 #include "core/project-model/FolderEvent.h"
 #include "core/project-model/LibraryEvent.h"
 #include "core/project-model/Paths.h"
+#include "core/text/Hashing.h"
 #include "platform/rooted-fs/FileStamp.h"
 
 #include <QByteArray>
@@ -95,7 +96,10 @@ private:
 
     std::uint32_t idOf(const LinkWords::Word& word);
     void release(const Entry& entry);
-    void eraseEntry(std::unordered_map<NotePath, Entry>::iterator at);
+    // Each entry keeps its path's hash: a move looks up every note of the project, and
+    // a lookup then compares hashes before it compares paths.
+    using Entries = std::unordered_map<NotePath, Entry, KeptHash<NotePath>>;
+    void eraseEntry(Entries::iterator at);
     // Drops what was told up to `upTo` of notes whose files were found as read.
     void settleTold(std::uint64_t upTo, const std::unordered_set<NotePath>& unchanged) const;
 
@@ -104,7 +108,7 @@ private:
     std::vector<LinkWords::Word> words_;
     std::vector<std::uint32_t> holders_;  // how many notes hold each word
     std::vector<std::uint32_t> unused_;   // ids no note holds, to be given again
-    std::unordered_map<NotePath, Entry> notes_;
+    Entries notes_;
     std::uint64_t epoch_ = 0;
     std::shared_ptr<LinkWitness> witness_;
     mutable Told told_;

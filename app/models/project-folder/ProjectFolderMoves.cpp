@@ -26,9 +26,11 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
     // where it answers, else every note the rewriting knows is read.
     co_return co_await runOn(*executor_, [&] {
         const LinkSearch linking = [&](const QStringList& terms) -> std::optional<std::unordered_set<NotePath>> {
-            if (!links)
+            if (!links || links->notes().empty())
                 return std::nullopt;
-            return search_->notesNamingAny(terms, links->notes(), cancel);
+            const LinkRewriting::Notes& notes = links->notes();
+            return search_->notesNamingAny(
+                terms, [&](const NotePath& note) { return notes.contains(note); }, cancel);
         };
         const DiskWriting disk = writing(cancel);
         DiskMoves moving(disk, linking, &record_);

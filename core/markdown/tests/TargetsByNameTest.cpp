@@ -17,6 +17,13 @@ using markdowntest::N;
 // Every name under one hash, so each name after the first is told apart by its text.
 std::uint64_t oneHash(const QString&) { return 7; }
 
+// Two notes of one name in other letter cases, and a third of another name.
+struct Twins {
+    NotePath idea = N({}, u"Idea.md"_qs);
+    NotePath ideaInbox = N({u"Inbox"_qs}, u"IDÉA.md"_qs);
+    NotePath plan = N({}, u"Plan.md"_qs);
+};
+
 std::vector<QString> namedDescriptions(const TargetsByName<NotePath>& byName, const QString& written)
 {
     std::vector<QString> found;
@@ -30,9 +37,7 @@ std::vector<QString> namedDescriptions(const TargetsByName<NotePath>& byName, co
 
 TEST(TargetsByName, NamesSharingAHashAreToldApartByTheirText)
 {
-    const NotePath idea = N({}, u"Idea.md"_qs);
-    const NotePath ideaInbox = N({u"Inbox"_qs}, u"IDÉA.md"_qs);
-    const NotePath plan = N({}, u"Plan.md"_qs);
+    const auto [idea, ideaInbox, plan] = Twins();
     const NotePath planWide = N({u"Work"_qs}, u"\uff30\uff4c\uff41\uff4e.md"_qs);
     for (const auto hashing : {&TargetsByName<NotePath>::hashOf, &oneHash}) {
         TargetsByName<NotePath> byName(hashing);
@@ -78,5 +83,54 @@ TEST(TargetsByName, EqualWhateverTheOrderAndWhateverWasKeptApart)
         EXPECT_FALSE(forwards == backwards);
         backwards.add(N({u"C"_qs}, u"idea.md"_qs));
         EXPECT_FALSE(forwards == backwards);
+    }
+}
+
+TEST(TargetsByName, ACopyStaysAsItWasWhileTheOriginalChanges)
+{
+    const auto all = [](const TargetsByName<NotePath>& byName) {
+        QStringList paths;
+        byName.forEach([&](const NotePath& path) { paths.append(path.description()); });
+        paths.sort();
+        return paths;
+    };
+    const auto [idea, ideaInbox, plan] = Twins();
+    const NotePath planWork = N({u"Work"_qs}, u"plan.md"_qs);
+    // Enough notes that the copy shares many parts with the original, and one name kept
+    // apart under the colliding hash.
+    for (const auto hashing : {&TargetsByName<NotePath>::hashOf, &oneHash}) {
+        TargetsByName<NotePath> original(hashing);
+        for (int n = 0; n < 2'000; ++n)
+            original.add(N({u"Many"_qs}, QStringLiteral("Note %1.md").arg(n)));
+        for (const NotePath& path : {idea, plan, ideaInbox})
+            original.add(path);
+        const TargetsByName<NotePath> copy = original;
+        const QStringList held = all(copy);
+        ASSERT_EQ(copy, original);
+
+        // Added to a name, a new name, a name kept apart; removed from each.
+        EXPECT_TRUE(original.add(planWork));
+        EXPECT_TRUE(original.add(N({}, u"Fresh.md"_qs)));
+        EXPECT_TRUE(original.add(N({u"Work"_qs}, u"idea.md"_qs)));
+        EXPECT_TRUE(original.remove(ideaInbox));
+        EXPECT_TRUE(original.remove(N({u"Many"_qs}, u"Note 7.md"_qs)));
+
+        EXPECT_EQ(all(copy), held);
+        EXPECT_EQ(copy.pathCount(), 2'003u);
+        EXPECT_TRUE(copy.contains(ideaInbox));
+        EXPECT_FALSE(copy.contains(planWork));
+        EXPECT_EQ(namedDescriptions(copy, u"plan"_qs), (std::vector<QString>{u"Plan.md"_qs}));
+        EXPECT_EQ(namedDescriptions(original, u"plan"_qs), (std::vector<QString>{u"Plan.md"_qs, u"Work/plan.md"_qs}));
+        EXPECT_EQ(original.pathCount(), 2'004u);
+        EXPECT_FALSE(copy == original);
+
+        // Changed back, the original holds what the copy holds again.
+        original.remove(planWork);
+        original.remove(N({}, u"Fresh.md"_qs));
+        original.remove(N({u"Work"_qs}, u"idea.md"_qs));
+        original.add(ideaInbox);
+        original.add(N({u"Many"_qs}, u"Note 7.md"_qs));
+        EXPECT_EQ(copy, original);
+        EXPECT_EQ(all(original), held);
     }
 }

@@ -490,3 +490,24 @@ TEST(LinkRewriting, LimitedToWhatMoved)
     const LinkRewriting identity(renaming({{u"A/a.md"_qs, u"A/a.md"_qs}}), targets, {}, {}, {});
     EXPECT_FALSE(LinkRewriting::forRelocation(identity, {}));
 }
+
+TEST(LinkRewriting, OverAProjectsTargetsItsNotesAreTheOnesTheTargetsHold)
+{
+    // The trash's notes are no targets, and so no notes to rewrite either.
+    const auto targets = std::make_shared<const WikiTargets>(
+        project({u"A/Plan.md"_qs, u"A/b/Deep.md"_qs, u"Index.md"_qs, u"AB/Not.md"_qs, u".trash/Old.md"_qs}));
+    const LinkRewriting::NoteSet listed = {note(u"A/Plan.md"_qs), note(u"A/b/Deep.md"_qs), note(u"Index.md"_qs),
+                                           note(u"AB/Not.md"_qs)};
+    const LinkRewriting::NoteSet skipping = {note(u"A/b/Deep.md"_qs)};
+    for (const Relocation& relocation :
+         {renaming({{u"A/Plan.md"_qs, u"A/Goals.md"_qs}}), Relocation::folder(folder(u"A"_qs), folder(u"C/A"_qs))}) {
+        const LinkRewriting over(relocation, targets, skipping, {});
+        const LinkRewriting given(relocation, *targets, listed, skipping, {});
+        EXPECT_EQ(over.notes(), given.notes());
+        EXPECT_EQ(over.notes().size(), 4u);
+        EXPECT_FALSE(over.notes().contains(note(u".trash/Old.md"_qs)));
+        for (const auto& found : {std::optional<LinkRewriting::NoteSet>(), std::optional(LinkRewriting::NoteSet{
+                                                                               note(u"AB/Not.md"_qs)})})
+            EXPECT_EQ(LinkRewriting::candidates(found, over), LinkRewriting::candidates(found, given));
+    }
+}

@@ -31,6 +31,29 @@ TEST(TextEquality, CanonicalEquivalentsAreEqualAndHashAlike)
     EXPECT_FALSE(equal(u"Cafe", u"cafe"));
 }
 
+TEST(TextEquality, ComposedTextIsToldFromTextThatComposesFurther)
+{
+    // Characters that are composed whatever follows, characters that may combine with the
+    // one before them, and characters that never stay in composed text.
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"Notiz 7 \u2013 \u30ce\u30fc\u30c8", true},
+        {u"Caf\u00e9", true},
+        {u"Cafe\u0301", false},
+        {u"\u30c8\u3099", false},   // the voiced mark joins the katakana before it
+        {u"\u3099", true},          // with nothing before it to join
+        {u"\u30c9", true},
+        {u"\u1100\u1161", false},   // Hangul jamo compose into a syllable
+        {u"\uac00", true},
+        {u"\u212b", false},         // the angstrom sign becomes a letter
+        {u"q\u0323\u0307", true},   // two marks that stay apart, in order
+        {u"q\u0307\u0323", false},  // the same marks out of order
+    };
+    for (const auto& [text, composed] : cases) {
+        EXPECT_EQ(isNfc(QStringView(text)), composed) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(nfc(QStringView(text)) == QStringView(text), composed) << QString::fromUtf16(text).toStdString();
+    }
+}
+
 TEST(TextOrder, IsScalarOrderNotUtf16Order)
 {
     // U+FF21 is one UTF-16 unit above the surrogates of U+1F600, yet the smaller scalar.

@@ -251,23 +251,25 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
         {"the root read again", listing(FolderPath::root(), {"Work"}, {note({}, "Today.md", 46)})},
         {"a failure", LibraryEvent::failed(LibraryFailure::accessLost)},
     };
-    // A copy kept elsewhere follows what the library touched since it last looked.
-    EXPECT_TRUE(library.takeTouched().whole);
-    WikiTargets copy = library.wikiTargets();
+    // A copy of the targets taken before a change, as a move's plan takes one, stays as it
+    // was however the library's own change.
+    const auto sorted = [](const WikiTargets& targets) {
+        QStringList all;
+        for (const NotePath& path : targets.notes())
+            all.append(path.description());
+        for (const ImageFile& image : targets.images())
+            all.append(image.description());
+        all.sort();
+        return all;
+    };
     for (const auto& [what, event] : events) {
+        const WikiTargets copy = library.wikiTargets();
+        const QStringList held = sorted(copy);
         port->send(event);
         settle();
         expectTargetsOfState(library, what);
-        const TouchedSince::Taken touched = library.takeTouched();
-        ASSERT_FALSE(touched.whole) << what;
-        for (const auto& [path, held] : touched.notes)
-            held ? copy.addNote(path) : copy.removeNote(path);
-        for (const auto& [image, held] : touched.images)
-            held ? copy.addImage(image) : copy.removeImage(image);
-        EXPECT_EQ(copy, library.wikiTargets()) << what;
+        EXPECT_EQ(sorted(copy), held) << what;
     }
-    library.begin(nullptr);
-    EXPECT_TRUE(library.takeTouched().whole);
 }
 
 TEST_F(LibraryTest, EachStateChangeCarriesHowFarItReached)
