@@ -38,6 +38,10 @@ namespace editingJourney {
 const QString trip = QStringLiteral("Trip.md");
 const QString plans = QStringLiteral("Work/Plans.md");
 
+// A rename or a move ends after every note that may link to what moved was looked at;
+// under the leak checker on a loaded machine that takes far longer than a save.
+constexpr int renameTimeout = 60000;
+
 // Types a new name over the open note's title and presses Return.
 bool renameInTheTitle(Journey& j, const QString& name)
 {
@@ -72,8 +76,15 @@ TEST(EditingJourney, RenamingTheOpenNoteWithUnsavedEditsKeepsThemAndLaterTyping)
     j.type(QStringLiteral(" unsaved"));
 
     ASSERT_TRUE(renameInTheTitle(j, QStringLiteral("Renamed")));
-    ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral("Renamed.md")); }));
+    // The file and the editor take the new name as the rename begins; the note's own links
+    // follow only once every other note that may link to it was looked at, which on a busy
+    // machine takes long with the large note among them.
     ASSERT_TRUE(j.waitOpen(QStringLiteral("Renamed.md")));
+    ASSERT_TRUE(Journey::waitFor(
+        [&] { return j.textView() && j.textView()->noteDocument()->text().contains(u"[top](Renamed.md)"); },
+        renameTimeout))
+        << "the editor shows the link following the rename";
+    EXPECT_TRUE(j.exists(QStringLiteral("Renamed.md")));
 
     ASSERT_TRUE(j.focusText());
     j.type(QStringLiteral(" later"));
@@ -116,7 +127,7 @@ TEST(EditingJourney, MovingTheFolderOfTheOpenNoteWithUnsavedEditsKeepsThemAndLat
                                                    Journey::folder(QStringLiteral("Pictures")));
     ASSERT_TRUE(moving);
     const QString moved = QStringLiteral("Pictures/Work/Plans.md");
-    ASSERT_TRUE(Journey::waitFor([&] { return moving->isFinished() && j.exists(moved); }));
+    ASSERT_TRUE(Journey::waitFor([&] { return moving->isFinished() && j.exists(moved); }, renameTimeout));
     ASSERT_TRUE(j.waitOpen(moved));
 
     ASSERT_TRUE(j.focusText());

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace openNoteLinksTest {
 
@@ -81,5 +84,44 @@ INSTANTIATE_TEST_SUITE_P(Moves, OpenNoteLinksCase,
                              return std::string(linkCases[std::get<0>(info.param)].name)
                                     + (std::get<1>(info.param) ? "WithAnUnsavedEdit" : "");
                          });
+
+// The file moves on the folder's thread while the user keeps typing: a link typed then
+// follows the rename with the note's other links, since they are rewritten in the text
+// the editor holds once the move is done, not in what the disk or an index knew when it
+// began.
+TEST_F(OpenNoteLinks, ALinkTypedWhileTheFileMovesFollowsTheRename)
+{
+    write(QStringLiteral("A/Trip.md"), "Up to [top](Trip.md#top)");
+    openDisk();
+    showOnDisk(note("A/Trip.md"));
+    struct Gate {
+        std::atomic<bool> reached = false;
+        std::atomic<bool> open = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    disk->setFileFaults([gate](FileStep step, const RootedPath& path) {
+        const bool theNote = path.name() == u"Trip.md" || path.name() == u"Journey.md";
+        if (step != FileStep::move || !theNote || gate->reached.exchange(true))
+            return 0;
+        // Bounded, so that a failing test cannot hold the folder's thread for ever.
+        for (int waited = 0; !gate->open && waited < 20'000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 0;
+    });
+
+    const Organizer::Task renaming = organizer.rename(ProjectItem::note(note("A/Trip.md")), QStringLiteral("Journey"));
+    ASSERT_TRUE(waitUntil([&] { return gate->reached.load(); }));
+    typeAtEnd(QStringLiteral(", [again](Trip.md)"));
+    gate->open = true;
+    runWrite(renaming);
+    disk->setFileFaults({});
+
+    const QByteArray expected = "Up to [top](Journey.md#top), [again](Journey.md)";
+    ASSERT_TRUE(openNote.state().isOpen(note("A/Journey.md")));
+    EXPECT_EQ(document().text(), QString::fromUtf8(expected));
+    EXPECT_EQ(contents(QStringLiteral("A/Journey.md")), expected);
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("A/Trip.md"))));
+    EXPECT_EQ(document().saveProblem(), NoteDocument::SaveProblem::none);
+}
 
 }  // namespace openNoteLinksTest
