@@ -87,10 +87,14 @@ appstreamcli validate --no-net /usr/share/metainfo/app.corvalo.pennwick.metainfo
 purge >"$work/purge.log" 2>&1 || { cat "$work/purge.log"; exit 1; }
 added=()
 if dpkg-query -W pennwick >/dev/null 2>&1; then echo "dpkg still knows pennwick"; exit 1; fi
+# Looked up without a pipe: under set -o pipefail, a grep -q that has its match and ends
+# before the writer has written everything turns the lookup into a failure.
+declare -A kept=()
+for path in "${existing[@]}"; do kept[$path]=1; done
 left=0
 for path in "${listed[@]}"; do
   [ "$path" = /. ] && continue
-  printf '%s\n' "${existing[@]}" | grep -qxF "$path" && continue
+  [ -n "${kept[$path]-}" ] && continue
   if [ -e "$path" ] || [ -L "$path" ]; then echo "left after purging: $path"; left=1; fi
 done
 [ "$left" -eq 0 ]
