@@ -44,7 +44,6 @@ public:
     // copies into `copiesFolder` and the window may close once they are. Only a note whose
     // copy fails too is still asked about.
     void endUnanswered(QString copiesFolder);
-    bool isUnanswered() const { return copiesFolder_.has_value(); }
 
     // The question when saves failed.
     static QString questionTitle(const std::vector<NotePath>& failed);
