@@ -50,6 +50,8 @@ std::optional<QByteArray> FolderKeyValueStore::data(const QString& key) const
         [folder = folder_, name = fileName(key)] { return folder->read(name, readLimit, largestRecord); }, nullptr, {});
     if (read)
         return *read;
+    if (const auto asked = unsettled_.constFind(key); asked != unsettled_.cend())
+        return asked->value;
     const auto known = snapshot_.constFind(key);
     return known == snapshot_.cend() ? std::nullopt : std::optional<QByteArray>(*known);
 }
@@ -58,18 +60,35 @@ void FolderKeyValueStore::setData(const QString& key, const QByteArray& value)
 {
     // Replaced at once, and only when the name holds a regular file or nothing: a link is
     // never written through. A failure is not reported: the next look shows what is there.
+    const auto ticket = ask(key, value);
+    const auto settled = [this, key, value, ticket](bool done) {
+        settle(key, ticket);
+        if (done)
+            remember(key, value);
+    };
     const auto written = queue().run<bool>(
         [folder = folder_, name = fileName(key), value] {
             const auto root = folder->open();
             return root && root->replaceFile(RootedPath({name}), value);
         },
-        this,
-        [this, key, value](bool done) {
-            if (done)
-                remember(key, value);
-        });
-    if (written && *written)
-        remember(key, value);
+        this, settled);
+    if (written)
+        settled(*written);
+}
+
+quint64 FolderKeyValueStore::ask(const QString& key, std::optional<QByteArray> value)
+{
+    if (value)
+        value->truncate(readLimit);
+    unsettled_.insert(key, {++tickets_, std::move(value)});
+    return tickets_;
+}
+
+void FolderKeyValueStore::settle(const QString& key, quint64 ticket)
+{
+    // A later ask of the same key stays until its own answer comes.
+    if (const auto asked = unsettled_.constFind(key); asked != unsettled_.cend() && asked->ticket == ticket)
+        unsettled_.erase(asked);
 }
 
 void FolderKeyValueStore::remember(const QString& key, const QByteArray& value)
@@ -80,6 +99,12 @@ void FolderKeyValueStore::remember(const QString& key, const QByteArray& value)
 
 void FolderKeyValueStore::remove(const QString& key)
 {
+    const auto ticket = ask(key, std::nullopt);
+    const auto settled = [this, key, ticket](bool removed) {
+        settle(key, ticket);
+        if (removed)
+            snapshot_.remove(key);
+    };
     const auto gone = queue().run<bool>(
         [folder = folder_, name = fileName(key)] {
             const auto root = folder->open();
@@ -89,13 +114,9 @@ void FolderKeyValueStore::remove(const QString& key)
             const auto facts = root->facts(path);
             return !facts || (facts->isRegularFile && root->removeFile(path));
         },
-        this,
-        [this, key](bool removed) {
-            if (removed)
-                snapshot_.remove(key);
-        });
-    if (gone && *gone)
-        snapshot_.remove(key);
+        this, settled);
+    if (gone)
+        settled(*gone);
 }
 
 void FolderKeyValueStore::synchronize()

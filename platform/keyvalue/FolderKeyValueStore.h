@@ -4,6 +4,7 @@
 #include "platform/keyvalue/SyncFolder.h"
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QMap>
 
 namespace pennwick {
@@ -39,11 +40,23 @@ private:
     // Takes a look at the folder and announces, for `reason`, the keys it changed.
     void take(const Records& now, Reason reason);
     void remember(const QString& key, const QByteArray& value);
+    // A write or removal asked for: answered by `data` until the folder has done it.
+    quint64 ask(const QString& key, std::optional<QByteArray> value);
+    void settle(const QString& key, quint64 ticket);
     void watch();
     static QString fileName(const QString& key);
 
     std::shared_ptr<SyncFolder> folder_;
     Records snapshot_;
+    // What this store was asked to write or remove and the folder has not yet answered,
+    // with the ticket of the last such ask: a slow folder still reads back what was just
+    // written. A value of none is a removal.
+    struct Unsettled {
+        quint64 ticket = 0;
+        std::optional<QByteArray> value;
+    };
+    QHash<QString, Unsettled> unsettled_;
+    quint64 tickets_ = 0;
     QFileSystemWatcher watcher_;
 };
 

@@ -290,7 +290,8 @@ TEST(SyncFolderSafety, PipesFoldersAndHugeFilesAreLoggedOnceAndPassedOver)
 namespace {
 
 // The sync folder stops answering (a network mount gone quiet): every call comes back
-// with what was known, and what the folder says once it answers again arrives later.
+// with what was known or just asked for, and what the folder says once it answers again
+// arrives later.
 TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
 {
     pennwick::testing::application();
@@ -298,6 +299,8 @@ TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
     FolderKeyValueStore store(dir.path());
     FolderAccountIdentity identity(dir.path());
     store.setData("k", "before");
+    store.setData("removed", "before");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QFileInfo(store.filePath("refused")).fileName()));
     const auto token = identity.token();
     ASSERT_TRUE(token);
     Announcements announcements(store);
@@ -319,6 +322,10 @@ TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
     });
     store.setData("k", "after");
     const auto whileQuiet = store.data("k");
+    store.remove("removed");
+    const auto removedWhileQuiet = store.data("removed");
+    store.setData("refused", "never written");  // a folder holds its name
+    const auto refusedWhileQuiet = store.data("refused");
     writeFile(store.filePath("theirs"), "1");
     store.synchronize();
     const auto tokenWhileQuiet = identity.token();
@@ -329,12 +336,20 @@ TEST(SyncFolderSafety, AFolderThatStopsAnsweringHoldsNoCaller)
     }
     released.notify_all();
 
-    EXPECT_EQ(whileQuiet, QByteArray("before"));
+    // What was just written reads back, though the folder has not yet said it was done.
+    EXPECT_EQ(whileQuiet, QByteArray("after"));
+    EXPECT_EQ(removedWhileQuiet, std::nullopt);
+    EXPECT_EQ(refusedWhileQuiet, QByteArray("never written"));
     EXPECT_EQ(tokenWhileQuiet, token);
     ASSERT_TRUE(waitUntil([&] { return announcements.keys().contains("theirs") && identityChanges > 0; }));
     EXPECT_FALSE(heldToTheEnd) << "a call waited for the folder to answer";
     EXPECT_EQ(store.data("k"), QByteArray("after"));
     EXPECT_EQ(store.data("theirs"), QByteArray("1"));
+    EXPECT_EQ(store.data("removed"), std::nullopt);
+    // A write the folder refused is forgotten once it says so.
+    ASSERT_TRUE(waitUntil([&] { return SyncFolderQueue::shared().run<bool>([] { return true; }, nullptr, {}).has_value(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(store.data("refused"), std::nullopt);
     EXPECT_EQ(identity.token(), QByteArray("NEW-ACCOUNT"));
 }
 
