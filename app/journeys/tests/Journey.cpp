@@ -376,8 +376,13 @@ bool Journey::choose(const QString& menuTitle, const QString& item)
     QMenu* top = menu(menuTitle);
     if (!top)
         return false;
-    QAction* action = findItem(*top, item);
-    if (!action || !action->isEnabled())
+    // Organize items are greyed while the project's last write ends (the file in place is
+    // not yet the end of it); a user finding one greyed opens the menu again a moment later.
+    QAction* action = nullptr;
+    if (!waitFor([&] {
+            action = findItem(*top, item);
+            return action && action->isEnabled();
+        }))
         return false;
     action->trigger();
     settle();
