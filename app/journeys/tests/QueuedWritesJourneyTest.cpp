@@ -35,7 +35,8 @@ TEST(QueuedWritesJourney, DeleteWhileALongMoveRunsTrashesTheNoteOnceTheMoveHasEn
     ASSERT_FALSE(move->isFinished()) << "the move ended before the key: make it longer";
     EXPECT_TRUE(j.exists(QStringLiteral("Apples.md")));
 
-    ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral(".trash/Apples.md")); }, 60000));
+    // The move takes tens of seconds under the sanitizers on a busy machine.
+    ASSERT_TRUE(Journey::waitFor([&] { return j.exists(QStringLiteral(".trash/Apples.md")); }, 240'000));
     const auto& writes = j.model().writes();
     ASSERT_TRUE(Journey::waitFor([&] { return !writes.current() && writes.waiting()->isFinished(); }));
     EXPECT_FALSE(j.exists(QStringLiteral("Apples.md")));

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QImage>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QSemaphore>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -363,6 +365,13 @@ TEST(NoteReader, TheRestOfALongNoteArrivingOffScreenPaintsNothing)
         quotes += u"> Paragraph "_qs + QString::number(i) + u" with *a few* words.\n\nAnd after it.\n\n"_qs;
         code += u"```\nlet value = "_qs + QString::number(i) + u"\n```\n\nAnd after it.\n\n"_qs;
     }
+    // A blinking caret paints on a timer however long the reading takes; a slow machine
+    // would count its blinks.
+    pennwick::testing::application<QApplication>();
+    QStyleHints* hints = QGuiApplication::styleHints();
+    const int flash = hints->cursorFlashTime();
+    hints->setCursorFlashTime(0);
+    const auto restore = qScopeGuard([&] { hints->setCursorFlashTime(flash); });
     for (const QString& text : {quotes, code}) {
         SCOPED_TRACE(text.left(12).toStdString());
         Reader r(text);

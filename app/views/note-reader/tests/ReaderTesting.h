@@ -61,7 +61,9 @@ struct Reader {
             connected = true;
             before = -1;
         }
-        return testing::waitUntil([&] { return reader->hasReading() && shown > before && reader->isWhole(); });
+        // A note of megabytes under the sanitizers on a busy machine reads for tens of seconds.
+        return testing::waitUntil([&] { return reader->hasReading() && shown > before && reader->isWhole(); },
+                                  120'000);
     }
 
     // The `nth` mark of `kind` down the placed parts, and its part.
