@@ -90,7 +90,9 @@ status=0
 wait "$app" || status=$?
 # Without its display the program cannot end well: how it ends is up to the platform.
 case "$ending" in
-  x*) grep -q "X11 connection broke" "$log" || { echo "the program ended otherwise ($status)"; exit 1; } ;;
+  x*) grep -q "X11 connection broke" "$log" || { echo "the program ended otherwise ($status)"; exit 1; }
+      # What a sanitizer build finds in the program's last moments.
+      if grep -q "ERROR: .*Sanitizer" "$log"; then echo "the program ended with a fault"; exit 1; fi ;;
   *) exit "$status" ;;
 esac
 SESSION
