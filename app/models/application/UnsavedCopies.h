@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <vector>
@@ -17,5 +18,9 @@ namespace pennwick {
 // it, so nothing there is written over. Each copy is logged with its path, so the user
 // learns where it is. Gives back the notes whose copy could not be written either.
 QCoro::Task<std::vector<NotePath>> keepUnsavedCopies(std::vector<OpenNote::NotSaved> notes, QString folder);
+
+// The same for one note's bytes, written at once on the calling thread: for a program that
+// ends with no event loop left to await a copy. False when the copy could not be written.
+bool keepUnsavedCopyNow(const NotePath& note, const QByteArray& bytes, const QString& folder);
 
 }  // namespace pennwick

@@ -578,17 +578,7 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
             // While the snapshot shares the note's text, an edit has to copy all of it
             // first; the bytes are all the write needs.
             snapshot = {};
-            std::optional<KnownVersion> expected;
-            {
-                const std::lock_guard lock(expectation->lock);
-                expected = expectation->version;
-            }
-            NoteSaved result = NoteDisk::save(location, bytes, expected);
-            if (result.kind == NoteSaved::Kind::written) {
-                const std::lock_guard lock(expectation->lock);
-                expectation->version = result.version;
-            }
-            return result;
+            return writeExpecting(location, bytes, *expectation);
         });
         if (!self)
             co_return {};
@@ -635,6 +625,31 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
     }
     emit savingChanged();
     co_return outcome;
+}
+
+NoteSaved NoteDocument::writeExpecting(const NoteLocation& location, const QByteArray& bytes, Expectation& expectation)
+{
+    std::optional<KnownVersion> expected;
+    {
+        const std::lock_guard lock(expectation.lock);
+        expected = expectation.version;
+    }
+    NoteSaved result = NoteDisk::save(location, bytes, expected);
+    if (result.kind == NoteSaved::Kind::written) {
+        const std::lock_guard lock(expectation.lock);
+        expectation.version = result.version;
+    }
+    return result;
+}
+
+std::future<NoteSaved> NoteDocument::writeBeforeEnd() const
+{
+    auto promise = std::make_shared<std::promise<NoteSaved>>();
+    std::future<NoteSaved> saved = promise->get_future();
+    writer().post([promise, snapshot = snapshot(), location = *location_, expectation = expectation_] {
+        promise->set_value(writeExpecting(location, snapshot.bytes(), *expectation));
+    });
+    return saved;
 }
 
 QCoro::Task<Expected<void, PlatformError>> NoteDocument::saveCopy(QString path)

@@ -17,6 +17,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -152,6 +153,12 @@ public:
     // note's own file and its state stay as they are).
     QCoro::Task<Expected<void, PlatformError>> saveCopy(QString path);
 
+    // The text as it is now written as save() writes it, for a program that ends before
+    // an event loop could carry a save() through: posted to the writer's thread behind the
+    // saves already on their way there, so none of them lands after it; its outcome comes
+    // through the future. The document's own state is left as it was. Only with a file.
+    std::future<NoteSaved> writeBeforeEnd() const;
+
     // Saves the text as it is now. Succeeds at once without a file or without edits;
     // fails without writing while the file changed or went away and the user has not
     // answered. A file moved by another program is followed first.
@@ -247,6 +254,9 @@ private:
     std::optional<BlockMap> blocks_;  // of raw_ as it is, when kept
     std::optional<NoteLocation> location_;
     std::optional<KnownVersion> known_;
+    // A save's write, on the writer's thread, against the version the saves before it left.
+    static NoteSaved writeExpecting(const NoteLocation& location, const QByteArray& bytes, Expectation& expectation);
+
     std::shared_ptr<Expectation> expectation_ = std::make_shared<Expectation>();
     NoteAccess access_ = NoteAccess::editable;
     NoteUndo undo_;

@@ -2,6 +2,7 @@
 // chosen last, or the greeting; with "--snapshot-…" arguments, the screenshot mode.
 
 #include "app/models/application/AppModel.h"
+#include "app/models/application/LastSaves.h"
 #include "app/models/note-document/NoteReadAhead.h"
 #include "app/views/preferences-view/PreferencesView.h"
 #include "app/shell/AfterNamedNote.h"
@@ -27,7 +28,9 @@
 #include "platform/keyvalue/CloudServices.h"
 #include "platform/keyvalue/NoAccount.h"
 #include "platform/keyvalue/NoCloudStore.h"
+#include "platform/quit-signals/BrokenPipes.h"
 #include "platform/quit-signals/QuitSignals.h"
+#include "platform/quit-signals/SuddenExit.h"
 #include "platform/system-fonts/FontsReadAhead.h"
 
 #include <qcoro/qcorosignal.h>
@@ -261,6 +264,14 @@ int main(int argc, char** argv)
             QCoreApplication::exit(code);
         });
     });
+    // Qt's X platform ends the program with exit(), on this thread and from inside the event
+    // loop, when its connection to the X server breaks (the server crashed or was killed):
+    // exec() never returns, no window closes and no quitting saves run. The notes' unsaved
+    // edits reach the disk then, taken from the documents alone, with no window or X call.
+    // A repaint written into the dead server's socket must not end the program first.
+    surviveBrokenPipes();
+    const SuddenExit lastSaves(
+        [&model] { saveBeforeEnd(model.openNote(), QDir::homePath(), std::chrono::seconds(5)); });
     const int loop = app.exec();
     NoteReadAhead::discard();
     return renders ? status : loop;

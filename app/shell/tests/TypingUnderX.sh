@@ -4,7 +4,9 @@
 # (Ctrl+E) and edits it again, types on and at once quits (Ctrl+Q); then makes another note,
 # types into it and at once tells the program to end (SIGTERM); then a third, typed into
 # while the program is stopped, so that the keys still wait in its connection to the X
-# server when it reads the signal. The notes on disk must hold what was typed.
+# server when it reads the signal; then a fourth, typed into just before the X server is
+# killed, and a fifth whose file is taken away before the server ends, so its text goes to a
+# copy in the home folder. The notes on disk must hold what was typed.
 # Usage: TypingUnderX.sh <program>
 set -euo pipefail
 program=$1
@@ -22,7 +24,7 @@ PNG
 cat > "$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
 set -euo pipefail
-program=$1 project=$2 log=$3 name=$4 text=$5 ending=$6
+program=$1 project=$2 log=$3 name=$4 text=$5 ending=$6 xserver=$7
 QT_QPA_PLATFORM=xcb "$program" "$project" >"$log" 2>&1 &
 app=$!
 window=""
@@ -74,13 +76,25 @@ case "$ending" in
   quit) xdotool key ctrl+q ;;
   TERM) kill -TERM "$app" ;;
   queued) kill -TERM "$app"; sleep 0.5; kill -CONT "$app" ;;
+  # The display server crashes, or is ended, under the program.
+  xcrash) kill -KILL "$xserver" ;;
+  # A folder in the note's place: no save can write the note's file.
+  xgone-unsaveable) rm "$project/$name.md"; mkdir "$project/$name.md"; kill -TERM "$xserver" ;;
 esac
 for _ in $(seq 1 100); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
 if kill -0 "$app" 2>/dev/null; then echo "the program did not quit"; kill "$app"; exit 1; fi
-wait "$app"
+status=0
+wait "$app" || status=$?
+# Without its display the program cannot end well: how it ends is up to the platform.
+case "$ending" in
+  x*) grep -q "X11 connection broke" "$log" || { echo "the program ended otherwise ($status)"; exit 1; }
+      # What a sanitizer build finds in the program's last moments.
+      if grep -q "ERROR: .*Sanitizer" "$log"; then echo "the program ended with a fault"; exit 1; fi ;;
+  *) exit "$status" ;;
+esac
 SESSION
 chmod +x "$work/session.sh"
 
@@ -91,17 +105,17 @@ source "$(dirname "$0")/../../../testing/VirtualDisplay.sh"
 display_session() { # the session's arguments
   start_virtual_display "$work" || return 1
   local status=0
-  DISPLAY="$virtual_display" "$work/session.sh" "$@" || status=$?
+  DISPLAY="$virtual_display" "$work/session.sh" "$@" "$virtual_display_server" || status=$?
   stop_virtual_display
   return "$status"
 }
-session() { # name, text, how the program ends, the last text typed
+session() { # name, text, how the program ends, the last text typed[, where the text is kept]
   local status=0
   display_session "$program" "$work/project" "$work/log" "$1" "$2" "$3" || status=$?
   if [ "$status" -ne 0 ]; then
     echo "the session failed ($status); the program said:"; cat "$work/log"; exit 1
   fi
-  local note="$work/project/$1.md"
+  local note=${5:-"$work/project/$1.md"}
   if [ ! -f "$note" ]; then
     echo "no new note was saved; the project holds:"; ls -la "$work/project"; cat "$work/log"; exit 1
   fi
@@ -113,3 +127,8 @@ session() { # name, text, how the program ends, the last text typed
 session Groceries 'Typed under X' quit 'after reading'
 session Errands 'Told to end' TERM 'Told to end'
 session Chores 'Typed while stopped' queued 'Typed while stopped'
+session Repairs 'Typed as X crashed' xcrash 'Typed as X crashed'
+session Letters 'Nowhere to save' xgone-unsaveable 'Nowhere to save' "$work/home/Letters.md"
+if ! grep -q "note kept as a copy: $work/home/Letters.md" "$work/log"; then
+  echo "the copy was not told of:"; cat "$work/log"; exit 1
+fi
