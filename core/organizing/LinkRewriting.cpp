@@ -285,6 +285,7 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
                          rewriting.unindexed());
     result.carried_ = rewriting.carried_;
     result.restoring_ = rewriting.restoring_;
+    result.held_ = rewriting.held_;
     return result;
 }
 

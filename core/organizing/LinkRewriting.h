@@ -163,6 +163,11 @@ public:
     const NoteSet& skipping() const { return skipping_; }
     // Notes the search index may not know yet; candidates unless skipped.
     const NoteSet& unindexed() const { return unindexed_; }
+    // Skipped notes whose links their documents take once the move is done (the open
+    // note): left alone here, yet owed, so that a program stopped before its document was
+    // saved still has their files rewritten at the next opening.
+    const NoteSet& held() const { return held_; }
+    void hold(NoteSet notes) { held_ = std::move(notes); }
 
     // Pictures the move carried along and did not leave behind: links to them from any
     // note are rewritten like links to a moved note.
@@ -252,6 +257,7 @@ private:
     NoteSet unindexed_;
     PictureMoves carried_;
     std::shared_ptr<const LinkRestoration> restoring_;
+    NoteSet held_;
 };
 
 }  // namespace pennwick

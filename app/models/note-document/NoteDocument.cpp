@@ -582,15 +582,18 @@ QCoro::Task<Expected<void, PlatformError>> NoteDocument::save()
         });
         if (!self)
             co_return {};
-        if (saved.kind != NoteSaved::Kind::goneFromDisk || followed)
+        if (saved.kind != NoteSaved::Kind::goneFromDisk || followed || !location_)
             break;
-        // Another program may have moved the file rather than deleted it.
         followed = true;
-        const RootedPath before = location_->path;
+        // The organizer moved the file and pointed the document at its new place while
+        // this save, held up behind the move, still looked at the old one: it goes there.
+        if (location_->root != location.root || !(location_->path == location.path))
+            continue;
+        // Another program may have moved the file rather than deleted it.
         co_await followMovedFile();
         if (!self)
             co_return {};
-        if (!location_ || location_->path == before)
+        if (!location_ || location_->path == location.path)
             break;
     }
 

@@ -128,8 +128,9 @@ private:
     QCoro::Task<Outcome> relocation(Relocation relocation, bool registerUndo, WriteAction action,
                                     std::shared_ptr<const LinkRestoration> restoring, std::shared_ptr<FolderPort> port,
                                     CancelToken cancel);
-    // The open note's text with its links rewritten, put into its document and saved.
-    QCoro::Task<void> rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten);
+    // The open note's text with its links rewritten, put into its document and saved;
+    // whether its links are on disk now (also when it had none to change).
+    QCoro::Task<bool> rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten);
     using TrashOperation = std::function<QCoro::Task<Outcome>()>;
     QCoro::Task<Outcome> trashing(std::vector<ProjectItem> items, std::shared_ptr<FolderPort> port, CancelToken cancel);
     // A write on the Trash: the notes among the items saved first, the operation, and on

@@ -68,6 +68,8 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     LinkRewriting planned(relocation, std::make_shared<const WikiTargets>(library_.wikiTargets()), std::move(skipping),
                           std::move(unindexed));
     planned.restore(restoring);
+    if (held)
+        planned.hold({*opened});
     const LinkRewriting& links = planned;
 
     const AwaitedWrite awaited = AwaitedWrite::moved(relocation);
@@ -114,9 +116,11 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
             text = restoring->restoredText(move.to, before);
         if (!text)
             text = links.rewriter().rewrite(before, move);
-        co_await rewriteOpenNote(document, text);
+        const bool taken = co_await rewriteOpenNote(document, text);
         if (!self)
             co_return Outcome();
+        if (taken)
+            port->heldLinksSaved();
         if (text && document->text() == *text) {
             if (!rewritten)
                 rewritten = std::make_shared<LinkRestoration>();
@@ -134,13 +138,15 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     co_return Outcome();
 }
 
-QCoro::Task<void> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)
+QCoro::Task<bool> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)
 {
     if (!rewritten || !document->applyRewrite(*rewritten, linksActionName()))
-        co_return;
+        co_return true;
     // A failure stays with the document, which shows it and tries again with later edits.
-    if (const auto saved = co_await document->save(); !saved)
+    const auto saved = co_await document->save();
+    if (!saved)
         AppLog::app(AppLog::Level::error, AppLog::format(u"note save failed: %{public}s", {saved.error()}));
+    co_return saved.hasValue();
 }
 
 void Organizer::registerMoveUndo(const Relocation& inverse, WriteAction action,

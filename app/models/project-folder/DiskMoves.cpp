@@ -58,6 +58,8 @@ public:
             record_->remove();
     }
     void kept() { kept_ = true; }
+    // Left for whoever still owes it the rest.
+    void handedOn() { kept_ = false; }
 
 private:
     const RelocationRecord* record_;
@@ -189,7 +191,7 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     std::vector<NoteMove> list;
     if (rewriting) {
         list = LinkRewriting::candidates(found, *rewriting);
-        if (!list.empty()) {
+        if (!list.empty() || !rewriting->held().empty()) {
             keepIntent(*rewriting, list);
             intent.kept();
         }
@@ -206,7 +208,7 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     const auto carriedOut = pictures.carry(ImageRelocation::plan(*carriage, moved, false), events, &carried);
     if (rewriting && !carried.empty()) {
         rewriting = rewriting->carrying(carried);
-        if (!list.empty())
+        if (!list.empty() || !rewriting->held().empty())
             keepIntent(*rewriting, list);
     }
     if (!carriedOut)
@@ -217,6 +219,14 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     if (*completed && rewriting) {
         candidates = looked(list);
         changed = rewriteLinks(list, *rewriting, events);
+        // The notes whose documents take their links are all the record still speaks
+        // for; it stays until those documents are saved, and a program stopped before
+        // that has their files rewritten at the next opening.
+        if (record_ && !rewriting->held().empty() && !disk_.isCancelled()) {
+            keepIntent(*rewriting, {});
+            intent.handedOn();
+            holding_ = true;
+        }
     }
     disk_.broadcast(std::move(events));
     if (links)
@@ -284,6 +294,9 @@ void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMov
     RelocationIntent intent {links.relocation(), {}, {}, {}, {}, true};
     for (const NoteMove& move : candidates)
         intent.candidates.push_back(move.from);
+    for (const NotePath& note : links.held())
+        if (links.notes().contains(note))
+            intent.candidates.push_back(note);
     for (const auto& [from, to] : links.carried())
         intent.carried.push_back(ImageTransfer {from, to});
     if (!record_->save(intent))

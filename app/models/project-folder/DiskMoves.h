@@ -49,6 +49,10 @@ public:
     // What the rewrite wrote into each note, for undoing the move; none when it wrote nothing.
     std::shared_ptr<LinkRestoration> rewritten() const;
 
+    // Whether the record was left behind for the held notes (LinkRewriting::held()), whose
+    // documents still have to save their new links; their owner lets it go then.
+    bool holdsRecord() const { return holding_; }
+
     // Rewritten notes are announced this many at a time, the first of them with what
     // moved: the library takes each notice on the GUI thread, which a thousand rewritten
     // notes at once would hold for several frames.
@@ -87,6 +91,7 @@ private:
     std::shared_ptr<LinkRestoration> rewritten_ = std::make_shared<LinkRestoration>();
     std::int64_t restored_ = 0;
     std::int64_t afresh_ = 0;
+    bool holding_ = false;
 };
 
 }  // namespace pennwick

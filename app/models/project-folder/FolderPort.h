@@ -121,6 +121,10 @@ public:
     // undo can give them back their bytes; handed out once. None where nothing was written
     // or the port keeps no such record.
     virtual std::shared_ptr<LinkRestoration> takeRewritten() { return nullptr; }
+    // The held notes of the last relocate() (LinkRewriting::held()) have their new links
+    // saved by their documents: nothing of that relocation is left to finish at the next
+    // opening. Until then a port that keeps a record of a running relocation keeps it.
+    virtual void heldLinksSaved() {}
 };
 
 }  // namespace pennwick

@@ -95,6 +95,7 @@ public:
     PortWrite<QString> addImage(NewImage image, NotePath note, CancelToken cancel) override;
     std::optional<FailedWrite> takeLinksLeft() override;
     std::shared_ptr<LinkRestoration> takeRewritten() override;
+    void heldLinksSaved() override;
     std::shared_ptr<const ThumbnailSource> thumbnailSource() override { return shared_from_this(); }
     ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const override;
 
@@ -154,6 +155,7 @@ private:
     std::mutex linksLeftLock_;
     std::optional<FailedWrite> linksLeft_;
     std::shared_ptr<LinkRestoration> rewritten_;
+    bool recordHeld_ = false;  // the last relocation's record waits for heldLinksSaved()
     mutable std::mutex revealing_;
     std::shared_ptr<Revealer> revealer_;
 

@@ -33,12 +33,17 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
                 terms, [&](const NotePath& note) { return notes.contains(note); }, cancel);
         };
         const DiskWriting disk = writing(cancel);
+        {
+            const std::lock_guard lock(linksLeftLock_);
+            recordHeld_ = false;  // the record is this relocation's from now on
+        }
         DiskMoves moving(disk, linking, &record_);
         auto done = moving.relocate(moves, noteMoves, links);
         if (links) {
             keepLinksLeft(links->relocation().action(), moving.linksLeft());
             const std::lock_guard lock(linksLeftLock_);
             rewritten_ = moving.rewritten();
+            recordHeld_ = moving.holdsRecord();
         }
         // Freed here, not where the caller resumes: the plan holds every note's path twice.
         links.reset();
@@ -59,6 +64,13 @@ void ProjectFolder::finishInterruptedRelocation()
     moving.finish(*intent);
     keepLinksLeft(intent->relocation.action(), moving.linksLeft());
     record_.remove();
+}
+
+void ProjectFolder::heldLinksSaved()
+{
+    const std::lock_guard lock(linksLeftLock_);
+    if (std::exchange(recordHeld_, false))
+        record_.remove();
 }
 
 void ProjectFolder::keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes)

@@ -125,3 +125,61 @@ TEST_F(OpenNoteLinks, ALinkTypedWhileTheFileMovesFollowsTheRename)
 }
 
 }  // namespace openNoteLinksTest
+
+namespace openNoteLinksTest {
+
+// A save that began while the move held the file looks for it at the old place only after
+// the move is done and the document already points at the new one: the save goes there,
+// and the note is not taken for deleted.
+TEST_F(OpenNoteLinks, ASaveThatFindsTheFileGoneAfterTheMoveEndedWritesToTheNewPlace)
+{
+    write(QStringLiteral("A/Trip.md"), "Up to [top](Trip.md#top)");
+    openDisk();
+    showOnDisk(note("A/Trip.md"));
+    struct Gate {
+        std::atomic<bool> reached = false;
+        std::atomic<bool> open = false;
+        std::atomic<bool> looking = false;   // the save is about to look at the old place
+        std::atomic<bool> followed = false;  // the document points at the new place
+    };
+    const auto gate = std::make_shared<Gate>();
+    const auto wait = [](const std::atomic<bool>& until) {
+        for (int waited = 0; !until && waited < 20'000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    disk->setFileFaults([gate, wait](FileStep step, const RootedPath& path) {
+        if (step == FileStep::move && path.name() == u"Trip.md" && !gate->reached.exchange(true))
+            wait(gate->open);
+        return 0;
+    });
+    const Organizer::Task renaming = organizer.rename(ProjectItem::note(note("A/Trip.md")), QStringLiteral("Journey"));
+    ASSERT_TRUE(waitUntil([&] { return gate->reached.load(); }));
+    typeAtEnd(QStringLiteral(" typed"));
+    // The save's thread comes to the file only once the window has moved on.
+    noteFolder->setFaults([gate, wait](FileStep step, const RootedPath& path) {
+        if (step == FileStep::open && path == RootedPath({QStringLiteral("A"), QStringLiteral("Trip.md")})
+            && !gate->looking.exchange(true))
+            wait(gate->followed);
+        return 0;
+    });
+    auto saving = document().save();
+    gate->open = true;
+    ASSERT_TRUE(waitUntil([&] {
+        if (document().location() && document().location()->path.name() == u"Journey.md")
+            gate->followed = true;
+        return renaming->isFinished();
+    }));
+    const auto saved = QCoro::waitFor(std::move(saving));
+    noteFolder->setFaults({});
+    disk->setFileFaults({});
+
+    EXPECT_TRUE(gate->looking.load());
+    EXPECT_TRUE(saved.hasValue());
+    EXPECT_EQ(document().saveProblem(), NoteDocument::SaveProblem::none);
+    EXPECT_EQ(contents(QStringLiteral("A/Journey.md")), "Up to [top](Journey.md#top) typed");
+    typeAtEnd(QStringLiteral("!"));
+    EXPECT_TRUE(QCoro::waitFor(openNote.saveNow()));
+    EXPECT_EQ(contents(QStringLiteral("A/Journey.md")), "Up to [top](Journey.md#top) typed!");
+}
+
+}  // namespace openNoteLinksTest

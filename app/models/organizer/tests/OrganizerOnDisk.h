@@ -27,7 +27,9 @@ protected:
             disk->close();
     }
 
-    QString file(const QString& relative) const { return dir.filePath(relative); }
+    // The project's folder: a temporary one unless a test names another before opening it.
+    QString root() const { return root_.isEmpty() ? dir.path() : root_; }
+    QString file(const QString& relative) const { return QDir(root()).filePath(relative); }
     void write(const QString& relative, const QByteArray& bytes) const
     {
         QDir().mkpath(QFileInfo(file(relative)).path());
@@ -43,10 +45,10 @@ protected:
 
     void openDisk()
     {
-        auto opened = ProjectFolder::openNow(dir.path());
+        auto opened = ProjectFolder::openNow(root());
         ASSERT_TRUE(opened.hasValue());
         disk = *opened;
-        auto rooted = RootedFolder::open(dir.path());
+        auto rooted = RootedFolder::open(root());
         ASSERT_TRUE(rooted.hasValue());
         noteFolder = *rooted;
         openNote.useFolder(noteFolder);
@@ -75,6 +77,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QString root_;
     std::shared_ptr<ProjectFolder> disk;
     std::shared_ptr<RootedFolder> noteFolder;
 };
