@@ -9,29 +9,44 @@ namespace {
 // About a screenful of rows: the first notes of a project are applied on their own.
 constexpr std::size_t firstRows = 64;
 
+// What `each` counts of every event inside the event, batches opened at every depth.
+template <typename Each>
+std::size_t summed(const LibraryEvent& event, const Each& each)
+{
+    if (event.kind() != LibraryEvent::Kind::batch)
+        return each(event);
+    std::size_t sum = 0;
+    for (const LibraryEvent& inner : event.events())
+        sum += summed(inner, each);
+    return sum;
+}
+
 // The notes the event puts: a listing with its notes apart puts none of them, as they
 // follow it, each read in.
 std::size_t notesPut(const LibraryEvent& event)
 {
-    switch (event.kind()) {
-    case LibraryEvent::Kind::folderRead:
-        return event.notesApart() ? 0 : event.contents().notes.size();
-    case LibraryEvent::Kind::noteRead:
-        return 1;
-    case LibraryEvent::Kind::batch: {
-        std::size_t notes = 0;
-        for (const LibraryEvent& inner : event.events())
-            notes += notesPut(inner);
-        return notes;
-    }
-    default:
+    return summed(event, [](const LibraryEvent& one) -> std::size_t {
+        if (one.kind() == LibraryEvent::Kind::noteRead)
+            return 1;
+        if (one.kind() == LibraryEvent::Kind::folderRead && !one.notesApart())
+            return one.contents().notes.size();
         return 0;
-    }
+    });
+}
+
+// The subfolders the event's listings name: each new one is a folder, a row of the tree
+// and a place in its parent's order, and a listing of an area of the project names
+// dozens of them before any of their notes come.
+std::size_t foldersNamed(const LibraryEvent& event)
+{
+    return summed(event, [](const LibraryEvent& one) -> std::size_t {
+        return one.kind() == LibraryEvent::Kind::folderRead ? std::size_t(one.contents().folders.size()) : 0;
+    });
 }
 
 }  // namespace
 
-std::size_t sliceWork(const LibraryEvent& event) { return 1 + notesPut(event); }
+std::size_t sliceWork(const LibraryEvent& event) { return 1 + notesPut(event) + foldersNamed(event); }
 
 std::size_t nextSliceEvents(const std::deque<LibraryEvent>& waiting, std::size_t sized, std::size_t waitingWork,
                             bool first)

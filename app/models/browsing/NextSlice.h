@@ -7,9 +7,10 @@
 
 namespace pennwick {
 
-// The work an event brings to a slice: one for the event itself and one for each note it
-// puts. Events differ a hundredfold in what they hold (a listing of a folder's notes, one
-// note read apart), so slices are measured in this, not in events.
+// The work an event brings to a slice: one for the event itself, one for each note it
+// puts and one for each subfolder its listings name. Events differ a hundredfold in what
+// they hold (a listing of a folder's notes, of an area's folders, one note read apart),
+// so slices are measured in this, not in events.
 std::size_t sliceWork(const LibraryEvent& event);
 
 // How many of the waiting events the next slice applies, given the work a slice takes

@@ -90,3 +90,28 @@ TEST(NextSlice, IsSizedInNotesNotInEvents)
     work -= 101;
     EXPECT_EQ(nextSliceEvents(waiting, 20, work, false), 10u);
 }
+
+// A listing of an area names its subfolders long before their notes come: each is a
+// folder made and a row of the tree, so a slice counts them as it counts notes, and a run
+// of such listings is shared out between slices rather than applied in one.
+TEST(NextSlice, CountsTheSubfoldersAListingNames)
+{
+    const auto areaOf = [](int index, int topics) {
+        QStringList folders;
+        for (int t = 0; t < topics; ++t)
+            folders.append(QStringLiteral("Topic %1").arg(t));
+        return LibraryEvent::folderRead(FolderPath({QStringLiteral("Area %1").arg(index)}),
+                                        FolderContents{std::move(folders), {}, {}});
+    };
+    EXPECT_EQ(sliceWork(areaOf(0, 40)), 41u);
+    EXPECT_EQ(sliceWork(LibraryEvent::batch({areaOf(0, 40), areaOf(1, 40), folderOf(0, 10)})), 1u + 80u + 10u);
+
+    std::deque<LibraryEvent> waiting;
+    for (int a = 0; a < 100; ++a)
+        waiting.push_back(areaOf(a, 40));
+    waiting.push_back(LibraryEvent::loaded());
+    std::size_t work = 0;
+    for (const LibraryEvent& event : waiting)
+        work += sliceWork(event);
+    EXPECT_EQ(nextSliceEvents(waiting, 410, work, false), 10u);
+}
