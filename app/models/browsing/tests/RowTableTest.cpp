@@ -33,9 +33,11 @@ TEST_P(RowTableTest, FindsWhatWasAddedAndNotRemovedThroughEveryGrowth)
         ASSERT_EQ(table.size(), held.size());
         for (const auto& [slot, hash] : held)
             ASSERT_EQ(table.find(hash, [&](std::uint32_t found) { return found == slot; }), slot) << slot;
-        for (const std::uint32_t slot : freed)
-            if (!held.contains(slot))
+        for (const std::uint32_t slot : freed) {
+            if (!held.contains(slot)) {
                 ASSERT_FALSE(table.find(slot % c.hashes, [&](std::uint32_t found) { return found == slot; })) << slot;
+            }
+        }
     };
     for (int step = 0; step < 6000; ++step) {
         if (!held.empty() && int(random() % std::uint32_t(c.removeOneIn)) == 0) {
@@ -57,8 +59,9 @@ TEST_P(RowTableTest, FindsWhatWasAddedAndNotRemovedThroughEveryGrowth)
             table.add(hash, slot);
             held.emplace(slot, hash);
         }
-        if (step % 97 == 0)
+        if (step % 97 == 0) {
             ASSERT_NO_FATAL_FAILURE(expectHeld()) << "step " << step;
+        }
     }
     ASSERT_NO_FATAL_FAILURE(expectHeld());
     table.reserve(4 * held.size());
