@@ -42,15 +42,14 @@ void ShownRows::reset(NoteListing listing)
 {
     listing_ = ShownListing::of(std::move(listing), source_);
     const std::size_t count = size();
-    places_.clear();
-    taken_ = 0;
-    makeRoom(count);
+    table_.clear();
+    table_.reserve(count);
     itemSlots_.resize(count);
     slotPositions_.resize(count);
     slotHeads_ = {};
     freeSlots_.clear();
     for (std::size_t i = 0; i < count; ++i) {
-        place(hashOf((*this)[i].id()), std::uint32_t(i));
+        table_.add(hashOf((*this)[i].id()), std::uint32_t(i));
         itemSlots_[i] = std::uint32_t(i);
         slotPositions_[i] = int(i);
     }
@@ -64,50 +63,19 @@ ShownItem ShownRows::at(std::size_t position) const
     return (*this)[position];
 }
 
-void ShownRows::makeRoom(std::size_t count)
-{
-    std::size_t size = std::max<std::size_t>(places_.size(), 16);
-    while (4 * count > 3 * size)
-        size *= 2;
-    if (size == places_.size())
-        return;
-    std::vector<Place> old = std::exchange(places_, std::vector<Place>(size));
-    taken_ = 0;
-    for (const Place& each : old)
-        if (each.slot != Place::empty)
-            place(each.hash, each.slot);
-}
-
-void ShownRows::place(std::uint32_t hash, std::uint32_t slot)
-{
-    makeRoom(taken_ + 1);
-    const std::size_t mask = places_.size() - 1;
-    std::size_t i = hash & mask;
-    while (places_[i].slot != Place::empty)
-        i = (i + 1) & mask;
-    places_[i] = {hash, slot};
-    ++taken_;
-}
-
 std::optional<int> ShownRows::positionOf(const ListRow& id) const
 {
-    if (places_.empty())
-        return std::nullopt;
-    const std::uint32_t hash = hashOf(id);
     const NotePath* note = id.notePath();
-    const std::size_t mask = places_.size() - 1;
-    for (std::size_t i = hash & mask; places_[i].slot != Place::empty; i = (i + 1) & mask) {
-        if (places_[i].hash != hash)
-            continue;
+    const std::optional<std::uint32_t> slot = table_.find(hashOf(id), [&](std::uint32_t slot) {
         // Only a row that may be the one asked for needs the positions: asking for a note
         // not shown, as every note coming in is, numbers nothing.
         numberAll();
-        const int position = slotPositions_[places_[i].slot];
-        const ShownItem item = (*this)[std::size_t(position)];
-        if (note ? item.entry && item.entry->path == *note : !item.entry)
-            return position;
-    }
-    return std::nullopt;
+        const ShownItem item = (*this)[std::size_t(slotPositions_[slot])];
+        return note ? item.entry && item.entry->path == *note : !item.entry;
+    });
+    if (!slot)
+        return std::nullopt;
+    return slotPositions_[*slot];
 }
 
 void ShownRows::renumber(std::size_t first, std::size_t end)
@@ -140,27 +108,14 @@ std::uint32_t ShownRows::takeSlot(const ListRow& id)
     } else {
         slotPositions_.push_back(0);
     }
-    place(hashOf(id), slot);
+    table_.add(hashOf(id), slot);
     return slot;
 }
 
 void ShownRows::freeSlot(std::size_t position)
 {
     const std::uint32_t slot = itemSlots_[position];
-    const std::size_t mask = places_.size() - 1;
-    std::size_t hole = hashOf((*this)[position].id()) & mask;
-    while (places_[hole].slot != slot)
-        hole = (hole + 1) & mask;
-    // The places after the hole that would not be found past it move into it, one by one.
-    for (std::size_t next = (hole + 1) & mask; places_[next].slot != Place::empty; next = (next + 1) & mask) {
-        const std::size_t home = places_[next].hash & mask;
-        if (((next - home) & mask) >= ((next - hole) & mask)) {
-            places_[hole] = places_[next];
-            hole = next;
-        }
-    }
-    places_[hole] = Place{};
-    --taken_;
+    table_.remove(hashOf((*this)[position].id()), slot);
     freeSlots_.push_back(slot);
 }
 
@@ -228,7 +183,7 @@ void ShownRows::reserve(std::size_t count)
     listing_.notes.reserve(count - std::min(count, offset()));
     itemSlots_.reserve(count);
     slotPositions_.reserve(count);
-    makeRoom(count);
+    table_.reserve(count);
 }
 
 void ShownRows::reorder(const std::vector<std::size_t>& order)

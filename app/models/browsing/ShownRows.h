@@ -2,6 +2,7 @@
 
 #include "app/models/browsing/Interleave.h"
 #include "app/models/browsing/ListedNotes.h"
+#include "app/models/browsing/RowTable.h"
 #include "core/project-model/NoteListing.h"
 #include "core/project-model/NoteSort.h"
 #include "core/project-model/TitleKeys.h"
@@ -148,21 +149,12 @@ public:
     void squeeze();
 
 private:
-    struct Place {
-        std::uint32_t hash = 0;
-        std::uint32_t slot = empty;
-        static constexpr std::uint32_t empty = ~std::uint32_t(0);
-    };
-
     void renumber(std::size_t first, std::size_t end);
     void numberAll() const;
     std::uint32_t takeSlot(const ListRow& id);
     void freeSlot(std::size_t position);
     // Slots for the rows from `first` on, which have none yet.
     void takeSlotsFrom(std::size_t first);
-    // The table with room for `count` rows, its places found again from their hashes.
-    void makeRoom(std::size_t count);
-    void place(std::uint32_t hash, std::uint32_t slot);
 
     ShownListing listing_;
     const NoteTable* source_ = nullptr;
@@ -171,8 +163,7 @@ private:
     mutable std::size_t numbered_ = 0;
     std::vector<std::optional<TitleHead>> slotHeads_;  // by slot, or none until asked for
     std::vector<std::uint32_t> freeSlots_;
-    std::vector<Place> places_;  // a power of two of them, at most three quarters taken
-    std::size_t taken_ = 0;
+    RowTable table_;
 };
 
 }  // namespace pennwick
