@@ -378,11 +378,20 @@ bool Journey::choose(const QString& menuTitle, const QString& item)
         return false;
     // Organize items are greyed while the project's last write ends (the file in place is
     // not yet the end of it); a user finding one greyed opens the menu again a moment later.
-    QAction* action = nullptr;
-    if (!waitFor([&] {
-            action = findItem(*top, item);
-            return action && action->isEnabled();
-        }))
+    waitFor([&] { return !model().writes().current(); });
+    return chooseNow(*top, item);
+}
+
+bool Journey::chooseNow(const QString& menuTitle, const QString& item)
+{
+    QMenu* top = menu(menuTitle);
+    return top && chooseNow(*top, item);
+}
+
+bool Journey::chooseNow(QMenu& top, const QString& item)
+{
+    QAction* action = findItem(top, item);
+    if (!action || !action->isEnabled())
         return false;
     action->trigger();
     settle();

@@ -130,7 +130,11 @@ public:
     // The menu bar's menu of this title ("File", "Edit", …), and an item of it (or of its
     // submenus) chosen as a user chooses it: the menu opens, the item is triggered.
     QMenu* menu(const QString& title) const;
+    // Once the project's running write has ended, as a user waits for a greyed item.
     bool choose(const QString& menu, const QString& item);
+    // At once, whatever runs: the item may be greyed.
+    bool chooseNow(const QString& menu, const QString& item);
+    bool chooseNow(QMenu& menu, const QString& item);
     // The window's Quit command, then the end of the program as main() ends it, whether or
     // not the window closed (it stays while it asks about a note it couldn't save).
     void quitProgram();

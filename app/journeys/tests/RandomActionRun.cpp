@@ -558,7 +558,7 @@ void RandomActionRun::perform(const QString& action)
     if (is("tick task (\\d+)"))
         return tickTask(m.captured(1).toInt());
     if (is("File ▸ (.+)")) {
-        j_.choose(QStringLiteral("File"), m.captured(1));
+        j_.chooseNow(QStringLiteral("File"), m.captured(1));
         return;
     }
     if (is("outside edit of (.+): '(.*)', dated ([-+]?\\d+) s"))
