@@ -18,7 +18,24 @@ using namespace pennwick::testing;
 using testpaths::folder;
 using testpaths::note;
 
-class OpenNoteLinks : public OrganizerOnDisk {};
+class OpenNoteLinks : public OrganizerOnDisk {
+protected:
+    // The note the moves below hold up on disk, open and linking to itself.
+    void showTrip()
+    {
+        write(QStringLiteral("A/Trip.md"), "Up to [top](Trip.md#top)");
+        openDisk();
+        showOnDisk(note("A/Trip.md"));
+    }
+};
+
+// Holds a thread of the project until `until`, and never for ever, so that a failing test
+// cannot hold the folder's thread past its end.
+void waitOnDisk(const std::atomic<bool>& until)
+{
+    for (int waited = 0; !until && waited < 20'000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 struct LinkCase {
     const char* name;
@@ -91,9 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, OpenNoteLinksCase,
 // began.
 TEST_F(OpenNoteLinks, ALinkTypedWhileTheFileMovesFollowsTheRename)
 {
-    write(QStringLiteral("A/Trip.md"), "Up to [top](Trip.md#top)");
-    openDisk();
-    showOnDisk(note("A/Trip.md"));
+    showTrip();
     struct Gate {
         std::atomic<bool> reached = false;
         std::atomic<bool> open = false;
@@ -101,11 +116,8 @@ TEST_F(OpenNoteLinks, ALinkTypedWhileTheFileMovesFollowsTheRename)
     const auto gate = std::make_shared<Gate>();
     disk->setFileFaults([gate](FileStep step, const RootedPath& path) {
         const bool theNote = path.name() == u"Trip.md" || path.name() == u"Journey.md";
-        if (step != FileStep::move || !theNote || gate->reached.exchange(true))
-            return 0;
-        // Bounded, so that a failing test cannot hold the folder's thread for ever.
-        for (int waited = 0; !gate->open && waited < 20'000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (step == FileStep::move && theNote && !gate->reached.exchange(true))
+            waitOnDisk(gate->open);
         return 0;
     });
 
@@ -124,18 +136,13 @@ TEST_F(OpenNoteLinks, ALinkTypedWhileTheFileMovesFollowsTheRename)
     EXPECT_EQ(document().saveProblem(), NoteDocument::SaveProblem::none);
 }
 
-}  // namespace openNoteLinksTest
-
-namespace openNoteLinksTest {
 
 // A save that began while the move held the file looks for it at the old place only after
 // the move is done and the document already points at the new one: the save goes there,
 // and the note is not taken for deleted.
 TEST_F(OpenNoteLinks, ASaveThatFindsTheFileGoneAfterTheMoveEndedWritesToTheNewPlace)
 {
-    write(QStringLiteral("A/Trip.md"), "Up to [top](Trip.md#top)");
-    openDisk();
-    showOnDisk(note("A/Trip.md"));
+    showTrip();
     struct Gate {
         std::atomic<bool> reached = false;
         std::atomic<bool> open = false;
@@ -143,23 +150,19 @@ TEST_F(OpenNoteLinks, ASaveThatFindsTheFileGoneAfterTheMoveEndedWritesToTheNewPl
         std::atomic<bool> followed = false;  // the document points at the new place
     };
     const auto gate = std::make_shared<Gate>();
-    const auto wait = [](const std::atomic<bool>& until) {
-        for (int waited = 0; !until && waited < 20'000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
-    disk->setFileFaults([gate, wait](FileStep step, const RootedPath& path) {
+    disk->setFileFaults([gate](FileStep step, const RootedPath& path) {
         if (step == FileStep::move && path.name() == u"Trip.md" && !gate->reached.exchange(true))
-            wait(gate->open);
+            waitOnDisk(gate->open);
         return 0;
     });
     const Organizer::Task renaming = organizer.rename(ProjectItem::note(note("A/Trip.md")), QStringLiteral("Journey"));
     ASSERT_TRUE(waitUntil([&] { return gate->reached.load(); }));
     typeAtEnd(QStringLiteral(" typed"));
     // The save's thread comes to the file only once the window has moved on.
-    noteFolder->setFaults([gate, wait](FileStep step, const RootedPath& path) {
+    noteFolder->setFaults([gate](FileStep step, const RootedPath& path) {
         if (step == FileStep::open && path == RootedPath({QStringLiteral("A"), QStringLiteral("Trip.md")})
             && !gate->looking.exchange(true))
-            wait(gate->followed);
+            waitOnDisk(gate->followed);
         return 0;
     });
     auto saving = document().save();
