@@ -19,10 +19,14 @@
 #include "app/shell/Notebook.h"
 #include "app/shell/PennwickWindow.h"
 #include "app/models/application/OpenNoteFollower.h"
+#include "app/models/note-document/NoteDocument.h"
 #include "app/models/note-document/OpenNote.h"
 #include "kit/ui/ColorScheme.h"
 #include "platform/execution/AsyncTask.h"
 #include "platform/execution/WorkerPool.h"
+
+#include <atomic>
+#include <memory>
 
 #include <QApplication>
 #include <QBuffer>
@@ -425,6 +429,12 @@ void Journey::awaitWorkersOfTheProgram()
     // failed wait) must neither touch that journey's folder nor outlive the process's
     // shared objects.
     EXPECT_TRUE(workerPool().waitForDone(60000)) << "work of the ended program never finished";
+    // A save still on the note writer resumes its coroutine by a job posted back here;
+    // once a later job has run there, that way back is posted, and settling delivers it.
+    auto drained = std::make_shared<std::atomic_bool>(false);
+    NoteDocument::writer().post([drained] { *drained = true; });
+    EXPECT_TRUE(waitFor([&drained] { return drained->load(); }, 60000)) << "a save of the ended program never ended";
+    settle();
 }
 
 void Journey::shot(const QString& name) const
