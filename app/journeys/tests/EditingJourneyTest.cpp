@@ -38,9 +38,10 @@ namespace editingJourney {
 const QString trip = QStringLiteral("Trip.md");
 const QString plans = QStringLiteral("Work/Plans.md");
 
-// A rename or a move ends after every note that may link to what moved was looked at;
-// under the leak checker on a loaded machine that takes far longer than a save.
-constexpr int renameTimeout = 60000;
+// A rename or a move ends after every note that may link to what moved was looked at,
+// the large note among them, read whole; under the leak checker on a loaded machine that
+// took over a minute, where it takes seconds alone.
+constexpr int renameTimeout = 240000;
 
 // Types a new name over the open note's title and presses Return.
 bool renameInTheTitle(Journey& j, const QString& name)
