@@ -447,6 +447,7 @@ FileResult<DiskMoves::NoteChange> DiskMoves::rewriteNote(const NoteMove& move, c
                                                          const LinkRestoration* restoring)
 {
     const RootedPath path = DiskWriting::at(move.to);
+    const std::uint64_t epoch = disk_.reader.linkIndex().epoch();
     const auto contents = disk_.folder.read(path, NoteText::maximumSize);
     if (!contents)
         return NoteChange::none;
@@ -465,6 +466,10 @@ FileResult<DiskMoves::NoteChange> DiskMoves::rewriteNote(const NoteMove& move, c
     const auto rewritten = text ? rewriter.rewrite(*text, move) : std::nullopt;  // never rewrite what is not UTF-8
     if (!rewritten) {
         rewritten_->addUntouched(move.from, contents->bytes);
+        // A note longer than the first bytes a folder's reading takes is known to the link
+        // index only once read whole; read here anyway, it need not be read for the next move.
+        if (move.from == move.to)
+            disk_.reader.linkIndex().record(move.to, contents->facts, contents->bytes, epoch);
         return NoteChange::none;
     }
     const QByteArray bytes = NoteText::encode(*rewritten);

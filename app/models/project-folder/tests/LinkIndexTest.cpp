@@ -222,6 +222,36 @@ TEST_F(LinkIndexTest, NamesWhatTheReadingCouldNotJudge)
     EXPECT_FALSE(FolderReader(rooted).linkIndex().mayLink(links, {}, factsNow));
 }
 
+// A note longer than a reading's first bytes is read whole by the first move that asks;
+// what that move read leaves it out of the next one, unless it changed meanwhile. (The
+// note that moves is always read, for its own links.)
+TEST_F(LinkIndexTest, ALongNoteReadByAMoveIsNotReadAgainByTheNext)
+{
+    QByteArray longNote = "[o](Elsewhere.md)\n";
+    longNote += QByteArray(5000, 'x');
+    write(u"Long.md"_qs, longNote);
+    write(u"Plan.md"_qs, "# Plan\n");
+    write(u"Linking.md"_qs, "[p](Plan.md)\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    reader->readSubtree(FolderPath::root(), cancel);
+
+    const auto rename = [&](const QString& from, const QString& to) {
+        const Relocation relocation = renaming({{from, to}});
+        EXPECT_TRUE(relocate(relocation, rewriting(relocation, {from, u"Linking.md"_qs, u"Long.md"_qs})));
+        const std::vector<QString> lines = linkLines();
+        return lines.empty() ? QString() : lines.back();
+    };
+    EXPECT_EQ(rename(u"Plan.md"_qs, u"Roadmap.md"_qs), u"links: index, 3 candidates, 1 changed");
+    EXPECT_EQ(rename(u"Roadmap.md"_qs, u"Schedule.md"_qs), u"links: index, 2 candidates, 1 changed");
+    EXPECT_EQ(contents(u"Linking.md"_qs), "[p](Schedule.md)\n");
+    EXPECT_EQ(contents(u"Long.md"_qs), longNote);
+
+    // Changed since, it is read again.
+    write(u"Long.md"_qs, "[o](Schedule.md)\n" + QByteArray(5000, 'x'));
+    EXPECT_EQ(rename(u"Schedule.md"_qs, u"Agenda.md"_qs), u"links: index, 3 candidates, 2 changed");
+    EXPECT_TRUE(contents(u"Long.md"_qs).startsWith("[o](Agenda.md)\n"));
+}
+
 // A witness that vouches for the project as the test says, with the folders it does not
 // watch.
 class Witness final : public LinkWitness {
