@@ -172,9 +172,11 @@ int main(int argc, char** argv)
         defaultsStore = std::make_unique<SettingsDefaultsStore>(settingsPath);
     DefaultsStore& defaults = *defaultsStore;
     AppUpdateCheck::Options updateOptions = AppUpdateCheck::launchOptions();
-    QTemporaryDir throwAwaySettings;
+    // Made only for a run that keeps its settings in memory: a program ended at once, by a
+    // kill or at its first picture, leaves it behind.
+    std::optional<QTemporaryDir> throwAwaySettings;
     if (settingsInMemory)
-        updateOptions.settingsPath = throwAwaySettings.filePath(QStringLiteral("Pennwick.conf"));
+        updateOptions.settingsPath = throwAwaySettings.emplace().filePath(QStringLiteral("Pennwick.conf"));
     CloudServices cloud;
     if (snapshot) {
         cloud.store = std::make_unique<NoCloudStore>();
