@@ -31,6 +31,7 @@
 #include "platform/quit-signals/BrokenPipes.h"
 #include "platform/quit-signals/QuitSignals.h"
 #include "platform/quit-signals/SuddenExit.h"
+#include "platform/session-bus/SessionBusAhead.h"
 #include "platform/system-fonts/FontsReadAhead.h"
 
 #include <qcoro/qcorosignal.h>
@@ -44,6 +45,8 @@
 #include <QScopeGuard>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+
+#include <optional>
 
 using namespace pennwick;
 
@@ -117,6 +120,10 @@ int main(int argc, char** argv)
     }
 
     installOpenMenusAccessible();
+    // Connected while Qt starts, for the window that asks for it as it is made.
+    std::optional<SessionBusAhead> sessionBus;
+    if (SessionBusAhead::askedFor(arguments))
+        sessionBus.emplace();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennwick"));
     QApplication::setApplicationVersion(QStringLiteral(PENNWICK_VERSION));
@@ -128,8 +135,13 @@ int main(int argc, char** argv)
     if (!snapshot)
         fonts.then([] { (void)QFontMetrics(QGuiApplication::font()).height(); });
     // That thread measures with the application, and its font cache must go before the
-    // application does: whatever way this function is left, it ends here first.
-    const auto fontsEnded = qScopeGuard([&fonts] { fonts.wait(); });
+    // application does, as must the thread that connects the bus: whatever way this
+    // function is left, they end here first.
+    const auto aheadEnded = qScopeGuard([&fonts, &sessionBus] {
+        fonts.wait();
+        if (sessionBus)
+            sessionBus->wait();
+    });
     // A note named on the command line is read and built while the window is made and the
     // folder opens, rather than after: a long one takes longer than both.
     if (!snapshot)
@@ -160,9 +172,11 @@ int main(int argc, char** argv)
         defaultsStore = std::make_unique<SettingsDefaultsStore>(settingsPath);
     DefaultsStore& defaults = *defaultsStore;
     AppUpdateCheck::Options updateOptions = AppUpdateCheck::launchOptions();
-    QTemporaryDir throwAwaySettings;
+    // Made only for a run that keeps its settings in memory: a program ended at once, by a
+    // kill or at its first picture, leaves it behind.
+    std::optional<QTemporaryDir> throwAwaySettings;
     if (settingsInMemory)
-        updateOptions.settingsPath = throwAwaySettings.filePath(QStringLiteral("Pennwick.conf"));
+        updateOptions.settingsPath = throwAwaySettings.emplace().filePath(QStringLiteral("Pennwick.conf"));
     CloudServices cloud;
     if (snapshot) {
         cloud.store = std::make_unique<NoCloudStore>();

@@ -44,6 +44,9 @@ TEST(ProgramEnd, EndsCleanlyWhenEndedFromOutsideOrAtItsFirstPicture)
         for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
             environment.insert(QString::fromLatin1(name), home.filePath(QString::fromLatin1(name)));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        const QString temporary = home.filePath(QStringLiteral("tmp"));
+        ASSERT_TRUE(QDir().mkpath(temporary));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ending.prepare(environment);
         QProcess program;
@@ -66,6 +69,8 @@ TEST(ProgramEnd, EndsCleanlyWhenEndedFromOutsideOrAtItsFirstPicture)
         said += program.readAllStandardError();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << said.toStdString();
         EXPECT_EQ(program.exitCode(), 0) << said.toStdString();
+        // However it ended, the program leaves nothing among the temporary files.
+        EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 
