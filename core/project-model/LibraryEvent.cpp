@@ -26,6 +26,11 @@ LibraryEvent LibraryEvent::folderReadNotesApart(FolderPath folder, FolderContent
     return {Kind::folderRead, FolderListing{std::move(folder), std::move(contents), true}};
 }
 
+LibraryEvent LibraryEvent::folderReadAfterItsNotes(FolderPath folder, FolderContents contents)
+{
+    return {Kind::folderRead, FolderListing{std::move(folder), std::move(contents), true, true}};
+}
+
 const FolderPath& LibraryEvent::folder() const
 {
     if (const auto* listing = std::get_if<FolderListing>(&payload_))
@@ -35,6 +40,7 @@ const FolderPath& LibraryEvent::folder() const
 
 const FolderContents& LibraryEvent::contents() const { return std::get<FolderListing>(payload_).contents; }
 bool LibraryEvent::notesApart() const { return std::get<FolderListing>(payload_).notesApart; }
+bool LibraryEvent::notesCameBefore() const { return std::get<FolderListing>(payload_).notesBefore; }
 const NoteEntry& LibraryEvent::entry() const { return std::get<NoteEntry>(payload_); }
 const NotePath& LibraryEvent::notePath() const { return std::get<NotePath>(payload_); }
 const ImageFile& LibraryEvent::image() const { return std::get<ImageFile>(payload_); }

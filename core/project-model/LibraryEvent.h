@@ -55,6 +55,11 @@ public:
     // the notes it does not name, but puts none of its own. With those note reads it
     // gives the state the plain listing gives.
     static LibraryEvent folderReadNotesApart(FolderPath folder, FolderContents contents);
+    // A listing whose notes its own reading gave before it, each as a `noteRead`, while
+    // the folder was read: it settles the folder as `folderReadNotesApart` does, but a
+    // first listing of the folder takes the notes it holds for those and looks none of
+    // them up.
+    static LibraryEvent folderReadAfterItsNotes(FolderPath folder, FolderContents contents);
     static LibraryEvent noteRead(NoteEntry entry) { return {Kind::noteRead, std::move(entry)}; }
     static LibraryEvent noteGone(NotePath path) { return {Kind::noteGone, std::move(path)}; }
     static LibraryEvent imageRead(ImageFile image) { return {Kind::imageRead, std::move(image)}; }
@@ -71,7 +76,8 @@ public:
     // The folder of folderRead, folderGone and folderUnreadable.
     const FolderPath& folder() const;
     const FolderContents& contents() const;  // folderRead
-    bool notesApart() const;                 // folderRead: made by folderReadNotesApart
+    bool notesApart() const;                 // folderRead: made by folderReadNotesApart or folderReadAfterItsNotes
+    bool notesCameBefore() const;            // folderRead: made by folderReadAfterItsNotes
     const NoteEntry& entry() const;          // noteRead
     const NotePath& notePath() const;        // noteGone
     const ImageFile& image() const;          // imageRead, imageGone
@@ -88,6 +94,7 @@ private:
         FolderPath folder;
         FolderContents contents;
         bool notesApart = false;
+        bool notesBefore = false;
         friend bool operator==(const FolderListing&, const FolderListing&) = default;
     };
     using Payload = std::variant<std::monostate, FolderListing, NoteEntry, NotePath, ImageFile, FolderPath,

@@ -154,7 +154,7 @@ void LibraryState::applyEvent(const LibraryEvent& event, Flags& flags)
     using Kind = LibraryEvent::Kind;
     switch (event.kind()) {
     case Kind::folderRead:
-        readFolder(event.folder(), event.contents(), event.notesApart(), flags);
+        readFolder(event, flags);
         break;
     case Kind::noteRead: {
         const NoteEntry& entry = event.entry();
@@ -225,11 +225,15 @@ void LibraryState::markUnreadable(const FolderPath& folder, Flags& flags)
         flags.changed = true;
 }
 
-void LibraryState::readFolder(const FolderPath& folder, const FolderContents& contents, bool notesApart, Flags& flags)
+void LibraryState::readFolder(const LibraryEvent& listing, Flags& flags)
 {
+    const FolderPath& folder = listing.folder();
+    const FolderContents& contents = listing.contents();
+    const bool notesApart = listing.notesApart();
     if (!LibraryNames::isShownFolder(folder))
         return;
     ensureFolder(folder, flags);
+    const bool firstListing = !std::exchange(shapes_.at(folder).listed, true);
     if (unreadable_.erase(folder) > 0)
         flags.changed = true;
     if (leftOut(folder) != contents.leftOut) {
@@ -260,10 +264,14 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
     // Notes. The listing speaks only for its own folder, and names each note once; should
     // it name a path twice, the last entry stands, as it would after reading them in turn.
     // Notes that come apart are put by their own reads; the notes the folder held are
-    // looked up only when it held any, which a folder read for the first time does not.
+    // looked up only when it held any. Before the first listing of a folder whose notes
+    // came before it, it holds only those, all named by the listing: going over a flat
+    // folder's hundred thousand names for none to take away held the window for over a
+    // hundred milliseconds.
     const NoteTable::FolderNotes* ownNotes = notes_.in(folder);
     const bool heldNone = !ownNotes;
-    if (!notesApart || !heldNone) {
+    const bool heldOnlyItsOwn = heldNone || (firstListing && listing.notesCameBefore());
+    if (!notesApart || !heldOnlyItsOwn) {
         // Every note kept is in this folder, so its file name alone tells it apart: no
         // path is copied or hashed whole for a folder's every note.
         std::unordered_map<QStringView, const NoteEntry*, NameHash, SameName> kept;
@@ -308,10 +316,11 @@ void LibraryState::readFolder(const FolderPath& folder, const FolderContents& co
 
     // The notes that follow apart are given room now, in every table that will hold them:
     // growing a table of a hundred thousand notes rehashes them all in the one read that
-    // finds it full, which held the window for that read alone.
+    // finds it full, which held the window for that read alone. Once the listing is in,
+    // the folder holds none but the notes it names.
     if (notesApart) {
-        if (const NoteTable::FolderNotes* own = notes_.in(folder))
-            notes_.reserve(folder, own->size() + contents.notes.size());
+        if (notes_.in(folder))
+            notes_.reserve(folder, contents.notes.size());
         else
             comingApart_ = {folder, contents.notes.size()};
     }

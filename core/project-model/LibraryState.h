@@ -142,10 +142,11 @@ private:
         bool holdsNotesBelow = false;      // some folder strictly below holds a note
         bool attachmentsName = false;
         bool dirty = false;
+        bool listed = false;  // a listing of the folder was applied
     };
 
     void applyEvent(const LibraryEvent& event, Flags& flags);
-    void readFolder(const FolderPath& folder, const FolderContents& contents, bool notesApart, Flags& flags);
+    void readFolder(const LibraryEvent& listing, Flags& flags);
     void markUnreadable(const FolderPath& folder, Flags& flags);
 
     void ensureFolder(const FolderPath& folder, Flags& flags);

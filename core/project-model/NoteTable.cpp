@@ -95,7 +95,10 @@ bool NoteTable::erase(const NotePath& path)
 
 void NoteTable::reserve(const FolderPath& folder, std::size_t count)
 {
-    if (auto own = folders_.find(folder); own != folders_.end())
+    // The standard table lays its buckets out anew whenever the count asked for gives
+    // another number of them, fewer too: a table with room already is left as it is.
+    if (auto own = folders_.find(folder);
+        own != folders_.end() && double(count) > double(own->second.bucket_count()) * own->second.max_load_factor())
         own->second.reserve(count);
 }
 

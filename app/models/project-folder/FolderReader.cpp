@@ -320,7 +320,7 @@ void FolderReader::walk(const FolderPath& start, const CancelToken& cancel,
             for (const NoteEntry& note : result->notes)
                 if (!text::isNfc(note.path.filename))
                     rest.push_back(LibraryEvent::noteRead(note));
-            rest.insert(rest.begin(), LibraryEvent::folderReadNotesApart(folder, std::move(*result)));
+            rest.insert(rest.begin(), LibraryEvent::folderReadAfterItsNotes(folder, std::move(*result)));
             take(LibraryEvent::batch(std::move(rest)));
             continue;
         }

@@ -212,10 +212,18 @@ std::optional<FolderPath> FolderTreeModel::folderAt(const QModelIndex& index) co
 
 QModelIndex FolderTreeModel::indexOf(const FolderSelection& selection) const
 {
-    for (std::size_t at = 0; at < rows_.size(); ++at)
-        if (rows_[at].selection == selection)
-            return createIndex(rows_[at].position, 0, static_cast<quintptr>(at));
-    return {};
+    // Looked up, not searched: a project of twenty thousand folders has as many rows, and
+    // the sidebar asks at every change of the selection.
+    std::optional<int> at;
+    if (const FolderPath* folder = selection.folderPath()) {
+        if (const auto row = rowOf_.find(*folder); row != rowOf_.end())
+            at = row->second;
+    } else if (selection.kind() == FolderSelection::Kind::trash && !top_.empty()) {
+        at = top_.back();
+    }
+    if (!at)
+        return {};
+    return createIndex(rows_[std::size_t(*at)].position, 0, static_cast<quintptr>(*at));
 }
 
 QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const

@@ -321,6 +321,41 @@ TEST(LibraryState, NotesThatFollowApartFindRoomMadeForThem)
     }
 }
 
+// A folder's reading gives its notes before its listing; the listing, its notes named
+// by their reads already, leaves the state a plain listing would. Its first takes the
+// notes the folder holds for its own; a later one still takes away those it no longer names.
+TEST(LibraryState, ListingAfterItsNotesAgreesWithThePlainListing)
+{
+    const std::vector<NoteEntry> named{note("a/x.md", 2), note("a/y.md", 3), note("a/z.md", 4)};
+    const struct {
+        const char* what;
+        std::vector<LibraryEvent> before;
+        std::vector<NoteEntry> readAhead;  // given by the reading before its listing
+    } cases[] = {
+        {"a first listing", {listing("", {"a"})}, named},
+        {"a first listing whose notes were read once before", {listing("", {"a"}), LibraryEvent::noteRead(named[0])},
+         named},
+        {"a listing again, a note gone meanwhile",
+         {listing("", {"a"}), listing("a", {}, {note("a/gone.md"), named[0]})}, named},
+        {"a listing again, a note gone and none read ahead",
+         {listing("", {"a"}), listing("a", {}, {note("a/gone.md"), named[0]})}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LibraryState apart = stateAfter(c.before);
+        for (const NoteEntry& entry : c.readAhead)
+            apart.apply(LibraryEvent::noteRead(entry));
+        apart.apply(LibraryEvent::folderReadAfterItsNotes(folder("a"), FolderContents{{}, named, {}}));
+        for (const NoteEntry& entry : named)
+            apart.apply(LibraryEvent::noteRead(entry));
+        LibraryState whole = stateAfter(c.before);
+        whole.apply(listing("a", {}, named));
+        EXPECT_EQ(apart, whole);
+        EXPECT_EQ(apart.noteCount(FolderSelection::folder(folder("a"))), 3);
+        expectIndexesAgree(apart);
+    }
+}
+
 TEST(FolderNode, ChildrenAreAbsentRatherThanEmpty)
 {
     const FolderNode bare(folder("a"));
