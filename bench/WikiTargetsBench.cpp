@@ -1,5 +1,6 @@
 // The library rebuilds the wiki targets whenever note paths or images change, and every
 // styled line and reading view resolves links against them.
+#include "core/markdown/NamedPaths.h"
 #include "core/markdown/WikiTargets.h"
 
 #include "core/text/Hashing.h"
@@ -70,36 +71,38 @@ void BM_WikiTargetsResolve10kLinks(benchmark::State& state)
 }
 BENCHMARK(BM_WikiTargetsResolve10kLinks)->Unit(benchmark::kMillisecond);
 
-// The heap the targets of 200,000 notes hold beside the paths they share with the library,
-// against the same paths held under a copy of each folded name.
+// The heap the targets of 200,000 notes hold beside the entries they share with the
+// library, against the same paths held under a copy of each folded name.
 double heapMegabytes()
 {
     const struct mallinfo2 info = ::mallinfo2();
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-const std::vector<NotePath>& libraryPaths()
+// The library's entries of its notes, which the targets hold.
+const std::vector<SharedEntry>& libraryEntries()
 {
-    static const std::vector<NotePath> paths = [] {
-        std::vector<NotePath> made;
+    static const std::vector<SharedEntry> entries = [] {
+        std::vector<SharedEntry> made;
         for (int i = 0; i < 200'000; i += 10) {
             const FolderPath folder({QStringLiteral("Bereich %1").arg(i / 500), QStringLiteral("Thema %1").arg((i / 10) % 50)});
             for (int k = i; k < i + 10; ++k)
-                made.emplace_back(folder, QStringLiteral("Notiz %1 – ノート.md").arg(k));
+                made.emplace_back(NoteEntry(NotePath(folder, QStringLiteral("Notiz %1 – ノート.md").arg(k)), Instant{},
+                                            std::nullopt, NotePreview::text({}), NoteColor::none));
         }
         return made;
     }();
-    return paths;
+    return entries;
 }
 
 template <typename Held>
 void heldBeside(benchmark::State& state, const Held& make)
 {
-    const std::vector<NotePath>& paths = libraryPaths();
+    const std::vector<SharedEntry>& entries = libraryEntries();
     double megabytes = 0;
     for (auto _ : state) {
         const double before = heapMegabytes();
-        const auto held = make(paths);
+        const auto held = make(entries);
         megabytes = heapMegabytes() - before;
         benchmark::DoNotOptimize(held);
     }
@@ -108,16 +111,21 @@ void heldBeside(benchmark::State& state, const Held& make)
 
 void BM_WikiTargetsHeld200kNotes(benchmark::State& state)
 {
-    heldBeside(state, [](const std::vector<NotePath>& paths) { return WikiTargets(paths, {}); });
+    heldBeside(state, [](const std::vector<SharedEntry>& entries) {
+        WikiTargets targets;
+        for (const SharedEntry& entry : entries)
+            targets.addNote(entry);
+        return targets;
+    });
 }
 BENCHMARK(BM_WikiTargetsHeld200kNotes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WikiTargetsHeld200kNotesReferenceFoldedNameCopies(benchmark::State& state)
 {
-    heldBeside(state, [](const std::vector<NotePath>& paths) {
+    heldBeside(state, [](const std::vector<SharedEntry>& entries) {
         std::unordered_map<QString, NamedPaths<NotePath>, KeptHash<QString>> byName;
-        for (const NotePath& path : paths)
-            byName[text::foldCaseDiacriticsWidth(path.title())].push_back(path);
+        for (const SharedEntry& entry : entries)
+            byName[text::foldCaseDiacriticsWidth(entry->path.title())].push_back(entry->path);
         return byName;
     });
 }

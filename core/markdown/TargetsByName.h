@@ -1,13 +1,14 @@
 #pragma once
 
-#include "core/markdown/NamedPaths.h"
 #include "core/project-model/Paths.h"
+#include "core/project-model/SharedEntry.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,25 @@ namespace pennwick {
 inline QString targetName(const NotePath& note) { return note.title(); }
 inline QString targetName(const ImageFile& image) { return image.filename; }
 
+// What holds one path. A note is held by an entry, so that the library's own entries,
+// shared, stand for its notes: a path of its own was six times the room of a holder, for
+// every note of an open project. A picture holds its path.
+template <typename Path>
+struct TargetHolder {
+    using type = Path;
+    static const Path& pathOf(const Path& path) { return path; }
+    static Path holding(const Path& path) { return path; }
+    static bool sameHolder(const Path&, const Path&) { return true; }
+};
+template <>
+struct TargetHolder<NotePath> {
+    using type = SharedEntry;
+    static const NotePath& pathOf(const SharedEntry& entry) { return entry->path; }
+    // A note from elsewhere than the library gets an entry of its own.
+    static SharedEntry holding(const NotePath& path);
+    static bool sameHolder(const SharedEntry& a, const SharedEntry& b) { return a.sameAs(b); }
+};
+
 // A copy costs a few hundred pointers, not the paths: the names are held in shards that
 // copies share, and a shard is copied only when one of its holders changes it while
 // another still holds it. A copy taken on one thread therefore stays exactly as it was,
@@ -31,6 +51,8 @@ inline QString targetName(const ImageFile& image) { return image.filename; }
 template <typename Path>
 class TargetsByName {
 public:
+    using Holder = TargetHolder<Path>;
+    using Item = typename Holder::type;
     // How a folded name is hashed; a test may give one under which names collide.
     using Hashing = std::uint64_t (*)(const QString& folded);
     static std::uint64_t hashOf(const QString& folded);
@@ -39,11 +61,13 @@ public:
 
     static QString nameOf(const Path& path) { return targetName(path); }
 
-    // The paths whose names fold to `folded`; none when there are none.
-    const NamedPaths<Path>* named(const QString& folded) const;
+    // The paths whose names fold to `folded`, in the order they came; none when there are none.
+    std::optional<std::vector<Path>> named(const QString& folded) const;
 
-    // Each says whether anything changed.
-    bool add(const Path& path);
+    // Each says whether the paths changed. Holding a path already there holds it by the
+    // item given from then on, which changes no path.
+    bool add(const Path& path) { return put(Holder::holding(path), false); }
+    bool hold(const Item& item) { return put(item, true); }
     bool remove(const Path& path);
     bool contains(const Path& path) const;
 
@@ -53,19 +77,25 @@ public:
     // How many paths.
     std::size_t pathCount() const { return paths_; }
 
+    // Every item, the names in no particular order.
+    template <typename Each>
+    void forEachItem(const Each& each) const
+    {
+        for (const auto& shard : shards_)
+            if (shard)
+                for (const Slot& slot : shard->places)
+                    if (slot.hash != noHash)
+                        each(slot.item);
+        if (apart_)
+            for (const auto& [name, items] : *apart_)
+                for (const Item& item : items)
+                    each(item);
+    }
     // Every path, the names in no particular order.
     template <typename Each>
     void forEach(const Each& each) const
     {
-        for (const auto& shard : shards_)
-            if (shard)
-                for (const auto& [hash, paths] : *shard)
-                    for (const Path& path : paths)
-                        each(path);
-        if (apart_)
-            for (const auto& [name, paths] : *apart_)
-                for (const Path& path : paths)
-                    each(path);
+        forEachItem([&](const Item& item) { each(Holder::pathOf(item)); });
     }
 
     // The same paths, whatever their order under each name.
@@ -73,18 +103,45 @@ public:
     friend bool operator==(const TargetsByName<P>& a, const TargetsByName<P>& b);
 
 private:
-    using ByHash = std::unordered_map<std::uint64_t, NamedPaths<Path>>;
-    using Apart = std::unordered_map<QString, NamedPaths<Path>>;
+    // The items of one shard by their names' hashes, open addressed in a power of two of
+    // places, the items of one hash one after the other along their probe. A place costs
+    // the hash and the item: a table of nodes cost a block of the heap for every name.
+    static constexpr std::uint64_t noHash = 0;  // an empty place; a hash of 0 is held as 1
+    struct Slot {
+        std::uint64_t hash = noHash;
+        Item item{};
+    };
+    struct ByHash {
+        std::vector<Slot> places;
+        std::size_t taken = 0;
+        // The items of `hash` in turn, until `each` returns true: that one's place.
+        template <typename Each>
+        std::optional<std::size_t> find(std::uint64_t hash, const Each& each) const
+        {
+            const std::size_t mask = places.size() - 1;
+            for (std::size_t i = places.empty() ? 0 : hash & mask; !places.empty() && places[i].hash != noHash;
+                 i = (i + 1) & mask)
+                if (places[i].hash == hash && each(places[i].item))
+                    return i;
+            return std::nullopt;
+        }
+        void insert(std::uint64_t hash, Item item);
+        void eraseAt(std::size_t at);
+    };
+    using Apart = std::unordered_map<QString, std::vector<Item>>;
     // Enough that a shard of a project of 200,000 notes holds under a thousand names, few
     // enough that copying the shards costs next to nothing.
     static constexpr int shardBits = 8;
     static constexpr std::size_t shardCount = std::size_t(1) << shardBits;
     static std::size_t shardOf(std::uint64_t hash) { return std::size_t(hash >> (64 - shardBits)); }
 
-    // The folded name of the paths held under a hash.
-    static QString foldedNameOf(const NamedPaths<Path>& paths);
+    bool put(const Item& item, bool replacing);
+    std::uint64_t hashed(const QString& folded) const;
     const ByHash* shardFor(std::uint64_t hash) const;
-    const NamedPaths<Path>* underHash(std::uint64_t hash) const;
+    // The first item held under the hash, or none.
+    const Item* firstUnder(std::uint64_t hash) const;
+    // Where the path is held under the hash, or none.
+    std::optional<std::size_t> slotOf(std::uint64_t hash, const Path& path) const;
     // The shard of the hash, this copy's own to change.
     ByHash& ownShard(std::uint64_t hash);
 

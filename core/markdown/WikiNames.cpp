@@ -67,11 +67,11 @@ WikiTargets WikiNames::among(const WikiTargets& all) const
         return all;
     WikiTargets some;
     for (const QString& name : notes)
-        if (const NamedPaths<NotePath>* paths = all.notesNamed(name))
+        if (const auto paths = all.notesNamed(name))
             for (const NotePath& path : *paths)
                 some.addNote(path);
     for (const QString& name : images)
-        if (const NamedPaths<ImageFile>* paths = all.imagesNamed(name))
+        if (const auto paths = all.imagesNamed(name))
             for (const ImageFile& image : *paths)
                 some.addImage(image);
     return some;

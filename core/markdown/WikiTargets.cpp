@@ -97,6 +97,7 @@ const WikiTargets& WikiTargets::empty()
 QString WikiTargets::fold(QStringView name) { return text::foldCaseDiacriticsWidth(name); }
 
 bool WikiTargets::addNote(const NotePath& note) { return notesByName.add(note); }
+bool WikiTargets::addNote(const SharedEntry& entry) { return notesByName.hold(entry); }
 bool WikiTargets::addImage(const ImageFile& image) { return imagesByName.add(image); }
 bool WikiTargets::removeNote(const NotePath& note) { return notesByName.remove(note); }
 bool WikiTargets::removeImage(const ImageFile& image) { return imagesByName.remove(image); }
@@ -221,7 +222,7 @@ QString WikiTargets::destination(const WikiLink& link, QStringView text, const F
         if (hasImageExtension(last)) {
             if (!hasImageExtension(target->name))
                 return std::nullopt;
-            const auto* candidates = imagesNamed(fold(target->name));
+            const auto candidates = imagesNamed(fold(target->name));
             if (!candidates)
                 return std::nullopt;
             if (auto image = pickImage(*candidates, target->folders, linkingFolder, target->name))
@@ -232,7 +233,7 @@ QString WikiTargets::destination(const WikiLink& link, QStringView text, const F
         if (hasImageExtension(target->name))
             return std::nullopt;
         const QString name = noteName(target->name);
-        const auto* candidates = notesNamed(fold(name));
+        const auto candidates = notesNamed(fold(name));
         if (!candidates)
             return std::nullopt;
         if (auto note = pickNote(*candidates, target->folders, linkingFolder, name))
@@ -270,12 +271,12 @@ std::optional<QUrl> WikiLinks::url(qsizetype location, QStringView line, const s
     return std::nullopt;
 }
 
-const NamedPaths<NotePath>* WikiTargets::notesNamed(const QString& foldedName) const
+std::optional<std::vector<NotePath>> WikiTargets::notesNamed(const QString& foldedName) const
 {
     return notesByName.named(foldedName);
 }
 
-const NamedPaths<ImageFile>* WikiTargets::imagesNamed(const QString& foldedName) const
+std::optional<std::vector<ImageFile>> WikiTargets::imagesNamed(const QString& foldedName) const
 {
     return imagesByName.named(foldedName);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/markdown/CodeFence.h"
-#include "core/markdown/NamedPaths.h"
 #include "core/markdown/TargetsByName.h"
 #include "core/markdown/WikiLink.h"
 #include "core/project-model/Paths.h"
@@ -38,6 +37,8 @@ struct WikiTargets {
 
     // Each says whether the targets changed.
     bool addNote(const NotePath& note);
+    // The note of the entry, held by that entry, which the library's table shares.
+    bool addNote(const SharedEntry& entry);
     bool addImage(const ImageFile& image);
     bool removeNote(const NotePath& note);
     bool removeImage(const ImageFile& image);
@@ -70,8 +71,8 @@ struct WikiTargets {
     // in a note of `linkingFolder`. A link that names nothing still gets one.
     QString destination(const WikiLink& link, QStringView text, const FolderPath& linkingFolder) const;
 
-    const NamedPaths<NotePath>* notesNamed(const QString& foldedName) const;
-    const NamedPaths<ImageFile>* imagesNamed(const QString& foldedName) const;
+    std::optional<std::vector<NotePath>> notesNamed(const QString& foldedName) const;
+    std::optional<std::vector<ImageFile>> imagesNamed(const QString& foldedName) const;
 
     // The same targets, whatever the order of the paths under each name.
     friend bool operator==(const WikiTargets& a, const WikiTargets& b);

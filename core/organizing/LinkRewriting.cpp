@@ -168,7 +168,7 @@ std::vector<NotePath> LinkRewriting::TargetsAfter::notesNamed(const QString& fol
     std::vector<NotePath> result;
     if (!before_)
         return result;
-    const NamedPaths<NotePath>* named = before_->notesNamed(foldedName);
+    const auto named = before_->notesNamed(foldedName);
     if (relocation_->isNotes()) {
         if (named) {
             for (const NotePath& n : *named)
@@ -196,7 +196,7 @@ std::vector<ImageFile> LinkRewriting::TargetsAfter::imagesNamed(const QString& f
     std::vector<ImageFile> result;
     if (!before_)
         return result;
-    if (const NamedPaths<ImageFile>* named = before_->imagesNamed(foldedName)) {
+    if (const auto named = before_->imagesNamed(foldedName)) {
         for (const ImageFile& i : *named) {
             ImageFile moved = i;
             if (relocation_->isFolder() && relocation_->folderMove().from.contains(i.folder)) {
@@ -771,11 +771,11 @@ std::optional<QString> LinkRewriting::wikiTarget(const Rewrite& rewrite, const W
     std::optional<ImageFile> old;
     if (!isPictureName(target->name)) {
         const QString name = WikiTargets::noteName(target->name);
-        if (const auto* notes = rewrite.targets.notesNamed(WikiTargets::fold(name))) {
+        if (const auto notes = rewrite.targets.notesNamed(WikiTargets::fold(name))) {
             if (const auto note = WikiTargets::pickNote(*notes, target->folders, rewrite.note.from.folder, name))
                 old = ImageFile(note->folder, note->filename);
         }
-    } else if (const auto* pictures = rewrite.targets.imagesNamed(WikiTargets::fold(target->name))) {
+    } else if (const auto pictures = rewrite.targets.imagesNamed(WikiTargets::fold(target->name))) {
         old = WikiTargets::pickImage(*pictures, target->folders, rewrite.note.from.folder, target->name);
     }
     if (!old)

@@ -33,6 +33,15 @@ const NoteEntry* NoteTable::find(const NotePath& path) const
     return found == own->end() ? nullptr : &**found;
 }
 
+SharedEntry NoteTable::held(const NotePath& path) const
+{
+    const FolderNotes* own = in(path.folder);
+    if (!own)
+        return {};
+    const auto found = own->find(QStringView(path.filename));
+    return found == own->end() ? SharedEntry() : *found;
+}
+
 SharedEntry NoteTable::shared(const NoteEntry& entry) const
 {
     const FolderNotes* own = in(entry.path.folder);

@@ -83,6 +83,8 @@ public:
     // The note's entry, or none.
     const NoteEntry* find(const NotePath& path) const;
     bool contains(const NotePath& path) const { return find(path) != nullptr; }
+    // The table's own entry of the note, to share; none when the note is not there.
+    SharedEntry held(const NotePath& path) const;
     // The table's own entry when it is the same as `entry`, to share; else none.
     SharedEntry shared(const NoteEntry& entry) const;
     // Throws std::out_of_range when the note is not there.

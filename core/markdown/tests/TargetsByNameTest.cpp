@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <random>
 
 using namespace pennwick;
 
@@ -17,6 +19,9 @@ using markdowntest::N;
 // Every name under one hash, so each name after the first is told apart by its text.
 std::uint64_t oneHash(const QString&) { return 7; }
 
+// Few homes in one shard, so that the names crowd into runs that wrap past the end.
+std::uint64_t crowded(const QString& folded) { return TargetsByName<NotePath>::hashOf(folded) % 5; }
+
 // Two notes of one name in other letter cases, and a third of another name.
 struct Twins {
     NotePath idea = N({}, u"Idea.md"_qs);
@@ -27,7 +32,7 @@ struct Twins {
 std::vector<QString> namedDescriptions(const TargetsByName<NotePath>& byName, const QString& written)
 {
     std::vector<QString> found;
-    if (const auto* paths = byName.named(WikiTargets::fold(written)))
+    if (const auto paths = byName.named(WikiTargets::fold(written)))
         for (const NotePath& path : *paths)
             found.push_back(path.description());
     return found;
@@ -48,7 +53,7 @@ TEST(TargetsByName, NamesSharingAHashAreToldApartByTheirText)
         EXPECT_EQ(namedDescriptions(byName, u"idéa"_qs), (std::vector<QString>{u"Idea.md"_qs, u"Inbox/IDÉA.md"_qs}));
         EXPECT_EQ(namedDescriptions(byName, u"PLAN"_qs),
                   (std::vector<QString>{u"Plan.md"_qs, u"Work/\uff30\uff4c\uff41\uff4e.md"_qs}));
-        EXPECT_EQ(byName.named(WikiTargets::fold(u"Other")), nullptr);
+        EXPECT_FALSE(byName.named(WikiTargets::fold(u"Other")));
         EXPECT_TRUE(byName.contains(planWide));
         EXPECT_FALSE(byName.contains(N({u"Inbox"_qs}, u"Plan.md"_qs)));
 
@@ -57,7 +62,7 @@ TEST(TargetsByName, NamesSharingAHashAreToldApartByTheirText)
         EXPECT_TRUE(byName.remove(idea));
         EXPECT_TRUE(byName.remove(ideaInbox));
         EXPECT_FALSE(byName.remove(ideaInbox));
-        EXPECT_EQ(byName.named(WikiTargets::fold(u"Idea")), nullptr);
+        EXPECT_FALSE(byName.named(WikiTargets::fold(u"Idea")));
         EXPECT_EQ(namedDescriptions(byName, u"Plan"_qs).size(), 2u);
         EXPECT_TRUE(byName.remove(plan));
         EXPECT_TRUE(byName.add(idea));
@@ -132,5 +137,77 @@ TEST(TargetsByName, ACopyStaysAsItWasWhileTheOriginalChanges)
         original.add(N({u"Many"_qs}, u"Note 7.md"_qs));
         EXPECT_EQ(copy, original);
         EXPECT_EQ(all(original), held);
+    }
+}
+
+TEST(TargetsByName, CrowdedNamesKeepTheirPathsInOrderThroughAddsAndRemoves)
+{
+    // Names of a few letters in several folders, in every letter case: each name gathers
+    // paths, the names share homes, and the runs of places move as paths go.
+    std::mt19937 random(11);
+    std::vector<NotePath> pool;
+    for (const QString& folder : {u""_qs, u"Work"_qs, u"Caf\u00e9"_qs})
+        for (const QString& name : {u"a"_qs, u"B"_qs, u"c"_qs, u"\u00c9t\u00e9"_qs, u"\u65e5"_qs, u"x y"_qs, u"A"_qs})
+            pool.push_back(N(folder.isEmpty() ? QStringList() : QStringList{folder}, name + u".md"_qs));
+    for (const auto hashing : {&TargetsByName<NotePath>::hashOf, &crowded, &oneHash}) {
+        TargetsByName<NotePath> byName(hashing);
+        // The reference: each folded name's paths in the order they came.
+        std::map<QString, std::vector<NotePath>> expected;
+        for (int step = 0; step < 2'000; ++step) {
+            const NotePath& path = pool[random() % pool.size()];
+            std::vector<NotePath>& same = expected[WikiTargets::fold(path.title())];
+            const auto at = std::find(same.begin(), same.end(), path);
+            if (at == same.end()) {
+                ASSERT_TRUE(byName.add(path));
+                same.push_back(path);
+            } else {
+                ASSERT_TRUE(byName.remove(path));
+                same.erase(at);
+            }
+            std::size_t paths = 0;
+            std::size_t names = 0;
+            for (const auto& [folded, held] : expected) {
+                const auto found = byName.named(folded);
+                ASSERT_EQ(found.value_or(std::vector<NotePath>()), held) << step << " " << folded.toStdString();
+                for (const NotePath& each : held)
+                    ASSERT_TRUE(byName.contains(each));
+                paths += held.size();
+                names += held.empty() ? 0 : 1;
+            }
+            ASSERT_EQ(byName.pathCount(), paths);
+            ASSERT_EQ(byName.size(), names);
+        }
+    }
+}
+
+TEST(TargetsByName, APathAddedAgainIsHeldByTheNewEntryAndACopyKeepsTheOld)
+{
+    const NotePath plan = N({u"Work"_qs}, u"Plan.md"_qs);
+    const auto entry = [&](const char16_t* excerpt) {
+        return SharedEntry(NoteEntry(plan, Instant{}, std::nullopt, NotePreview::text(QString::fromUtf16(excerpt)),
+                                     NoteColor::none));
+    };
+    const auto heldBy = [&](const TargetsByName<NotePath>& byName) {
+        std::vector<SharedEntry> held;
+        byName.forEachItem([&](const SharedEntry& item) { held.push_back(item); });
+        return held;
+    };
+    for (const auto hashing : {&TargetsByName<NotePath>::hashOf, &oneHash}) {
+        TargetsByName<NotePath> byName(hashing);
+        const SharedEntry first = entry(u"first");
+        const SharedEntry second = entry(u"second");
+        ASSERT_TRUE(byName.hold(first));
+        // A name kept apart under the colliding hash takes the same way.
+        ASSERT_TRUE(byName.add(N({}, u"Other.md"_qs)));
+        const TargetsByName<NotePath> copy = byName;
+        EXPECT_FALSE(byName.hold(second));
+        EXPECT_FALSE(byName.add(plan));
+        EXPECT_EQ(byName, copy);
+        const auto now = heldBy(byName);
+        const auto before = heldBy(copy);
+        ASSERT_EQ(now.size(), 2u);
+        EXPECT_TRUE(std::any_of(now.begin(), now.end(), [&](const SharedEntry& e) { return e.sameAs(second); }));
+        EXPECT_TRUE(std::none_of(now.begin(), now.end(), [&](const SharedEntry& e) { return e.sameAs(first); }));
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(), [&](const SharedEntry& e) { return e.sameAs(first); }));
     }
 }

@@ -19,7 +19,7 @@ std::optional<NotePath> resolveNote(const WikiTargets& t, const QString& target,
     const auto parsed = WikiTargets::parseTarget(target);
     if (!parsed)
         return std::nullopt;
-    const auto* candidates = t.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
+    const auto candidates = t.notesNamed(WikiTargets::fold(WikiTargets::noteName(parsed->name)));
     return candidates ? WikiTargets::pickNote(*candidates, parsed->folders, from) : std::nullopt;
 }
 
@@ -94,7 +94,7 @@ TEST(WikiTargets, KeepsTheTrashOutAndStaysConsistent)
 
     const ImageFile photo(F({}), u"photo.PNG"_qs);
     t.addImage(photo);
-    const auto* images = t.imagesNamed(WikiTargets::fold(u"Photo.png"));
+    const auto images = t.imagesNamed(WikiTargets::fold(u"Photo.png"));
     ASSERT_TRUE(images);
     EXPECT_EQ(WikiTargets::pickImage(*images, std::nullopt, F({})), photo);
 }
@@ -204,7 +204,7 @@ TEST(WikiTargets, ANameKeepsItsNotesAsTheyComeAndGo)
         return paths;
     };
     const auto named = [&](const WikiTargets& t) {
-        const auto* found = t.notesNamed(u"plan"_qs);
+        const auto found = t.notesNamed(u"plan"_qs);
         return found ? sorted(std::vector(found->begin(), found->end())) : std::vector<NotePath>();
     };
     // Each step: the note added (true) or removed, whether that changed the targets, and

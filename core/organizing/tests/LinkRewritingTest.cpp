@@ -223,8 +223,8 @@ TEST(LinkRewriting, TargetsAfterTheMoveAreTheMovedTargets)
                                                 {});
         for (const char16_t* name : {u"plan", u"roadmap", u"note", u"note 2", u"x.png", u"y.png"}) {
             const QString key = QString::fromUtf16(name);
-            const auto* notes = applied.notesNamed(key);
-            const auto* images = applied.imagesNamed(key);
+            const auto notes = applied.notesNamed(key);
+            const auto images = applied.imagesNamed(key);
             const std::vector<NotePath> notesThere =
                 notes ? std::vector(notes->begin(), notes->end()) : std::vector<NotePath>();
             const std::vector<ImageFile> imagesThere =

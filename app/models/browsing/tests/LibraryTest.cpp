@@ -220,7 +220,7 @@ void expectTargetsOfState(const Library& library, const std::string& after)
     const auto byName = [](const auto& byName) {
         std::map<QString, std::vector<QString>> names;
         byName.forEach([&](const auto& path) {
-            const auto* named = byName.named(WikiTargets::fold(byName.nameOf(path)));
+            const auto named = byName.named(WikiTargets::fold(byName.nameOf(path)));
             const bool found = named && std::find(named->begin(), named->end(), path) != named->end();
             names[WikiTargets::fold(byName.nameOf(path))].push_back((found ? QString() : QStringLiteral("unfound ")) + path.description());
         });
@@ -230,6 +230,10 @@ void expectTargetsOfState(const Library& library, const std::string& after)
     };
     EXPECT_EQ(byName(kept.notesByName), byName(made.notesByName)) << after;
     EXPECT_EQ(byName(kept.imagesByName), byName(made.imagesByName)) << after;
+    // Each note held by the very entry the library's table holds: none kept past a change.
+    kept.notesByName.forEachItem([&](const SharedEntry& entry) {
+        EXPECT_TRUE(entry.sameAs(library.state().notes().held(entry->path))) << after << " " << entry->path.description().toStdString();
+    });
 }
 
 TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
@@ -239,6 +243,7 @@ TEST_F(LibraryTest, WikiTargetsFollowEveryChangeAsIfMadeAnew)
     const std::pair<const char*, LibraryEvent> events[] = {
         {"a note read", LibraryEvent::noteRead(note(plans, "Q1.md", 40))},
         {"a twin by folded name", LibraryEvent::noteRead(note({}, "plan.md", 41))},
+        {"a note saved with new text", LibraryEvent::noteRead(note(plans, "Q1.md", 47, "new text"))},
         {"a batch of folders read, as the first read sends them",
          LibraryEvent::batch({listing(plans, {"Old"}, {note(plans, "Q1.md", 40), note(plans, "Q2.md", 42)}),
                               listing(folder({"Work", "Plans", "Old"}), {}, {note(folder({"Work", "Plans", "Old"}), "Plan.md", 43)},
