@@ -162,6 +162,9 @@ std::shared_ptr<AsyncTask> OpenNote::closeDocument()
     std::shared_ptr<NoteDocument> document = state_.sharedDocument();
     NotePath path = state_.path();
     setState(State::none());
+    // Named until its save is done: a program ending before the task even starts still
+    // finds the document's edits.
+    closingNotes_.push_back(Unsaved{path, document});
     std::shared_ptr<AsyncTask> previous = closing_;
     closing_ = AsyncTask::start(
         [this, previous = std::move(previous), document = std::move(document),
@@ -177,6 +180,10 @@ QCoro::Task<void> OpenNote::finishClosing(NotePath path, std::shared_ptr<NoteDoc
 {
     co_await document->followMovedFile();
     const auto saved = co_await document->save();
+    const auto closed = std::find_if(closingNotes_.begin(), closingNotes_.end(),
+                                     [&](const Unsaved& entry) { return entry.document == document; });
+    if (closed != closingNotes_.end())
+        closingNotes_.erase(closed);
     if (saved)
         co_return;  // the document goes with the last reference to it
     logError(u"note save failed: %{public}s", saved.error());
