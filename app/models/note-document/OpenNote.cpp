@@ -178,8 +178,12 @@ std::shared_ptr<AsyncTask> OpenNote::closeDocument()
 
 QCoro::Task<void> OpenNote::finishClosing(NotePath path, std::shared_ptr<NoteDocument> document)
 {
+    const QPointer<OpenNote> self(this);
     co_await document->followMovedFile();
     const auto saved = co_await document->save();
+    // A closing save ends even when the window's models went first.
+    if (!self)
+        co_return;
     const auto closed = std::find_if(closingNotes_.begin(), closingNotes_.end(),
                                      [&](const Unsaved& entry) { return entry.document == document; });
     if (closed != closingNotes_.end())
