@@ -286,6 +286,7 @@ std::optional<LinkRewriting> LinkRewriting::forRelocation(const LinkRewriting& r
     result.carried_ = rewriting.carried_;
     result.restoring_ = rewriting.restoring_;
     result.held_ = rewriting.held_;
+    result.deferred_ = rewriting.deferred_;
     return result;
 }
 

@@ -168,6 +168,16 @@ public:
     // saved still has their files rewritten at the next opening.
     const NoteSet& held() const { return held_; }
     void hold(NoteSet notes) { held_ = std::move(notes); }
+    // Given to an earlier step of a relocation that moves in several: the links are
+    // rewritten by the last step, this one only keeps the record of the whole relocation
+    // from before its first file moves.
+    bool isDeferred() const { return deferred_; }
+    LinkRewriting deferred() const
+    {
+        LinkRewriting result = *this;
+        result.deferred_ = true;
+        return result;
+    }
 
     // Pictures the move carried along and did not leave behind: links to them from any
     // note are rewritten like links to a moved note.
@@ -258,6 +268,7 @@ private:
     PictureMoves carried_;
     std::shared_ptr<const LinkRestoration> restoring_;
     NoteSet held_;
+    bool deferred_ = false;
 };
 
 }  // namespace pennwick

@@ -49,6 +49,8 @@ void saveBeforeEnd(const OpenNote& openNote, const QString& copiesFolder, std::c
         add(state.path(), state.sharedDocument());
     for (const OpenNote::Unsaved& kept : openNote.unsaved())
         add(kept.path, kept.document);
+    for (const OpenNote::Unsaved& closing : openNote.closingNotes())
+        add(closing.path, closing.document);
     // Saves already on their way (a closed note's among them) end before the program does.
     auto drained = std::make_shared<std::promise<void>>();
     NoteDocument::writer().post([drained] { drained->set_value(); });

@@ -157,7 +157,7 @@ PortWrite<void> FixtureFolder::relocate(std::unordered_map<ProjectItem, ProjectI
             if (auto moved = tree.move(from, to, events); !moved)
                 return moved;
         }
-        if (!links)
+        if (!links || links->isDeferred())
             return {};
         // Without a search every note the rewriting names is a candidate.
         const LinkRewriting::Rewriter rewriter = links->rewriter();

@@ -162,6 +162,9 @@ std::shared_ptr<AsyncTask> OpenNote::closeDocument()
     std::shared_ptr<NoteDocument> document = state_.sharedDocument();
     NotePath path = state_.path();
     setState(State::none());
+    // Named until its save is done: a program ending before the task even starts still
+    // finds the document's edits.
+    closingNotes_.push_back(Unsaved{path, document});
     std::shared_ptr<AsyncTask> previous = closing_;
     closing_ = AsyncTask::start(
         [this, previous = std::move(previous), document = std::move(document),
@@ -175,8 +178,16 @@ std::shared_ptr<AsyncTask> OpenNote::closeDocument()
 
 QCoro::Task<void> OpenNote::finishClosing(NotePath path, std::shared_ptr<NoteDocument> document)
 {
+    const QPointer<OpenNote> self(this);
     co_await document->followMovedFile();
     const auto saved = co_await document->save();
+    // A closing save ends even when the window's models went first.
+    if (!self)
+        co_return;
+    const auto closed = std::find_if(closingNotes_.begin(), closingNotes_.end(),
+                                     [&](const Unsaved& entry) { return entry.document == document; });
+    if (closed != closingNotes_.end())
+        closingNotes_.erase(closed);
     if (saved)
         co_return;  // the document goes with the last reference to it
     logError(u"note save failed: %{public}s", saved.error());

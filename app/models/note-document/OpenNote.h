@@ -107,6 +107,8 @@ public:
     QCoro::Task<bool> saveNotes(std::vector<ProjectItem> items);
     std::unordered_set<NotePath> unsavedPaths() const;
     const std::vector<Unsaved>& unsaved() const { return unsaved_; }
+    // The notes closed whose closing saves have not ended yet, at their places then.
+    const std::vector<Unsaved>& closingNotes() const { return closingNotes_; }
     // Every note whose edits are only in memory because a save failed: the open one when
     // its last save failed (or found its file changed or deleted), then the kept ones.
     std::vector<NotSaved> failedSaves() const;
@@ -140,6 +142,7 @@ private:
     NoteMode mode_ = NoteMode::edit;
     std::shared_ptr<AsyncTask> closing_;
     std::vector<Unsaved> unsaved_;
+    std::vector<Unsaved> closingNotes_;
     quint64 request_ = 0;
     std::optional<NotePath> waitingForPort_;
     std::vector<std::shared_ptr<RootedFolder>> folders_;

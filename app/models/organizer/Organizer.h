@@ -129,8 +129,16 @@ private:
                                     std::shared_ptr<const LinkRestoration> restoring, std::shared_ptr<FolderPort> port,
                                     CancelToken cancel);
     // The open note's text with its links rewritten, put into its document and saved;
-    // whether its links are on disk now (also when it had none to change).
+    // whether its links are on disk now (also when it had none to change: then its
+    // unsaved edits are saved, as they may hold an earlier move's).
     QCoro::Task<bool> rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten);
+    // The open note's links follow `links` in its document, and are saved; the port's
+    // record of the move goes once they are. The text it took, when it took one. `links`
+    // outlives the call.
+    QCoro::Task<std::optional<QString>> followInOpenNote(std::shared_ptr<NoteDocument> document, NotePath opened,
+                                                         const LinkRewriting& links,
+                                                         std::shared_ptr<const LinkRestoration> restoring,
+                                                         std::shared_ptr<FolderPort> port);
     using TrashOperation = std::function<QCoro::Task<Outcome>()>;
     QCoro::Task<Outcome> trashing(std::vector<ProjectItem> items, std::shared_ptr<FolderPort> port, CancelToken cancel);
     // A write on the Trash: the notes among the items saved first, the operation, and on

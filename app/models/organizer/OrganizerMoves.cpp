@@ -84,9 +84,9 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
             co_return Outcome();
         const RelocationStep& step = steps[index];
         // Links are rewritten once, after every file has reached its place.
-        std::optional<LinkRewriting> stepLinks;
-        if (index + 1 == steps.size())
-            stepLinks = links;
+        // An earlier step keeps the record of the whole relocation from before its first
+        // file moves, so that a program stopped between the steps has it finished.
+        std::optional<LinkRewriting> stepLinks = index + 1 == steps.size() ? links : links.deferred();
         // The editor keeps its document while the file moves under it.
         if (step.openNote)
             openNote_.noteMoved(step.openNote->from, step.openNote->to);
@@ -100,6 +100,18 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
             if (cancel.isCancelled())
                 co_return Outcome();
             library_.cancelAwaited(awaited);
+            // What moved before the failure stays moved: the open note's links follow it.
+            if (held) {
+                std::unordered_set<ProjectItem> stayed = port->takeStayed().value_or(std::unordered_set<ProjectItem>());
+                for (std::size_t later = index + 1; later < steps.size(); ++later)
+                    for (const auto& [from, to] : steps[later].moves)
+                        stayed.insert(from);
+                if (const auto part = LinkRewriting::forRelocation(links, stayed)) {
+                    (void)co_await followInOpenNote(document, *opened, *part, nullptr, port);
+                    if (!self)
+                        co_return Outcome();
+                }
+            }
             co_return Unexpected(moved.error());
         }
         if (step.openNote && !cancel.isCancelled())
@@ -109,19 +121,11 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     // Taken before anything else can write through the port.
     std::shared_ptr<LinkRestoration> rewritten = port->takeRewritten();
     if (held && !cancel.isCancelled()) {
-        const NoteMove move{*opened, relocation.movedPath(*opened).value_or(*opened)};
         const QString before = document->text();
-        std::optional<QString> text;
-        if (restoring)
-            text = restoring->restoredText(move.to, before);
-        if (!text)
-            text = links.rewriter().rewrite(before, move);
-        const bool taken = co_await rewriteOpenNote(document, text);
+        const std::optional<QString> text = co_await followInOpenNote(document, *opened, links, restoring, port);
         if (!self)
             co_return Outcome();
-        if (taken)
-            port->heldLinksSaved();
-        if (text && document->text() == *text) {
+        if (text) {
             if (!rewritten)
                 rewritten = std::make_shared<LinkRestoration>();
             rewritten->addText(*opened, before, *text);
@@ -138,10 +142,34 @@ QCoro::Task<Organizer::Outcome> Organizer::relocation(Relocation relocation, boo
     co_return Outcome();
 }
 
+QCoro::Task<std::optional<QString>> Organizer::followInOpenNote(std::shared_ptr<NoteDocument> document,
+                                                                NotePath opened, const LinkRewriting& links,
+                                                                std::shared_ptr<const LinkRestoration> restoring,
+                                                                std::shared_ptr<FolderPort> port)
+{
+    const NoteMove move{opened, links.relocation().movedPath(opened).value_or(opened)};
+    const QString before = document->text();
+    std::optional<QString> text;
+    if (restoring)
+        text = restoring->restoredText(move.to, before);
+    if (!text)
+        text = links.rewriter().rewrite(before, move);
+    if (co_await rewriteOpenNote(document, text))
+        port->heldLinksSaved();
+    if (text && document->text() == *text)
+        co_return text;
+    co_return std::nullopt;
+}
+
 QCoro::Task<bool> Organizer::rewriteOpenNote(std::shared_ptr<NoteDocument> document, std::optional<QString> rewritten)
 {
-    if (!rewritten || !document->applyRewrite(*rewritten, linksActionName()))
-        co_return true;
+    // Without new links its text may still hold those of an earlier move, unsaved.
+    if (!rewritten || !document->applyRewrite(*rewritten, linksActionName())) {
+        if (!document->isEdited())
+            co_return true;
+        const auto saved = co_await document->save();
+        co_return saved.hasValue();
+    }
     // A failure stays with the document, which shows it and tries again with later edits.
     const auto saved = co_await document->save();
     if (!saved)

@@ -130,7 +130,7 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
     // of notes that stay follow every picture that leaves; an earlier step only checks
     // that they can arrive.
     const OtherSteps others = otherSteps(disk_, noteMoves, oneByOne);
-    const bool laterSteps = others.later && !links;
+    const bool laterSteps = others.later && (!links || links->isDeferred());
     const std::unordered_map<NotePath, NotePath>& arrived = others.arrived;
     for (const auto& [from, to] : arrived)
         oneByOne.insert(from);
@@ -148,9 +148,14 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
 
     // What moved is announced, and the links to it rewritten, however the rest ends.
     const auto fail = [&](const AnyError& error) -> Expected<void, WriteFailure> {
+        stayed_ = unmoved;
         if (rewriting)
-            if (auto restricted = LinkRewriting::forRelocation(*rewriting, unmoved))
+            if (auto restricted = LinkRewriting::forRelocation(*rewriting, unmoved)) {
                 rewriteLinks(LinkRewriting::candidates(found, *restricted), *restricted, events);
+                // The held notes still owe the links to what did move.
+                if (keepForHeld(*restricted))
+                    intent.handedOn();
+            }
         disk_.broadcast(std::move(events));
         return Unexpected(WriteFailures::from(error));
     };
@@ -216,20 +221,16 @@ Expected<void, WriteFailure> DiskMoves::relocate(const std::unordered_map<Projec
 
     std::int64_t candidates = 0;
     std::int64_t changed = 0;
-    if (*completed && rewriting) {
+    if (*completed && rewriting && rewriting->isDeferred()) {
+        intent.handedOn();  // the last step rewrites, and keeps the record until then
+    } else if (*completed && rewriting) {
         candidates = looked(list);
         changed = rewriteLinks(list, *rewriting, events);
-        // The notes whose documents take their links are all the record still speaks
-        // for; it stays until those documents are saved, and a program stopped before
-        // that has their files rewritten at the next opening.
-        if (record_ && !rewriting->held().empty() && !disk_.isCancelled()) {
-            keepIntent(*rewriting, {});
+        if (keepForHeld(*rewriting))
             intent.handedOn();
-            holding_ = true;
-        }
     }
     disk_.broadcast(std::move(events));
-    if (links)
+    if (links && !links->isDeferred())
         AppLog::app(AppLog::Level::notice, AppLog::format(u"links: %{public}s, %{public}ld candidates, %{public}ld changed",
                                                           {way, candidates, changed}));
     // An undo says how many notes it gave back as they were and how many had changed
@@ -287,6 +288,15 @@ Expected<bool, PlatformError> DiskMoves::moveItems(const Pairs& pairs, std::vect
     return true;
 }
 
+bool DiskMoves::keepForHeld(const LinkRewriting& links)
+{
+    if (!record_ || links.held().empty() || disk_.isCancelled())
+        return false;
+    keepIntent(links, {});
+    holding_ = true;
+    return true;
+}
+
 void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const
 {
     if (!record_)
@@ -303,8 +313,9 @@ void DiskMoves::keepIntent(const LinkRewriting& links, const std::vector<NoteMov
         AppLog::app(AppLog::Level::error, QStringLiteral("relocation record not written"));
 }
 
-void DiskMoves::finish(const RelocationIntent& intent)
+void DiskMoves::finish(const RelocationIntent& intent, const std::vector<Relocation>& later)
 {
+    later_ = later;
     // What reached its new place is what the links must follow; the rest stayed.
     const auto arrived = [&](const RootedPath& from, const RootedPath& to) {
         return !disk_.folder.facts(from) && disk_.folder.facts(to).hasValue();
@@ -312,11 +323,11 @@ void DiskMoves::finish(const RelocationIntent& intent)
     std::unordered_set<ProjectItem> unmoved;
     if (intent.relocation.isFolder()) {
         const auto& move = intent.relocation.folderMove();
-        if (!arrived(DiskWriting::at(move.from), DiskWriting::at(move.to)))
+        if (!arrived(DiskWriting::at(move.from), DiskWriting::at(placeNow(move.to))))
             unmoved.insert(ProjectItem::folder(move.from));
     } else {
         for (const auto& [from, to] : intent.relocation.noteMoves())
-            if (!arrived(DiskWriting::at(from), DiskWriting::at(to)))
+            if (!arrived(DiskWriting::at(from), DiskWriting::at(placeNow(to))))
                 unmoved.insert(ProjectItem::note(from));
     }
     const WikiTargets targets = intent.fromDisk ? targetsBefore(intent, unmoved)
@@ -357,41 +368,67 @@ WikiTargets DiskMoves::targetsBefore(const RelocationIntent& intent,
     for (const LibraryEvent& event : disk_.reader.readSubtree(FolderPath::root(), disk_.cancel))
         take(event);
 
-    // What arrived is put back where it was before the move.
-    const Relocation& relocation = intent.relocation;
-    std::unordered_map<NotePath, NotePath> noteBack;
-    std::optional<std::pair<FolderPath, FolderPath>> folderBack;  // where it is, where it was
-    if (relocation.isFolder()) {
-        const auto& move = relocation.folderMove();
-        if (!unmoved.contains(ProjectItem::folder(move.from)))
-            folderBack.emplace(move.to, move.from);
-    } else {
-        for (const auto& [from, to] : relocation.noteMoves())
-            if (!unmoved.contains(ProjectItem::note(from)))
-                noteBack.emplace(to, from);
-    }
-    const auto folderBefore = [&](const FolderPath& folder) {
-        if (!folderBack || !folderBack->first.contains(folder))
-            return folder;
-        QStringList components = folderBack->second.components;
-        components += folder.components.mid(folderBack->first.components.size());
-        return FolderPath(std::move(components));
+    // What arrived is put back where it was before the move, after what the later
+    // relocations moved on is put back where it was before them.
+    const auto putBack = [&](const Relocation& relocation, const std::unordered_set<ProjectItem>& stayed,
+                             const std::vector<ImageTransfer>& carried) {
+        std::unordered_map<NotePath, NotePath> noteBack;
+        std::optional<std::pair<FolderPath, FolderPath>> folderBack;  // where it is, where it was
+        if (relocation.isFolder()) {
+            const auto& move = relocation.folderMove();
+            if (!stayed.contains(ProjectItem::folder(move.from)))
+                folderBack.emplace(move.to, move.from);
+        } else {
+            for (const auto& [from, to] : relocation.noteMoves())
+                if (!stayed.contains(ProjectItem::note(from)))
+                    noteBack.emplace(to, from);
+        }
+        const auto folderBefore = [&](const FolderPath& folder) {
+            if (!folderBack || !folderBack->first.contains(folder))
+                return folder;
+            QStringList components = folderBack->second.components;
+            components += folder.components.mid(folderBack->first.components.size());
+            return FolderPath(std::move(components));
+        };
+        for (NotePath& note : notes) {
+            if (const auto back = noteBack.find(note); back != noteBack.end())
+                note = back->second;
+            else
+                note.folder = folderBefore(note.folder);
+        }
+        std::unordered_set<ImageFile> imagesBefore;
+        std::unordered_map<ImageFile, ImageFile> carriedBack;
+        for (const ImageTransfer& transfer : carried)
+            carriedBack.emplace(transfer.to, transfer.from);
+        for (const ImageFile& image : images) {
+            const auto back = carriedBack.find(image);
+            imagesBefore.insert(back != carriedBack.end() ? back->second
+                                                          : ImageFile(folderBefore(image.folder), image.filename));
+        }
+        images = std::move(imagesBefore);
     };
-    for (NotePath& note : notes) {
-        if (const auto back = noteBack.find(note); back != noteBack.end())
-            note = back->second;
-        else
-            note.folder = folderBefore(note.folder);
-    }
-    std::unordered_set<ImageFile> imagesBefore;
-    std::unordered_map<ImageFile, ImageFile> carriedBack;
-    for (const ImageTransfer& transfer : intent.carried)
-        carriedBack.emplace(transfer.to, transfer.from);
-    for (const ImageFile& image : images) {
-        const auto back = carriedBack.find(image);
-        imagesBefore.insert(back != carriedBack.end() ? back->second : ImageFile(folderBefore(image.folder), image.filename));
-    }
-    return WikiTargets(notes, imagesBefore);
+    for (auto relocation = later_.rbegin(); relocation != later_.rend(); ++relocation)
+        putBack(*relocation, {}, {});
+    putBack(intent.relocation, unmoved, intent.carried);
+    return WikiTargets(notes, images);
+}
+
+NotePath DiskMoves::placeNow(const NotePath& place) const
+{
+    NotePath now = place;
+    for (const Relocation& relocation : later_)
+        if (auto moved = relocation.movedPath(now); moved && disk_.isPlainFile(DiskWriting::at(*moved)))
+            now = std::move(*moved);
+    return now;
+}
+
+FolderPath DiskMoves::placeNow(const FolderPath& place) const
+{
+    FolderPath now = place;
+    for (const Relocation& relocation : later_)
+        if (auto moved = relocation.movedFolder(now); moved && disk_.folder.facts(DiskWriting::at(*moved)))
+            now = std::move(*moved);
+    return now;
 }
 
 std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const LinkRewriting& links,
@@ -403,7 +440,8 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
     for (const NoteMove& move : list) {
         if (disk_.isCancelled())
             break;
-        const RootedPath path = DiskWriting::at(move.to);
+        const NotePath place = placeNow(move.to);
+        const RootedPath path = DiskWriting::at(place);
         // Links, read-only notes and notes too large to open are left as they are.
         const auto facts = disk_.folder.facts(path);
         if (!facts || !facts->isRegularFile || facts->isSymbolicLink || !NoteText::checkSize(facts->size) ||
@@ -424,7 +462,7 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
         if (!written) {
             AppLog::app(AppLog::Level::error,
                         AppLog::format(u"link rewrite failed: %{public}s", {written.error()}));
-            left_.push_back(move.to);
+            left_.push_back(place);
             continue;
         }
         if (*changed == NoteChange::restored || *changed == NoteChange::kept)
@@ -433,7 +471,7 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
             ++afresh_;
         if (*changed != NoteChange::none && *changed != NoteChange::kept) {
             ++count;
-            events.push_back(disk_.noteEvent(move.to));
+            events.push_back(disk_.noteEvent(place));
             if (++unannounced == rewritesPerNotice) {
                 disk_.broadcast(std::exchange(events, {}));
                 unannounced = 0;
@@ -446,7 +484,8 @@ std::int64_t DiskMoves::rewriteLinks(const std::vector<NoteMove>& list, const Li
 FileResult<DiskMoves::NoteChange> DiskMoves::rewriteNote(const NoteMove& move, const LinkRewriting::Rewriter& rewriter,
                                                          const LinkRestoration* restoring)
 {
-    const RootedPath path = DiskWriting::at(move.to);
+    const NotePath place = placeNow(move.to);
+    const RootedPath path = DiskWriting::at(place);
     const std::uint64_t epoch = disk_.reader.linkIndex().epoch();
     const auto contents = disk_.folder.read(path, NoteText::maximumSize);
     if (!contents)
@@ -469,7 +508,7 @@ FileResult<DiskMoves::NoteChange> DiskMoves::rewriteNote(const NoteMove& move, c
         // A note longer than the first bytes a folder's reading takes is known to the link
         // index only once read whole; read here anyway, it need not be read for the next move.
         if (move.from == move.to)
-            disk_.reader.linkIndex().record(move.to, contents->facts, contents->bytes, epoch);
+            disk_.reader.linkIndex().record(place, contents->facts, contents->bytes, epoch);
         return NoteChange::none;
     }
     const QByteArray bytes = NoteText::encode(*rewritten);

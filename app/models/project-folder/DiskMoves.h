@@ -39,8 +39,9 @@ public:
                                           const std::optional<LinkRewriting>& links);
 
     // Rewrites the links a relocation cut short still owes, for what of it reached its
-    // new place; the events go to the listeners.
-    void finish(const RelocationIntent& intent);
+    // new place; the events go to the listeners. `later`: the relocations done after it,
+    // oldest first, which may have taken its notes further since.
+    void finish(const RelocationIntent& intent, const std::vector<Relocation>& later = {});
 
     // The notes that still name the old place of something moved, their rewrite having
     // failed even when tried again; at their places after the move.
@@ -52,6 +53,9 @@ public:
     // Whether the record was left behind for the held notes (LinkRewriting::held()), whose
     // documents still have to save their new links; their owner lets it go then.
     bool holdsRecord() const { return holding_; }
+    // After a failure on the way: the items of the call's moves that did not move; none
+    // when it failed before anything could.
+    const std::optional<std::unordered_set<ProjectItem>>& stayed() const { return stayed_; }
 
     // Rewritten notes are announced this many at a time, the first of them with what
     // moved: the library takes each notice on the GUI thread, which a thousand rewritten
@@ -81,8 +85,16 @@ private:
 
     // The project's notes and pictures before the relocation, from those on disk now.
     WikiTargets targetsBefore(const RelocationIntent& intent, const std::unordered_set<ProjectItem>& unmoved) const;
+    // Where a note or a folder at `place` after the finished relocation is now, once the
+    // later relocations took it on.
+    NotePath placeNow(const NotePath& place) const;
+    FolderPath placeNow(const FolderPath& place) const;
 
     void keepIntent(const LinkRewriting& links, const std::vector<NoteMove>& candidates) const;
+    // The notes whose documents take their links (held) are all the record still speaks
+    // for: it stays, narrowed to them, until those documents are saved, and a program
+    // stopped before that has their files rewritten at the next opening. Whether it stays.
+    bool keepForHeld(const LinkRewriting& links);
 
     const DiskWriting& disk_;
     LinkSearch search_;
@@ -92,6 +104,8 @@ private:
     std::int64_t restored_ = 0;
     std::int64_t afresh_ = 0;
     bool holding_ = false;
+    std::optional<std::unordered_set<ProjectItem>> stayed_;
+    std::vector<Relocation> later_;
 };
 
 }  // namespace pennwick

@@ -81,7 +81,8 @@ public:
 
     // The moves of one relocation step (present place to new place); `noteMoves` is the
     // whole relocation's note map (empty for a folder), which the pictures of the moving
-    // notes follow; links are rewritten only when `links` is given.
+    // notes follow; links are rewritten only when `links` is given and not deferred (a
+    // port that keeps a record of a running relocation keeps it from a deferred step on).
     virtual PortWrite<void> relocate(std::unordered_map<ProjectItem, ProjectItem> moves,
                                      std::unordered_map<NotePath, NotePath> noteMoves,
                                      std::optional<LinkRewriting> links, CancelToken cancel) = 0;
@@ -125,6 +126,9 @@ public:
     // saved by their documents: nothing of that relocation is left to finish at the next
     // opening. Until then a port that keeps a record of a running relocation keeps it.
     virtual void heldLinksSaved() {}
+    // After a relocate() that failed: the items of its moves that stayed where they were
+    // (the rest did move), handed out once. None where the port cannot tell.
+    virtual std::optional<std::unordered_set<ProjectItem>> takeStayed() { return std::nullopt; }
 };
 
 }  // namespace pennwick

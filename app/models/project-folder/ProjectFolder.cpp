@@ -36,6 +36,7 @@ ProjectFolder::ProjectFolder(QString name, FolderAccess access, QString root, st
       watching_(watching), rooted_(folder), executor_(SerialExecutor::make(QStringLiteral("project folder"))),
       reader_(folder), search_(std::make_shared<FolderSearch>(std::move(folder), root_)),
       codec_(std::make_shared<QtImageCodec>()), record_(RelocationRecord::forProject(canonicalRoot_)),
+      owedRecord_(RelocationRecord::forProject(canonicalRoot_, QStringLiteral("relocation-owed"))),
       trashRecord_(RelocationRecord::forProject(canonicalRoot_, QStringLiteral("trash")))
 {
 }

@@ -96,6 +96,7 @@ public:
     std::optional<FailedWrite> takeLinksLeft() override;
     std::shared_ptr<LinkRestoration> takeRewritten() override;
     void heldLinksSaved() override;
+    std::optional<std::unordered_set<ProjectItem>> takeStayed() override;
     std::shared_ptr<const ThumbnailSource> thumbnailSource() override { return shared_from_this(); }
     ImageThumbnail decodeThumbnail(const ImageFile& image, int pixels) const override;
 
@@ -125,6 +126,9 @@ private:
     DiskWriting writing(const CancelToken& cancel);
     // Finishes the links of a relocation that a stopped program left, before anyone listens.
     void finishInterruptedRelocation();
+    // The last relocation's record waits for its held notes; a new one is about to take
+    // its place. Called with linksLeftLock_ held.
+    void oweHeldRecord();
     // The same for a move to the trash or a put back.
     void finishInterruptedTrash();
     void keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes);
@@ -151,11 +155,16 @@ private:
     std::shared_ptr<FolderSearch> search_;  // the executor's
     std::shared_ptr<const ImageCodec> codec_;
     const RelocationRecord record_;
+    // Records of earlier relocations whose held notes never saved their new links, oldest
+    // first, one a line: finished before record_'s, as those notes' files still hold the
+    // links from before them.
+    const RelocationRecord owedRecord_;
     const RelocationRecord trashRecord_;
     std::mutex linksLeftLock_;
     std::optional<FailedWrite> linksLeft_;
     std::shared_ptr<LinkRestoration> rewritten_;
     bool recordHeld_ = false;  // the last relocation's record waits for heldLinksSaved()
+    std::optional<std::unordered_set<ProjectItem>> stayed_;
     mutable std::mutex revealing_;
     std::shared_ptr<Revealer> revealer_;
 

@@ -35,10 +35,25 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
         const DiskWriting disk = writing(cancel);
         {
             const std::lock_guard lock(linksLeftLock_);
-            recordHeld_ = false;  // the record is this relocation's from now on
+            // The record is this relocation's from now on.
+            if (std::exchange(recordHeld_, false))
+                oweHeldRecord();
         }
         DiskMoves moving(disk, linking, &record_);
         auto done = moving.relocate(moves, noteMoves, links);
+        {
+            std::optional<std::unordered_set<ProjectItem>> stayed;
+            if (!done) {
+                stayed = moving.stayed();
+                if (!stayed) {
+                    stayed.emplace();
+                    for (const auto& [from, to] : moves)
+                        stayed->insert(from);
+                }
+            }
+            const std::lock_guard lock(linksLeftLock_);
+            stayed_ = std::move(stayed);
+        }
         if (links) {
             keepLinksLeft(links->relocation().action(), moving.linksLeft());
             const std::lock_guard lock(linksLeftLock_);
@@ -51,26 +66,65 @@ PortWrite<void> ProjectFolder::relocate(std::unordered_map<ProjectItem, ProjectI
     });
 }
 
+void ProjectFolder::oweHeldRecord()
+{
+    const auto held = record_.loadBytes();
+    if (!held || !RelocationIntent::decode(*held))
+        return;
+    // A held record keeps no paths of the project: one line each.
+    QByteArray owed = owedRecord_.loadBytes().value_or(QByteArray());
+    owed += held->trimmed();
+    owed += '\n';
+    if (!owedRecord_.saveBytes(owed))
+        AppLog::app(AppLog::Level::error, QStringLiteral("relocation record not written"));
+}
+
 void ProjectFolder::finishInterruptedRelocation()
 {
-    const auto intent = record_.load();
-    if (!intent) {
-        record_.remove();  // one that cannot be read cannot be finished either
+    // Oldest first: each is finished with the relocations after it already done.
+    std::vector<RelocationIntent> chain;
+    if (const auto owed = owedRecord_.loadBytes())
+        for (const QByteArray& line : owed->split('\n'))
+            if (auto intent = line.isEmpty() ? std::nullopt : RelocationIntent::decode(line + '\n'))
+                chain.push_back(std::move(*intent));
+    if (auto intent = record_.load())
+        chain.push_back(std::move(*intent));
+    const auto forget = [this] {
+        record_.remove();
+        owedRecord_.remove();
+    };
+    if (chain.empty()) {
+        forget();  // one that cannot be read cannot be finished either
         return;
     }
     const CancelToken never;
     const DiskWriting disk = writing(never);
-    DiskMoves moving(disk, {});
-    moving.finish(*intent);
-    keepLinksLeft(intent->relocation.action(), moving.linksLeft());
-    record_.remove();
+    std::vector<NotePath> left;
+    for (std::size_t index = 0; index < chain.size(); ++index) {
+        std::vector<Relocation> later;
+        for (std::size_t next = index + 1; next < chain.size(); ++next)
+            later.push_back(chain[next].relocation);
+        DiskMoves moving(disk, {});
+        moving.finish(chain[index], later);
+        left.insert(left.end(), moving.linksLeft().begin(), moving.linksLeft().end());
+    }
+    keepLinksLeft(chain.back().relocation.action(), left);
+    forget();
 }
 
 void ProjectFolder::heldLinksSaved()
 {
     const std::lock_guard lock(linksLeftLock_);
-    if (std::exchange(recordHeld_, false))
+    if (std::exchange(recordHeld_, false)) {
         record_.remove();
+        owedRecord_.remove();
+    }
+}
+
+std::optional<std::unordered_set<ProjectItem>> ProjectFolder::takeStayed()
+{
+    const std::lock_guard lock(linksLeftLock_);
+    return std::exchange(stayed_, std::nullopt);
 }
 
 void ProjectFolder::keepLinksLeft(WriteAction action, const std::vector<NotePath>& notes)

@@ -152,4 +152,31 @@ TEST(LastSaves, AWriteThatTakesTooLongIsCopiedInstead)
     EXPECT_TRUE(waitUntil([&] { return fileBytes(fixture.notePath()) == "# Trip\n\npack\npassport"; }));
 }
 
+// The user left an edited note for another one, and the program ends before the first
+// note's closing save has so much as started: its text still reaches its file.
+TEST(LastSaves, ANoteJustLeftForAnotherIsSavedToo)
+{
+    LastSavesFixture fixture;
+    writeFile(fixture.notes() + QStringLiteral("/Other.md"), "# Other\n");
+    // The closing save first looks on the writer's thread whether the file moved; the
+    // program ends while that look still waits there.
+    auto held = std::make_shared<std::atomic<bool>>(true);
+    NoteDocument::writer().post([held] {
+        while (held->load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    fixture.typeAtEnd(QStringLiteral("passport"));
+    const NotePath other{FolderPath::root(), QStringLiteral("Other.md")};
+    fixture.f.model->library().select(Selection(FolderSelection::folder(other.folder), {other}));
+    ASSERT_TRUE(waitUntil([&] { return !fixture.f.model->openNote().state().isOpen(fixture.note); }));
+    std::thread releasing([held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        held->store(false);
+    });
+    fixture.end();
+    releasing.join();
+    EXPECT_EQ(fileBytes(fixture.notePath()), "# Trip\n\npack\npassport");
+    EXPECT_TRUE(fixture.copies().isEmpty());
+}
+
 }  // namespace lastSavesTest

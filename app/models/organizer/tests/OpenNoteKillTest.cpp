@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include <signal.h>
@@ -27,9 +28,12 @@ using testpaths::note;
 constexpr const char* rootVariable = "PENNWICK_KILLED_MOVE_ROOT";
 constexpr const char* momentVariable = "PENNWICK_KILLED_MOVE_MOMENT";
 constexpr const char* markerVariable = "PENNWICK_KILLED_MOVE_MARKER";
+constexpr const char* whatVariable = "PENNWICK_KILLED_MOVE_WHAT";
 
 const QByteArray openText = "Up to [top](Trip.md#top), see [inbox](../Inbox.md)";
 const QByteArray inboxText = "See [the trip](A/Trip.md).\n";
+// When the open note moves with another note of its folder, rather than with the folder.
+const QByteArray inboxTwoText = "See [the trip](A/Trip.md) and [the plan](A/Plan.md).\n";
 
 // Tells the test that the program stands where it is to be killed, and waits there.
 [[noreturn]] void stopHere(const QString& marker)
@@ -42,7 +46,8 @@ const QByteArray inboxText = "See [the trip](A/Trip.md).\n";
 }
 
 // The program that is killed: the open note A/Trip.md, with an edit, goes with its folder
-// into B while Inbox.md links to it; it stops at the moment it was told and waits there.
+// into B (or with A/Plan.md into B/C) while Inbox.md links to it; it stops at the moment
+// it was told and waits there.
 class KilledMove : public OrganizerOnDisk {};
 
 TEST_F(KilledMove, StopsWhereToldUntilKilled)
@@ -52,13 +57,24 @@ TEST_F(KilledMove, StopsWhereToldUntilKilled)
     root_ = qEnvironmentVariable(rootVariable);
     const QString moment = qEnvironmentVariable(momentVariable);
     const QString marker = qEnvironmentVariable(markerVariable);
+    const bool notes = qEnvironmentVariable(whatVariable) == u"notes";
+    const QString openAfter = notes ? QStringLiteral("B/C/Trip.md") : QStringLiteral("B/A/Trip.md");
     openDisk();
     showOnDisk(note("A/Trip.md"));
 
     const auto rewriting = std::make_shared<std::atomic<bool>>(false);
     if (moment == u"moving") {
-        disk->setFileFaults([marker](FileStep step, const RootedPath& path) {
-            if (step == FileStep::move && path.name() == u"A")
+        disk->setFileFaults([marker, notes](FileStep step, const RootedPath& path) {
+            if (step == FileStep::move && path.name() == (notes ? u"Plan.md" : u"A"))
+                stopHere(marker);
+            return 0;
+        });
+    } else if (moment == u"moved") {
+        // Stopped right after the open note's file reached its new place.
+        const QString root = root_;
+        disk->setFileFaults([marker, root, openAfter](FileStep step, const RootedPath& path) {
+            if (step == FileStep::move && path.name() == u"Trip.md"
+                && QFile::rename(root + QStringLiteral("/A/Trip.md"), root + u'/' + openAfter))
                 stopHere(marker);
             return 0;
         });
@@ -79,7 +95,8 @@ TEST_F(KilledMove, StopsWhereToldUntilKilled)
     }
 
     typeAtEnd(QStringLiteral(" typed before"));
-    const Organizer::Task moving = organizer.moveFolder(folder("A"), folder("B"));
+    const Organizer::Task moving = notes ? organizer.moveNotes({note("A/Trip.md"), note("A/Plan.md")}, folder("B/C"))
+                                         : organizer.moveFolder(folder("A"), folder("B"));
     ASSERT_TRUE(moving);
     if (moment == u"rewriting") {
         // The open note's file has reached its new place, and its autosave writes there
@@ -87,7 +104,7 @@ TEST_F(KilledMove, StopsWhereToldUntilKilled)
         ASSERT_TRUE(waitUntil([&] { return rewriting->load(); }, 30000));
         typeAtEnd(QStringLiteral(" typed during"));
         ASSERT_TRUE(QCoro::waitFor(document().save()).hasValue());
-        ASSERT_TRUE(contents(QStringLiteral("B/A/Trip.md")).endsWith("typed during"));
+        ASSERT_TRUE(contents(openAfter).endsWith("typed during"));
         stopHere(marker);
     }
     waitUntil([] { return false; }, 60000);
@@ -135,22 +152,90 @@ TEST_P(RecordAfterMove, GoesOnceTheOpenNoteSavedItsNewLinks)
 INSTANTIATE_TEST_SUITE_P(Saves, RecordAfterMove, ::testing::Bool(),
                          [](const auto& info) { return info.param ? std::string("Failing") : std::string("Passing"); });
 
+struct TwoMovesCase {
+    const char* name;
+    std::function<Organizer::Task(Organizer&)> second;
+    const char* openAfter;  // where the open note is after the second move
+    QByteArray expected;    // what the next opening leaves in its file
+};
+
+const TwoMovesCase twoMovesCases[] = {
+    {"AnotherLinkedNoteRenamed",
+     [](Organizer& o) { return o.rename(ProjectItem::note(note("Plan.md")), QStringLiteral("Goal")); }, "A/Trip.md",
+     "See [inbox](../Tray.md), [plan](../Goal.md)"},
+    {"TheOpenNoteMoved", [](Organizer& o) { return o.moveFolder(folder("A"), folder("B")); }, "B/A/Trip.md",
+     "See [inbox](../../Tray.md), [plan](../../Plan.md)"},
+    // Nothing of the open note changes with the second move: the first's links still wait.
+    {"AnUnlinkedNoteRenamed",
+     [](Organizer& o) { return o.rename(ProjectItem::note(note("Other.md")), QStringLiteral("Else")); }, "A/Trip.md",
+     "See [inbox](../Tray.md), [plan](../Plan.md)"},
+};
+
+void PrintTo(const TwoMovesCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordAfterTwoMoves : public OrganizerOnDisk, public ::testing::WithParamInterface<TwoMovesCase> {};
+
+// The open note cannot save its new links, and a second move comes before it can: a
+// program stopped then has its file given the links of both moves at the next opening.
+TEST_P(RecordAfterTwoMoves, TheNextOpeningGivesTheOpenNoteTheLinksOfBoth)
+{
+    const TwoMovesCase& c = GetParam();
+    const FreshStateFolder state;
+    ASSERT_TRUE(state.isValid());
+    write(QStringLiteral("Inbox.md"), "in");
+    write(QStringLiteral("Plan.md"), "plan");
+    write(QStringLiteral("Other.md"), "other");
+    const QByteArray before = "See [inbox](../Inbox.md), [plan](../Plan.md)";
+    write(QStringLiteral("A/Trip.md"), before);
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("B"))));
+    openDisk();
+    showOnDisk(note("A/Trip.md"));
+    noteFolder->setFaults([](FileStep step, const RootedPath&) { return step == FileStep::replace ? ENOSPC : 0; });
+    runWrite(organizer.rename(ProjectItem::note(note("Inbox.md")), QStringLiteral("Tray")));
+    runWrite(c.second(organizer));
+    ASSERT_TRUE(openNote.state().isOpen(note(c.openAfter)));
+    EXPECT_EQ(document().text(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(contents(QString::fromLatin1(c.openAfter)), before);
+
+    auto again = ProjectFolder::openNow(root());
+    ASSERT_TRUE(again.hasValue());
+    (*again)->close();
+    EXPECT_EQ(contents(QString::fromLatin1(c.openAfter)), c.expected);
+    EXPECT_TRUE(QDir(RelocationRecord::stateFolder()).entryList(QDir::Files).isEmpty());
+    noteFolder->setFaults({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, RecordAfterTwoMoves, ::testing::ValuesIn(twoMovesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct KillCase {
-    const char* moment;
+    const char* name;
+    const char* what;    // "folder": A goes into B; "notes": A/Trip.md and A/Plan.md go into B/C
+    const char* moment;  // where the program stops
     QByteArray openNote;  // where the open note is then, and what it holds
     QByteArray openText;
     QByteArray inboxText;
 };
 
+const QByteArray deeper = "Up to [top](Trip.md#top), see [inbox](../../Inbox.md)";
+
 const KillCase killCases[] = {
-    {"moving", "A/Trip.md", openText + " typed before", inboxText},
-    {"rewriting", "B/A/Trip.md", "Up to [top](Trip.md#top), see [inbox](../../Inbox.md) typed before typed during",
+    {"moving", "folder", "moving", "A/Trip.md", openText + " typed before", inboxText},
+    {"rewriting", "folder", "rewriting", "B/A/Trip.md", deeper + " typed before typed during",
      "See [the trip](B/A/Trip.md).\n"},
-    {"saving", "B/A/Trip.md", "Up to [top](Trip.md#top), see [inbox](../../Inbox.md) typed before",
-     "See [the trip](B/A/Trip.md).\n"},
+    {"saving", "folder", "saving", "B/A/Trip.md", deeper + " typed before", "See [the trip](B/A/Trip.md).\n"},
+    // The open note moves alone first, the other note after it.
+    {"notesOpenMoved", "notes", "moved", "B/C/Trip.md", deeper + " typed before",
+     "See [the trip](B/C/Trip.md) and [the plan](A/Plan.md).\n"},
+    {"notesMoving", "notes", "moving", "B/C/Trip.md", deeper + " typed before",
+     "See [the trip](B/C/Trip.md) and [the plan](A/Plan.md).\n"},
+    {"notesRewriting", "notes", "rewriting", "B/C/Trip.md", deeper + " typed before typed during",
+     "See [the trip](B/C/Trip.md) and [the plan](B/C/Plan.md).\n"},
+    {"notesSaving", "notes", "saving", "B/C/Trip.md", deeper + " typed before",
+     "See [the trip](B/C/Trip.md) and [the plan](B/C/Plan.md).\n"},
 };
 
-void PrintTo(const KillCase& c, std::ostream* out) { *out << c.moment; }
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
 
 class OpenNoteKill : public ::testing::TestWithParam<KillCase> {};
 
@@ -172,15 +257,19 @@ TEST_P(OpenNoteKill, TheNextOpeningLeavesEveryLinkRight)
         QFile f(project.filePath(relative));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     };
-    write(QStringLiteral("Inbox.md"), inboxText);
+    const bool notes = c.what == std::string_view("notes");
+    write(QStringLiteral("Inbox.md"), notes ? inboxTwoText : inboxText);
     write(QStringLiteral("A/Trip.md"), openText);
-    ASSERT_TRUE(QDir().mkpath(project.filePath(QStringLiteral("B"))));
+    if (notes)
+        write(QStringLiteral("A/Plan.md"), "plan");
+    ASSERT_TRUE(QDir().mkpath(project.filePath(notes ? QStringLiteral("B/C") : QStringLiteral("B"))));
 
     const QString marker = side.filePath(QStringLiteral("stopped"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(rootVariable), project.path());
     environment.insert(QString::fromLatin1(momentVariable), QString::fromLatin1(c.moment));
     environment.insert(QString::fromLatin1(markerVariable), marker);
+    environment.insert(QString::fromLatin1(whatVariable), QString::fromLatin1(c.what));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
@@ -206,6 +295,6 @@ TEST_P(OpenNoteKill, TheNextOpeningLeavesEveryLinkRight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, OpenNoteKill, ::testing::ValuesIn(killCases),
-                         [](const auto& info) { return std::string(info.param.moment); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace openNoteKillTest

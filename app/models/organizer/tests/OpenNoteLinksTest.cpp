@@ -1,4 +1,6 @@
 #include "app/models/organizer/tests/OrganizerOnDisk.h"
+#include "app/models/project-folder/RelocationRecord.h"
+#include "app/models/project-folder/tests/FreshStateFolder.h"
 #include "platform/rooted-fs/tests/RootedFolderTestSupport.h"
 
 #include <QDir>
@@ -184,5 +186,62 @@ TEST_F(OpenNoteLinks, ASaveThatFindsTheFileGoneAfterTheMoveEndedWritesToTheNewPl
     EXPECT_TRUE(QCoro::waitFor(openNote.saveNow()));
     EXPECT_EQ(contents(QStringLiteral("A/Journey.md")), "Up to [top](Journey.md#top) typed!");
 }
+
+struct PartCase {
+    const char* name;
+    const char* open;  // the open note, and what it holds before and after the move
+    QByteArray before;
+    const char* openAfter;
+    QByteArray after;
+};
+
+const PartCase partCases[] = {
+    {"LinkingToThem", "Inbox.md", "[1](A/One.md) [2](A/Two.md) [3](A/Three.md)", "Inbox.md",
+     "[1](B/One.md) [2](A/Two.md) [3](A/Three.md)"},
+    {"AmongThem", "A/One.md", "See [two](Two.md), [inbox](../Inbox.md)", "B/One.md",
+     "See [two](../A/Two.md), [inbox](../Inbox.md)"},
+};
+
+void PrintTo(const PartCase& c, std::ostream* out) { *out << c.name; }
+
+class PartlyMoved : public OpenNoteLinks, public ::testing::WithParamInterface<PartCase> {};
+
+// Three notes move and the second of them is refused: the one that moved stays where it
+// went, and the open note's links follow it, in its editor and in its file; the user is
+// told of the failure, and nothing is left for the next opening to finish.
+TEST_P(PartlyMoved, TheOpenNotesLinksFollowWhatMovedAndTheFailureIsShown)
+{
+    const PartCase& c = GetParam();
+    const FreshStateFolder state;
+    ASSERT_TRUE(state.isValid());
+    write(QStringLiteral("Inbox.md"), "in");
+    for (const char* name : {"A/One.md", "A/Two.md", "A/Three.md"})
+        write(QString::fromLatin1(name), "note");
+    write(QString::fromLatin1(c.open), c.before);
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("B"))));
+    openDisk();
+    showOnDisk(note(c.open));
+    // In the order the moves go, Three.md comes second.
+    disk->setFileFaults([](FileStep step, const RootedPath& path) {
+        return step == FileStep::move && path.name() == u"Three.md" ? EIO : 0;
+    });
+    const Organizer::Task moving =
+        organizer.moveNotes({note("A/One.md"), note("A/Two.md"), note("A/Three.md")}, folder("B"));
+    ASSERT_TRUE(moving);
+    ASSERT_TRUE(waitUntil([&] { return moving->isFinished(); }));
+    disk->setFileFaults({});
+
+    EXPECT_TRUE(writes.failure().has_value());
+    EXPECT_EQ(contents(QStringLiteral("B/One.md")), c.open == QByteArray("A/One.md") ? c.after : "note");
+    EXPECT_EQ(contents(QStringLiteral("A/Two.md")), "note");
+    EXPECT_EQ(contents(QStringLiteral("A/Three.md")), "note");
+    ASSERT_TRUE(openNote.state().isOpen(note(c.openAfter)));
+    EXPECT_EQ(document().text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(contents(QString::fromLatin1(c.openAfter)), c.after);
+    EXPECT_TRUE(QDir(RelocationRecord::stateFolder()).entryList(QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, PartlyMoved, ::testing::ValuesIn(partCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace openNoteLinksTest

@@ -77,7 +77,7 @@ public:
                              std::unordered_map<NotePath, NotePath> noteMoves, std::optional<LinkRewriting> links,
                              CancelToken cancel) override
     {
-        steps.push_back(Step{moves, links.has_value(), openNotePath ? openNotePath() : std::nullopt});
+        steps.push_back(Step{moves, links && !links->isDeferred(), openNotePath ? openNotePath() : std::nullopt});
         co_await gate();
         if (failRelocate)
             co_return Unexpected(*failRelocate);
